@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds and starts the client.
+# By default the client runs inside a private network namespace together with
+# the fake manager, so a try-out never broadcasts on a real network. Set
+# KORVANE_REAL_NETWORK=1 to run it on this machine's network against a real
+# manager.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/build.sh
+
+if [ "${KORVANE_REAL_NETWORK:-0}" = 1 ]; then
+    exec build/Korvane "$@"
+fi
+
+if [ -z "${DISPLAY:-}" ]; then
+    echo "No display: starting the client under Xvfb." >&2
+    xvfb=(xvfb-run -a)
+else
+    xvfb=()
+fi
+demo=tests/fakemanager/demo.sh
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,HOME)
+if [ -x "$demo" ]; then
+    exec "${as_root[@]}" "$demo" "${xvfb[@]}" build/Korvane "$@"
+fi
+exec "${as_root[@]}" unshare --net bash -c 'ip link set lo up; exec "$@"' bash "${xvfb[@]}" build/Korvane "$@"

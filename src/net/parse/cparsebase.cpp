@@ -1,0 +1,74 @@
+#include "cparsebase.h"
+
+#include "cjsonparsehelper.h"
+#include "cprotocolDefine.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
+
+#include <limits>
+
+void CParseBase::responseData(int cmd, void* pVoid, int res)
+{
+    CObserverContainer& registry = CObserverContainer::getInstance();
+    const CObserverContainer::FanOutGuard guard;
+    const QList<IObserver*> observers = registry.getObserver();
+    if (pVoid) {
+        for (IObserver* observer : observers) {
+            if (observer)
+                observer->responseData(cmd, pVoid, res);
+        }
+    }
+    // The waiter comes last, so stores are filled before a caller resumes.
+    if (IObserver* syncObserver = registry.getSyncObserver())
+        syncObserver->responseData(cmd, pVoid, res);
+}
+
+int CParseBase::readResult(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return -1;
+    const double number = value.toDouble();
+    if (number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max())
+        || number != double(qint64(number)))
+        return -1;
+    return int(number);
+}
+
+bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonObject& envelope, int& res)
+{
+    res = -1;
+    if (!getJsonObject(pack, envelope))
+        return false;
+    const QJsonValue resValue = envelope.value(QStringLiteral("res"));
+    if (resValue.isUndefined() || resValue.isNull())
+        return false;
+    res = readResult(resValue);
+    return true;
+}
+
+bool CParseBase::getObject(const sCmdPack& pack, QJsonObject& object, int& res)
+{
+    QJsonObject envelope;
+    if (!readEnvelope(pack, envelope, res))
+        return false;
+    if (res != 0)
+        return true;
+    const QJsonValue data = envelope.value(QStringLiteral("data"));
+    if (data.isObject())
+        object = data.toObject();
+    return true;
+}
+
+bool CParseBase::getArray(const sCmdPack& pack, QJsonArray& array, int& res)
+{
+    QJsonObject envelope;
+    if (!readEnvelope(pack, envelope, res))
+        return false;
+    if (res != 0)
+        return true;
+    const QJsonValue data = envelope.value(QStringLiteral("data"));
+    if (data.isArray())
+        array = data.toArray();
+    return true;
+}

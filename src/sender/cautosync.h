@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QMutex>
+#include <QWaitCondition>
+
+class CSyncObserver;
+
+// Description of one wait.
+struct sSyncInfo
+{
+    int cmd = 0;         // awaited reply code: request code + 10000
+    int timeout = 2000;  // longest wait, milliseconds
+    int result = -1;     // outcome; -1 when no matching reply came
+    bool bBlack = false; // set once the matching reply was seen
+};
+
+// The process-wide wait slot: a requesting thread blocks (without running
+// its event loop) until the reply with the awaited code arrives or the time
+// runs out. Replies are matched by code alone.
+class CAutoSync
+{
+public:
+    static CAutoSync& getInstance();
+
+    // Arms the slot and waits. Prefer arm() before sending + wait(), so a
+    // reply that comes back before the wait starts is not missed.
+    int res(sSyncInfo& syncInfo);
+
+    void arm(const sSyncInfo& syncInfo);
+    // Waits on the armed slot until released or its time-out passes (monotonic).
+    int wait();
+
+    // Socket thread: releases the slot when `cmd` is the awaited code.
+    void setRes(int cmd, int res);
+
+    CAutoSync(const CAutoSync&) = delete;
+    CAutoSync& operator=(const CAutoSync&) = delete;
+
+private:
+    CAutoSync();
+    ~CAutoSync();
+
+    QMutex m_mutex;
+    QWaitCondition m_released;
+    sSyncInfo m_syncInfo;
+    CSyncObserver* m_pSyncObserver = nullptr;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "observer/iobserver.h"
+
+// Releases the synchronous wait; called for every notification, records or not.
+class CSyncObserver : public IObserver
+{
+public:
+    void responseData(int cmd, void* pData, int res) override;
+};

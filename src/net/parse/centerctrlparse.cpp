@@ -1,0 +1,9 @@
+#include "centerctrlparse.h"
+
+#include "cprotocolDefine.h"
+
+int CenterCtrlParse::parseData(const sCmdPack& pack)
+{
+    Q_UNUSED(pack);
+    return 0;
+}

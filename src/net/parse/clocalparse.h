@@ -1,0 +1,11 @@
+#pragma once
+
+#include "cparsebase.h"
+
+struct sCmdPack;
+
+class CLocalParse : public CParseBase
+{
+public:
+    int parseData(const sCmdPack& pack);
+};

@@ -16,9 +16,11 @@ import collections
 import copy
 import hashlib
 import heapq
+import ipaddress
 import json
 import os
 import selectors
+import signal
 import socket
 import struct
 import sys
@@ -348,7 +350,7 @@ class FakeManager:
             channel.sock.close()
             if channel in self.controls:
                 self.controls.remove(channel)
-        elif self.args.exit_on_stdin_eof:
+        else:
             self.log("stdin closed: quitting")
             self.running = False
 
@@ -850,6 +852,13 @@ class FakeManager:
         payload = self.build_payload(command)
         host = str(command.get("host", "127.0.0.1"))
         port = int_arg(command, "port", minimum=1, maximum=65535)
+        # Test traffic only: loopback and the test namespaces' 192.0.2.0/24.
+        try:
+            address = ipaddress.ip_address(host)
+        except ValueError:
+            raise ControlError("'host' must be an IPv4 address")
+        if not (address.is_loopback or address in ipaddress.ip_network("192.0.2.0/24")):
+            raise ControlError("'host' must be loopback or in 192.0.2.0/24")
         self.udp.sendto(payload, (host, port))
         return {"bytes": len(payload)}
 
@@ -967,7 +976,7 @@ def main(argv=None):
     parser.add_argument("--control-port", type=int, default=0,
                         help="TCP control port on 127.0.0.1 (0 = free port, -1 = none)")
     parser.add_argument("--control-socket", default=None, help="also serve control on this Unix socket path")
-    parser.add_argument("--control-stdin", action="store_true", help="also read control lines from stdin")
+    parser.add_argument("--control-stdin", action="store_true", help="also read control lines from stdin (quits when stdin closes)")
     parser.add_argument("--exit-on-stdin-eof", action="store_true",
                         help="quit when stdin closes (the parent process went away)")
     parser.add_argument("--scenario", default=None, help="JSON scenario file laid over the defaults")
@@ -989,9 +998,12 @@ def main(argv=None):
     except (OSError, ValueError, ControlError) as exc:
         sys.stderr.write("fakemanager: cannot start: %s\n" % exc)
         return 2
+    def stop_on_signal(signum, frame):
+        raise SystemExit(0)
+    signal.signal(signal.SIGTERM, stop_on_signal)
     try:
         manager.run()
-    except KeyboardInterrupt:
+    except (KeyboardInterrupt, SystemExit):
         manager.shutdown()
     return 0
 

@@ -14,6 +14,8 @@
 #                       own with `ip netns exec $KORVANE_NETNS_MANAGER ...`
 #   --scenario FILE     scenario file for the fake manager
 #   --manager-log FILE  fake manager log (default: this script's stderr)
+#   --control-socket P  control socket path of the fake manager (default: in a
+#                       temporary directory that is removed afterwards)
 #   --as-user USER      run the command as USER (privileges dropped)
 #
 # The command gets these environment variables:
@@ -28,19 +30,21 @@ start_manager=1
 scenario=""
 manager_log=""
 as_user=""
+control=""
 while [ $# -gt 0 ]; do
     case "$1" in
         --no-manager) start_manager=0; shift ;;
         --scenario) scenario="$2"; shift 2 ;;
         --manager-log) manager_log="$2"; shift 2 ;;
         --as-user) as_user="$2"; shift 2 ;;
+        --control-socket) control="$2"; shift 2 ;;
         --) shift; break ;;
         -*) echo "netns.sh: unknown option $1" >&2; exit 2 ;;
         *) break ;;
     esac
 done
 if [ $# -eq 0 ]; then
-    echo "usage: netns.sh [--no-manager] [--scenario FILE] [--manager-log FILE] [--as-user USER] [--] command [args...]" >&2
+    echo "usage: netns.sh [--no-manager] [--scenario FILE] [--manager-log FILE] [--control-socket PATH] [--as-user USER] [--] command [args...]" >&2
     exit 2
 fi
 if [ "$(id -u)" -ne 0 ]; then
@@ -96,7 +100,7 @@ export KORVANE_NETNS_MANAGER_IP="$manager_ip"
 export KORVANE_NETNS_CLIENT_IP="$client_ip"
 
 if [ "$start_manager" = 1 ]; then
-    control="$workdir/control.sock"
+    [ -n "$control" ] || control="$workdir/control.sock"
     args=(--host 0.0.0.0 --udp-host 0.0.0.0 --tcp-port 18888 --udp-port 17799
           --control-port -1 --control-socket "$control" --manager-ip "$manager_ip")
     [ -n "$scenario" ] && args+=(--scenario "$scenario")
@@ -125,8 +129,17 @@ run=(ip netns exec "$ns_client")
 if [ -n "$as_user" ]; then
     run+=(setpriv --reuid="$(id -u "$as_user")" --regid="$(id -g "$as_user")" --init-groups)
 fi
+# In the background so that a signal to this script reaches its traps at once
+# and is passed on; stdin stays the caller's.
+"${run[@]}" "$@" <&0 &
+command_pid=$!
+trap 'kill -TERM "$command_pid" 2>/dev/null' INT TERM
 set +e
-"${run[@]}" "$@"
-status=$?
+while true; do
+    wait "$command_pid"
+    status=$?
+    # wait returns early (status > 128) when a trapped signal arrives.
+    kill -0 "$command_pid" 2>/dev/null || break
+done
 set -e
 exit "$status"

@@ -40,6 +40,15 @@ struct sCmdPack
     int res = 0;
 };
 
+// Rectangle on a wall, in wall pixels from the top left corner of the group.
+struct sPosition
+{
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+};
+
 namespace FrameHeader {
 
 // Header for a frame of `bodySizeBytes` body bytes.

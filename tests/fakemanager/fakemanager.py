@@ -35,6 +35,7 @@ MAX_CONTROL_LINE_BYTES = 64 * 1024 * 1024
 MAX_RECORDED_FRAMES = 20000
 MAX_RECORDED_BYTES = 256 * 1024 * 1024
 MAX_CHUNKS = 100000
+MAX_PICTURE_CHARS = 64 * 1024 * 1024
 
 CODE_DISCOVERY = 60
 CODE_PICTURE_PACKET = 201
@@ -540,12 +541,16 @@ class FakeManager:
         pic = self.pictures.get(key)
         if pic is None or pic["md5"] != body.get("md5") or pic["packCount"] != count:
             pic = {"id": body.get("id"), "picFunc": body.get("picFunc"), "md5": body.get("md5"),
-                   "packCount": count, "slices": {}, "confirmed": False}
+                   "packCount": count, "slices": {}, "chars": 0, "confirmed": False}
             self.pictures[key] = pic
             while len(self.pictures) > 256:
                 self.pictures.popitem(last=False)
-        if 0 <= index < count and isinstance(body.get("data"), str):
-            pic["slices"][index] = body["data"]
+        data = body.get("data")
+        if 0 <= index < count and isinstance(data, str):
+            old = len(pic["slices"].get(index, ""))
+            if pic["chars"] - old + len(data) <= MAX_PICTURE_CHARS:
+                pic["slices"][index] = data  # a re-sent packet replaces the earlier one
+                pic["chars"] += len(data) - old
         if self.scenario.get("autoConfirmPictures") and not pic["confirmed"]:
             summary = self.picture_summary(pic)
             if summary["complete"] and summary["md5Matches"]:
@@ -609,7 +614,9 @@ class FakeManager:
         reply_code = rule.get("code", code + REPLY_OFFSET)
         frames = []
         if not rule.get("noreply"):
-            if "replyText" in rule:
+            if "rawHex" in rule:
+                frames.append(bytes.fromhex(str(rule["rawHex"])))
+            elif "replyText" in rule:
                 frames.append(build_frame(reply_code, str(rule["replyText"]).encode("utf-8")))
             elif "replies" in rule and isinstance(rule["replies"], list):
                 for body in rule["replies"]:
@@ -694,6 +701,11 @@ class FakeManager:
             raise ControlError("'code' must be an integer 0..65535")
         if "replies" in rule and not isinstance(rule["replies"], list):
             raise ControlError("'replies' must be a list of bodies")
+        if "rawHex" in rule:
+            try:
+                bytes.fromhex(str(rule["rawHex"]))
+            except ValueError:
+                raise ControlError("'rawHex' must be hexadecimal text")
 
     # ---------------------------------------------------------------- control commands
 
@@ -711,7 +723,7 @@ class FakeManager:
             result = handler(command) or {}
         except ControlError as exc:
             return {"ok": False, "error": str(exc)}
-        except (OSError, ValueError, TypeError, KeyError) as exc:
+        except Exception as exc:  # a bad command must still get its answer line
             return {"ok": False, "error": "%s: %s" % (type(exc).__name__, exc)}
         result["ok"] = True
         return result

@@ -300,6 +300,8 @@ void TestReplyParsers::recordOfRefusesOtherTypes()
     QVERIFY(!recordOf<sScrnInfoList>(server_send2host_onescrn, &list));
     QVERIFY(!recordOf<sScrnInfoList>(server_send2host_scrnlist, nullptr));
     QVERIFY(!recordOf<sScrnInfoList>(12345, &list));
+    QCOMPARE(recordOf<server_send2host_scrnlist>(server_send2host_scrnlist, &list), &list);
+    QVERIFY(!recordOf<server_send2host_scrnlist>(server_send2host_onescrn, &list));
     sResultOnly placeholder;
     QVERIFY(!recordOf<sScrnInfoList>(server_send2host_delete_screen, &placeholder));
     QVERIFY(isResultOnly(server_send2host_delete_screen));

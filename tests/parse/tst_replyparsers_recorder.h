@@ -7,6 +7,7 @@
 #include "observer/iobserver.h"
 
 #include <QByteArray>
+#include <QMutex>
 #include <QString>
 
 #include <any>
@@ -25,11 +26,13 @@ struct Notification
     const T* as() const { return std::any_cast<T>(&record); }
 };
 
+// Safe to call from the socket thread while a test reads snapshot().
 class RecordingObserver : public IObserver
 {
 public:
     void responseData(int cmd, void* pData, int res) override
     {
+        QMutexLocker locker(&m_mutex);
         Notification n;
         n.cmd = cmd;
         n.res = res;
@@ -38,7 +41,23 @@ public:
         notifications.push_back(n);
     }
 
+    std::vector<Notification> snapshot() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return notifications;
+    }
+
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        notifications.clear();
+    }
+
+    // Read directly only on the thread that feeds the parsers.
     std::vector<Notification> notifications;
+
+private:
+    mutable QMutex m_mutex;
 };
 
 inline QString qs(const std::string& text) { return QString::fromStdString(text); }

@@ -210,10 +210,11 @@ const T* recordOf(int cmd, const void* pData)
     return (pData && isRecordOf<T>(cmd)) ? static_cast<const T*>(pData) : nullptr;
 }
 
+// The same with the type taken from the table: null unless cmd is Code.
 template<int Code>
-const ReplyRecordT<Code>* recordOf(const void* pData)
+const ReplyRecordT<Code>* recordOf(int cmd, const void* pData)
 {
-    return static_cast<const ReplyRecordT<Code>*>(pData);
+    return (pData && cmd == Code) ? static_cast<const ReplyRecordT<Code>*>(pData) : nullptr;
 }
 
 // Calls visitor(const T&) with the record of a notification, T taken from the

@@ -2,7 +2,9 @@
 // The one table that says which record travels with each reply code.
 //
 // Parsers hand a record to the observers as `void*` beside its code; this
-// table is what both sides agree on. Parsers notify through
+// table is what both sides agree on. Each code is decoded by exactly one
+// parser, so one frame is one notification (13020, which the camera parser
+// also knows, is decoded by COtherCtrlParse alone). Parsers notify through
 // CParseBase::notifyRecord, which checks the record's type against the table
 // (at compile time where the code is a constant), and observers read records
 // only through recordOf<T>(cmd, pData), which gives null when T is not the

@@ -142,8 +142,14 @@ void onCrash(int sig, siginfo_t* info, void* /*context*/)
         put(text, sizeof(text), &pos, signalName(sig));
         put(text, sizeof(text), &pos, ")\ncode ");
         putNumber(text, sizeof(text), &pos, static_cast<unsigned long long>(info ? static_cast<unsigned>(info->si_code) : 0u), 10, 1);
+        // A signal sent by kill() or raise() carries no faulting address.
+        const bool sent = info == nullptr || info->si_code <= 0;
         put(text, sizeof(text), &pos, "\nfault address 0x");
-        putNumber(text, sizeof(text), &pos, reinterpret_cast<uintptr_t>(info ? info->si_addr : nullptr), 16, 16);
+        putNumber(text, sizeof(text), &pos, sent ? 0u : reinterpret_cast<uintptr_t>(info->si_addr), 16, 16);
+        if (sent && info != nullptr) {
+            put(text, sizeof(text), &pos, "\nsent by process ");
+            putNumber(text, sizeof(text), &pos, static_cast<unsigned long long>(info->si_pid), 10, 1);
+        }
         put(text, sizeof(text), &pos, "\nprocess ");
         putNumber(text, sizeof(text), &pos, static_cast<unsigned long long>(getpid()), 10, 1);
         put(text, sizeof(text), &pos, "\nthread ");

@@ -17,12 +17,20 @@ bool CSingleInstance::tryAcquire(const QString& folder, const QString& key)
     if (isHeld()) {
         return true;
     }
-    auto lock = std::make_unique<QLockFile>(QDir(folder).absoluteFilePath(key + QStringLiteral(".lock")));
+    const QString path = QDir(folder).absoluteFilePath(key + QStringLiteral(".lock"));
+    auto lock = std::make_unique<QLockFile>(path);
     // Only a dead holder makes the lock stale: the default age limit would
     // let a second copy take the lock from a first one running for a while.
     lock->setStaleLockTime(0);
     if (!lock->tryLock(0)) {
-        return false;
+        if (lock->error() == QLockFile::LockFailedError) {
+            return false; // a live copy holds it
+        }
+        // The folder is not usable (rights, disk): run unguarded rather than
+        // refuse to start as if another copy were running.
+        qWarning("single-instance lock %s unusable (error %d)", qPrintable(path),
+                 static_cast<int>(lock->error()));
+        return true;
     }
     m_lock = std::move(lock);
     return true;

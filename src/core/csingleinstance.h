@@ -15,8 +15,9 @@ class CSingleInstance
 public:
     static CSingleInstance* getInstance();
 
-    // Takes the guard named key in folder; false when another live process
-    // holds it. Calling it again while held returns true.
+    // Takes the guard named key in folder; false only when another live
+    // process holds it (an unusable folder runs unguarded). Calling it again
+    // while held returns true.
     bool tryAcquire(const QString& folder, const QString& key);
     // Gives the guard up, e.g. before the program starts its own successor.
     void release();

@@ -1,0 +1,1024 @@
+#!/usr/bin/env python3
+"""Fake manager: plays the manager device over real sockets for tests and try-outs.
+
+Serves the TCP link (18-byte little-endian header + JSON body), answers the
+UDP discovery broadcast (60 -> 10060), takes picture packets (201) over UDP,
+replies per request code from a scenario, and records every frame it gets.
+Tests steer it through a line-based JSON control channel; see README.md.
+
+Standard library only. Single-threaded: one selector loop with timers.
+"""
+
+import argparse
+import base64
+import binascii
+import collections
+import copy
+import hashlib
+import heapq
+import ipaddress
+import json
+import os
+import selectors
+import signal
+import socket
+import struct
+import sys
+import time
+
+HEADER_SIZE = 18
+PROTOCOL_VERSION = 0x11
+FRAME_JSON = 0
+DEFAULT_MAX_FRAME_BYTES = 16 * 1024 * 1024
+MAX_DATAGRAM_BYTES = 65535
+MAX_CONTROL_LINE_BYTES = 64 * 1024 * 1024
+MAX_RECORDED_FRAMES = 20000
+MAX_RECORDED_BYTES = 256 * 1024 * 1024
+MAX_CHUNKS = 100000
+MAX_PICTURE_CHARS = 64 * 1024 * 1024
+
+CODE_DISCOVERY = 60
+CODE_PICTURE_PACKET = 201
+CODE_PICTURE_RESEND = 202
+CODE_PICTURE_CONFIRM = 10201
+REPLY_OFFSET = 10000
+
+# Request codes that have no reply in the protocol (window move, layer, lock).
+CODES_WITHOUT_REPLY = (1524, 1525, 1526)
+
+DEFAULT_RIGHTS = {
+    "scrnRights": 0, "matrixRights": 0, "centerCtrlRights": 0, "ipcCtrlRights": 0,
+    "signalRights": 0, "IPCRights": 0, "scrnCtrlRights": 0, "kvmCtrlRights": 0,
+    "permissionRights": 0, "deviceStatusRights": 0, "loginRights": True,
+}
+
+
+def default_scenario():
+    tcp = {
+        "3001": {"reply": {"res": 0, "data": {
+            "loginStatus": 0, "userID": 1, "role": 0,
+            "KorvaneResRights": dict(DEFAULT_RIGHTS)}}},
+        "default": {"reply": {"res": 0}},
+    }
+    for code in CODES_WITHOUT_REPLY:
+        tcp[str(code)] = "noreply"
+    udp = {
+        str(CODE_DISCOVERY): {"reply": {"res": 0, "data": {
+            "managerIP": "${managerIP}", "macAddress": "${macAddress}",
+            "id": "${deviceId}", "version": "${version}"}}},
+        str(CODE_PICTURE_PACKET): "noreply",
+        "default": "noreply",
+    }
+    return {"tcp": tcp, "udp": udp, "autoConfirmPictures": False}
+
+
+class ControlError(Exception):
+    pass
+
+
+def build_frame(code, body=b"", sub=0, version=PROTOCOL_VERSION, frame_type=FRAME_JSON,
+                length=None):
+    """Header + body; `length` overrides the header's frame length (malformed frames)."""
+    if length is None:
+        length = HEADER_SIZE + len(body)
+    header = struct.pack("<HHIBB8s", code & 0xFFFF, sub & 0xFFFF, length & 0xFFFFFFFF,
+                         version & 0xFF, frame_type & 0xFF, b"\0" * 8)
+    return header + body
+
+
+def parse_header(data):
+    code, sub, length, version, frame_type = struct.unpack_from("<HHIBB", data, 0)
+    return code, sub, length, version, frame_type
+
+
+def json_bytes(value):
+    return json.dumps(value, ensure_ascii=False, separators=(",", ":")).encode("utf-8")
+
+
+def describe_body(body):
+    """Recorded form of a body: parsed JSON when it is JSON text, else its text."""
+    out = {}
+    try:
+        out["body"] = json.loads(body.decode("utf-8")) if body else None
+        if not body:
+            out["bodyError"] = "empty body"
+    except (UnicodeDecodeError, ValueError) as exc:
+        out["body"] = None
+        out["bodyText"] = body.decode("utf-8", errors="replace")
+        out["bodyError"] = str(exc)
+    return out
+
+
+def int_arg(command, key, default=None, minimum=None, maximum=None):
+    value = command.get(key, default)
+    if value is None:
+        raise ControlError("missing integer '%s'" % key)
+    if isinstance(value, bool) or not isinstance(value, int):
+        raise ControlError("'%s' must be an integer" % key)
+    if minimum is not None and value < minimum:
+        raise ControlError("'%s' below %d" % (key, minimum))
+    if maximum is not None and value > maximum:
+        raise ControlError("'%s' above %d" % (key, maximum))
+    return value
+
+
+class LineChannel:
+    """One control client: reads JSON lines, writes JSON lines."""
+
+    def __init__(self, manager, rfile, wfile, sock=None, name="control"):
+        self.manager = manager
+        self.rfd = rfile
+        self.wfd = wfile
+        self.sock = sock
+        self.name = name
+        self.inbuf = bytearray()
+        self.outbuf = bytearray()
+        self.closed = False
+
+    def on_readable(self):
+        try:
+            data = self.sock.recv(65536) if self.sock else os.read(self.rfd, 65536)
+        except (BlockingIOError, InterruptedError):
+            return
+        except OSError:
+            data = b""
+        if not data:
+            self.manager.close_control(self)
+            return
+        self.inbuf += data
+        while True:
+            pos = self.inbuf.find(b"\n")
+            if pos < 0:
+                break
+            line = bytes(self.inbuf[:pos])
+            del self.inbuf[:pos + 1]
+            if line.strip():
+                self.write_line(self.manager.handle_control_line(line))
+            if self.closed:
+                return
+        if len(self.inbuf) > MAX_CONTROL_LINE_BYTES:
+            self.inbuf.clear()
+            self.write_line({"ok": False, "error": "control line too long"})
+
+    def write_line(self, obj):
+        self.outbuf += json_bytes(obj) + b"\n"
+        self.flush()
+
+    def flush(self):
+        while self.outbuf and not self.closed:
+            try:
+                if self.sock:
+                    sent = self.sock.send(self.outbuf)
+                else:
+                    sent = os.write(self.wfd, self.outbuf)  # stdout stays blocking
+            except (BlockingIOError, InterruptedError):
+                break
+            except OSError:
+                self.manager.close_control(self)
+                return
+            del self.outbuf[:sent]
+        self.manager.update_control_interest(self)
+
+
+class ClientLink:
+    """One accepted TCP connection of a client."""
+
+    def __init__(self, conn_id, sock, peer):
+        self.id = conn_id
+        self.sock = sock
+        self.peer = peer
+        self.inbuf = bytearray()
+        self.outbuf = bytearray()
+        self.closed = False
+        self.close_when_flushed = False
+
+
+class FakeManager:
+    def __init__(self, args):
+        self.args = args
+        self.selector = selectors.DefaultSelector()
+        self.timers = []
+        self.timer_seq = 0
+        self.start_time = time.monotonic()
+        self.running = True
+        self.scenario = default_scenario()
+        self.queued = collections.defaultdict(collections.deque)  # (transport, code) -> rules
+        self.held = []  # (code, callable) replies withheld until "release"
+        self.frames = collections.deque()
+        self.recorded_bytes = 0
+        self.dropped_frames = 0
+        self.frame_seq = 0
+        self.pictures = collections.OrderedDict()
+        self.links = collections.OrderedDict()
+        self.next_conn_id = 1
+        self.accepted = 0
+        self.closed_links = 0
+        self.controls = []
+        self.tcp_listener = None
+        self.control_listeners = []
+        self.stdin_channel = None
+        self.max_frame_bytes = args.max_frame_bytes
+
+        if args.scenario:
+            self.load_scenario(self.read_scenario_file(args.scenario))
+
+        self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
+        self.udp.bind((args.udp_host or args.host, args.udp_port))
+        self.udp.setblocking(False)
+        self.selector.register(self.udp, selectors.EVENT_READ, ("udp", None))
+        self.udp_port = self.udp.getsockname()[1]
+
+        self.tcp_port = args.tcp_port
+        self.open_listener()
+
+        self.control_port = None
+        if args.control_port is not None and args.control_port >= 0:
+            lst = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            lst.bind(("127.0.0.1", args.control_port))
+            lst.listen(8)
+            lst.setblocking(False)
+            self.selector.register(lst, selectors.EVENT_READ, ("control-accept", None))
+            self.control_listeners.append(lst)
+            self.control_port = lst.getsockname()[1]
+        self.control_socket_path = None
+        if args.control_socket:
+            path = args.control_socket
+            if os.path.exists(path):
+                os.unlink(path)
+            lst = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            lst.bind(path)
+            lst.listen(8)
+            lst.setblocking(False)
+            self.selector.register(lst, selectors.EVENT_READ, ("control-accept", None))
+            self.control_listeners.append(lst)
+            self.control_socket_path = path
+        if args.control_stdin or args.exit_on_stdin_eof:
+            fd = sys.stdin.fileno()
+            self.stdin_channel = LineChannel(self, fd, sys.stdout.fileno(), name="stdin")
+            self.selector.register(fd, selectors.EVENT_READ, ("control", self.stdin_channel))
+
+    # ---------------------------------------------------------------- logging
+
+    def log(self, text):
+        if not self.args.quiet:
+            sys.stderr.write("[fakemanager %.3f] %s\n" % (self.now_ms() / 1000.0, text))
+            sys.stderr.flush()
+
+    def now_ms(self):
+        return int((time.monotonic() - self.start_time) * 1000)
+
+    # ---------------------------------------------------------------- timers
+
+    def call_later(self, delay_ms, func):
+        self.timer_seq += 1
+        heapq.heappush(self.timers, (time.monotonic() + max(0, delay_ms) / 1000.0,
+                                     self.timer_seq, func))
+
+    def run(self):
+        ready = {"event": "ready", "ready": True, "host": self.args.host,
+                 "tcpPort": self.tcp_port, "udpPort": self.udp_port,
+                 "controlPort": self.control_port,
+                 "controlSocket": self.control_socket_path, "pid": os.getpid()}
+        sys.stdout.write(json.dumps(ready) + "\n")
+        sys.stdout.flush()
+        self.log("ready: tcp %s:%d udp %s:%d control %s" % (
+            self.args.host, self.tcp_port, self.args.udp_host or self.args.host,
+            self.udp_port, self.control_socket_path or self.control_port))
+        while self.running:
+            timeout = None
+            if self.timers:
+                timeout = max(0.0, self.timers[0][0] - time.monotonic())
+            for key, mask in self.selector.select(timeout):
+                kind, obj = key.data
+                try:
+                    self.dispatch_event(kind, obj, key, mask)
+                except Exception as exc:  # never die on one bad event
+                    self.log("error handling %s: %r" % (kind, exc))
+            now = time.monotonic()
+            while self.timers and self.timers[0][0] <= now:
+                _, _, func = heapq.heappop(self.timers)
+                try:
+                    func()
+                except Exception as exc:
+                    self.log("error in timer: %r" % (exc,))
+        self.shutdown()
+
+    def dispatch_event(self, kind, obj, key, mask):
+        if kind == "udp":
+            self.on_udp()
+        elif kind == "tcp-accept":
+            self.on_tcp_accept()
+        elif kind == "link":
+            if mask & selectors.EVENT_READ:
+                self.on_link_readable(obj)
+            if mask & selectors.EVENT_WRITE and not obj.closed:
+                self.flush_link(obj)
+        elif kind == "control-accept":
+            sock, _ = key.fileobj.accept()
+            sock.setblocking(False)
+            channel = LineChannel(self, None, None, sock=sock)
+            self.controls.append(channel)
+            self.selector.register(sock, selectors.EVENT_READ, ("control", channel))
+        elif kind == "control":
+            if mask & selectors.EVENT_READ:
+                obj.on_readable()
+            if mask & selectors.EVENT_WRITE and not obj.closed:
+                obj.flush()
+
+    def shutdown(self):
+        for link in list(self.links.values()):
+            self.close_link(link)
+        if self.control_socket_path:
+            try:
+                os.unlink(self.control_socket_path)
+            except OSError:
+                pass
+
+    # ---------------------------------------------------------------- control plumbing
+
+    def close_control(self, channel):
+        if channel.closed:
+            return
+        channel.closed = True
+        try:
+            self.selector.unregister(channel.sock if channel.sock else channel.rfd)
+        except (KeyError, ValueError):
+            pass
+        if channel.sock:
+            channel.sock.close()
+            if channel in self.controls:
+                self.controls.remove(channel)
+        else:
+            self.log("stdin closed: quitting")
+            self.running = False
+
+    def update_control_interest(self, channel):
+        if channel.closed:
+            return
+        events = selectors.EVENT_READ | (selectors.EVENT_WRITE if channel.outbuf else 0)
+        target = channel.sock if channel.sock else channel.rfd
+        if channel.sock is None:
+            return  # stdin/stdout: written blocking in flush()
+        self.selector.modify(target, events, ("control", channel))
+
+    # ---------------------------------------------------------------- TCP link
+
+    def open_listener(self):
+        lst = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        lst.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        lst.bind((self.args.host, self.tcp_port))
+        lst.listen(16)
+        lst.setblocking(False)
+        self.selector.register(lst, selectors.EVENT_READ, ("tcp-accept", None))
+        self.tcp_listener = lst
+        self.tcp_port = lst.getsockname()[1]
+
+    def close_listener(self):
+        if self.tcp_listener is not None:
+            self.selector.unregister(self.tcp_listener)
+            self.tcp_listener.close()
+            self.tcp_listener = None
+
+    def on_tcp_accept(self):
+        try:
+            sock, peer = self.tcp_listener.accept()
+        except (BlockingIOError, InterruptedError):
+            return
+        sock.setblocking(False)
+        sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        link = ClientLink(self.next_conn_id, sock, "%s:%d" % peer[:2])
+        self.next_conn_id += 1
+        self.accepted += 1
+        self.links[link.id] = link
+        self.selector.register(sock, selectors.EVENT_READ, ("link", link))
+        self.log("link %d accepted from %s" % (link.id, link.peer))
+
+    def close_link(self, link, reset=False):
+        if link.closed:
+            return
+        link.closed = True
+        try:
+            self.selector.unregister(link.sock)
+        except (KeyError, ValueError):
+            pass
+        if reset:
+            link.sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        link.sock.close()
+        self.links.pop(link.id, None)
+        self.closed_links += 1
+        self.log("link %d closed%s" % (link.id, " (reset)" if reset else ""))
+
+    def on_link_readable(self, link):
+        try:
+            data = link.sock.recv(262144)
+        except (BlockingIOError, InterruptedError):
+            return
+        except OSError:
+            data = b""
+        if not data:
+            self.close_link(link)
+            return
+        link.inbuf += data
+        while not link.closed and len(link.inbuf) >= HEADER_SIZE:
+            code, sub, length, version, frame_type = parse_header(link.inbuf)
+            if length < HEADER_SIZE or length > self.max_frame_bytes:
+                self.record({"transport": "tcp", "conn": link.id, "peer": link.peer,
+                             "code": code, "length": length,
+                             "malformed": "frame length %d out of range" % length})
+                self.log("link %d: frame length %d out of range: closing" % (link.id, length))
+                self.close_link(link)
+                return
+            if len(link.inbuf) < length:
+                break
+            body = bytes(link.inbuf[HEADER_SIZE:length])
+            del link.inbuf[:length]
+            entry = {"transport": "tcp", "conn": link.id, "peer": link.peer, "code": code,
+                     "sub": sub, "version": version, "type": frame_type, "length": length}
+            entry.update(describe_body(body))
+            self.record(entry)
+            self.log("link %d: got %d (%d bytes)" % (link.id, code, length))
+            self.answer("tcp", code, entry, lambda frames, l=link: self.write_link(l, frames))
+
+    def write_link(self, link, data):
+        if link.closed:
+            return
+        link.outbuf += data
+        self.flush_link(link)
+
+    def flush_link(self, link):
+        while link.outbuf and not link.closed:
+            try:
+                sent = link.sock.send(link.outbuf)
+            except (BlockingIOError, InterruptedError):
+                break
+            except OSError:
+                self.close_link(link)
+                return
+            del link.outbuf[:sent]
+        if link.closed:
+            return
+        if not link.outbuf and link.close_when_flushed:
+            self.close_link(link)
+            return
+        events = selectors.EVENT_READ | (selectors.EVENT_WRITE if link.outbuf else 0)
+        self.selector.modify(link.sock, events, ("link", link))
+
+    def target_links(self, command):
+        if "conn" in command:
+            link = self.links.get(int_arg(command, "conn"))
+            return [link] if link else []
+        return list(self.links.values())
+
+    # ---------------------------------------------------------------- UDP
+
+    def on_udp(self):
+        for _ in range(64):
+            try:
+                data, peer = self.udp.recvfrom(MAX_DATAGRAM_BYTES)
+            except (BlockingIOError, InterruptedError):
+                return
+            except OSError as exc:
+                self.log("udp receive error: %r" % (exc,))
+                return
+            self.on_datagram(data, peer)
+
+    def on_datagram(self, data, peer):
+        peer_text = "%s:%d" % peer[:2]
+        if len(data) < HEADER_SIZE:
+            self.record({"transport": "udp", "peer": peer_text, "length": len(data),
+                         "malformed": "datagram of %d bytes" % len(data)})
+            return
+        code, sub, length, version, frame_type = parse_header(data)
+        entry = {"transport": "udp", "peer": peer_text, "code": code, "sub": sub,
+                 "version": version, "type": frame_type, "length": length}
+        if length != len(data):
+            entry["malformed"] = "frame length %d, datagram %d bytes" % (length, len(data))
+            self.record(entry)
+            return
+        entry.update(describe_body(data[HEADER_SIZE:]))
+        self.record(entry)
+        self.log("udp %s: got %d (%d bytes)" % (peer_text, code, length))
+        if code == CODE_PICTURE_PACKET:
+            self.take_picture_packet(entry.get("body"))
+
+        def send(frames, p=peer):
+            try:
+                self.udp.sendto(frames, p)
+            except OSError as exc:
+                self.log("udp send error: %r" % (exc,))
+        self.answer("udp", code, entry, send, peer=peer, per_frame_datagrams=True)
+
+    def advertised_ip(self, peer):
+        if self.args.manager_ip:
+            return self.args.manager_ip
+        host = self.args.udp_host or self.args.host
+        if host not in ("", "0.0.0.0"):
+            return host
+        # The source address the kernel would use towards the asker; a UDP
+        # connect sends nothing.
+        probe = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
+        try:
+            probe.connect((peer[0], peer[1] or 9))
+            return probe.getsockname()[0]
+        except OSError:
+            return "127.0.0.1"
+        finally:
+            probe.close()
+
+    # ---------------------------------------------------------------- pictures
+
+    def take_picture_packet(self, body):
+        if not isinstance(body, dict):
+            return
+        key = "%s/%s" % (body.get("id"), body.get("picFunc"))
+        count = body.get("packCount")
+        index = body.get("packIndex")
+        if not isinstance(count, int) or not isinstance(index, int) or count < 1 or count > MAX_CHUNKS:
+            return
+        pic = self.pictures.get(key)
+        if pic is None or pic["md5"] != body.get("md5") or pic["packCount"] != count:
+            pic = {"id": body.get("id"), "picFunc": body.get("picFunc"), "md5": body.get("md5"),
+                   "packCount": count, "slices": {}, "chars": 0, "confirmed": False}
+            self.pictures[key] = pic
+            while len(self.pictures) > 256:
+                self.pictures.popitem(last=False)
+        data = body.get("data")
+        if 0 <= index < count and isinstance(data, str):
+            old = len(pic["slices"].get(index, ""))
+            if pic["chars"] - old + len(data) <= MAX_PICTURE_CHARS:
+                pic["slices"][index] = data  # a re-sent packet replaces the earlier one
+                pic["chars"] += len(data) - old
+        if self.scenario.get("autoConfirmPictures") and not pic["confirmed"]:
+            summary = self.picture_summary(pic)
+            if summary["complete"] and summary["md5Matches"]:
+                pic["confirmed"] = True
+                self.send_to_links([], build_frame(CODE_PICTURE_CONFIRM, json_bytes({"res": 0})))
+
+    def picture_summary(self, pic):
+        count = pic["packCount"]
+        received = sorted(pic["slices"])
+        missing = [i for i in range(count) if i not in pic["slices"]]
+        summary = {"id": pic["id"], "picFunc": pic["picFunc"], "md5": pic["md5"],
+                   "packCount": count, "received": received, "missing": missing,
+                   "complete": not missing, "md5Matches": False}
+        if not missing:
+            text = "".join(pic["slices"][i] for i in range(count))
+            try:
+                raw = base64.b64decode(text, validate=True)
+                summary["sizeBytes"] = len(raw)
+                summary["md5Matches"] = hashlib.md5(raw).hexdigest() == pic["md5"]
+            except (binascii.Error, ValueError):
+                summary["base64Error"] = True
+        return summary
+
+    # ---------------------------------------------------------------- replies
+
+    def rule_for(self, transport, code):
+        queue = self.queued.get((transport, code))
+        if queue:
+            rule = queue.popleft()
+            if not queue:
+                del self.queued[(transport, code)]
+            return rule
+        table = self.scenario.get(transport, {})
+        if str(code) in table:
+            return table[str(code)]
+        return table.get("default", "noreply")
+
+    def substitutions(self, peer):
+        values = {"${managerIP}": self.advertised_ip(peer) if peer else (self.args.manager_ip or self.args.host),
+                  "${macAddress}": self.args.mac, "${deviceId}": self.args.device_id,
+                  "${version}": self.args.version}
+        return values
+
+    def substitute(self, value, values):
+        if isinstance(value, str) and value in values:
+            return values[value]
+        if isinstance(value, dict):
+            return {k: self.substitute(v, values) for k, v in value.items()}
+        if isinstance(value, list):
+            return [self.substitute(v, values) for v in value]
+        return value
+
+    def answer(self, transport, code, entry, send, peer=None, per_frame_datagrams=False):
+        rule = self.rule_for(transport, code)
+        if rule == "noreply" or rule is None:
+            return
+        if not isinstance(rule, dict):
+            self.log("bad rule for %s %d: %r" % (transport, code, rule))
+            return
+        values = self.substitutions(peer)
+        reply_code = rule.get("code", code + REPLY_OFFSET)
+        frames = []
+        if not rule.get("noreply"):
+            if "rawHex" in rule:
+                frames.append(bytes.fromhex(str(rule["rawHex"])))
+            elif "replyText" in rule:
+                frames.append(build_frame(reply_code, str(rule["replyText"]).encode("utf-8")))
+            elif "replies" in rule and isinstance(rule["replies"], list):
+                for body in rule["replies"]:
+                    frames.append(build_frame(reply_code, json_bytes(self.substitute(body, values))))
+            elif "reply" in rule:
+                frames.append(build_frame(reply_code, json_bytes(self.substitute(rule["reply"], values))))
+        close_after = bool(rule.get("close")) and transport == "tcp"
+
+        def deliver():
+            if per_frame_datagrams:
+                for frame in frames:
+                    send(frame)
+            elif frames:
+                send(b"".join(frames))
+            if close_after and entry.get("conn") in self.links:
+                link = self.links[entry["conn"]]
+                if link.outbuf:
+                    link.close_when_flushed = True
+                else:
+                    self.close_link(link)
+
+        if rule.get("hold"):
+            self.held.append((code, deliver))
+            return
+        delay = rule.get("delayMs", 0)
+        if isinstance(delay, int) and delay > 0:
+            self.call_later(delay, deliver)
+        else:
+            deliver()
+
+    # ---------------------------------------------------------------- recording
+
+    def record(self, entry):
+        self.frame_seq += 1
+        entry["seq"] = self.frame_seq
+        entry["timeMs"] = self.now_ms()
+        size = len(entry.get("bodyText", "")) + (len(json_bytes(entry["body"])) if entry.get("body") is not None else 0)
+        entry["_size"] = size
+        self.frames.append(entry)
+        self.recorded_bytes += size
+        while self.frames and (len(self.frames) > MAX_RECORDED_FRAMES or self.recorded_bytes > MAX_RECORDED_BYTES):
+            old = self.frames.popleft()
+            self.recorded_bytes -= old["_size"]
+            self.dropped_frames += 1
+
+    # ---------------------------------------------------------------- scenarios
+
+    def read_scenario_file(self, path):
+        with open(path, "r", encoding="utf-8") as handle:
+            return json.load(handle)
+
+    def load_scenario(self, scenario, replace=False):
+        if not isinstance(scenario, dict):
+            raise ControlError("scenario must be a JSON object")
+        base = {"tcp": {}, "udp": {}, "autoConfirmPictures": False} if replace else self.scenario
+        merged = copy.deepcopy(base)
+        for transport in ("tcp", "udp"):
+            table = scenario.get(transport, {})
+            if not isinstance(table, dict):
+                raise ControlError("'%s' must be an object of code -> rule" % transport)
+            for code, rule in table.items():
+                self.check_rule(rule)
+                if rule is None:
+                    merged[transport].pop(str(code), None)
+                else:
+                    merged[transport][str(code)] = rule
+        if "autoConfirmPictures" in scenario:
+            merged["autoConfirmPictures"] = bool(scenario["autoConfirmPictures"])
+        self.scenario = merged
+
+    @staticmethod
+    def check_rule(rule):
+        if rule is None or rule == "noreply":
+            return
+        if not isinstance(rule, dict):
+            raise ControlError("a rule is \"noreply\" or an object")
+        delay = rule.get("delayMs", 0)
+        if isinstance(delay, bool) or not isinstance(delay, int) or delay < 0 or delay > 3600000:
+            raise ControlError("'delayMs' must be an integer 0..3600000")
+        code = rule.get("code", 0)
+        if isinstance(code, bool) or not isinstance(code, int) or not 0 <= code <= 0xFFFF:
+            raise ControlError("'code' must be an integer 0..65535")
+        if "replies" in rule and not isinstance(rule["replies"], list):
+            raise ControlError("'replies' must be a list of bodies")
+        if "rawHex" in rule:
+            try:
+                bytes.fromhex(str(rule["rawHex"]))
+            except ValueError:
+                raise ControlError("'rawHex' must be hexadecimal text")
+
+    # ---------------------------------------------------------------- control commands
+
+    def handle_control_line(self, line):
+        try:
+            command = json.loads(line.decode("utf-8"))
+        except (UnicodeDecodeError, ValueError) as exc:
+            return {"ok": False, "error": "bad JSON: %s" % exc}
+        if not isinstance(command, dict) or not isinstance(command.get("cmd"), str):
+            return {"ok": False, "error": "expected an object with a string 'cmd'"}
+        handler = getattr(self, "cmd_" + command["cmd"], None)
+        if handler is None:
+            return {"ok": False, "error": "unknown command %r" % command["cmd"]}
+        try:
+            result = handler(command) or {}
+        except ControlError as exc:
+            return {"ok": False, "error": str(exc)}
+        except Exception as exc:  # a bad command must still get its answer line
+            return {"ok": False, "error": "%s: %s" % (type(exc).__name__, exc)}
+        result["ok"] = True
+        return result
+
+    def transport_arg(self, command):
+        transport = command.get("transport", "tcp")
+        if transport not in ("tcp", "udp"):
+            raise ControlError("'transport' is \"tcp\" or \"udp\"")
+        return transport
+
+    def cmd_ping(self, command):
+        return {"tcpPort": self.tcp_port, "udpPort": self.udp_port, "host": self.args.host,
+                "controlPort": self.control_port, "controlSocket": self.control_socket_path,
+                "listening": self.tcp_listener is not None}
+
+    def cmd_setReply(self, command):
+        code = int_arg(command, "code", minimum=0, maximum=0xFFFF)
+        rule = command.get("rule")
+        self.check_rule(rule)
+        self.load_scenario({self.transport_arg(command): {str(code): rule}})
+
+    def cmd_setDefaultReply(self, command):
+        rule = command.get("rule")
+        self.check_rule(rule)
+        self.load_scenario({self.transport_arg(command): {"default": rule}})
+
+    def cmd_queueReply(self, command):
+        code = int_arg(command, "code", minimum=0, maximum=0xFFFF)
+        rule = command.get("rule")
+        self.check_rule(rule)
+        self.queued[(self.transport_arg(command), code)].append(rule if rule is not None else "noreply")
+
+    def cmd_loadScenario(self, command):
+        if "path" in command:
+            scenario = self.read_scenario_file(str(command["path"]))
+        else:
+            scenario = command.get("scenario")
+        self.load_scenario(scenario, replace=bool(command.get("replace")))
+
+    def cmd_resetScenario(self, command):
+        self.scenario = default_scenario()
+        self.queued.clear()
+        self.held.clear()
+
+    def cmd_getScenario(self, command):
+        return {"scenario": self.scenario}
+
+    def cmd_release(self, command):
+        code = command.get("code")
+        keep, run = [], []
+        for held_code, deliver in self.held:
+            (run if code is None or held_code == code else keep).append(deliver)
+        self.held = keep
+        for deliver in run:
+            deliver()
+        return {"released": len(run)}
+
+    def build_payload(self, command):
+        items = command.get("frames")
+        if items is None:
+            items = [command]
+        if not isinstance(items, list):
+            raise ControlError("'frames' must be a list")
+        payload = bytearray()
+        for item in items:
+            if not isinstance(item, dict):
+                raise ControlError("each frame is an object")
+            if "hex" in item:
+                payload += bytes.fromhex(str(item["hex"]))
+                continue
+            if "text" in item and "code" not in item:
+                payload += str(item["text"]).encode("utf-8")
+                continue
+            code = int_arg(item, "code", minimum=0, maximum=0xFFFF)
+            if "bodyText" in item:
+                body = str(item["bodyText"]).encode("utf-8")
+            elif "bodyHex" in item:
+                body = bytes.fromhex(str(item["bodyHex"]))
+            elif "body" in item:
+                body = json_bytes(item["body"])
+            else:
+                body = b"{}"
+            payload += build_frame(code, body,
+                                   sub=int_arg(item, "sub", 0, 0, 0xFFFF),
+                                   version=int_arg(item, "version", PROTOCOL_VERSION, 0, 255),
+                                   frame_type=int_arg(item, "type", FRAME_JSON, 0, 255),
+                                   length=item.get("length") if isinstance(item.get("length"), int) else None)
+            if len(payload) > self.max_frame_bytes * 4:
+                raise ControlError("payload too large")
+        return bytes(payload)
+
+    def chunk_sizes(self, command, total):
+        chunks = command.get("chunks")
+        if chunks is None:
+            if "chunkSize" in command:
+                size = int_arg(command, "chunkSize", minimum=1)
+                chunks = [size] * ((total + size - 1) // size)
+            else:
+                return [total]
+        if not isinstance(chunks, list) or len(chunks) > MAX_CHUNKS or not all(
+                isinstance(c, int) and not isinstance(c, bool) and c > 0 for c in chunks):
+            raise ControlError("'chunks' must be a list of positive sizes")
+        sizes, used = [], 0
+        for c in chunks:
+            if used >= total:
+                break
+            sizes.append(min(c, total - used))
+            used += sizes[-1]
+        if used < total:
+            sizes.append(total - used)
+        return sizes
+
+    def send_to_links(self, links, payload, sizes=None, delay_ms=0):
+        links = links or list(self.links.values())
+        sizes = sizes or [len(payload)]
+        offset = 0
+        for n, size in enumerate(sizes):
+            piece = payload[offset:offset + size]
+            offset += size
+            for link in links:
+                if n == 0 or delay_ms <= 0:
+                    self.write_link(link, piece)
+                else:
+                    self.call_later(delay_ms * n, lambda l=link, p=piece: self.write_link(l, p))
+        return len(links)
+
+    def cmd_send(self, command):
+        payload = self.build_payload(command)
+        links = self.target_links(command)
+        if not links:
+            raise ControlError("no client link")
+        sizes = self.chunk_sizes(command, len(payload))
+        delay = int_arg(command, "chunkDelayMs", 10 if len(sizes) > 1 else 0, 0, 60000)
+        self.send_to_links(links, payload, sizes, delay)
+        return {"bytes": len(payload), "writes": len(sizes), "links": [l.id for l in links]}
+
+    def cmd_sendUdp(self, command):
+        payload = self.build_payload(command)
+        host = str(command.get("host", "127.0.0.1"))
+        port = int_arg(command, "port", minimum=1, maximum=65535)
+        # Test traffic only: loopback and the test namespaces' 192.0.2.0/24.
+        try:
+            address = ipaddress.ip_address(host)
+        except ValueError:
+            raise ControlError("'host' must be an IPv4 address")
+        if not (address.is_loopback or address in ipaddress.ip_network("192.0.2.0/24")):
+            raise ControlError("'host' must be loopback or in 192.0.2.0/24")
+        self.udp.sendto(payload, (host, port))
+        return {"bytes": len(payload)}
+
+    def cmd_close(self, command):
+        links = self.target_links(command)
+        for link in links:
+            self.close_link(link, reset=bool(command.get("reset")))
+        return {"closed": [l.id for l in links]}
+
+    def cmd_listen(self, command):
+        enabled = command.get("enabled", True)
+        if enabled and self.tcp_listener is None:
+            self.open_listener()
+        elif not enabled:
+            self.close_listener()
+        return {"listening": self.tcp_listener is not None, "tcpPort": self.tcp_port}
+
+    def cmd_connections(self, command):
+        return {"links": [{"conn": l.id, "peer": l.peer} for l in self.links.values()],
+                "accepted": self.accepted, "closed": self.closed_links}
+
+    def cmd_resend(self, command):
+        key = "%s/%s" % (command.get("id"), command.get("picFunc"))
+        pic = self.pictures.get(key)
+        indexes = command.get("indexes")
+        if indexes is None:
+            if pic is None:
+                raise ControlError("no picture %s recorded; give 'indexes'" % key)
+            indexes = self.picture_summary(pic)["missing"]
+        if not isinstance(indexes, list) or not all(isinstance(i, int) for i in indexes):
+            raise ControlError("'indexes' must be a list of integers")
+        md5 = command.get("md5", pic["md5"] if pic else "")
+        body = {"id": command.get("id", 0), "md5": md5,
+                "picFunc": command.get("picFunc", 0),
+                "protocalType": command.get("protocalType", 0),
+                "repackCount": len(indexes), "repackIndex": indexes}
+        links = self.target_links(command)
+        if not links:
+            raise ControlError("no client link")
+        self.send_to_links(links, build_frame(CODE_PICTURE_RESEND, json_bytes(body)))
+        return {"body": body}
+
+    def cmd_confirm(self, command):
+        body = {"res": int_arg(command, "res", 0)}
+        links = self.target_links(command)
+        if not links:
+            raise ControlError("no client link")
+        self.send_to_links(links, build_frame(CODE_PICTURE_CONFIRM, json_bytes(body)))
+        return {"body": body}
+
+    def cmd_frames(self, command):
+        transport = command.get("transport")
+        code = command.get("code")
+        since = command.get("sinceSeq", 0)
+        out = []
+        for entry in self.frames:
+            if transport is not None and entry.get("transport") != transport:
+                continue
+            if code is not None and entry.get("code") != code:
+                continue
+            if isinstance(since, int) and entry["seq"] <= since:
+                continue
+            out.append({k: v for k, v in entry.items() if k != "_size"})
+        if command.get("clear"):
+            self.cmd_clear({})
+        return {"frames": out, "dropped": self.dropped_frames}
+
+    def cmd_clear(self, command):
+        self.frames.clear()
+        self.recorded_bytes = 0
+        self.dropped_frames = 0
+        if command.get("pictures", True):
+            self.pictures.clear()
+
+    def cmd_pictures(self, command):
+        return {"pictures": [self.picture_summary(p) for p in self.pictures.values()]}
+
+    def cmd_quit(self, command):
+        self.running = False
+
+
+def control_client(target, lines):
+    """Sends command lines to a running fake manager and prints the answers."""
+    if ":" in target and not target.startswith("/"):
+        host, port = target.rsplit(":", 1)
+        sock = socket.create_connection((host, int(port)), timeout=10)
+    else:
+        sock = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        sock.settimeout(10)
+        sock.connect(target)
+    reader = sock.makefile("rb")
+    status = 0
+    for line in lines:
+        sock.sendall(line.encode("utf-8").strip() + b"\n")
+        answer = reader.readline()
+        sys.stdout.write(answer.decode("utf-8", errors="replace"))
+        try:
+            if not json.loads(answer).get("ok"):
+                status = 1
+        except ValueError:
+            status = 1
+    sock.close()
+    return status
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Fake manager for tests and try-outs.")
+    parser.add_argument("--host", default="127.0.0.1",
+                        help="bind address of the TCP link (and UDP unless --udp-host)")
+    parser.add_argument("--udp-host", default=None,
+                        help="bind address of the UDP discovery/picture socket; "
+                             "0.0.0.0 is needed to receive broadcasts")
+    parser.add_argument("--tcp-port", type=int, default=18888, help="TCP link port (0 = free port)")
+    parser.add_argument("--udp-port", type=int, default=17799, help="UDP port (0 = free port)")
+    parser.add_argument("--control-port", type=int, default=0,
+                        help="TCP control port on 127.0.0.1 (0 = free port, -1 = none)")
+    parser.add_argument("--control-socket", default=None, help="also serve control on this Unix socket path")
+    parser.add_argument("--control-stdin", action="store_true", help="also read control lines from stdin (quits when stdin closes)")
+    parser.add_argument("--exit-on-stdin-eof", action="store_true",
+                        help="quit when stdin closes (the parent process went away)")
+    parser.add_argument("--scenario", default=None, help="JSON scenario file laid over the defaults")
+    parser.add_argument("--manager-ip", default=None, help="address given in discovery answers")
+    parser.add_argument("--mac", default="02:00:00:00:00:01", help="MAC text in discovery answers")
+    parser.add_argument("--device-id", type=int, default=1, help="device id in discovery answers")
+    parser.add_argument("--version", type=int, default=1, help="version in discovery answers")
+    parser.add_argument("--max-frame-bytes", type=int, default=DEFAULT_MAX_FRAME_BYTES)
+    parser.add_argument("--quiet", action="store_true", help="no log lines on stderr")
+    parser.add_argument("--control", metavar="TARGET", default=None,
+                        help="client mode: send the command lines given as arguments to a running "
+                             "fake manager (Unix socket path or host:port) and print the answers")
+    parser.add_argument("commands", nargs="*", help="command lines for --control")
+    args = parser.parse_args(argv)
+    if args.control:
+        return control_client(args.control, args.commands or [l for l in sys.stdin if l.strip()])
+    try:
+        manager = FakeManager(args)
+    except (OSError, ValueError, ControlError) as exc:
+        sys.stderr.write("fakemanager: cannot start: %s\n" % exc)
+        return 2
+    def stop_on_signal(signum, frame):
+        raise SystemExit(0)
+    signal.signal(signal.SIGTERM, stop_on_signal)
+    try:
+        manager.run()
+    except (KeyboardInterrupt, SystemExit):
+        manager.shutdown()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,201 @@
+// The fake manager itself, driven from C++ over loopback with plain Qt
+// sockets: if these fail, every link test built on the tool is suspect.
+
+#include "cprotocolDefine.h"
+#include "fakemanagerprocess.h"
+
+#include <QCryptographicHash>
+#include <QHostAddress>
+#include <QNetworkDatagram>
+#include <QJsonDocument>
+#include <QTcpSocket>
+#include <QUdpSocket>
+#include <QtTest>
+
+namespace {
+
+QByteArray jsonFrame(int code, const QJsonObject& body)
+{
+    return FrameHeader::build(code, 0, QJsonDocument(body).toJson(QJsonDocument::Compact));
+}
+
+struct ReceivedFrame
+{
+    int code = -1;
+    QJsonObject body;
+};
+
+// Cuts whole frames off the front of `buffer`.
+QList<ReceivedFrame> takeFrames(QByteArray& buffer)
+{
+    QList<ReceivedFrame> out;
+    while (buffer.size() >= kFrameHeaderSize) {
+        const quint32 length = FrameHeader::frameLength(buffer.constData());
+        if (length < quint32(kFrameHeaderSize) || quint32(buffer.size()) < length)
+            break;
+        ReceivedFrame frame;
+        frame.code = FrameHeader::code(buffer.constData());
+        frame.body = QJsonDocument::fromJson(buffer.mid(kFrameHeaderSize, int(length) - kFrameHeaderSize)).object();
+        out.append(frame);
+        buffer.remove(0, int(length));
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_fakemanagertool : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+        m_socket.connectToHost(QHostAddress::LocalHost, m_manager.tcpPort());
+        QVERIFY(m_socket.waitForConnected(3000));
+        m_buffer.clear();
+    }
+
+    void cleanup()
+    {
+        m_socket.abort();
+        m_manager.stop();
+    }
+
+    void loginIsAnsweredAndRecorded()
+    {
+        m_socket.write(jsonFrame(3001, {{"username", "admin"}, {"password", "secret"}}));
+        const QList<ReceivedFrame> got = readFrames(1);
+        QCOMPARE(got.size(), 1);
+        QCOMPARE(got[0].code, 13001);
+        QCOMPARE(got[0].body.value("res").toInt(-1), 0);
+        const QJsonObject data = got[0].body.value("data").toObject();
+        QCOMPARE(data.value("loginStatus").toInt(-1), 0);
+        QVERIFY(data.contains("userID"));
+        QVERIFY(data.contains("role"));
+
+        QTRY_COMPARE(m_manager.frameCount(3001, "tcp"), 1);
+        const QJsonObject body = m_manager.bodies(3001).value(0);
+        QCOMPARE(body, (QJsonObject{{"username", "admin"}, {"password", "secret"}}));
+        QVERIFY(m_manager.clearFrames());
+        QCOMPARE(m_manager.frameCount(), 0);
+    }
+
+    void otherCodesAndRules()
+    {
+        m_socket.write(jsonFrame(1501, {}));
+        QList<ReceivedFrame> got = readFrames(1);
+        QCOMPARE(got.value(0).code, 11501);
+        QCOMPARE(got.value(0).body, (QJsonObject{{"res", 0}}));
+
+        // A one-shot rule with two bodies, then the standing rule again.
+        QVERIFY(m_manager.queueReply(1502, QJsonObject{{"replies", QJsonArray{QJsonObject{{"res", 3}},
+                                                                              QJsonObject{{"res", 4}}}}}));
+        m_socket.write(jsonFrame(1502, {}) + jsonFrame(1502, {}));
+        got = readFrames(3);
+        QCOMPARE(got.size(), 3);
+        QCOMPARE(got[0].body.value("res").toInt(), 3);
+        QCOMPARE(got[1].body.value("res").toInt(), 4);
+        QCOMPARE(got[2].body.value("res").toInt(), 0);
+
+        // Withheld reply, released on demand.
+        QVERIFY(m_manager.setReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"hold", true}}));
+        m_socket.write(jsonFrame(1503, {}));
+        QTRY_COMPARE(m_manager.frameCount(1503), 1);
+        QVERIFY(!m_socket.waitForReadyRead(100));
+        QCOMPARE(m_manager.release(1503), 1);
+        QCOMPARE(readFrames(1).value(0).code, 11503);
+    }
+
+    void splitAndMergedPushes()
+    {
+        const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 1506}, {"scrnID", 12}}}};
+        QJsonArray frames{QJsonObject{{"code", 21000}, {"body", push}},
+                          QJsonObject{{"code", 202}, {"body", QJsonObject{{"id", 7}}}}};
+        // The header alone split 10 + 8, the rest in a third write.
+        QVERIFY(m_manager.sendFrames(frames, {10, 8}, 50));
+        QVERIFY(m_socket.waitForReadyRead(3000));
+        QCOMPARE(m_socket.bytesAvailable(), qint64(10));
+        QList<ReceivedFrame> got = readFrames(2);
+        QCOMPARE(got.size(), 2);
+        QCOMPARE(got[0].code, 21000);
+        QCOMPARE(got[0].body, push);
+        QCOMPARE(got[1].code, 202);
+
+        // Raw bytes arrive unchanged.
+        const QByteArray raw = QByteArray::fromHex("0102030405");
+        QVERIFY(m_manager.sendRaw(raw));
+        QTRY_COMPARE(m_socket.bytesAvailable(), qint64(raw.size()));
+        QCOMPARE(m_socket.readAll(), raw);
+    }
+
+    void malformedLengthClosesTheLink()
+    {
+        QByteArray bad = FrameHeader::build(1501, 0, {});
+        bad[4] = 5; // frame length below the header size
+        m_socket.write(bad);
+        QTRY_COMPARE(m_socket.state(), QAbstractSocket::UnconnectedState);
+        const QList<QJsonObject> frames = m_manager.frames(1501);
+        QCOMPARE(frames.size(), 1);
+        QVERIFY(frames[0].contains("malformed"));
+        QVERIFY(m_manager.ok("ping")); // still alive
+    }
+
+    void discoveryAndPicturesOverUdp()
+    {
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        udp.writeDatagram(FrameHeader::build(60, 0, "{}"), QHostAddress::LocalHost, m_manager.udpPort());
+        QTRY_VERIFY(udp.hasPendingDatagrams());
+        const QByteArray answer = udp.receiveDatagram().data();
+        QVERIFY(answer.size() > kFrameHeaderSize);
+        QCOMPARE(FrameHeader::code(answer.constData()), 10060);
+        QCOMPARE(FrameHeader::frameLength(answer.constData()), quint32(answer.size()));
+        const QJsonObject data = QJsonDocument::fromJson(answer.mid(kFrameHeaderSize)).object().value("data").toObject();
+        QCOMPARE(data.value("managerIP").toString(), QString("127.0.0.1"));
+        QVERIFY(data.value("id").toDouble() >= 1);
+
+        // One picture in two packets; the second is asked for again, then confirmed.
+        const QByteArray picture("fake picture bytes");
+        const QString b64 = QString::fromLatin1(picture.toBase64());
+        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex());
+        auto packet = [&](int index) {
+            return jsonFrame(201, {{"id", 9}, {"md5", md5}, {"data", b64.mid(index * 12, 12)},
+                                   {"packCount", 2}, {"packIndex", index}, {"picFunc", 0}});
+        };
+        udp.writeDatagram(packet(0), QHostAddress::LocalHost, m_manager.udpPort());
+        QTRY_COMPARE(m_manager.frameCount(201, "udp"), 1);
+        QVERIFY(m_manager.requestResend(9, 0));
+        ReceivedFrame resend = readFrames(1).value(0);
+        QCOMPARE(resend.code, 202);
+        QCOMPARE(resend.body.value("repackIndex").toArray(), QJsonArray{1});
+        udp.writeDatagram(packet(1), QHostAddress::LocalHost, m_manager.udpPort());
+        QTRY_VERIFY(m_manager.pictures().at(0).toObject().value("md5Matches").toBool());
+        QVERIFY(m_manager.confirmPicture(0));
+        QCOMPARE(readFrames(1).value(0).code, 10201);
+    }
+
+private:
+    // Reads until `count` frames arrived or 3 s passed.
+    QList<ReceivedFrame> readFrames(int count)
+    {
+        QList<ReceivedFrame> out;
+        QElapsedTimer timer;
+        timer.start();
+        while (out.size() < count && timer.elapsed() < 3000) {
+            if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(100))
+                continue;
+            m_buffer += m_socket.readAll();
+            out += takeFrames(m_buffer);
+        }
+        return out;
+    }
+
+    FakeManagerProcess m_manager;
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+};
+
+QTEST_GUILESS_MAIN(tst_fakemanagertool)
+#include "tst_fakemanagertool.moc"

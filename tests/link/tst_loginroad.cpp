@@ -7,10 +7,13 @@
 #include "net/ctcpclient.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
+#include "logger/clogger.h"
 #include "sender/csender.h"
 
 #include <QElapsedTimer>
+#include <QDir>
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -72,6 +75,7 @@ private slots:
     void noManagerFailsBeforeSending();
     void delayedReplyIsAwaited();
     void loginToAnotherAddressMovesTheLink();
+    void passwordNeverReachesTheLog();
 
 private:
     LoginRecorder m_recorder;
@@ -199,6 +203,29 @@ void TestLoginRoad::loginToAnotherAddressMovesTheLink()
     QCOMPARE(other.bodies(host_manager_login).first().value("username").toString(), QString("c"));
     QCOMPARE(m_recorder.logins().last().loginStatus, 1);
     QTRY_COMPARE(m_manager.linkCount(), 0);
+}
+
+void TestLoginRoad::passwordNeverReachesTheLog()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    setLogType(CLogger::SinkFile);
+    setLogPath(QString(dir.path() + "/").toUtf8().constData());
+    setLogName("login.log");
+    setLogLevel(0); // everything, trace included
+    startLogger();
+    const std::string password = "Pa55-never-logged";
+    QCOMPARE(CSender::getInstance().managerLogin(account("operator", password), "127.0.0.1", m_manager.tcpPort()), 0);
+    CLogger::getInstance()->drainAndStop();
+
+    QByteArray logText;
+    for (const QFileInfo& file : QDir(dir.path()).entryInfoList(QDir::Files)) {
+        QFile f(file.filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        logText += f.readAll();
+    }
+    QVERIFY2(logText.contains("send 3001"), "the request was logged");
+    QVERIFY(!logText.contains(QByteArray::fromStdString(password)));
 }
 
 QTEST_GUILESS_MAIN(TestLoginRoad)

@@ -318,6 +318,12 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QTRY_COMPARE(other.frameCount(host_manager_login), 1);
     QCOMPARE(m_manager.frameCount(host_manager_login), 0);
     QTRY_COMPARE(m_manager.linkCount(), 0);
+    // Leaving the old connection reports its loss; that stale notice must
+    // not tear down (and rebuild) the new connection.
+    QTest::qWait(400);
+    QCOMPARE(link.GetLinkState(), e_link_successed);
+    QCOMPARE(other.acceptedCount(), 1);
+    QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestTcpLink)

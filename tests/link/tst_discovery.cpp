@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <unistd.h>
@@ -66,6 +67,7 @@ private slots:
     void answers();
     void loginRoadAcrossThePair();
     void picturePacketsReachTheManager();
+    void heartbeatListener();
 };
 
 void TestDiscovery::parseAnswer_data()
@@ -219,6 +221,42 @@ void TestDiscovery::picturePacketsReachTheManager()
     QCOMPARE(pictures.size(), 1);
     QVERIFY(pictures.first().toObject().value("complete").toBool());
     QVERIFY(pictures.first().toObject().value("md5Matches").toBool());
+}
+
+// The manager's heartbeat ("A...") keeps the listener alive and names the manager.
+void TestDiscovery::heartbeatListener()
+{
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.DetectProxy(), -1); // no listener yet
+
+    QUdpSocket probe; // a free port for the listener
+    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
+    const quint16 port = probe.localPort();
+    probe.close();
+    sender.InitListenReciveProxy(port);
+    QCOMPARE(sender.DetectProxy(), 0);
+
+    QUdpSocket manager;
+    QVERIFY(manager.bind(QHostAddress("127.0.0.1"), 0));
+    manager.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
+    QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.1"));
+
+    QUdpSocket other;
+    QVERIFY(other.bind(QHostAddress("127.0.0.2"), 0));
+    other.writeDatagram("B-not-a-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
+    QTest::qWait(200);
+    QCOMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.1"));
+
+    // Detached: heartbeats are no longer looked at.
+    sender.CloseListenReciveProxy();
+    other.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
+    QTest::qWait(200);
+    QCOMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.1"));
+
+    // Attached again: the sender of a heartbeat becomes the manager.
+    sender.InitListenReciveProxy(port);
+    other.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
+    QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.2"));
 }
 
 int main(int argc, char** argv)

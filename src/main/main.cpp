@@ -19,6 +19,7 @@
 #include "globaldef.h"
 #include "idgen/idgenerator.h"
 #include "logger/clogger.h"
+#include "sender/csender.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ int main(int argc, char* argv[])
     setLogName("/basic_log.txt");
     startLogger();
     installQtMessageRouting();
+
+    // The sender (and with it the link) is created here, on the GUI thread,
+    // so the link-lost event is delivered there.
+    CSender::getInstance();
 
     // 13. Login.
     CLoginDlg loginDlg;

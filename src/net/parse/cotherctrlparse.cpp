@@ -6,7 +6,10 @@
 
 int COtherCtrlParse::parseData(const sCmdPack& pack)
 {
-    parseSignalReplies(pack);
+    if (pack.cmdType == server_send2host_login)
+        getManagerLoginInfo(pack);
+    else
+        parseSignalReplies(pack);
     return 1;
 }
 

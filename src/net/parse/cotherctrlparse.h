@@ -28,4 +28,7 @@ private:
     int getSignalOSD(const sCmdPack& pack); // 13012 and 13025
     int getAudioVideoBindInfo(const sCmdPack& pack);
     int getKvmBindList(const sCmdPack& pack);
+
+    // 13001, login reply (cotherctrlparselogin.cpp).
+    int getManagerLoginInfo(const sCmdPack& pack);
 };

@@ -99,5 +99,5 @@ protected:
 
 private:
     static void reportTypeMismatch(int cmd);
-    bool readEnvelope(const sCmdPack& pack, QJsonObject& envelope, int& res);
+    bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

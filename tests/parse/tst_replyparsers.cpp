@@ -312,13 +312,9 @@ void TestReplyParsers::recordOfRefusesOtherTypes()
 
 void TestReplyParsers::everyDecodedCodeIsCovered()
 {
-    // Codes whose parsers are tested elsewhere (login, sync push, local events).
-    const std::set<int> testedElsewhere = {server_send2host_login, server_send2host_syncCommand,
-                                           host_disconnect_state, server_send2host_pic_send,
-                                           host_pic_send_append_packet};
     QStringList missing;
     for (int code : kReplyRecordCodes) {
-        if (!m_coveredCodes.count(code) && !testedElsewhere.count(code))
+        if (!m_coveredCodes.count(code))
             missing << QString::number(code);
     }
     QVERIFY2(missing.isEmpty(), qPrintable("no table row for: " + missing.join(", ")));

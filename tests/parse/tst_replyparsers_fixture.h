@@ -62,6 +62,8 @@ private slots:
     void deviceAndCenterReplies();
     void onvifReplies_data();
     void onvifReplies();
+    void loginSyncAndLocalReplies_data();
+    void loginSyncAndLocalReplies();
 
     void createIpcSignalReachesEveryoneOnce();
     void pictureEnableRemembersScreen();

@@ -257,3 +257,39 @@ void TestReplyParsers::onvifReplies()
 {
     runReplyCase();
 }
+
+// Login, sync push and local events: their parsers have tests of their own;
+// these rows only hold them to the reply table.
+void TestReplyParsers::loginSyncAndLocalReplies_data()
+{
+    addReplyColumns();
+
+    addReply("13001 login", server_send2host_login,
+             reply(R"({"loginStatus": 0, "userID": 12, "role": 1})"), Expect::Record, 0,
+             [](const Notification& n) {
+                 const auto* r = n.as<sManagerLoginInfo>();
+                 QVERIFY(r);
+                 QCOMPARE(qint64(r->userID), qint64(12));
+             });
+    addReply("21000 sync push", server_send2host_syncCommand, reply(R"({"syncType": 1506, "scrnID": 12})"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sSyncCmdType>();
+                 QVERIFY(r);
+                 QCOMPARE(r->syncType, 1506);
+                 QCOMPARE(qint64(r->scrnID), qint64(12));
+             });
+    addReply("9000 link lost", host_disconnect_state, QByteArray(), Expect::Placeholder, -1);
+    addReply("10201 upload complete", server_send2host_pic_send, R"({"res":0})", Expect::Placeholder, 0);
+    addReply("202 re-send request", host_pic_send_append_packet, R"({"id": 5, "repackIndex": [3, 7]})",
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<PicRepackInfo>();
+                 QVERIFY(r);
+                 QCOMPARE(qint64(r->id), qint64(5));
+                 QCOMPARE(count(r->repackIndex), 2);
+             });
+}
+
+void TestReplyParsers::loginSyncAndLocalReplies()
+{
+    runReplyCase();
+}

@@ -1,8 +1,148 @@
+// Start-up: prepares the application, guards against a second copy, installs
+// the crash dump, applies style, configuration, font, language and display
+// scale, sets up ids and the log, then runs the login dialog. Only a
+// successful login opens the main window and the event loop.
+
 #include <QApplication>
+#include <QFile>
+#include <QFont>
+#include <QLocale>
+#include <QMessageBox>
+#include <QNetworkProxy>
+#include <QScreen>
+
+#include "core/ccrashhandler.h"
+#include "core/cconfig.h"
+#include "core/csingleinstance.h"
+#include "dialog/clogindlg.h"
+#include "dialog/mainwindow.h"
+#include "globaldef.h"
+#include "idgen/idgenerator.h"
+#include "logger/clogger.h"
+#include "sender/csender.h"
+
+namespace {
+
+// "MicroSoft YaHei" is not on Linux; this installed CJK font has the same
+// metrics class and is used wherever the family is asked for.
+const char* const kAppFontFamily = "MicroSoft YaHei";
+const char* const kAppFontSubstitute = "WenQuanYi Micro Hei";
+
+// Second copy: tell the user once (flag.json keeps further copies silent
+// while the box is open) and leave with -1.
+int reportAlreadyRunning(CConfig* config)
+{
+    if (!config->GetTipDlgOpenFlag()) {
+        config->SaveTipDlgOpenFlag(true);
+        QMessageBox::critical(nullptr, config->GetApplicationName(),
+                              QStringLiteral("Application is already running."), QMessageBox::Ok,
+                              QMessageBox::NoButton);
+        config->SaveTipDlgOpenFlag(false);
+    }
+    return -1;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
+    // 1. Attributes that must precede the application object.
+    QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+    QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
+
+    // 2. The application.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Korvane"));
-    return 0;
+    CConfig* config = CConfig::getInstance();
+    QApplication::setApplicationName(config->GetApplicationName());
+
+    // 3. One copy at a time.
+    CSingleInstance* guard = CSingleInstance::getInstance();
+    if (!guard->tryAcquire(config->getConfigPath(), config->GetApplicationName() + QStringLiteral("_KEY"))) {
+        return reportAlreadyRunning(config);
+    }
+    config->SaveTipDlgOpenFlag(false); // clears a flag left by a copy that ended with its box open
+
+    // 4. The links to the manager never go through a system proxy.
+    QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
+
+    // 5. Crash dump.
+    CCrashHandler::install();
+
+    // 6. Style sheet; without it the program runs unstyled.
+    QFile styleSheet(GlobalSpace::STYLE_QSS_FILE_PATH);
+    if (styleSheet.open(QIODevice::ReadOnly)) {
+        app.setStyleSheet(QString::fromUtf8(styleSheet.readAll()));
+        styleSheet.close();
+    }
+
+    // 7. Configuration and the reading table.
+    config->loadConfig();
+    config->LoadPinyinTable();
+
+    // 8. Application font.
+    QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
+    QFont font;
+    font.setFamily(QLatin1String(kAppFontFamily));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+
+    // 9. Language: a stored choice stays, otherwise the system decides.
+    const QString language = config->GetLanguageType();
+    if (language != QLatin1String("CN") && language != QLatin1String("EN")) {
+        config->SetLanguageType(CConfig::languageForLocale(QLocale::system()));
+    }
+
+    // 10. Display scale.
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        g_dpi = static_cast<float>(screen->logicalDotsPerInch() / 96.0);
+    }
+
+    // 11. Id generator (method 1 pauses one second here).
+    IdGeneratorOptions options = BuildIdGenOptions(1);
+    options.Method = 1;
+    options.WorkerId = 1;
+    options.SeqBitLength = 6;
+    SetIdGenerator(options);
+
+    // 12. Log: console and file basic_log.txt in the configuration folder.
+    setLogType(3);
+    setLogLevel(1);
+    setLogPath(config->getConfigPath().toLocal8Bit().constData());
+    setLogName("/basic_log.txt");
+    startLogger();
+    installQtMessageRouting();
+
+    // The sender (and with it the link) is created here, on the GUI thread,
+    // so the link-lost event is delivered there.
+    CSender::getInstance();
+
+    // 13. Login.
+    CLoginDlg loginDlg;
+    loginDlg.setFixedSize(574, 390);
+    loginDlg.InitData();
+    loginDlg.setFocus(Qt::ActiveWindowFocusReason);
+    if (loginDlg.exec() == 0) {
+        QCoreApplication::exit(0);
+        return 0;
+    }
+
+    // 14. Main window, centred on the primary screen's full area.
+    MainWindow mainWindow(nullptr);
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->geometry();
+        mainWindow.move((area.width() - mainWindow.width()) / 2, (area.height() - mainWindow.height()) / 2);
+    }
+    mainWindow.showInitWidget();
+    mainWindow.show();
+
+    // 15. Save at quit and on every change of the activation state.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { CConfig::getInstance()->saveConfig(); });
+    QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
+                     [](Qt::ApplicationState) { CConfig::getInstance()->saveConfig(); });
+
+    // 16. Event loop; the guard goes when it ends.
+    const int result = app.exec();
+    guard->release();
+    return result;
 }

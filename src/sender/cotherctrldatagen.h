@@ -6,13 +6,19 @@
 #include <cstdint>
 #include <string>
 
-// Request bodies of the login-and-signals domain: signals and signal groups,
-// crop copies, the OSD of a signal, IP-camera signals, node lists and the
-// audio/video and KVM bindings. Every member fills `data` with one complete
-// frame; nothing is validated, every key is always present.
+// Request bodies of the login-and-signals domain: the login, signals and
+// signal groups, crop copies, the OSD of a signal, IP-camera signals, node
+// lists, the audio/video and KVM bindings and the picture packets. Every
+// member fills `data` with one complete frame; nothing is validated, every
+// key is always present. Stateless: members may run on any thread.
 class COtherCtrlDataGen : public CDataGenBase
 {
 public:
+    // 3001: exactly {"username", "password"}; nothing else of the account is sent.
+    void managerLoginDataGen(const sUserInfo& userInfo, QByteArray& data) const;
+    // 201: one packet of a picture upload (sent over UDP).
+    void SendPicDataGen(const PicPackInfo& picPackInfo, QByteArray& data) const;
+
     // Signals, groups and lists.
     void getSignalGroupInfoDataGen(int64_t userID, QByteArray& data) const;
     void getIPCListDataGen(int64_t userID, QByteArray& data) const;

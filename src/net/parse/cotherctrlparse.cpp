@@ -4,6 +4,7 @@
 
 int COtherCtrlParse::parseData(const sCmdPack& pack)
 {
-    Q_UNUSED(pack);
-    return 0;
+    if (pack.cmdType == server_send2host_login)
+        getManagerLoginInfo(pack);
+    return 1;
 }

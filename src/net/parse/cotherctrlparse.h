@@ -8,4 +8,8 @@ class COtherCtrlParse : public CParseBase
 {
 public:
     int parseData(const sCmdPack& pack);
+
+private:
+    // 13001, login reply (cotherctrlparselogin.cpp).
+    int getManagerLoginInfo(const sCmdPack& pack);
 };

@@ -35,26 +35,27 @@ int CParseBase::readResult(const QJsonValue& value)
     return int(number);
 }
 
-bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonObject& envelope, int& res)
+bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res)
 {
     res = -1;
+    QJsonObject envelope;
     if (!getJsonObject(pack, envelope))
         return false;
     const QJsonValue resValue = envelope.value(QStringLiteral("res"));
     if (resValue.isUndefined() || resValue.isNull())
         return false;
     res = readResult(resValue);
+    // The payload is read only on success.
+    if (res == 0)
+        data = envelope.value(QStringLiteral("data"));
     return true;
 }
 
 bool CParseBase::getObject(const sCmdPack& pack, QJsonObject& object, int& res)
 {
-    QJsonObject envelope;
-    if (!readEnvelope(pack, envelope, res))
+    QJsonValue data;
+    if (!readEnvelope(pack, data, res))
         return false;
-    if (res != 0)
-        return true;
-    const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (data.isObject())
         object = data.toObject();
     return true;
@@ -62,12 +63,9 @@ bool CParseBase::getObject(const sCmdPack& pack, QJsonObject& object, int& res)
 
 bool CParseBase::getArray(const sCmdPack& pack, QJsonArray& array, int& res)
 {
-    QJsonObject envelope;
-    if (!readEnvelope(pack, envelope, res))
+    QJsonValue data;
+    if (!readEnvelope(pack, data, res))
         return false;
-    if (res != 0)
-        return true;
-    const QJsonValue data = envelope.value(QStringLiteral("data"));
     if (data.isArray())
         array = data.toArray();
     return true;

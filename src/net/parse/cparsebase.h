@@ -25,5 +25,5 @@ protected:
     bool getArray(const sCmdPack& pack, QJsonArray& array, int& res);
 
 private:
-    bool readEnvelope(const sCmdPack& pack, QJsonObject& envelope, int& res);
+    bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

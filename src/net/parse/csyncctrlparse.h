@@ -4,8 +4,12 @@
 
 struct sCmdPack;
 
+// The manager's push 21000: some client changed the configuration.
 class CSyncCtrlParse : public CParseBase
 {
 public:
     int parseData(const sCmdPack& pack);
+
+private:
+    int syncCommand(const sCmdPack& pack);
 };

@@ -1,0 +1,63 @@
+#pragma once
+// Shared helpers: the one name order of every sorted list, device model
+// names, signal icons, IPv4 checks, picture and rectangle conversions, and
+// the byte limit of names in the local 8-bit code page.
+
+#include <QChar>
+#include <QImage>
+#include <QPixmap>
+#include <QRect>
+#include <QRectF>
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "commonDefine.h"
+#include "cprotocolDefine.h"
+#include "cprotocoldata.h"
+
+// Class of one UTF-16 unit for the name order.
+CHARTYPE SetCharLevel(const QChar& ch);
+
+// True when s1 (UTF-8) sorts before s2: digits, then Latin letters and
+// Chinese characters by the first letter of their reading (Latin first on a
+// tie, letters without case), then every other character; a prefix first.
+bool CompareByname(const std::string& s1, const std::string& s2);
+
+// Display name of a device model code, in parentheses, for this edition.
+QString GetNodeModelName(int model);
+
+// Icon resources of input signals and cameras by kind and state.
+QString getSignalImageURL(const sSignalInfo& signal);
+QString getSignalImageURL(const int& signalType, const int& status);
+QString getIPCSignalImageURL(const sIPCInfo& signal);
+QString getIPCSignalImageURL(const int& status);
+
+// IPv4 dotted quad: four parts 0-255 of one to three digits.
+bool IsValidIP(const QString& ipStr);
+// Dotted quad to a number; callers pass only text IsValidIP accepted.
+uint32_t IpToInt(const std::string& ipStr);
+// Contiguous leading ones, neither all zero nor all one.
+bool CheckSubnetMask(const std::string& subnetMask);
+
+// SVG resource rendered at its own size on a transparent pixmap.
+QPixmap getSvgPixmap(QString path);
+QImage base64ToImage(const std::string& str);
+QPixmap base64ToPixmap(const std::string& str);
+
+sPosition rect2Pos(const QRect& rc);
+sPosition rectF2Pos(const QRectF& rcf);
+
+// Ids of every input signal (clips left out when pushChilpSignal is set),
+// then of every IP camera, in store order. Always true.
+bool getIPCSignalIdList(std::vector<qint64>& vID, bool pushChilpSignal);
+
+// Names are limited in bytes of the local 8-bit code page of the target
+// systems, the Chinese legacy code page GBK (two bytes per Chinese
+// character). These two helpers are the only place that counts them.
+int localByteLength(const QString& text);
+// The longest start of text whose encoding fits in maxBytes; never cuts a
+// character in half.
+QString cutToLocalBytes(const QString& text, int maxBytes);

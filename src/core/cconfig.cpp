@@ -1,0 +1,506 @@
+#include "cconfig.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QMutexLocker>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include "logger/clogger.h"
+#include "player/playutils.h"
+#include "utils.h"
+
+#ifndef KORVANE_PASSWORD_KEY
+#error "KORVANE_PASSWORD_KEY must come from the build (CMake cache variable of the same name)"
+#endif
+
+namespace {
+
+// The scrambling key of stored passwords: six ASCII characters, a setting of
+// the build so that it is not written into the sources.
+constexpr char kPasswordKey[] = KORVANE_PASSWORD_KEY;
+static_assert(sizeof(kPasswordKey) == 7, "the password key has six characters");
+
+// Our own files are small; anything larger is not ours and is not read.
+constexpr qint64 kMaxJsonFileBytes = 1024 * 1024;
+constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
+
+const QString kConfigFileName = QStringLiteral("/config.json");
+const QString kFlagFileName = QStringLiteral("/flag.json");
+const QString kPinyinResource = QStringLiteral(":/res/pinyin/pinyin.txt");
+
+// Reads a whole JSON file of ours. Missing, oversized or unreadable gives
+// false; text that is not a JSON object gives an empty object.
+bool readJsonObject(const QString& path, QJsonObject& obj)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return false;
+    }
+    if (file.size() > kMaxJsonFileBytes) {
+        obj = QJsonObject();
+        return true;
+    }
+    const QByteArray data = file.read(kMaxJsonFileBytes);
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
+    obj = (error.error == QJsonParseError::NoError && doc.isObject()) ? doc.object() : QJsonObject();
+    return true;
+}
+
+// Replaces the file in one step (a crash mid-write leaves the old file),
+// readable by the owner only: it holds the remembered accounts.
+bool writeJsonObject(const QString& path, const QJsonObject& obj)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
+    if (!file.commit()) {
+        return false;
+    }
+    // QSaveFile may carry over the mode of the file it replaced.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+struct EditionTexts
+{
+    const char* applicationName;
+    const char* folderSuffix;
+    const char* softName; // translated under the context QObject
+    const char* logo;
+    const char* companyName; // translated under the context QObject
+    const char* companyUrl;
+};
+
+const EditionTexts& editionTexts(int edition)
+{
+    static const char* const kLogo = ":/res/res/image/title/applogo.svg";
+    static const EditionTexts kEditions[] = {
+        /* 0 */ {"Korvane", "/Korvane/config", QT_TRANSLATE_NOOP("QObject", "Korvane"), kLogo, "", ""},
+        /* 1 */ {"Korvane", "/Marrowin/Korvane/config", QT_TRANSLATE_NOOP("QObject", "FenwarraKorvane"), kLogo,
+                 QT_TRANSLATE_NOOP("QObject", "Marrowin Cloud Technology Co."),
+                 "https://www.marrowin.example> www.marrowin.example"},
+        /* 2 */ {"Tavimor", "/Velstra/Tavimor/config", QT_TRANSLATE_NOOP("QObject", "Orlenta V1.1"),
+                 ":/res/res/image/title/velstra_app_png.png", QT_TRANSLATE_NOOP("QObject", "Velstra Co."), ""},
+        /* 3 */ {"Korvane", "/Korvane/config", QT_TRANSLATE_NOOP("QObject", "Ostrelle可视化管理软件"), kLogo,
+                 QT_TRANSLATE_NOOP("QObject", "Darnvik Technology Co."),
+                 "https://www.darnvik.example> www.darnvik.example"},
+        /* 4 */ {"Korvane", "/Korvane/config", QT_TRANSLATE_NOOP("QObject", "Korvane"), kLogo, "", ""},
+        /* 5 */ {"Korvane", "/Korvane/config", QT_TRANSLATE_NOOP("QObject", "Sivrane"), kLogo, "", ""},
+        /* 6 */ {"Quellis", "/Quellis/config", QT_TRANSLATE_NOOP("QObject", "PelluskKorvane"),
+                 ":/res/res/image/title/Pellusk_logo.png", QT_TRANSLATE_NOOP("QObject", "Sendrake Technology Co."),
+                 "https://www.sendrake.example> www.sendrake.example"},
+        /* 7 */ {"Korvane", "/Korvane/config", QT_TRANSLATE_NOOP("QObject", "Korvane"), kLogo, "", ""},
+    };
+    if (edition < 0 || edition >= static_cast<int>(sizeof(kEditions) / sizeof(kEditions[0]))) {
+        return kEditions[0];
+    }
+    return kEditions[edition];
+}
+
+QString translated(const char* text)
+{
+    if (text == nullptr || *text == '\0') {
+        return QString();
+    }
+    return QCoreApplication::translate("QObject", text);
+}
+
+} // namespace
+
+CConfig* CConfig::getInstance()
+{
+    // Never destroyed: no save happens at exit through a destructor.
+    static CConfig* const instance = new CConfig();
+    return instance;
+}
+
+// ---- files ------------------------------------------------------------------
+
+void CConfig::loadConfig()
+{
+    loadJsonFile();
+    InitVersion();
+}
+
+void CConfig::saveConfig()
+{
+    QJsonObject obj;
+    jsonDataGen(obj);
+    if (!writeJsonObject(getConfigPath() + kConfigFileName, obj)) {
+        qDebug() << "JsonFile <<< can't open error!";
+    }
+}
+
+void CConfig::loadJsonFile()
+{
+    QJsonObject obj;
+    if (!readJsonObject(getConfigPath() + kConfigFileName, obj)) {
+        return;
+    }
+    jsonDataParse(obj);
+}
+
+void CConfig::jsonDataGen(QJsonObject& obj) const
+{
+    QJsonArray users;
+    for (const sLoginInfo& info : m_vLoginInfo) {
+        QJsonObject user;
+        user.insert(QStringLiteral("userName"), QString::fromStdString(info.userName));
+        user.insert(QStringLiteral("password"), EncryptionStr(QString::fromStdString(info.password)));
+        user.insert(QStringLiteral("remeberPsw"), info.remeberPsw);
+        users.append(user);
+    }
+    obj.insert(QStringLiteral("user"), users);
+    obj.insert(QStringLiteral("bPreview"), m_bScrnPreviewOpen);
+    obj.insert(QStringLiteral("language"), m_pLanguage);
+}
+
+void CConfig::jsonDataParse(const QJsonObject& obj)
+{
+    m_vLoginInfo.clear();
+    const QJsonArray users = obj.value(QStringLiteral("user")).toArray();
+    for (const QJsonValue& value : users) {
+        if (!value.isObject() || value.toObject().isEmpty()) {
+            continue;
+        }
+        const QJsonObject user = value.toObject();
+        sLoginInfo info;
+        info.userName = user.value(QStringLiteral("userName")).toString().toStdString();
+        info.password = EncryptionStr(user.value(QStringLiteral("password")).toString()).toStdString();
+        info.remeberPsw = user.value(QStringLiteral("remeberPsw")).toBool(false);
+        m_vLoginInfo.push_back(info);
+    }
+    // Only the flag: no preview stream is opened or closed while loading.
+    m_bScrnPreviewOpen = obj.value(QStringLiteral("bPreview")).toBool(false);
+    m_pLanguage = obj.value(QStringLiteral("language")).toString();
+}
+
+bool CConfig::GetTipDlgOpenFlag()
+{
+    QJsonObject obj;
+    if (!readJsonObject(getConfigPath() + kFlagFileName, obj)) {
+        LOG_OUTPUT(3, "can't open error!");
+        return false;
+    }
+    return obj.value(QStringLiteral("softIsOpen")).toBool(false);
+}
+
+void CConfig::SaveTipDlgOpenFlag(bool isOpen)
+{
+    QJsonObject obj;
+    obj.insert(QStringLiteral("softIsOpen"), isOpen);
+    if (!writeJsonObject(getConfigPath() + kFlagFileName, obj)) {
+        LOG_OUTPUT(3, "JsonFile can't open error!");
+    }
+}
+
+QString CConfig::getConfigPath() const
+{
+    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+        + QLatin1String(editionTexts(VERSION_TYPE).folderSuffix);
+    // A failure is not reported here: the file operations in it then fail.
+    QDir().mkpath(path);
+    return path;
+}
+
+void CConfig::InitVersion()
+{
+    QDir installDir(GetInstallPath());
+    installDir.mkpath(QStringLiteral("softversion"));
+    QFile file(installDir.absoluteFilePath(QStringLiteral("softversion/softVersion.txt")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return;
+    }
+    QString version = GetApplicationName();
+    QTextStream in(file.read(kMaxVersionFileBytes));
+    in.setCodec("UTF-8");
+    while (!in.atEnd()) {
+        const QString line = in.readLine();
+        if (!line.contains(QLatin1String("softcode"))) {
+            continue;
+        }
+        const int colon = line.indexOf(QLatin1Char(':'));
+        QString code = colon < 0 ? line : line.mid(colon + 1);
+        code.remove(QLatin1Char('"'));
+        version += QLatin1Char('_') + code;
+    }
+    _version = version;
+}
+
+QString CConfig::GetVersionName() const
+{
+    return _version;
+}
+
+QString CConfig::GetInstallPath() const
+{
+    return QDir::currentPath();
+}
+
+// ---- remembered accounts ----------------------------------------------------
+
+void CConfig::addUpdateUserInfo(sLoginInfo& info)
+{
+    const auto same = std::find_if(m_vLoginInfo.begin(), m_vLoginInfo.end(),
+                                   [&info](const sLoginInfo& known) { return known.userName == info.userName; });
+    if (same != m_vLoginInfo.end()) {
+        m_vLoginInfo.erase(same);
+    }
+    m_vLoginInfo.insert(m_vLoginInfo.begin(), info);
+    const size_t limit = static_cast<size_t>(std::max(0, m_maxAccountRecoder));
+    if (m_vLoginInfo.size() > limit) {
+        m_vLoginInfo.resize(limit);
+    }
+    saveConfig();
+}
+
+bool CConfig::deleteUserInfo(std::string userName)
+{
+    const auto it = std::find_if(m_vLoginInfo.begin(), m_vLoginInfo.end(),
+                                 [&userName](const sLoginInfo& known) { return known.userName == userName; });
+    if (it == m_vLoginInfo.end()) {
+        return false;
+    }
+    m_vLoginInfo.erase(it);
+    saveConfig();
+    return true;
+}
+
+QStringList CConfig::getUserNameList() const
+{
+    QStringList names;
+    for (const sLoginInfo& info : m_vLoginInfo) {
+        names.append(QString::fromStdString(info.userName));
+    }
+    return names;
+}
+
+std::string CConfig::getUserPassword(std::string userName) const
+{
+    for (const sLoginInfo& info : m_vLoginInfo) {
+        if (info.userName == userName) {
+            return info.password;
+        }
+    }
+    return std::string();
+}
+
+bool CConfig::getRemberPassword(std::string userName) const
+{
+    for (const sLoginInfo& info : m_vLoginInfo) {
+        if (info.userName == userName) {
+            return info.remeberPsw;
+        }
+    }
+    return false;
+}
+
+QString CConfig::GetCurUserName() const
+{
+    return m_vLoginInfo.empty() ? QString() : QString::fromStdString(m_vLoginInfo.front().userName);
+}
+
+QString CConfig::GetCurUserPassword() const
+{
+    return m_vLoginInfo.empty() ? QString() : QString::fromStdString(m_vLoginInfo.front().password);
+}
+
+void CConfig::setMaxAccountRecoder(int maxNum)
+{
+    m_maxAccountRecoder = maxNum;
+}
+
+// ---- current login ----------------------------------------------------------
+
+void CConfig::setLoginInfo(const sManagerLoginInfo& loginInfo)
+{
+    sManagerLoginInfo info = loginInfo;
+    if (info.role == e_root_user) {
+        KorvaneRights& r = info.moduleRights;
+        r.scrnRights = e_all_right;
+        r.matrixRights = e_all_right;
+        r.centerCtrlRights = e_all_right;
+        r.ipcCtrlRights = e_all_right;
+        r.signalRights = e_all_right;
+        r.IPCRights = e_all_right;
+        r.scrnCtrlRights = e_all_right;
+        r.kvmCtrlRights = e_all_right;
+        r.permissionRights = e_all_right;
+        r.deviceStatusRights = e_all_right;
+        r.loginRights = true;
+    }
+    QMutexLocker lock(&m_loginMutex);
+    m_loginInfo = info;
+}
+
+sManagerLoginInfo CConfig::getLoginInfo() const
+{
+    QMutexLocker lock(&m_loginMutex);
+    return m_loginInfo;
+}
+
+int CConfig::GetUserRole() const
+{
+    QMutexLocker lock(&m_loginMutex);
+    return m_loginInfo.role;
+}
+
+qint64 CConfig::getUserID() const
+{
+    QMutexLocker lock(&m_loginMutex);
+    return m_loginInfo.userID;
+}
+
+KorvaneRights CConfig::getModuleRights() const
+{
+    QMutexLocker lock(&m_loginMutex);
+    return m_loginInfo.moduleRights;
+}
+
+void CConfig::setModuleRights(const KorvaneRights& rights)
+{
+    QMutexLocker lock(&m_loginMutex);
+    m_loginInfo.moduleRights = rights;
+}
+
+// ---- settings ---------------------------------------------------------------
+
+bool CConfig::isScrnPreveiewOpen() const
+{
+    return m_bScrnPreviewOpen;
+}
+
+void CConfig::setScrnPreviewOpen(bool bOpen)
+{
+    m_bScrnPreviewOpen = bOpen;
+    std::vector<qint64> ids;
+    getIPCSignalIdList(ids, false);
+    for (qint64 id : ids) {
+        if (bOpen) {
+            addSignal(id);
+        } else {
+            deleteSignal(id);
+        }
+    }
+}
+
+QString CConfig::GetLanguageType() const
+{
+    return m_pLanguage;
+}
+
+void CConfig::SetLanguageType(QString language)
+{
+    m_pLanguage = language;
+}
+
+QString CConfig::languageForLocale(const QLocale& locale)
+{
+    const bool chineseInChina = locale.language() == QLocale::Chinese && locale.country() == QLocale::China;
+    return chineseInChina ? QStringLiteral("CN") : QStringLiteral("EN");
+}
+
+// ---- edition ----------------------------------------------------------------
+
+int CConfig::GetVersionType() const
+{
+    return VERSION_TYPE;
+}
+
+QString CConfig::GetApplicationName() const
+{
+    return QLatin1String(editionTexts(VERSION_TYPE).applicationName);
+}
+
+QString CConfig::GetSoftName() const
+{
+    return translated(editionTexts(VERSION_TYPE).softName);
+}
+
+QString CConfig::GetSoftLogoImgPath() const
+{
+    return QLatin1String(editionTexts(VERSION_TYPE).logo);
+}
+
+QString CConfig::GetCompanyName() const
+{
+    return translated(editionTexts(VERSION_TYPE).companyName);
+}
+
+QString CConfig::GetCompanyUrl() const
+{
+    return QLatin1String(editionTexts(VERSION_TYPE).companyUrl);
+}
+
+// ---- readings ---------------------------------------------------------------
+
+void CConfig::LoadPinyinTable()
+{
+    _pinyinMap.clear();
+    QFile file(kPinyinResource);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        qDebug("File: '%s' open failed!", qPrintable(kPinyinResource));
+        return;
+    }
+    const QString content = QString::fromUtf8(file.readAll());
+    const QVector<QStringRef> lines = content.splitRef(QLatin1Char('\n'));
+    _pinyinMap.reserve(lines.size());
+    for (const QStringRef& line : lines) {
+        // "U+4E00: yī,yí,yì  # 一"
+        const int hash = line.lastIndexOf(QLatin1Char('#'));
+        const QString key = line.mid(hash + 1).trimmed().toString();
+        if (key.isEmpty()) {
+            continue;
+        }
+        const int colon = line.lastIndexOf(QLatin1Char(':'));
+        const int end = line.indexOf(QLatin1Char('#'), colon + 1);
+        const QString readings = line.mid(colon + 1, end < 0 ? -1 : end - colon - 1).trimmed().toString();
+        _pinyinMap.insert(key, readings.split(QLatin1Char(','))); // empty pieces kept
+    }
+}
+
+QString CConfig::GetPinYinFirstLetter(const QString& hanzi) const
+{
+    const auto it = _pinyinMap.constFind(hanzi);
+    if (it == _pinyinMap.constEnd() || it->isEmpty() || it->first().isEmpty()) {
+        return hanzi; // sorts by its own code, after every letter
+    }
+    const QChar first = it->first().at(0);
+    static const QString a = QStringLiteral("āáǎà");
+    static const QString o = QStringLiteral("ōóǒò");
+    static const QString e = QStringLiteral("ēéěè");
+    if (a.contains(first)) {
+        return QStringLiteral("a");
+    }
+    if (o.contains(first)) {
+        return QStringLiteral("o");
+    }
+    if (e.contains(first)) {
+        return QStringLiteral("e");
+    }
+    return QString(first);
+}
+
+// ---- scrambling -------------------------------------------------------------
+
+QString CConfig::EncryptionStr(QString str)
+{
+    constexpr int keyLength = static_cast<int>(sizeof(kPasswordKey) - 1);
+    for (int i = 0; i < str.size(); ++i) {
+        str[i] = QChar(static_cast<ushort>(str.at(i).unicode() ^ static_cast<ushort>(kPasswordKey[i % keyLength])));
+    }
+    return str;
+}

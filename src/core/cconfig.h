@@ -1,0 +1,99 @@
+#pragma once
+// The process-wide store of what the client keeps between runs (remembered
+// accounts, preview switch, language: config.json; the dialog-shown flag of
+// the single-instance check: flag.json; the version name: softVersion.txt),
+// the edition of this build with its names, the current login, and the table
+// of Mandarin readings that the name order uses.
+//
+// Threads: the current login is written by observers on the socket thread and
+// read everywhere, so it sits behind m_loginMutex and leaves only as a copy.
+// Everything else belongs to the GUI thread; the reading table is filled once
+// at start-up, before any other thread exists, and is read-only afterwards.
+
+#include <QHash>
+#include <QJsonObject>
+#include <QLocale>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+#include "commonDefine.h"
+#include "cprotocoldata.h"
+
+class CConfig
+{
+public:
+    static CConfig* getInstance();
+
+    // Files.
+    void loadConfig();
+    void saveConfig();
+    void loadJsonFile();
+    void jsonDataGen(QJsonObject& obj) const;
+    void jsonDataParse(const QJsonObject& obj);
+    bool GetTipDlgOpenFlag();
+    void SaveTipDlgOpenFlag(bool isOpen);
+    QString getConfigPath() const;
+    void InitVersion();
+    QString GetVersionName() const;
+    QString GetInstallPath() const;
+
+    // Remembered accounts, most recent first.
+    void addUpdateUserInfo(sLoginInfo& info);
+    bool deleteUserInfo(std::string userName);
+    QStringList getUserNameList() const;
+    std::string getUserPassword(std::string userName) const;
+    bool getRemberPassword(std::string userName) const;
+    QString GetCurUserName() const;
+    QString GetCurUserPassword() const;
+    void setMaxAccountRecoder(int maxNum);
+
+    // Current login (any thread).
+    void setLoginInfo(const sManagerLoginInfo& loginInfo);
+    sManagerLoginInfo getLoginInfo() const;
+    int GetUserRole() const;
+    qint64 getUserID() const;
+    KorvaneRights getModuleRights() const;
+    void setModuleRights(const KorvaneRights& rights);
+
+    // Settings.
+    bool isScrnPreveiewOpen() const;
+    void setScrnPreviewOpen(bool bOpen);
+    QString GetLanguageType() const;
+    void SetLanguageType(QString language);
+    // "CN" for the Chinese language in China, "EN" for every other locale.
+    static QString languageForLocale(const QLocale& locale);
+
+    // Edition of this build and its texts.
+    int GetVersionType() const;
+    QString GetApplicationName() const;
+    QString GetSoftName() const;
+    QString GetSoftLogoImgPath() const;
+    QString GetCompanyName() const;
+    QString GetCompanyUrl() const;
+
+    // Mandarin readings.
+    void LoadPinyinTable();
+    QString GetPinYinFirstLetter(const QString& hanzi) const;
+
+    // Scrambles and unscrambles a stored password (one symmetric operation).
+    static QString EncryptionStr(QString str);
+
+private:
+    CConfig() = default;
+    CConfig(const CConfig&) = delete;
+    CConfig& operator=(const CConfig&) = delete;
+
+    const VerType VERSION_TYPE = E_Main_Ver;
+    QString _version = QStringLiteral("Korvane");
+    std::vector<sLoginInfo> m_vLoginInfo;
+    mutable QMutex m_loginMutex; // guards m_loginInfo
+    sManagerLoginInfo m_loginInfo;
+    bool m_bScrnPreviewOpen = false;
+    int m_maxAccountRecoder = 5;
+    QString m_pLanguage;
+    QHash<QString, QStringList> _pinyinMap;
+};

@@ -1,0 +1,57 @@
+#include "cframereassembler.h"
+
+#include "cprotocolDefine.h"
+
+void CFrameReassembler::append(const char* data, qint64 sizeBytes)
+{
+    if (m_bad || !data || sizeBytes <= 0)
+        return;
+    m_buffer.append(data, int(sizeBytes));
+}
+
+CFrameReassembler::EResult CFrameReassembler::takeFrame(QByteArray& frame)
+{
+    if (m_bad)
+        return e_frame_bad;
+    if (m_buffer.size() < kFrameHeaderSize)
+        return e_frame_incomplete;
+    // Read signed: a length that would be negative is as bad as one below 18.
+    const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
+    if (frameBytes < kFrameHeaderSize || frameBytes > kMaxFrameBytes) {
+        m_bad = true;
+        m_buffer.clear();
+        return e_frame_bad;
+    }
+    if (m_buffer.size() < frameBytes) {
+        // Grow once, to exactly the announced length.
+        if (m_buffer.capacity() < frameBytes)
+            m_buffer.reserve(int(frameBytes));
+        return e_frame_incomplete;
+    }
+    if (m_buffer.size() == frameBytes) {
+        frame = m_buffer;
+        m_buffer = QByteArray();
+    } else {
+        frame = m_buffer.left(int(frameBytes));
+        m_buffer.remove(0, int(frameBytes));
+    }
+    return e_frame_complete;
+}
+
+qint64 CFrameReassembler::bytesMissing() const
+{
+    if (m_bad)
+        return 0;
+    if (m_buffer.size() < kFrameHeaderSize)
+        return kFrameHeaderSize - m_buffer.size();
+    const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
+    if (frameBytes < kFrameHeaderSize || frameBytes > kMaxFrameBytes)
+        return 0;
+    return qMax<qint64>(0, frameBytes - m_buffer.size());
+}
+
+void CFrameReassembler::reset()
+{
+    m_buffer = QByteArray();
+    m_bad = false;
+}

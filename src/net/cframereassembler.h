@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QByteArray>
+
+// Cuts a TCP byte stream into whole frames by the length in their 18-byte
+// header. Pure: it never touches a socket, so it can be tested as a table;
+// the socket code only feeds it and drains complete frames.
+class CFrameReassembler
+{
+public:
+    enum EResult {
+        e_frame_incomplete = 0, // more bytes are needed
+        e_frame_complete,       // one frame taken out
+        e_frame_bad,            // unusable length: the stream cannot be resynchronised
+    };
+
+    // A frame announcing more than this is refused (the whole frame would be buffered).
+    static constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
+
+    // Appends received bytes. Bytes after a bad header are ignored until reset().
+    void append(const char* data, qint64 sizeBytes);
+    void append(const QByteArray& data) { append(data.constData(), data.size()); }
+
+    // Takes the next complete frame (header included) out of the buffer.
+    EResult takeFrame(QByteArray& frame);
+
+    // How many bytes the frame being assembled still lacks (its header first).
+    // The socket reads no more than this, so at most one frame is ever buffered.
+    qint64 bytesMissing() const;
+
+    // Forgets everything, e.g. for a new connection.
+    void reset();
+
+    qint64 bufferedBytes() const { return m_buffer.size(); }
+    bool isBad() const { return m_bad; }
+
+private:
+    QByteArray m_buffer;
+    bool m_bad = false;
+};

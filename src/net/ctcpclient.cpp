@@ -1,0 +1,134 @@
+#include "ctcpclient.h"
+
+#include "cdataanswer.h"
+#include "cprotocolDefine.h"
+
+#include <QDeadlineTimer>
+
+CTcpclient::CTcpclient(QObject* parent)
+    : QObject(parent)
+{
+    m_tcpSocket.moveToThread(&m_thread);
+    // Queued, so connect requests and frames reach the link thread in the
+    // order they were made.
+    connect(this, &CTcpclient::sigSend, &m_tcpSocket, &CTcpSocket::sendData, Qt::QueuedConnection);
+    connect(this, &CTcpclient::sigClose, &m_tcpSocket, &CTcpSocket::closeTcpLink, Qt::QueuedConnection);
+    connect(this, &CTcpclient::sigConnect, &m_tcpSocket, &CTcpSocket::connectTohost, Qt::QueuedConnection);
+    connect(&m_tcpSocket, &CTcpSocket::notifyRecv, this, &CTcpclient::NotifyData, Qt::DirectConnection);
+    // Queued to this object's thread: the link-lost event is handled there.
+    connect(&m_tcpSocket, &CTcpSocket::notifyDisconnected, this, &CTcpclient::NotifyDisconnect, Qt::QueuedConnection);
+    m_thread.setObjectName(QStringLiteral("tcp link"));
+    m_thread.start(QThread::HighPriority);
+    m_pDataAnswer = new CDataAnswer;
+}
+
+CTcpclient::~CTcpclient()
+{
+    // The socket must be released on its own thread before that thread ends.
+    QMetaObject::invokeMethod(&m_tcpSocket, &CTcpSocket::shutdown, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+    delete m_pDataAnswer;
+    m_pDataAnswer = nullptr;
+}
+
+void CTcpclient::ConnectTcpLink(const QString& ip, int port)
+{
+    {
+        QMutexLocker locker(&m_serverMutex);
+        m_serverIP = ip;
+        m_serverPort = port;
+    }
+    requestConnect(ip, port);
+}
+
+void CTcpclient::requestConnect(const QString& ip, int port)
+{
+    ++m_connectRequests;
+    emit sigConnect(ip, port);
+}
+
+ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
+{
+    if (!pBuf || len <= 0)
+        return e_send_failed;
+    if (m_tcpSocket.getCurLinkState() != e_link_successed) {
+        QString ip;
+        int port = 0;
+        {
+            QMutexLocker locker(&m_serverMutex);
+            ip = m_serverIP;
+            port = m_serverPort;
+        }
+        requestConnect(ip, port); // stays queued whatever the outcome
+        if (!waitForLink(m_linkWaitMs))
+            return e_send_failed;
+    }
+    emit sigSend(QByteArray(pBuf, int(len)));
+    return e_send_successed;
+}
+
+ELinkState CTcpclient::GetLinkState() const
+{
+    return m_tcpSocket.getCurLinkState();
+}
+
+void CTcpclient::CloseTcpLink()
+{
+    emit sigClose();
+}
+
+bool CTcpclient::waitForLink(int timeoutMs) const
+{
+    return m_tcpSocket.waitForReady(m_connectRequests, QDeadlineTimer(qMax(0, timeoutMs), Qt::PreciseTimer));
+}
+
+void CTcpclient::setTimings(const sLinkTimings& timings)
+{
+    m_attemptTimeoutMs = timings.attemptTimeoutMs;
+    m_reconnectDelayMs = timings.reconnectDelayMs;
+    m_linkWaitMs = timings.linkWaitMs;
+    m_tcpSocket.setTimings(timings.attemptTimeoutMs, timings.reconnectDelayMs);
+}
+
+sLinkTimings CTcpclient::timings() const
+{
+    sLinkTimings timings;
+    timings.attemptTimeoutMs = m_attemptTimeoutMs;
+    timings.reconnectDelayMs = m_reconnectDelayMs;
+    timings.linkWaitMs = m_linkWaitMs;
+    return timings;
+}
+
+void CTcpclient::NotifyData(char* lpData, qint64 nDataLen)
+{
+    if (!lpData || nDataLen < kFrameHeaderSize)
+        return;
+    if (qint64(FrameHeader::frameLength(lpData)) != nDataLen)
+        return;
+    ProtocolParseData(FrameHeader::code(lpData), lpData + kFrameHeaderSize, size_t(nDataLen - kFrameHeaderSize));
+}
+
+void CTcpclient::ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen)
+{
+    if (!m_pDataAnswer)
+        return;
+    sCmdPack pack;
+    pack.cmdType = cmdType;
+    pack.pBuf = pBuf;
+    pack.bufLen = bufLen;
+    pack.res = 0;
+    m_pDataAnswer->parseData(pack);
+}
+
+void CTcpclient::NotifyDisconnect()
+{
+    if (!m_pDataAnswer)
+        return;
+    sCmdPack pack;
+    pack.cmdType = host_disconnect_state;
+    pack.pBuf = nullptr;
+    pack.bufLen = 0;
+    pack.res = 0;
+    m_pDataAnswer->parseData(pack);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "commonDefine.h"
+#include "net/ctcpsocket.h"
+
+#include <QByteArray>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+#include <atomic>
+#include <cstddef>
+
+class CDataAnswer;
+
+// The TCP link to the manager as the sender sees it. Every network
+// operation runs on the link's own thread (CTcpSocket); received frames are
+// dispatched there, the link-lost event 9000 on the thread that created this
+// object (the GUI thread).
+class CTcpclient : public QObject
+{
+    Q_OBJECT
+public:
+    explicit CTcpclient(QObject* parent = nullptr);
+    ~CTcpclient() override;
+
+    // Asks the link thread to connect; returns at once.
+    void ConnectTcpLink(const QString& ip, int port);
+    // Hands one complete frame to the link thread (copied). When the link is
+    // down a reconnection is requested and the link is awaited for at most
+    // the link wait (200 ms), without processing events.
+    ESendState SendData(const char* pBuf, qint64 len);
+    ELinkState GetLinkState() const;
+    void CloseTcpLink();
+
+    // Blocks up to `timeoutMs` (monotonic) until the link is up and every
+    // connect request made so far has been carried out, so a request for a
+    // new address is not mistaken for the old connection.
+    bool waitForLink(int timeoutMs) const;
+
+    void setTimings(const sLinkTimings& timings);
+    sLinkTimings timings() const;
+
+    static constexpr int WAIT_LINK_TIME = 200;
+
+signals:
+    void sigSend(QByteArray frame);
+    void sigClose();
+    void sigConnect(QString ip, int port);
+
+private slots:
+    void NotifyData(char* lpData, qint64 nDataLen);
+    void NotifyDisconnect();
+
+private:
+    void ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen);
+    void requestConnect(const QString& ip, int port);
+
+    QThread m_thread;
+    CTcpSocket m_tcpSocket;
+    CDataAnswer* m_pDataAnswer = nullptr;
+
+    mutable QMutex m_serverMutex; // guards the two below (callers on several threads)
+    QString m_serverIP;
+    int m_serverPort = 0;
+
+    std::atomic<quint64> m_connectRequests{0};
+    std::atomic<int> m_attemptTimeoutMs{1000};
+    std::atomic<int> m_reconnectDelayMs{1000};
+    std::atomic<int> m_linkWaitMs{WAIT_LINK_TIME};
+};

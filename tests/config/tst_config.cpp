@@ -1,0 +1,420 @@
+// The configuration store: remembered accounts, scrambled passwords, the
+// files and their failure cases, the version text, the current login.
+
+#include <QtTest>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <atomic>
+#include <sys/stat.h>
+
+#include "core/cconfig.h"
+
+class tst_config : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void configFolderUnderDocuments();
+    void keepsFiveMostRecent();
+    void readdMovesToFront();
+    void namesAreCaseSensitive();
+    void handWrittenSevenTrimmedOnNextAdd();
+    void deleteAccount();
+    void scramblingRoundTrip();
+    void zeroUnitSurvivesFile();
+    void brokenFilesGiveDefaults_data();
+    void brokenFilesGiveDefaults();
+    void missingFileChangesNothing();
+    void filesAreOwnerOnly();
+    void flagFile();
+    void versionText_data();
+    void versionText();
+    void versionMissingFileKeepsName();
+    void rootLoginGetsAllRights();
+    void loginFieldsAcrossThreads();
+    void languageFromLocale_data();
+    void languageFromLocale();
+    void editionTexts();
+
+private:
+    QString configFile() const { return m_config->getConfigPath() + "/config.json"; }
+    void writeConfig(const QByteArray& text);
+    static sLoginInfo account(const char* name, const char* password, bool remember = true);
+
+    QTemporaryDir m_home;
+    CConfig* m_config = nullptr;
+};
+
+void tst_config::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    // A private home: the store writes below Documents and the working folder.
+    qputenv("HOME", m_home.path().toUtf8());
+    qunsetenv("XDG_CONFIG_HOME");
+    QVERIFY(QDir::setCurrent(m_home.path()));
+    m_config = CConfig::getInstance();
+}
+
+void tst_config::init()
+{
+    QFile::remove(configFile());
+    m_config->jsonDataParse(QJsonObject());
+    m_config->setMaxAccountRecoder(5);
+}
+
+void tst_config::writeConfig(const QByteArray& text)
+{
+    QFile file(configFile());
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+}
+
+sLoginInfo tst_config::account(const char* name, const char* password, bool remember)
+{
+    sLoginInfo info;
+    info.userName = name;
+    info.password = password;
+    info.remeberPsw = remember;
+    return info;
+}
+
+void tst_config::configFolderUnderDocuments()
+{
+    const QString expected = m_home.path() + "/Documents/Marrowin/Korvane/config";
+    QDir(expected).removeRecursively();
+    QCOMPARE(m_config->getConfigPath(), expected);
+    QVERIFY(QFileInfo(expected).isDir()); // created with its parents
+}
+
+void tst_config::keepsFiveMostRecent()
+{
+    for (int i = 1; i <= 6; ++i) {
+        sLoginInfo info = account(qPrintable(QString("user%1").arg(i)), "pw");
+        m_config->addUpdateUserInfo(info);
+    }
+    const QStringList expected{"user6", "user5", "user4", "user3", "user2"};
+    QCOMPARE(m_config->getUserNameList(), expected);
+
+    // What reached the disk is the same list.
+    m_config->jsonDataParse(QJsonObject());
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), expected);
+}
+
+void tst_config::readdMovesToFront()
+{
+    for (const char* name : {"a", "b", "c"}) {
+        sLoginInfo info = account(name, "old");
+        m_config->addUpdateUserInfo(info);
+    }
+    sLoginInfo again = account("a", "new", false);
+    m_config->addUpdateUserInfo(again);
+    QCOMPARE(m_config->getUserNameList(), (QStringList{"a", "c", "b"}));
+    QCOMPARE(m_config->getUserPassword("a"), std::string("new"));
+    QCOMPARE(m_config->getRemberPassword("a"), false);
+    QCOMPARE(m_config->GetCurUserName(), QString("a"));
+    QCOMPARE(m_config->GetCurUserPassword(), QString("new"));
+    QCOMPARE(m_config->getUserPassword("nobody"), std::string());
+    QCOMPARE(m_config->getRemberPassword("nobody"), false);
+}
+
+void tst_config::namesAreCaseSensitive()
+{
+    sLoginInfo lower = account("admin", "1");
+    sLoginInfo upper = account("Admin", "2");
+    m_config->addUpdateUserInfo(lower);
+    m_config->addUpdateUserInfo(upper);
+    QCOMPARE(m_config->getUserNameList(), (QStringList{"Admin", "admin"}));
+}
+
+void tst_config::handWrittenSevenTrimmedOnNextAdd()
+{
+    QJsonArray users;
+    for (int i = 1; i <= 7; ++i) {
+        users.append(QJsonObject{{"userName", QString("u%1").arg(i)},
+                                 {"password", CConfig::EncryptionStr("pw")},
+                                 {"remeberPsw", true}});
+    }
+    writeConfig(QJsonDocument(QJsonObject{{"user", users}}).toJson());
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList().size(), 7);
+    QCOMPARE(m_config->getUserPassword("u7"), std::string("pw"));
+
+    sLoginInfo info = account("new", "x");
+    m_config->addUpdateUserInfo(info);
+    QCOMPARE(m_config->getUserNameList(), (QStringList{"new", "u1", "u2", "u3", "u4"}));
+}
+
+void tst_config::deleteAccount()
+{
+    sLoginInfo info = account("keep", "1");
+    m_config->addUpdateUserInfo(info);
+    QVERIFY(QFile::remove(configFile()));
+
+    QVERIFY(!m_config->deleteUserInfo("nobody"));
+    QVERIFY(!QFile::exists(configFile())); // no rewrite
+
+    QVERIFY(m_config->deleteUserInfo("keep"));
+    QVERIFY(m_config->getUserNameList().isEmpty());
+    QVERIFY(QFile::exists(configFile()));
+}
+
+void tst_config::scramblingRoundTrip()
+{
+    const QString password = QStringLiteral("S3cret-密码!");
+    const QString scrambled = CConfig::EncryptionStr(password);
+    QCOMPARE(scrambled.size(), password.size());
+    QVERIFY(scrambled != password);
+    QCOMPARE(CConfig::EncryptionStr(scrambled), password);
+
+    sLoginInfo info = account("user", "S3cret-密码!");
+    m_config->addUpdateUserInfo(info);
+    QFile file(configFile());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray onDisk = file.readAll();
+    QVERIFY(!onDisk.contains("S3cret"));
+    const QJsonObject obj = QJsonDocument::fromJson(onDisk).object();
+    QCOMPARE(obj.value("user").toArray().at(0).toObject().value("password").toString(), scrambled);
+    QVERIFY(obj.contains("bPreview"));
+    QVERIFY(obj.contains("language"));
+
+    m_config->jsonDataParse(QJsonObject());
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserPassword("user"), std::string("S3cret-密码!"));
+    QCOMPARE(m_config->getRemberPassword("user"), true);
+}
+
+void tst_config::zeroUnitSurvivesFile()
+{
+    // Scrambling zeros gives the key itself; a password equal to the key
+    // scrambles to zero units, which must survive the JSON file.
+    const QString key = CConfig::EncryptionStr(QString(6, QChar(0)));
+    QCOMPARE(key.size(), 6);
+    QVERIFY(CConfig::EncryptionStr(key) == QString(6, QChar(0)));
+
+    sLoginInfo info = account("zero", qPrintable(key + "tail"));
+    m_config->addUpdateUserInfo(info);
+    m_config->jsonDataParse(QJsonObject());
+    m_config->loadJsonFile();
+    QCOMPARE(QString::fromStdString(m_config->getUserPassword("zero")), key + "tail");
+}
+
+void tst_config::brokenFilesGiveDefaults_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("not JSON") << QByteArray("{ user: [") << QStringList();
+    QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4) << QStringList();
+    QTest::newRow("array at top") << QByteArray("[1,2,3]") << QStringList();
+    QTest::newRow("user not array") << QByteArray(R"({"user": "x", "bPreview": 1, "language": 5})") << QStringList();
+    QTest::newRow("odd elements skipped")
+        << QByteArray(R"({"user": [1, {}, null, {"userName": 5, "password": 7, "remeberPsw": "yes"}, {"userName": "ok"}]})")
+        << QStringList{"", "ok"};
+}
+
+void tst_config::brokenFilesGiveDefaults()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, names);
+    sLoginInfo info = account("before", "x");
+    m_config->addUpdateUserInfo(info);
+    m_config->setScrnPreviewOpen(true);
+    m_config->SetLanguageType("EN");
+
+    writeConfig(text);
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), names);
+    QCOMPARE(m_config->isScrnPreveiewOpen(), false);
+    QCOMPARE(m_config->GetLanguageType(), QString());
+    for (const QString& name : names) {
+        QCOMPARE(m_config->getRemberPassword(name.toStdString()), false);
+    }
+}
+
+void tst_config::missingFileChangesNothing()
+{
+    sLoginInfo info = account("kept", "x");
+    m_config->addUpdateUserInfo(info);
+    QVERIFY(QFile::remove(configFile()));
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), QStringList{"kept"});
+}
+
+void tst_config::filesAreOwnerOnly()
+{
+    // A file left readable by others is tightened on the next save.
+    writeConfig("{}");
+    QVERIFY(QFile::setPermissions(configFile(), QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                     | QFileDevice::ReadOther | QFileDevice::ReadGroup));
+    m_config->saveConfig();
+    m_config->SaveTipDlgOpenFlag(false);
+    for (const QString& path : {configFile(), m_config->getConfigPath() + "/flag.json"}) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    }
+    // Nothing of the atomic write is left behind.
+    const QStringList left = QDir(m_config->getConfigPath()).entryList(QDir::Files);
+    QCOMPARE(left, (QStringList{"config.json", "flag.json"}));
+}
+
+void tst_config::flagFile()
+{
+    const QString flag = m_config->getConfigPath() + "/flag.json";
+    QFile::remove(flag);
+    QCOMPARE(m_config->GetTipDlgOpenFlag(), false);
+    m_config->SaveTipDlgOpenFlag(true);
+    QCOMPARE(m_config->GetTipDlgOpenFlag(), true);
+    m_config->SaveTipDlgOpenFlag(false);
+    QCOMPARE(m_config->GetTipDlgOpenFlag(), false);
+
+    QFile file(flag);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("not json");
+    file.close();
+    QCOMPARE(m_config->GetTipDlgOpenFlag(), false);
+}
+
+void tst_config::versionText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("version");
+    QTest::newRow("code") << QByteArray("name: x\nsoftcode:V1.2.3\n") << "Korvane_V1.2.3";
+    QTest::newRow("blank kept") << QByteArray("softcode: 1.0\n") << "Korvane_ 1.0";
+    QTest::newRow("quotes removed") << QByteArray("\"softcode\": \"2.0\"\r\n") << "Korvane_ 2.0";
+    QTest::newRow("after first colon") << QByteArray("softcode:a:b\n") << "Korvane_a:b";
+    QTest::newRow("no colon") << QByteArray("softcode\n") << "Korvane_softcode";
+    QTest::newRow("case-sensitive") << QByteArray("SOFTCODE: 9\n") << "Korvane";
+    QTest::newRow("two lines") << QByteArray("softcode:1\nsoftcode:2\n") << "Korvane_1_2";
+    QTest::newRow("no code line") << QByteArray("version 3\n") << "Korvane";
+    QTest::newRow("empty") << QByteArray() << "Korvane";
+}
+
+void tst_config::versionText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QString, version);
+    QVERIFY(QDir().mkpath("softversion"));
+    QFile file("softversion/softVersion.txt");
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(text);
+    file.close();
+    m_config->InitVersion();
+    QCOMPARE(m_config->GetVersionName(), version);
+}
+
+void tst_config::versionMissingFileKeepsName()
+{
+    QDir("softversion").removeRecursively();
+    const QString before = m_config->GetVersionName();
+    m_config->InitVersion();
+    QCOMPARE(m_config->GetVersionName(), before);
+    QVERIFY(QFileInfo("softversion").isDir()); // the folder is made for the file
+}
+
+void tst_config::rootLoginGetsAllRights()
+{
+    sManagerLoginInfo login;
+    login.userID = 42;
+    login.role = e_operator;
+    login.moduleRights.scrnRights = e_hide;
+    login.moduleRights.loginRights = false;
+    m_config->setLoginInfo(login);
+    QCOMPARE(m_config->getUserID(), qint64(42));
+    QCOMPARE(m_config->GetUserRole(), int(e_operator));
+    QCOMPARE(m_config->getModuleRights().scrnRights, int(e_hide));
+    QCOMPARE(m_config->getModuleRights().loginRights, false);
+
+    login.role = e_root_user;
+    login.moduleRights.matrixRights = e_none;
+    m_config->setLoginInfo(login);
+    const KorvaneRights r = m_config->getModuleRights();
+    for (int right : {r.scrnRights, r.matrixRights, r.centerCtrlRights, r.ipcCtrlRights, r.signalRights,
+                      r.IPCRights, r.scrnCtrlRights, r.kvmCtrlRights, r.permissionRights, r.deviceStatusRights}) {
+        QCOMPARE(right, int(e_all_right));
+    }
+    QCOMPARE(r.loginRights, true);
+
+    KorvaneRights changed = r;
+    changed.signalRights = e_read_only;
+    m_config->setModuleRights(changed);
+    QCOMPARE(m_config->getModuleRights().signalRights, int(e_read_only));
+}
+
+void tst_config::loginFieldsAcrossThreads()
+{
+    // The socket thread writes the login while the GUI thread reads it: a
+    // reader must never see a half-written record.
+    sManagerLoginInfo first;
+    first.role = e_operator;
+    m_config->setLoginInfo(first);
+    std::atomic<bool> stop{false};
+    QThread* writer = QThread::create([this, &stop] {
+        for (int k = 0; !stop.load(); k = (k + 1) % 4) {
+            sManagerLoginInfo login;
+            login.userID = k;
+            login.role = e_operator;
+            login.moduleRights.scrnRights = k;
+            login.moduleRights.deviceStatusRights = k;
+            m_config->setLoginInfo(login);
+        }
+    });
+    writer->start();
+    int torn = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const sManagerLoginInfo copy = m_config->getLoginInfo();
+        if (copy.moduleRights.scrnRights != copy.userID || copy.moduleRights.deviceStatusRights != copy.userID) {
+            ++torn;
+        }
+    }
+    stop = true;
+    writer->wait();
+    delete writer;
+    QCOMPARE(torn, 0);
+}
+
+void tst_config::languageFromLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("zh_CN") << "zh_CN" << "CN";
+    QTest::newRow("zh_TW") << "zh_TW" << "EN";
+    QTest::newRow("en_US") << "en_US" << "EN";
+    QTest::newRow("de_DE") << "de_DE" << "EN";
+    QTest::newRow("C") << "C" << "EN";
+}
+
+void tst_config::languageFromLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, language);
+    QCOMPARE(CConfig::languageForLocale(QLocale(locale)), language);
+}
+
+void tst_config::editionTexts()
+{
+    QCOMPARE(m_config->GetVersionType(), int(E_Main_Ver));
+    QCOMPARE(m_config->GetApplicationName(), QString("Korvane"));
+    QCOMPARE(m_config->GetSoftLogoImgPath(), QString(":/res/res/image/title/applogo.svg"));
+    QVERIFY(QFile::exists(m_config->GetSoftLogoImgPath()));
+    QCOMPARE(m_config->GetSoftName(), QString("FenwarraKorvane")); // no translation loaded
+    QCOMPARE(m_config->GetCompanyName(), QString("Marrowin Cloud Technology Co."));
+    const QString url = m_config->GetCompanyUrl();
+    QVERIFY(url.contains("> "));
+    QVERIFY(url.startsWith("https://"));
+
+    QTranslator english;
+    QVERIFY(english.load(":/res/res/systrans/english_en.qm"));
+    QCoreApplication::installTranslator(&english);
+    QCOMPARE(m_config->GetSoftName(), QString("Korvane"));
+    QCOMPARE(m_config->GetCompanyName(), QString("Marrowin Cloud Tech Ltd."));
+    QCoreApplication::removeTranslator(&english);
+}
+
+QTEST_GUILESS_MAIN(tst_config)
+#include "tst_config.moc"

@@ -1,0 +1,149 @@
+// The resources built into the program: every ":/..." path the sources name
+// exists, the pictures match their manifest, and the style sheet, shaders,
+// reading table and translations load.
+
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSvgRenderer>
+#include <QTemporaryDir>
+#include <QTranslator>
+
+class tst_resources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void pathsInSourcesExist();
+    void picturesMatchManifest();
+    void picturesLoad();
+    void fixedResources();
+    void readingTable();
+    void translationsLoad();
+};
+
+static QStringList allResources()
+{
+    QStringList paths;
+    QDirIterator it(QStringLiteral(":/"), QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        paths << it.next();
+    }
+    return paths;
+}
+
+void tst_resources::pathsInSourcesExist()
+{
+    const QStringList resources = allResources();
+    const QRegularExpression literal(QStringLiteral("\"(:/[^\"]*)\""));
+    int checked = 0;
+    for (const QString& folder : {QStringLiteral("/src"), QStringLiteral("/include")}) {
+        QDirIterator it(QStringLiteral(KORVANE_SOURCE_DIR) + folder, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            auto matches = literal.globalMatch(text);
+            while (matches.hasNext()) {
+                const QString path = matches.next().captured(1);
+                ++checked;
+                if (QFileInfo::exists(path)) {
+                    continue;
+                }
+                // A prefix the code completes, e.g. ".../add_" + "normal.svg".
+                const bool prefix = std::any_of(resources.begin(), resources.end(),
+                                                [&path](const QString& r) { return r.startsWith(path); });
+                QVERIFY2(prefix, qPrintable(QString("%1 names %2, which is not in the resources")
+                                                .arg(QFileInfo(file.fileName()).fileName(), path)));
+            }
+        }
+    }
+    QVERIFY(checked > 0);
+}
+
+void tst_resources::picturesMatchManifest()
+{
+    // The committed pictures are what tools/gen_icons.py draws from the manifest.
+    const QByteArray python = qgetenv("KORVANE_PYTHON").isEmpty() ? QByteArray("python3") : qgetenv("KORVANE_PYTHON");
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    const QString source = QStringLiteral(KORVANE_SOURCE_DIR);
+    QProcess gen;
+    gen.start(QString::fromLocal8Bit(python),
+              {source + "/tools/gen_icons.py", source + "/tools/icons.txt", out.path()});
+    QVERIFY(gen.waitForFinished(60000));
+    QCOMPARE(gen.exitCode(), 0);
+
+    int compared = 0;
+    QDirIterator it(out.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString drawn = it.next();
+        const QString relative = QDir(out.path()).relativeFilePath(drawn);
+        QFile a(drawn);
+        QFile b(source + "/res/" + relative);
+        QVERIFY2(b.open(QIODevice::ReadOnly), qPrintable(relative + " is not committed; run tools/gen_icons.py"));
+        QVERIFY(a.open(QIODevice::ReadOnly));
+        QVERIFY2(a.readAll() == b.readAll(), qPrintable(relative + " differs from the manifest"));
+        ++compared;
+    }
+    QVERIFY(compared > 100);
+}
+
+void tst_resources::picturesLoad()
+{
+    for (const QString& path : allResources()) {
+        if (path.endsWith(".svg")) {
+            QSvgRenderer svg(path);
+            QVERIFY2(svg.isValid(), qPrintable(path));
+            QVERIFY2(!svg.defaultSize().isEmpty(), qPrintable(path));
+        } else if (path.endsWith(".png")) {
+            QVERIFY2(!QImage(path).isNull(), qPrintable(path));
+        }
+    }
+}
+
+void tst_resources::fixedResources()
+{
+    for (const char* path : {":/res/res/stylesheet/stylesheet.qss", ":/shader/res/shader/gl.vert",
+                             ":/shader/res/shader/gl.frag", ":/res/res/image/title/logo.png"}) {
+        QFile file(QString::fromLatin1(path));
+        QVERIFY2(file.open(QIODevice::ReadOnly), path);
+        QVERIFY2(file.size() > 0, path);
+    }
+}
+
+void tst_resources::readingTable()
+{
+    QFile file(":/res/pinyin/pinyin.txt");
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+    QVERIFY(lines.size() > 40000);
+    const QRegularExpression format(QStringLiteral("^U\\+([0-9A-F]{4,5}): [^ #,]+(,[^ #,]+)*  # (.+)$"));
+    int common = 0;
+    for (const QString& line : lines) {
+        const auto m = format.match(line);
+        QVERIFY2(m.hasMatch(), qPrintable(line));
+        const uint code = m.captured(1).toUInt(nullptr, 16);
+        QCOMPARE(m.captured(3).toUcs4().value(0), code);
+        if (code >= 0x4E00 && code <= 0x9FA5) {
+            ++common;
+        }
+    }
+    QVERIFY2(common > 20800, qPrintable(QString::number(common)));
+}
+
+void tst_resources::translationsLoad()
+{
+    for (const char* name : {"chinese_cn.qm", "english_en.qm", "qt_en.qm", "qt_zh_CN.qm"}) {
+        QTranslator translator;
+        QVERIFY2(translator.load(QStringLiteral(":/res/res/systrans/") + QLatin1String(name)), name);
+    }
+    QTranslator qtChinese;
+    QVERIFY(qtChinese.load(":/res/res/systrans/qt_zh_CN.qm"));
+    QVERIFY(!qtChinese.isEmpty()); // Qt's own texts, not an empty catalogue
+}
+
+QTEST_MAIN(tst_resources)
+#include "tst_resources.moc"

@@ -1,0 +1,60 @@
+// The single-instance guard within one process (across processes it is
+// covered by tst_startup).
+
+#include <QtTest>
+
+#include <QLockFile>
+#include <QTemporaryDir>
+
+#include "core/csingleinstance.h"
+
+class tst_singleinstance : public QObject
+{
+    Q_OBJECT
+private slots:
+    void holdsAndReleases();
+    void staleLockIsTaken();
+    void unusableFolderRunsUnguarded();
+};
+
+void tst_singleinstance::holdsAndReleases()
+{
+    QTemporaryDir dir;
+    CSingleInstance* guard = CSingleInstance::getInstance();
+    QVERIFY(guard->tryAcquire(dir.path(), "Korvane_KEY"));
+    QVERIFY(guard->isHeld());
+    QVERIFY(QFile::exists(dir.path() + "/Korvane_KEY.lock"));
+    QVERIFY(guard->tryAcquire(dir.path(), "Korvane_KEY")); // again while held
+
+    QLockFile other(dir.path() + "/Korvane_KEY.lock");
+    other.setStaleLockTime(0);
+    QVERIFY(!other.tryLock(0)); // a live holder
+
+    guard->release();
+    QVERIFY(!guard->isHeld());
+    QVERIFY(other.tryLock(0));
+}
+
+void tst_singleinstance::staleLockIsTaken()
+{
+    // A lock left by a process that no longer exists does not block.
+    QTemporaryDir dir;
+    QFile stale(dir.path() + "/Korvane_KEY.lock");
+    QVERIFY(stale.open(QIODevice::WriteOnly));
+    stale.write("999999\nKorvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    stale.close();
+    CSingleInstance* guard = CSingleInstance::getInstance();
+    QVERIFY(guard->tryAcquire(dir.path(), "Korvane_KEY"));
+    QVERIFY(guard->isHeld());
+    guard->release();
+}
+
+void tst_singleinstance::unusableFolderRunsUnguarded()
+{
+    CSingleInstance* guard = CSingleInstance::getInstance();
+    QVERIFY(guard->tryAcquire("/dev/null/not-a-folder", "Korvane_KEY"));
+    QVERIFY(!guard->isHeld());
+}
+
+QTEST_GUILESS_MAIN(tst_singleinstance)
+#include "tst_singleinstance.moc"

@@ -1,0 +1,214 @@
+// Start-up run for real: the program under a private X server (Xvfb), in a
+// private network namespace, with HOME and the working folder in a temporary
+// folder. Copies are ended with signals; nothing is clicked.
+
+#include <QtTest>
+
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+class tst_startup : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void firstCopyStartsAndLogs();
+    void secondCopyShowsOnceAndExitsMinusOne();
+    void crashWritesDump();
+    void crashedCopyDoesNotBlock();
+
+private:
+    QProcess* startCopy();
+    QString configDir() const { return m_home.path() + "/Documents/Marrowin/Korvane/config"; }
+    QString logFile() const { return configDir() + "/basic_log.txt"; }
+    bool flagOpen() const;
+    QStringList logLines() const;
+    QStringList dumps() const;
+    static void endWith(QProcess* process, int sig);
+
+    QTemporaryDir m_home;
+    QTemporaryDir m_work;
+    QProcess m_xvfb;
+    QString m_display;
+    QProcess* m_first = nullptr;
+    QList<QProcess*> m_copies;
+};
+
+void tst_startup::initTestCase()
+{
+    QVERIFY(m_home.isValid());
+    QVERIFY(m_work.isValid());
+    // A private X server on a free display; it prints the display number.
+    m_xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"});
+    QVERIFY2(m_xvfb.waitForStarted(5000), "Xvfb is missing (package xvfb)");
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 10000);
+    m_display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
+}
+
+void tst_startup::cleanupTestCase()
+{
+    for (QProcess* copy : m_copies) {
+        if (copy->state() != QProcess::NotRunning) {
+            endWith(copy, SIGKILL);
+        }
+        delete copy;
+    }
+    m_xvfb.terminate();
+    m_xvfb.waitForFinished(5000);
+}
+
+QProcess* tst_startup::startCopy()
+{
+    auto* process = new QProcess();
+    m_copies << process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_home.path());
+    env.insert("DISPLAY", m_display);
+    env.insert("LANG", "C.UTF-8");
+    env.remove("QT_QPA_PLATFORM"); // the real X platform, not offscreen
+    env.remove("XDG_CONFIG_HOME");
+    env.remove("XAUTHORITY");
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(m_work.path());
+    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QString program = QStringLiteral(KORVANE_BINARY_DIR) + "/Korvane";
+    if (geteuid() == 0) {
+        // unshare executes the program in its own process: the pid stays.
+        process->start("unshare", {"--net", "--", program});
+    } else {
+        process->start(program, QStringList());
+    }
+    process->waitForStarted(5000);
+    return process;
+}
+
+void tst_startup::endWith(QProcess* process, int sig)
+{
+    ::kill(static_cast<pid_t>(process->processId()), sig);
+    process->waitForFinished(10000);
+}
+
+bool tst_startup::flagOpen() const
+{
+    QFile file(configDir() + "/flag.json");
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    return QJsonDocument::fromJson(file.readAll()).object().value("softIsOpen").toBool();
+}
+
+QStringList tst_startup::logLines() const
+{
+    QFile file(logFile());
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return {};
+    }
+    return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+QStringList tst_startup::dumps() const
+{
+    return QDir(m_work.path()).entryList({"Dump_*.dmp"}, QDir::Files, QDir::Name);
+}
+
+static const QRegularExpression kStartLine(
+    QStringLiteral("^\\[\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\\.\\d{3}\\]\\[info\\]startLogger$"));
+
+void tst_startup::firstCopyStartsAndLogs()
+{
+    m_first = startCopy();
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), 20000);
+    QCOMPARE(m_first->state(), QProcess::Running);
+    QVERIFY(QFileInfo(configDir()).isDir());
+    QVERIFY2(kStartLine.match(logLines().first()).hasMatch(), qPrintable(logLines().first()));
+    QVERIFY(QFileInfo(m_work.path() + "/softversion").isDir());
+    QVERIFY(QFile::exists(configDir() + "/flag.json"));
+    QCOMPARE(flagOpen(), false);
+}
+
+void tst_startup::secondCopyShowsOnceAndExitsMinusOne()
+{
+    QVERIFY(m_first && m_first->state() == QProcess::Running);
+
+    // The second copy shows its box and marks that in flag.json.
+    QProcess* second = startCopy();
+    QTRY_VERIFY_WITH_TIMEOUT(flagOpen(), 15000);
+    QCOMPARE(second->state(), QProcess::Running);
+
+    // A third copy meanwhile leaves at once, silently, with -1.
+    QProcess* third = startCopy();
+    QVERIFY(third->waitForFinished(15000));
+    QCOMPARE(third->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(third->exitCode(), 255); // -1
+
+    // A copy killed while its box is open leaves the flag set: later copies
+    // stay silent and still leave with -1.
+    endWith(second, SIGKILL);
+    QCOMPARE(flagOpen(), true);
+    QProcess* fourth = startCopy();
+    QVERIFY(fourth->waitForFinished(15000));
+    QCOMPARE(fourth->exitCode(), 255);
+
+    // Only one start line so far: no second copy got as far as the log.
+    QCOMPARE(logLines().filter(kStartLine).size(), 1);
+    QCOMPARE(m_first->state(), QProcess::Running);
+}
+
+void tst_startup::crashWritesDump()
+{
+    QVERIFY(m_first && m_first->state() == QProcess::Running);
+    QVERIFY(dumps().isEmpty());
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+    endWith(m_first, SIGSEGV);
+    QCOMPARE(m_first->exitStatus(), QProcess::CrashExit); // ended as the signal would
+
+    const QStringList files = dumps();
+    QCOMPARE(files.size(), 1);
+    const QDateTime stamp = QDateTime::fromString(files.first(), "'Dump_'yyyy_MM_dd_hh_mm_ss'.dmp'");
+    QVERIFY2(stamp.isValid(), qPrintable(files.first()));
+    QVERIFY(stamp >= before.addSecs(-1) && stamp <= QDateTime::currentDateTime().addSecs(1)); // local time
+
+    const QString path = m_work.path() + "/" + files.first();
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    QFile dump(path);
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    const QByteArray text = dump.readAll();
+    QVERIFY2(text.startsWith("signal 11 (SIGSEGV)\n"), text.constData());
+    QVERIFY(text.contains("fault address 0x"));
+    QVERIFY(text.contains("backtrace:\n"));
+    QVERIFY(text.count('\n') > 6); // frames follow
+}
+
+void tst_startup::crashedCopyDoesNotBlock()
+{
+    // The crashed copy's lock is stale: the next start runs, clears the flag
+    // and logs again (appended to the same file).
+    QProcess* next = startCopy();
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().filter(kStartLine).size(), 2, 20000);
+    QCOMPARE(next->state(), QProcess::Running);
+    QCOMPARE(flagOpen(), false);
+
+    for (const QString& old : dumps()) {
+        QFile::remove(m_work.path() + "/" + old);
+    }
+    endWith(next, SIGABRT);
+    QCOMPARE(next->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(dumps().size(), 1);
+    QFile dump(m_work.path() + "/" + dumps().first());
+    QVERIFY(dump.open(QIODevice::ReadOnly));
+    QVERIFY(dump.readAll().startsWith("signal 6 (SIGABRT)\n"));
+}
+
+QTEST_GUILESS_MAIN(tst_startup)
+#include "tst_startup.moc"

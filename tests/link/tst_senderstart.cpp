@@ -1,0 +1,70 @@
+// Even when the sender is first used from another thread, the link-lost
+// event 9000 is handled on the GUI thread.
+#include "cprotocolDefine.h"
+#include "net/ctcpclient.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
+#include "sender/csender.h"
+
+#include <QAtomicPointer>
+#include <QTcpServer>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+class LinkLostRecorder : public IObserver
+{
+public:
+    void responseData(int cmd, void* pData, int) override
+    {
+        if (cmd == host_disconnect_state && pData) {
+            thread.storeRelease(QThread::currentThread());
+            count.fetchAndAddRelaxed(1);
+        }
+    }
+    QAtomicPointer<QThread> thread;
+    QAtomicInt count;
+};
+
+} // namespace
+
+class TestSenderStart : public QObject
+{
+    Q_OBJECT
+private slots:
+    void linkLostEventOnTheGuiThread();
+};
+
+void TestSenderStart::linkLostEventOnTheGuiThread()
+{
+    QThread* worker = QThread::create([] { CSender::getInstance(); });
+    worker->start();
+    QVERIFY(worker->wait(5000));
+    delete worker;
+
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.tcpClient()->thread(), QCoreApplication::instance()->thread());
+
+    LinkLostRecorder recorder;
+    CObserverContainer::getInstance().addObserver(&recorder);
+    sLinkTimings timings;
+    timings.attemptTimeoutMs = 200;
+    sender.setLinkTimings(timings);
+    sender.setLoginLinkWaitMs(300);
+
+    // A port nobody listens on: take a free one and close it again.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const int port = server.serverPort();
+    server.close();
+
+    sUserInfo user;
+    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), port), -1);
+    QTRY_COMPARE(recorder.count.loadRelaxed(), 1);
+    QCOMPARE(recorder.thread.loadAcquire(), QThread::currentThread());
+    CObserverContainer::getInstance().removeObserver(&recorder);
+}
+
+QTEST_GUILESS_MAIN(TestSenderStart)
+#include "tst_senderstart.moc"

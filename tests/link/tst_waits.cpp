@@ -1,0 +1,146 @@
+// The synchronous wait: released by the matching reply (from the socket
+// side, i.e. another thread), -1 at the time-out, never missing a reply that
+// arrives between arming and waiting.
+#include "cprotocolDefine.h"
+#include "net/cdataanswer.h"
+#include "sender/cautosync.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+// Delivers `body` as reply `code` through the dispatcher on another thread
+// after `delayMs`.
+QThread* replyLater(CDataAnswer* answer, int code, QByteArray body, int delayMs)
+{
+    QThread* thread = QThread::create([answer, code, body, delayMs] {
+        QThread::msleep(ulong(delayMs));
+        sCmdPack pack;
+        pack.cmdType = code;
+        pack.pBuf = body.constData();
+        pack.bufLen = size_t(body.size());
+        answer->parseData(pack);
+    });
+    thread->start();
+    return thread;
+}
+
+sSyncInfo waitFor(int code, int timeoutMs)
+{
+    sSyncInfo info;
+    info.cmd = code;
+    info.timeout = timeoutMs;
+    return info;
+}
+
+} // namespace
+
+class TestWaits : public QObject
+{
+    Q_OBJECT
+private slots:
+    void resultOfTheReply_data();
+    void resultOfTheReply();
+    void timesOutAtTheDefault();
+    void otherCodesDoNotRelease();
+    void replyBeforeTheWaitIsNotMissed();
+    void lateReplyDoesNotLeakIntoNextWait();
+    void missingResTimesOut();
+
+private:
+    CDataAnswer m_answer;
+};
+
+void TestWaits::resultOfTheReply_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("success") << QByteArray(R"({"res":0,"data":{"loginStatus":0}})") << 0;
+    QTest::newRow("manager's result code") << QByteArray(R"({"res":5})") << 5;
+    QTest::newRow("non-integer res") << QByteArray(R"({"res":"0"})") << -1;
+}
+
+void TestWaits::resultOfTheReply()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, expected);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo info = waitFor(server_send2host_login, 2000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QThread* thread = replyLater(&m_answer, server_send2host_login, body, 50);
+    QCOMPARE(waiter.res(info), expected);
+    QVERIFY2(elapsed.elapsed() < 1000, "released by the reply, not by the time-out");
+    thread->wait();
+    delete thread;
+}
+
+void TestWaits::timesOutAtTheDefault()
+{
+    sSyncInfo info;
+    info.cmd = server_send2host_login;
+    QCOMPARE(info.timeout, 2000);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(CAutoSync::getInstance().res(info), -1);
+    QVERIFY(elapsed.elapsed() >= 2000);
+    QVERIFY(elapsed.elapsed() < 2500);
+}
+
+void TestWaits::otherCodesDoNotRelease()
+{
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo info = waitFor(server_send2host_login, 300);
+    QThread* thread = replyLater(&m_answer, server_send2host_syncCommand, R"({"res":0,"data":{}})", 20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(waiter.res(info), -1);
+    QVERIFY(elapsed.elapsed() >= 300);
+    thread->wait();
+    delete thread;
+}
+
+void TestWaits::replyBeforeTheWaitIsNotMissed()
+{
+    CAutoSync& waiter = CAutoSync::getInstance();
+    waiter.arm(waitFor(server_send2host_login, 2000));
+    QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"res":7})", 0);
+    thread->wait(); // the reply is fully handled before anybody waits
+    delete thread;
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(waiter.wait(), 7);
+    QVERIFY(elapsed.elapsed() < 100);
+}
+
+void TestWaits::lateReplyDoesNotLeakIntoNextWait()
+{
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo first = waitFor(server_send2host_login, 100);
+    QCOMPARE(waiter.res(first), -1);
+    // The late reply comes after the wait gave up...
+    QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"res":3})", 0);
+    thread->wait();
+    delete thread;
+    // ...and arming the next wait clears it.
+    sSyncInfo next = waitFor(server_send2host_login, 200);
+    QCOMPARE(waiter.res(next), -1);
+}
+
+void TestWaits::missingResTimesOut()
+{
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo info = waitFor(server_send2host_login, 300);
+    QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"data":{"loginStatus":0}})", 20);
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(waiter.res(info), -1);
+    QVERIFY(elapsed.elapsed() >= 300);
+    thread->wait();
+    delete thread;
+}
+
+QTEST_GUILESS_MAIN(TestWaits)
+#include "tst_waits.moc"

@@ -2,6 +2,7 @@
 
 #include "cjsonparsehelper.h"
 #include "cprotocolDefine.h"
+#include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 
@@ -69,4 +70,30 @@ bool CParseBase::getArray(const sCmdPack& pack, QJsonArray& array, int& res)
     if (data.isArray())
         array = data.toArray();
     return true;
+}
+
+void CParseBase::notifyResult(int cmd, int res)
+{
+    if (!isResultOnly(cmd)) {
+        reportTypeMismatch(cmd);
+        return;
+    }
+    sResultOnly placeholder;
+    responseData(cmd, &placeholder, res);
+}
+
+int CParseBase::handleResultOnly(const sCmdPack& pack)
+{
+    QJsonObject unused;
+    int res = -1;
+    if (!getObject(pack, unused, res))
+        return -1;
+    notifyResult(pack.cmdType, res);
+    return 1;
+}
+
+void CParseBase::reportTypeMismatch(int cmd)
+{
+    Q_ASSERT_X(false, "CParseBase", "record type differs from the reply table");
+    LOG_OUTPUT(4, "reply %d: record type differs from the reply table, not handed on", cmd);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "replyrecord.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -24,6 +26,78 @@ protected:
     // Envelope {"res": n, "data": [...]}.
     bool getArray(const sCmdPack& pack, QJsonArray& array, int& res);
 
+    // Typed notification: every record a parser hands on goes through these,
+    // so its type always matches the table in replyrecord.h.
+
+    // Hands on `record` (result 0) as the record of the constant code Code.
+    template<int Code, class T>
+    void notifyRecord(T& record, int res = 0)
+    {
+        static_assert(isRecordOf<T>(Code), "record type differs from the reply table");
+        responseData(Code, &record, res);
+    }
+
+    // The same for a code known only at run time (handlers serving several
+    // codes); a mismatch is refused rather than handed to the observers.
+    template<class T>
+    void notifyRecord(int cmd, T& record, int res = 0)
+    {
+        if (!isRecordOf<T>(cmd)) {
+            reportTypeMismatch(cmd);
+            return;
+        }
+        responseData(cmd, &record, res);
+    }
+
+    // No record: only the sync observer hears of it.
+    void notifyFailure(int cmd, int res) { responseData(cmd, nullptr, res); }
+
+    // The placeholder of a result-only reply, so that every observer sees the result.
+    void notifyResult(int cmd, int res);
+
+    // A whole result-only handler: reads the envelope and notifies the
+    // placeholder with its result, whatever it is. -1 when unreadable.
+    int handleResultOnly(const sCmdPack& pack);
+
+    // Handlers of replies whose "data" is an object (array): an unreadable
+    // envelope notifies nobody, a non-zero result only the waiter; otherwise
+    // decode(data, record) fills a fresh record of the table's type for Code,
+    // which is handed on with result 0.
+    template<int Code, class Decode>
+    int handleObjectReply(const sCmdPack& pack, Decode&& decode)
+    {
+        QJsonObject data;
+        int res = -1;
+        if (!getObject(pack, data, res))
+            return -1;
+        if (res != 0) {
+            notifyFailure(Code, res);
+            return 1;
+        }
+        ReplyRecordT<Code> record{};
+        decode(data, record);
+        notifyRecord<Code>(record);
+        return 1;
+    }
+
+    template<int Code, class Decode>
+    int handleArrayReply(const sCmdPack& pack, Decode&& decode)
+    {
+        QJsonArray data;
+        int res = -1;
+        if (!getArray(pack, data, res))
+            return -1;
+        if (res != 0) {
+            notifyFailure(Code, res);
+            return 1;
+        }
+        ReplyRecordT<Code> record{};
+        decode(data, record);
+        notifyRecord<Code>(record);
+        return 1;
+    }
+
 private:
+    static void reportTypeMismatch(int cmd);
     bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

@@ -1,0 +1,86 @@
+#include "cjsonreader.h"
+
+#include "logger/clogger.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+// 2^63: the first double above the signed 64-bit range.
+constexpr double kTwoPow63 = 9223372036854775808.0;
+}
+
+int64_t CJsonReader::toId(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    // Converting a double outside the range is undefined; such an id cannot
+    // name anything, so it reads as "no id".
+    if (!std::isfinite(number) || number >= kTwoPow63 || number < -kTwoPow63)
+        return 0;
+    return static_cast<int64_t>(number); // truncates toward zero
+}
+
+int CJsonReader::toInt(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0;
+    const double number = value.toDouble();
+    if (!std::isfinite(number) || number != std::trunc(number)
+        || number < double(std::numeric_limits<int>::min())
+        || number > double(std::numeric_limits<int>::max()))
+        return 0;
+    return static_cast<int>(number);
+}
+
+uint32_t CJsonReader::toColour(const QJsonValue& value)
+{
+    return static_cast<uint32_t>(static_cast<uint64_t>(toId(value)) & 0xFFFFFFFFu);
+}
+
+bool CJsonReader::toBool(const QJsonValue& value)
+{
+    return value.isBool() && value.toBool();
+}
+
+bool CJsonReader::toFlag(const QJsonValue& value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble())
+        return value.toDouble() != 0.0;
+    return false;
+}
+
+double CJsonReader::toReal(const QJsonValue& value)
+{
+    if (!value.isDouble())
+        return 0.0;
+    const double number = value.toDouble();
+    return std::isfinite(number) ? number : 0.0;
+}
+
+std::string CJsonReader::toText(const QJsonValue& value)
+{
+    return value.isString() ? value.toString().toStdString() : std::string();
+}
+
+QJsonObject CJsonReader::toObject(const QJsonValue& value)
+{
+    return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+QJsonArray CJsonReader::toArray(const QJsonValue& value)
+{
+    return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+int CJsonReader::boundedSize(const QJsonArray& array)
+{
+    const int size = array.size();
+    if (size <= kMaxListEntries)
+        return size;
+    LOG_OUTPUT(3, "reply list of %d entries cut to %d", size, kMaxListEntries);
+    return kMaxListEntries;
+}

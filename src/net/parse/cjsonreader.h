@@ -1,0 +1,113 @@
+#pragma once
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cstdint>
+#include <string>
+
+// Reads the values of one reply object with the conversion rules every reply
+// parser shares. Nothing here fails: an absent or mistyped value gives the
+// rule's neutral value (0, false, empty), which the caller always assigns, so
+// a missing key never leaves a record default behind.
+class CJsonReader
+{
+public:
+    // Longest list taken from one JSON array. Replies come from the network;
+    // a few bytes per element could otherwise make huge record lists.
+    static constexpr int kMaxListEntries = 65536;
+
+    explicit CJsonReader(const QJsonObject& object)
+        : m_object(object)
+    {
+    }
+
+    const QJsonObject& object() const { return m_object; }
+    bool isEmpty() const { return m_object.isEmpty(); }
+
+    int64_t id(const char* key) const { return toId(value(key)); }
+    int integer(const char* key) const { return toInt(value(key)); }
+    uint32_t colour(const char* key) const { return toColour(value(key)); }
+    bool boolean(const char* key) const { return toBool(value(key)); }
+    bool flag(const char* key) const { return toFlag(value(key)); }
+    double real(const char* key) const { return toReal(value(key)); }
+    std::string text(const char* key) const { return toText(value(key)); }
+    QJsonObject child(const char* key) const { return toObject(value(key)); }
+    QJsonArray array(const char* key) const { return toArray(value(key)); }
+    // Appends every element of the array under `key` by the id (integer) rule.
+    template<class List>
+    void appendIds(const char* key, List& ids) const { appendIds(array(key), ids); }
+    template<class List>
+    void appendInts(const char* key, List& values) const { appendInts(array(key), values); }
+
+    // A JSON number read as a double and truncated toward zero; 0 for any
+    // other type and for numbers outside the signed 64-bit range.
+    static int64_t toId(const QJsonValue& value);
+    // A whole JSON number within the signed 32-bit range; otherwise 0.
+    static int toInt(const QJsonValue& value);
+    // Read as an id; the low 32 bits form the colour (so -1 is 0xFFFFFFFF).
+    static uint32_t toColour(const QJsonValue& value);
+    // Only JSON true is true.
+    static bool toBool(const QJsonValue& value);
+    // For flags the client itself writes as 0/1: JSON true or any non-zero
+    // number is true, so a value written back reads back unchanged.
+    static bool toFlag(const QJsonValue& value);
+    // Any finite JSON number, fractions kept; otherwise 0.
+    static double toReal(const QJsonValue& value);
+    // A JSON string's text as UTF-8; otherwise empty.
+    static std::string toText(const QJsonValue& value);
+    static QJsonObject toObject(const QJsonValue& value);
+    static QJsonArray toArray(const QJsonValue& value);
+    // Appends every element by the id (integer) rule, in order, at most
+    // kMaxListEntries; a non-number gives 0 and is kept.
+    template<class List>
+    static void appendIds(const QJsonArray& array, List& ids)
+    {
+        const int count = boundedSize(array);
+        for (int i = 0; i < count; ++i)
+            ids.push_back(toId(array.at(i)));
+    }
+    template<class List>
+    static void appendInts(const QJsonArray& array, List& values)
+    {
+        const int count = boundedSize(array);
+        for (int i = 0; i < count; ++i)
+            values.push_back(toInt(array.at(i)));
+    }
+
+    // Number of leading elements of `array` a parser takes; logs once when
+    // the array is longer than kMaxListEntries.
+    static int boundedSize(const QJsonArray& array);
+
+    // Calls fn(const QJsonObject&) for each element that is a non-empty
+    // object; empty objects and other values are skipped.
+    template<class Fn>
+    static void forEachNonEmptyObject(const QJsonArray& array, Fn&& fn)
+    {
+        const int count = boundedSize(array);
+        for (int i = 0; i < count; ++i) {
+            const QJsonValue element = array.at(i);
+            if (!element.isObject())
+                continue;
+            const QJsonObject object = element.toObject();
+            if (!object.isEmpty())
+                fn(object);
+        }
+    }
+
+    // Calls fn(const QJsonObject&) for every element; a value that is not an
+    // object is passed as an empty object.
+    template<class Fn>
+    static void forEachObject(const QJsonArray& array, Fn&& fn)
+    {
+        const int count = boundedSize(array);
+        for (int i = 0; i < count; ++i)
+            fn(toObject(array.at(i)));
+    }
+
+private:
+    QJsonValue value(const char* key) const { return m_object.value(QLatin1String(key)); }
+
+    QJsonObject m_object;
+};

@@ -1,0 +1,166 @@
+// Replies end to end: the fake manager sends real frames over loopback, the
+// link's socket thread cuts and dispatches them, and a registered observer
+// receives the decoded records; a waiting caller is released after it.
+
+#include "tst_replyparsers_recorder.h"
+
+#include "cprotocolDefine.h"
+#include "fakemanagerprocess.h"
+#include "net/ctcpclient.h"
+#include "observer/cobservercontainer.h"
+#include "sender/cautosync.h"
+
+#include <QtTest>
+
+namespace {
+
+sLinkTimings fastTimings()
+{
+    sLinkTimings timings;
+    timings.attemptTimeoutMs = 300;
+    timings.reconnectDelayMs = 50;
+    timings.linkWaitMs = 200;
+    return timings;
+}
+
+std::vector<Notification> of(const RecordingObserver& observer, int code)
+{
+    std::vector<Notification> found;
+    for (const Notification& n : observer.snapshot()) {
+        if (n.cmd == code)
+            found.push_back(n);
+    }
+    return found;
+}
+
+} // namespace
+
+class TestReplyDelivery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void pushedListReachesObserver();
+    void waiterResumesAfterObserversHaveTheRecord();
+    void failedResultReachesOnlyTheWaiter();
+    void cameraSignalReplyReleasesOneWait();
+    void unreadableReplyReleasesNobody();
+
+private:
+    // Sends request `code` with an empty body and waits for its reply.
+    int requestAndWait(int code, int timeoutMs = 2000);
+
+    FakeManagerProcess m_manager;
+    CTcpclient* m_link = nullptr;
+    RecordingObserver m_observer;
+};
+
+void TestReplyDelivery::initTestCase()
+{
+    CAutoSync::getInstance(); // installs the sync observer that releases waits
+    CObserverContainer::getInstance().addObserver(&m_observer);
+}
+
+void TestReplyDelivery::init()
+{
+    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+    m_link = new CTcpclient;
+    m_link->setTimings(fastTimings());
+    m_link->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    QVERIFY(m_link->waitForLink(3000));
+    m_observer.clear();
+}
+
+void TestReplyDelivery::cleanup()
+{
+    delete m_link;
+    m_link = nullptr;
+    m_manager.stop();
+}
+
+int TestReplyDelivery::requestAndWait(int code, int timeoutMs)
+{
+    sSyncInfo sync;
+    sync.cmd = replyCode(code);
+    sync.timeout = timeoutMs;
+    CAutoSync::getInstance().arm(sync); // before sending, so a fast reply is not missed
+    const QByteArray frame = FrameHeader::build(code, 0, QByteArray("{}"));
+    if (m_link->SendData(frame.constData(), frame.size()) != e_send_successed)
+        return -2;
+    return CAutoSync::getInstance().wait();
+}
+
+void TestReplyDelivery::pushedListReachesObserver()
+{
+    const QJsonObject screen{{"scrnID", 3}, {"name", "大屏"}, {"width", 3840},
+                             {"wndInfo", QJsonArray{QJsonObject{{"wndID", 101}, {"isLocked", true}}}}};
+    QVERIFY(m_manager.sendFrame(server_send2host_scrnlist,
+                                QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject(), screen}}}));
+    QTRY_COMPARE(int(of(m_observer, server_send2host_scrnlist).size()), 1);
+    const Notification n = of(m_observer, server_send2host_scrnlist).front();
+    QCOMPARE(n.res, 0);
+    const auto* list = n.as<sScrnInfoList>();
+    QVERIFY(list);
+    QCOMPARE(count(list->vScrnInfo), 1);
+    QCOMPARE(qint64(list->vScrnInfo[0].scrnID), qint64(3));
+    QCOMPARE(qs(list->vScrnInfo[0].name), QStringLiteral("大屏"));
+    QCOMPARE(count(list->vScrnInfo[0].vScrnWndInfo), 1);
+    QVERIFY(list->vScrnInfo[0].vScrnWndInfo[0].bLocked);
+}
+
+void TestReplyDelivery::waiterResumesAfterObserversHaveTheRecord()
+{
+    const QJsonObject camera{{"signalID", 301}, {"name", "门口"}, {"mainStream", "rtsp://10.0.1.2/main"}};
+    QVERIFY(m_manager.setReplyBody(host_IPCInfo, QJsonObject{{"res", 0}, {"data", QJsonArray{camera}}}));
+    QCOMPARE(requestAndWait(host_IPCInfo), 0);
+    // No QTRY: the observers ran before the waiter was released.
+    const auto seen = of(m_observer, server_send2host_IPCInfo);
+    QCOMPARE(int(seen.size()), 1);
+    const auto* cameras = seen.front().as<sIPCInfoList>();
+    QVERIFY(cameras);
+    QCOMPARE(count(cameras->vIPCInfo), 1);
+    QCOMPARE(qint64(cameras->vIPCInfo[0].signalID), qint64(301));
+    QCOMPARE(qs(cameras->vIPCInfo[0].mainStreamUrl), QStringLiteral("rtsp://10.0.1.2/main"));
+}
+
+void TestReplyDelivery::failedResultReachesOnlyTheWaiter()
+{
+    QVERIFY(m_manager.setReplyBody(host_get_scrnlist, QJsonObject{{"res", 3}}));
+    QCOMPARE(requestAndWait(host_get_scrnlist), 3);
+    QCOMPARE(int(of(m_observer, server_send2host_scrnlist).size()), 0);
+
+    // A result-only reply reaches the observers whatever its result.
+    QVERIFY(m_manager.setReplyBody(host_delete_scrn, QJsonObject{{"res", 7}}));
+    QCOMPARE(requestAndWait(host_delete_scrn), 7);
+    const auto seen = of(m_observer, server_send2host_delete_screen);
+    QCOMPARE(int(seen.size()), 1);
+    QCOMPARE(seen.front().res, 7);
+    QVERIFY(seen.front().as<sResultOnly>());
+}
+
+void TestReplyDelivery::cameraSignalReplyReleasesOneWait()
+{
+    QVERIFY(m_manager.setReplyBody(host_create_ipcSignal, QJsonObject{{"res", 0}}));
+    QCOMPARE(requestAndWait(host_create_ipcSignal), 0);
+    // A second copy of the same frame would release this next wait at once.
+    sSyncInfo next;
+    next.cmd = server_send2host_create_ipcSignal;
+    next.timeout = 300;
+    CAutoSync::getInstance().arm(next);
+    QCOMPARE(CAutoSync::getInstance().wait(), -1);
+    QCOMPARE(int(of(m_observer, server_send2host_create_ipcSignal).size()), 1);
+}
+
+void TestReplyDelivery::unreadableReplyReleasesNobody()
+{
+    QVERIFY(m_manager.setReply(host_deviceNode, QJsonObject{{"replyText", "{\"res\":0,"}}));
+    QCOMPARE(requestAndWait(host_deviceNode, 300), -1);
+    QCOMPARE(int(of(m_observer, server_send2host_deviceNode).size()), 0);
+}
+
+QTEST_MAIN(TestReplyDelivery)
+#include "tst_replydelivery.moc"

@@ -1,0 +1,323 @@
+// Reply parsers: every reply code over real frame bodies, dispatched through
+// CDataAnswer to a recording observer and a recording waiter.
+
+#include "tst_replyparsers_fixture.h"
+
+#include "cprotocolDefine.h"
+#include "net/parse/cjsonreader.h"
+#include "net/parse/cscrnctrlparse.h"
+#include "observer/cobservercontainer.h"
+
+#include <QJsonDocument>
+
+void addReplyColumns()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<Expect>("expect");
+    QTest::addColumn<int>("res");
+    QTest::addColumn<RecordCheck>("check");
+}
+
+void addReply(const char* name, int code, const QByteArray& body, Expect expect, int res, RecordCheck check)
+{
+    QTest::newRow(name) << code << body << expect << res << check;
+}
+
+void TestReplyParsers::initTestCase()
+{
+    CObserverContainer::getInstance().setSyncObserver(&m_waiter);
+}
+
+void TestReplyParsers::init()
+{
+    m_observer.notifications.clear();
+    m_waiter.notifications.clear();
+    CObserverContainer::getInstance().addObserver(&m_observer);
+}
+
+void TestReplyParsers::cleanup()
+{
+    CObserverContainer::getInstance().removeObserver(&m_observer);
+}
+
+void TestReplyParsers::cleanupTestCase()
+{
+    CObserverContainer::getInstance().setSyncObserver(nullptr);
+}
+
+void TestReplyParsers::feed(int code, const QByteArray& body)
+{
+    sCmdPack pack;
+    pack.cmdType = code;
+    pack.pBuf = body.constData();
+    pack.bufLen = size_t(body.size());
+    m_answer.parseData(pack);
+}
+
+void TestReplyParsers::runReplyCase()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, body);
+    QFETCH(Expect, expect);
+    QFETCH(int, res);
+    QFETCH(RecordCheck, check);
+
+    feed(code, body);
+
+    const auto& seen = m_observer.notifications;
+    const auto& waited = m_waiter.notifications;
+    switch (expect) {
+    case Expect::Nothing:
+        QCOMPARE(count(seen), 0);
+        QCOMPARE(count(waited), 0);
+        return;
+    case Expect::Failure:
+        QCOMPARE(count(seen), 0);
+        QCOMPARE(count(waited), 1);
+        QCOMPARE(waited[0].cmd, code);
+        QVERIFY(!waited[0].hasData);
+        QCOMPARE(waited[0].res, res);
+        return;
+    case Expect::Placeholder:
+    case Expect::Record:
+        break;
+    }
+
+    // One notification for the observers, then one for the waiter, both
+    // with the same result.
+    QCOMPARE(count(seen), 1);
+    QCOMPARE(count(waited), 1);
+    QCOMPARE(seen[0].cmd, code);
+    QVERIFY(seen[0].hasData);
+    QVERIFY2(seen[0].inTable, "code missing from the reply table");
+    QCOMPARE(seen[0].res, res);
+    QCOMPARE(waited[0].cmd, code);
+    QVERIFY(waited[0].hasData);
+    QCOMPARE(waited[0].res, res);
+    if (expect == Expect::Placeholder) {
+        QVERIFY(seen[0].as<sResultOnly>());
+    } else {
+        QVERIFY2(!seen[0].as<sResultOnly>(), "a record was expected, not the placeholder");
+        if (check)
+            check(seen[0]);
+    }
+    m_coveredCodes.insert(code);
+}
+
+// ---------------------------------------------------------------------------
+// Value rules shared by every parser
+// ---------------------------------------------------------------------------
+
+void TestReplyParsers::valueRules_data()
+{
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<qint64>("id");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<quint32>("colour");
+    QTest::addColumn<bool>("boolean");
+    QTest::addColumn<bool>("flag");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<QString>("text");
+
+    // value                                id  int  colour  bool  flag  real  text
+    QTest::newRow("7") << QJsonValue(7) << qint64(7) << 7 << 7u << false << true << 7.0 << QString();
+    QTest::newRow("0") << QJsonValue(0) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+    QTest::newRow("fraction") << QJsonValue(2.75) << qint64(2) << 0 << 2u << false << true << 2.75 << QString();
+    QTest::newRow("negative fraction") << QJsonValue(-2.75) << qint64(-2) << 0 << 0xFFFFFFFEu << false << true << -2.75 << QString();
+    QTest::newRow("-1") << QJsonValue(-1) << qint64(-1) << -1 << 0xFFFFFFFFu << false << true << -1.0 << QString();
+    QTest::newRow("4294967295") << QJsonValue(4294967295.0) << qint64(4294967295LL) << 0 << 0xFFFFFFFFu << false << true << 4294967295.0 << QString();
+    QTest::newRow("4294901760") << QJsonValue(4294901760.0) << qint64(4294901760LL) << 0 << 0xFFFF0000u << false << true << 4294901760.0 << QString();
+    QTest::newRow("-65536") << QJsonValue(-65536) << qint64(-65536) << -65536 << 0xFFFF0000u << false << true << -65536.0 << QString();
+    QTest::newRow("int max") << QJsonValue(2147483647.0) << qint64(2147483647) << 2147483647 << 2147483647u << false << true << 2147483647.0 << QString();
+    QTest::newRow("int max + 1") << QJsonValue(2147483648.0) << qint64(2147483648LL) << 0 << 2147483648u << false << true << 2147483648.0 << QString();
+    QTest::newRow("int min") << QJsonValue(-2147483648.0) << qint64(-2147483648LL) << int(-2147483647 - 1) << 2147483648u << false << true << -2147483648.0 << QString();
+    QTest::newRow("2^53 + 1 reads as 2^53") << QJsonValue(9007199254740993.0) << qint64(9007199254740992LL) << 0 << 0u << false << true << 9007199254740992.0 << QString();
+    QTest::newRow("beyond 64 bits") << QJsonValue(1e300) << qint64(0) << 0 << 0u << false << true << 1e300 << QString();
+    QTest::newRow("true") << QJsonValue(true) << qint64(0) << 0 << 0u << true << true << 0.0 << QString();
+    QTest::newRow("false") << QJsonValue(false) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+    QTest::newRow("string number") << QJsonValue(QStringLiteral("5")) << qint64(0) << 0 << 0u << false << false << 0.0 << QStringLiteral("5");
+    QTest::newRow("text") << QJsonValue(QStringLiteral("大屏 A")) << qint64(0) << 0 << 0u << false << false << 0.0 << QStringLiteral("大屏 A");
+    QTest::newRow("null") << QJsonValue(QJsonValue::Null) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+    QTest::newRow("undefined") << QJsonValue(QJsonValue::Undefined) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+    QTest::newRow("object") << QJsonValue(QJsonObject{{"a", 1}}) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+    QTest::newRow("array") << QJsonValue(QJsonArray{1}) << qint64(0) << 0 << 0u << false << false << 0.0 << QString();
+}
+
+void TestReplyParsers::valueRules()
+{
+    QFETCH(QJsonValue, value);
+    QFETCH(qint64, id);
+    QFETCH(int, integer);
+    QFETCH(quint32, colour);
+    QFETCH(bool, boolean);
+    QFETCH(bool, flag);
+    QFETCH(double, real);
+    QFETCH(QString, text);
+
+    QCOMPARE(qint64(CJsonReader::toId(value)), id);
+    QCOMPARE(CJsonReader::toInt(value), integer);
+    QCOMPARE(quint32(CJsonReader::toColour(value)), colour);
+    QCOMPARE(CJsonReader::toBool(value), boolean);
+    QCOMPARE(CJsonReader::toFlag(value), flag);
+    QCOMPARE(CJsonReader::toReal(value), real);
+    QCOMPARE(QString::fromStdString(CJsonReader::toText(value)), text);
+    QCOMPARE(CJsonReader::toObject(value).isEmpty(), !value.isObject());
+    QCOMPARE(CJsonReader::toArray(value).isEmpty(), !value.isArray());
+}
+
+// ---------------------------------------------------------------------------
+// Envelope: what reaches nobody, and results that are not whole numbers
+// ---------------------------------------------------------------------------
+
+void TestReplyParsers::envelope_data()
+{
+    addReplyColumns();
+    // A record reply (11010) and a result-only reply (11514) alike.
+    addReply("empty body", server_send2host_deviceNode, "", Expect::Nothing);
+    addReply("invalid JSON", server_send2host_deviceNode, "{\"res\":0,", Expect::Nothing);
+    addReply("top level is an array", server_send2host_deviceNode, "[{\"res\":0}]", Expect::Nothing);
+    addReply("no res", server_send2host_deviceNode, R"({"data":[]})", Expect::Nothing);
+    addReply("res null", server_send2host_delete_screen, R"({"res":null})", Expect::Nothing);
+    addReply("result-only: no res", server_send2host_delete_screen, R"({"data":{}})", Expect::Nothing);
+    // A result that is not a whole 32-bit number never reads as success.
+    addReply("res as string", server_send2host_deviceNode, R"({"res":"0","data":[]})", Expect::Failure, -1);
+    addReply("res as true", server_send2host_delete_screen, R"({"res":true})", Expect::Placeholder, -1);
+    addReply("res 1.5", server_send2host_delete_screen, R"({"res":1.5})", Expect::Placeholder, -1);
+    addReply("res beyond 32 bits", server_send2host_delete_screen, R"({"res":4294967296})", Expect::Placeholder, -1);
+}
+
+void TestReplyParsers::envelope()
+{
+    runReplyCase();
+}
+
+// ---------------------------------------------------------------------------
+// Codes the client deliberately leaves alone: nobody hears of them
+// ---------------------------------------------------------------------------
+
+void TestReplyParsers::ignoredCodes_data()
+{
+    QTest::addColumn<int>("code");
+    const int codes[] = {
+        server_send2host_delete_sceneloop, server_send2host_delete_scrnwnd, 11524, 11525, 11526,
+        server_send2host_set_scrnsplitline, server_send2host_replace_wnd_signal,
+        server_send2host_set_wnd_video_svep,
+        server_send2host_seatLogin, server_send2host_favorites, server_send2host_signalCommand,
+        server_send2host_pushSeat, server_send2host_unresolvedEvents, server_send2host_handleEvent,
+        server_send2host_saveScene, server_send2host_clearLayout, server_send2host_changeLayout,
+        server_send2host_openScene, server_send2host_addSignal, server_send2host_deleteSignal,
+        server_send2host_setaudiomatrixscene, server_send2host_clear_audiomatrix_output, 12502,
+        server_send2host_decoderInfo, server_send2host_encoderInfo,
+        server_send2host_signalrename, server_send2host_setsignalosdbackpic,
+        server_send2host_setsignalosdparam, server_send2host_deletesignalosdbackpic,
+        server_send2host_setsignalinfo, server_send2host_set_signal_volume,
+        server_send2host_set_wnd_audio_output,
+        host_detect_manager_reply, 12345,
+    };
+    for (int code : codes)
+        QTest::newRow(QByteArray::number(code).constData()) << code;
+}
+
+void TestReplyParsers::ignoredCodes()
+{
+    QFETCH(int, code);
+    QVERIFY2(!hasReplyRecord(code), "an ignored code must not be in the reply table");
+    // A well-formed body of every shape: still nobody hears of it.
+    feed(code, R"({"res":0,"data":{"scrnID":1}})");
+    feed(code, R"({"res":0,"data":[{"id":1}]})");
+    feed(code, R"({"res":3})");
+    QCOMPARE(count(m_observer.notifications), 0);
+    QCOMPARE(count(m_waiter.notifications), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Single behaviours
+// ---------------------------------------------------------------------------
+
+void TestReplyParsers::createIpcSignalReachesEveryoneOnce()
+{
+    // Two parsers know 13020; the frame must release a waiter once and reach
+    // each observer once, or a second copy could release the next wait.
+    feed(server_send2host_create_ipcSignal, R"({"res":0})");
+    feed(server_send2host_create_ipcSignal, R"({"res":9})");
+    QCOMPARE(count(m_observer.notifications), 2);
+    QCOMPARE(count(m_waiter.notifications), 2);
+    QCOMPARE(m_observer.notifications[0].res, 0);
+    QCOMPARE(m_observer.notifications[1].res, 9);
+    QCOMPARE(m_waiter.notifications[0].res, 0);
+    QCOMPARE(m_waiter.notifications[1].res, 9);
+    QVERIFY(m_observer.notifications[0].as<sResultOnly>());
+    m_coveredCodes.insert(server_send2host_create_ipcSignal);
+}
+
+void TestReplyParsers::pictureEnableRemembersScreen()
+{
+    CScrnCtrlParse parser;
+    QCOMPARE(parser.getScrnID(), qint64(0));
+    const QByteArray enabled = R"({"res":0,"data":{"scrnID":42,"enable":true}})";
+    sCmdPack pack;
+    pack.cmdType = server_send2host_get_curscrn_curbgpic_enable;
+    pack.pBuf = enabled.constData();
+    pack.bufLen = size_t(enabled.size());
+    parser.parseData(pack);
+    QCOMPARE(parser.getScrnID(), qint64(42));
+
+    const QByteArray failed = R"({"res":1,"data":{"scrnID":7,"enable":true}})";
+    pack.pBuf = failed.constData();
+    pack.bufLen = size_t(failed.size());
+    parser.parseData(pack);
+    QCOMPARE(parser.getScrnID(), qint64(42));
+
+    QCOMPARE(count(m_observer.notifications), 1);
+    const auto* record = m_observer.notifications[0].as<sScrnCurBgpicEnable>();
+    QVERIFY(record);
+    QCOMPARE(qint64(record->scrnID), qint64(42));
+    QVERIFY(record->enable);
+    m_coveredCodes.insert(server_send2host_get_curscrn_curbgpic_enable);
+}
+
+void TestReplyParsers::longListsAreCut()
+{
+    // 12801 takes every non-empty element; a flood of them is cut, not kept.
+    QJsonArray cameras;
+    for (int i = 0; i < CJsonReader::kMaxListEntries + 100; ++i)
+        cameras.append(QJsonObject{{"ip", "10.0.0.1"}});
+    const QByteArray body = QJsonDocument(QJsonObject{{"res", 0}, {"data", cameras}}).toJson(QJsonDocument::Compact);
+    feed(server_send2host_scan_ipc, body);
+    QCOMPARE(count(m_observer.notifications), 1);
+    const auto* addresses = m_observer.notifications[0].as<OnvifIpcAddressList>();
+    QVERIFY(addresses);
+    QCOMPARE(count(*addresses), CJsonReader::kMaxListEntries);
+}
+
+void TestReplyParsers::recordOfRefusesOtherTypes()
+{
+    sScrnInfoList list;
+    QCOMPARE(recordOf<sScrnInfoList>(server_send2host_scrnlist, &list), &list);
+    QCOMPARE(recordOf<sScrnInfoList>(server_send2host_scrn_basic_list, &list), &list);
+    QVERIFY(!recordOf<sScrnInfo>(server_send2host_scrnlist, &list));
+    QVERIFY(!recordOf<sScrnInfoList>(server_send2host_onescrn, &list));
+    QVERIFY(!recordOf<sScrnInfoList>(server_send2host_scrnlist, nullptr));
+    QVERIFY(!recordOf<sScrnInfoList>(12345, &list));
+    QCOMPARE(recordOf<server_send2host_scrnlist>(server_send2host_scrnlist, &list), &list);
+    QVERIFY(!recordOf<server_send2host_scrnlist>(server_send2host_onescrn, &list));
+    sResultOnly placeholder;
+    QVERIFY(!recordOf<sScrnInfoList>(server_send2host_delete_screen, &placeholder));
+    QVERIFY(isResultOnly(server_send2host_delete_screen));
+    QVERIFY(!isResultOnly(server_send2host_scrnlist));
+    static_assert(std::is_same<ReplyRecordT<server_send2host_getSingleUserInfo>, sUserAllProfile>::value,
+                  "10527 is the single user with all rights");
+}
+
+void TestReplyParsers::everyDecodedCodeIsCovered()
+{
+    QStringList missing;
+    for (int code : kReplyRecordCodes) {
+        if (!m_coveredCodes.count(code))
+            missing << QString::number(code);
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable("no table row for: " + missing.join(", ")));
+}
+
+QTEST_MAIN(TestReplyParsers)

@@ -1,7 +1,8 @@
 // Sender operations against the fake manager, which records every frame:
 // each operation that the client calls sends its request with the body its
 // builder makes and waits (or not) as the protocol has it; a waiting
-// operation gives up after its time-out; 1524 returns without waiting; the
+// operation returns its reply's result or gives up after its time-out; the
+// bool operations report failure as true; 1524 returns without waiting; the
 // password-carrying requests stay out of the log.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
@@ -40,7 +41,11 @@ private slots:
 
     void operationSendsItsRequest_data();
     void operationSendsItsRequest();
+    void waitingOperationReturnsTheReplyResult_data();
+    void waitingOperationReturnsTheReplyResult();
     void waitingOperationTimesOut();
+    void boolOperationsReportFailureAsTrue_data();
+    void boolOperationsReportFailureAsTrue();
     void moveWindowSendsWithoutWaiting();
     void passwordsNeverReachTheLog();
 
@@ -337,6 +342,46 @@ void tst_senderops::operationSendsItsRequest()
     QCOMPARE(frame.value(QStringLiteral("code")).toInt(), code);
     const QJsonObject expectedBody = QJsonDocument::fromJson(expectedFrame.mid(kFrameHeaderSize)).object();
     QCOMPARE(frame.value(QStringLiteral("body")).toObject(), expectedBody);
+}
+
+void tst_senderops::waitingOperationReturnsTheReplyResult_data()
+{
+    QTest::addColumn<int>("res");
+    QTest::newRow("success") << 0;
+    QTest::newRow("seat in a call") << int(KORV_ERR_SEAT_ON_CALLING);
+}
+
+void tst_senderops::waitingOperationReturnsTheReplyResult()
+{
+    QFETCH(int, res);
+    QVERIFY(m_manager.setReplyBody(host_deleteSeat, QJsonObject{{QStringLiteral("res"), res}}, 150));
+
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(CSender::getInstance().deleteSeat(12, 31), res);
+    QVERIFY2(timer.elapsed() >= 140, "returned before the delayed reply came");
+    QCOMPARE(m_manager.bodies(host_deleteSeat),
+             (QList<QJsonObject>{QJsonObject{{QStringLiteral("userID"), 12}, {QStringLiteral("seatID"), 31}}}));
+}
+
+void tst_senderops::boolOperationsReportFailureAsTrue_data()
+{
+    QTest::addColumn<QJsonValue>("rule");
+    QTest::addColumn<bool>("failed");
+    QTest::newRow("result 0") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 0}}}}) << false;
+    QTest::newRow("result 5") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}}) << true;
+    QTest::newRow("no reply") << QJsonValue(QStringLiteral("noreply")) << true;
+}
+
+void tst_senderops::boolOperationsReportFailureAsTrue()
+{
+    QFETCH(QJsonValue, rule);
+    QFETCH(bool, failed);
+    CSender::getInstance().setReplyTimeoutMs(300);
+    QVERIFY(m_manager.setReply(host_start_output_test, rule));
+    QCOMPARE(CSender::getInstance().outputTest(101, true, 2), failed);
+    QVERIFY(m_manager.setReply(host_start_output_token, rule));
+    QCOMPARE(CSender::getInstance().outputMark(101, false), failed);
 }
 
 void tst_senderops::waitingOperationTimesOut()

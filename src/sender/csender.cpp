@@ -1,7 +1,14 @@
 #include "csender.h"
 
 #include "cautosync.h"
+#include "cdevicectrldatagen.h"
+#include "centerctrldatagen.h"
+#include "cmatrixctrldatagen.h"
 #include "cotherctrldatagen.h"
+#include "cscrnctrldatagen.h"
+#include "cseatctrldatagen.h"
+#include "cuserctrldatagen.h"
+#include "onvifipcdatagen.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
@@ -20,7 +27,14 @@ CSender& CSender::getInstance()
 CSender::CSender()
     : m_pTcp(new CTcpclient)
     , _fileClient(new FileClient)
+    , m_pScrnCtrlDataGen(new CScrnCtrlDataGen)
+    , m_pDeviceCtrlDataGen(new CDeviceCtrlDataGen)
+    , m_pMatrixDataGen(new CMatrixCtrlDataGen)
+    , m_pUserCtrlDataGen(new CUserCtrlDataGen)
     , m_pOtherCtrlDataGen(new COtherCtrlDataGen)
+    , m_pSeatCtrlDataGen(new CSeatCtrlDataGen)
+    , m_pOnvifIpcDataGen(new OnvifIpcDataGen)
+    , _centerCtrlDataGen(new CenterCtrlDataGen)
 {
     // The lost-link event is handled on the link client's thread; make sure
     // that is the GUI thread even if the first call came from elsewhere.
@@ -32,7 +46,14 @@ CSender::CSender()
 
 CSender::~CSender()
 {
+    delete _centerCtrlDataGen;
+    delete m_pOnvifIpcDataGen;
+    delete m_pSeatCtrlDataGen;
     delete m_pOtherCtrlDataGen;
+    delete m_pUserCtrlDataGen;
+    delete m_pMatrixDataGen;
+    delete m_pDeviceCtrlDataGen;
+    delete m_pScrnCtrlDataGen;
     delete _fileClient;
     delete m_pTcp;
 }
@@ -118,4 +139,686 @@ void CSender::CloseListenReciveProxy()
 int CSender::DetectProxy()
 {
     return CManagerDetect::getInstance()->ListenReciveProxy();
+}
+
+// ---------------------------------------------------------------------------
+// Request operations: one builder member each, then the common procedure.
+
+CSender::EWait CSender::waitIf(bool sync)
+{
+    return sync ? e_wait : e_no_wait;
+}
+
+void CSender::setReplyTimeoutMs(int timeoutMs)
+{
+    m_replyTimeoutMs = qMax(0, timeoutMs);
+}
+
+int CSender::replyTimeoutMs() const
+{
+    return m_replyTimeoutMs;
+}
+
+// Screen groups, layouts, outputs.
+
+int CSender::getScrnList(int64_t userID, bool sync)
+{
+    return request(host_get_scrnlist, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnListDataGen, userID);
+}
+
+int CSender::getScrnBasicList(int64_t userID, bool sync)
+{
+    return request(host_scrn_basic_list, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBasicListDataGen, userID);
+}
+
+int CSender::getOneScrn(int64_t userID, int64_t scrnID, bool sync)
+{
+    return request(host_get_onescrn, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDataGen, userID, scrnID);
+}
+
+int CSender::getScrnLayout(int64_t userID)
+{
+    return request(host_get_scrnlayout, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLayoutDataGen, userID);
+}
+
+int CSender::getAllScrnLayoutInfo()
+{
+    return request(host_get_scrnlayout, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getAllScrnLayoutInfoGen);
+}
+
+int CSender::getOneScrnDecoderInfo(int64_t scrnID)
+{
+    return request(host_get_onescrndecoder, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDecoderInfoDataGen, scrnID);
+}
+
+int CSender::getSingleScrnDecoderInfo(int64_t scrnID)
+{
+    return request(host_get_onescrndecoder, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSingleScrnDecoderInfoGen, scrnID);
+}
+
+int CSender::getSingleScrnOutputInfo(int64_t scrnID)
+{
+    return request(host_get_singleScrn_outputInfo, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSingleScrnOutputInfoGen, scrnID);
+}
+
+int CSender::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo)
+{
+    return request(host_createSave_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSaveScrnDataGen, scrnLayoutInfo);
+}
+
+int CSender::deleteScrn(int64_t userID, int64_t scrnID)
+{
+    return request(host_delete_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnDataGen, userID, scrnID);
+}
+
+int CSender::clearScrn(int64_t scrnID)
+{
+    return request(host_clear_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
+}
+
+CSender::FailureFlag CSender::outputMark(int64_t scrnID, bool isStart)
+{
+    return request(host_start_output_token, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputMarkDataGen, scrnID, isStart) != 0;
+}
+
+CSender::FailureFlag CSender::outputTest(int64_t scrnID, bool isStart, int color)
+{
+    return request(host_start_output_test, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputTestDataGen, scrnID, isStart, color) != 0;
+}
+
+CSender::FailureFlag CSender::SetBlackoutParam(int64_t devID, int blackout)
+{
+    return request(host_set_black_out, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetBlackoutParamGen, devID, blackout) != 0;
+}
+
+// Presets, preset groups, loops.
+
+int CSender::getScrnSceneList(int64_t scrnID)
+{
+    return request(host_get_scrn_scenelist, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnSceneListDataGen, scrnID);
+}
+
+int CSender::getScrnLoop(int64_t scrnID, bool sync)
+{
+    return request(host_get_scrn_looplist, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLoopDataGen, scrnID);
+}
+
+int CSender::setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop)
+{
+    return request(host_set_scrnLoop, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSetScrnLoop, scrnID, vLoop);
+}
+
+int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop)
+{
+    return request(host_set_scrnLoop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnGroupLoopGen, scrnID, vSceneLoop);
+}
+
+int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open)
+{
+    return request(host_start_close_loop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setStartOpenLoopDataGen, scrnID, loopID, open);
+}
+
+int CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)
+{
+    return request(host_create_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSceneGroupDataGen, scrnID, sceneID, groupName);
+}
+
+int CSender::addSceneToGroup(int64_t sceneID, int64_t groupID)
+{
+    return request(host_add_scene2group, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::addSceneToGroupDataGen, sceneID, groupID);
+}
+
+int CSender::removeScenefromGroup(int64_t sceneID, int64_t groupID)
+{
+    return request(host_remove_scene2group, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::removeScenefromGroupDataGen, sceneID, groupID);
+}
+
+int CSender::openScene(int64_t scrnID, int64_t sceneID)
+{
+    return request(host_apply_scrn_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::openSceneDataGen, scrnID, sceneID);
+}
+
+int CSender::saveScene(int64_t scrnID, const sScrnScene& scrnScene)
+{
+    return request(host_save_scrn_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::saveSceneDataGen, scrnID, scrnScene);
+}
+
+int CSender::deleteScene(int64_t sceneID)
+{
+    return request(host_delete_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneDataGen, sceneID);
+}
+
+int CSender::deleteSceneLoop(int64_t loopID)
+{
+    return request(host_delete_sceneloop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneLoopDataGen, loopID);
+}
+
+int CSender::deleteSceneGroup(int64_t groupID)
+{
+    return request(host_delete_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneGroupDataGen, groupID);
+}
+
+int CSender::renameScene(int64_t sceneID, std::string name)
+{
+    return request(host_rename_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneDataGen, sceneID, std::move(name));
+}
+
+int CSender::renameSceneGroup(int64_t groupID, std::string name)
+{
+    return request(host_rename_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneGroupDataGen, groupID, std::move(name));
+}
+
+// OSD captions and background pictures.
+
+int CSender::deleteScrnOSD(int64_t scrnID, int64_t osdID)
+{
+    return request(host_delete_scrnosd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnOSDDataGen, scrnID, osdID);
+}
+
+int CSender::applayScrnOSD(int64_t scrnID, int64_t osdID)
+{
+    // Applying a caption to the wall takes the manager longer than other requests.
+    QByteArray frame;
+    m_pScrnCtrlDataGen->applayScrnOSDDataGen(scrnID, osdID, frame);
+    return sendRequest(host_applay_scrnosd, frame, e_wait, kOsdApplyTimeoutMs);
+}
+
+int CSender::setScrnOSD(const sOSDParam* scrnOSD)
+{
+    return request(host_set_scrnosd, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDDataGen, scrnOSD);
+}
+
+int CSender::getScrnCurOSDEnableId(int64_t scrnID)
+{
+    return request(host_get_curscrn_osd_usedInfo, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnCurOSDEnableIdGen, scrnID);
+}
+
+int CSender::getScrnOSD(int64_t osdID)
+{
+    return request(host_get_scrnosd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
+}
+
+int CSender::getScrnOSDList(int64_t scrnID)
+{
+    return request(host_get_scrnosdlist, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
+}
+
+int CSender::getScrnOSDListInfo(int64_t scrnID)
+{
+    return request(host_get_scrnosdlist, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListInfoGen, scrnID);
+}
+
+int CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
+{
+    return request(host_set_scrnosdenable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
+}
+
+int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
+{
+    return request(host_upload_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::uploadScrnBackPictureDataGen, scrnID, picInfo);
+}
+
+CSender::FailureFlag CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo)
+{
+    return request(host_query_samepic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::querySameScrnBackPictureDataGen, queryInfo) != 0;
+}
+
+int CSender::deleteScrnBackPicture(const std::string& fileName, const std::string& md5)
+{
+    return request(host_delete_scrnbackpic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnBackPictureDataGen, fileName, md5);
+}
+
+int CSender::getScrnBackPicture(int64_t scrnID)
+{
+    return request(host_get_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBackPictureDataGen, scrnID);
+}
+
+int CSender::getScrnCurBackPic(int64_t scrnID)
+{
+    return request(host_get_curscrn_curbgpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnCurBackPicDataGen, scrnID);
+}
+
+int CSender::getScrnBackPicEnable(int64_t scrnID)
+{
+    return request(host_get_curscrn_curbgpic_enable, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBackPicEnableDataGen, scrnID);
+}
+
+int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5)
+{
+    return request(host_set_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnCurBackPicDataGen, scrnID, fileName, md5);
+}
+
+int CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)
+{
+    return request(host_set_scrnbackpic_enable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicEnableDataGen, scrnID, enable);
+}
+
+int CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType)
+{
+    return request(host_set_backpic_showtype, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicShowTypeDataGen, scrnID, vBkPicShowType);
+}
+
+// Windows and split lines.
+
+int CSender::createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo)
+{
+    return request(host_create_scrnwnd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
+}
+
+int CSender::deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo)
+{
+    return request(host_delete_scrnwnd, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnWndDataGen, deleteWndInfo);
+}
+
+int CSender::moveScrnWnd(const sMoveWndInfo& moveWndInfo)
+{
+    return request(host_set_wndpos, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::moveScrnWndDataGen, moveWndInfo);
+}
+
+int CSender::replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID)
+{
+    return request(host_replace_wnd_signal, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::replaceSignal, scrnID, wndID, signalID);
+}
+
+int CSender::setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer)
+{
+    return request(host_set_wndlayer, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLayerDataGen, scrnID, wndLayer);
+}
+
+int CSender::setScrnWndLock(int64_t wndID, bool bLock)
+{
+    return request(host_set_wndlock, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLockDataGen, wndID, bLock);
+}
+
+int CSender::SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock)
+{
+    return request(host_set_wnd_keep_whRatio, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetScrnWndWHRatioLockDataGen, scrnID, wndID, bWHRatioLock);
+}
+
+int CSender::SetAudioOutput(int64_t scrnID, int64_t wndID)
+{
+    return request(host_set_wnd_audio_output, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetAudioOutputDataGen, scrnID, wndID);
+}
+
+int CSender::SetVideoSvep(int64_t scrnID, int64_t wndID, bool isVideoSvep, bool contrastLine)
+{
+    return request(host_set_wnd_video_svep, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetVideoSvepDataGen, scrnID, wndID, isVideoSvep, contrastLine);
+}
+
+int CSender::setScrnSplitLine(const sSplitLineInfo& splitLineInfo)
+{
+    return request(host_set_scrnspliteline, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnSplitLineDataGen, splitLineInfo);
+}
+
+// Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
+
+int CSender::getSignalGroupInfo(int64_t userID, bool sync)
+{
+    return request(host_get_signal_and_group, waitIf(sync), *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalGroupInfoDataGen, userID);
+}
+
+int CSender::getIPCList(int64_t userID)
+{
+    return request(host_IPCInfo, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getIPCListDataGen, userID);
+}
+
+int CSender::creatSignalGroup(int64_t groupID, const std::string& name)
+{
+    return request(host_create_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::creatSignalGroupDataGen, groupID, name);
+}
+
+int CSender::setSignalGroup(const sSignalGroupInfo& signalGroupInfo)
+{
+    return request(host_set_signal_group, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalGroupDataGen, signalGroupInfo);
+}
+
+int CSender::deleteSignalGroup(int64_t groupID)
+{
+    return request(host_delete_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalGroupDataGen, groupID);
+}
+
+int CSender::renameSignalGroup(int64_t groupID, const std::string& name)
+{
+    return request(host_rename_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalGroupDataGen, groupID, name);
+}
+
+int CSender::DeleteAddClipSignal(int64_t signalID)
+{
+    return request(host_delete_copy_signal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::DeleteAddClipSignalDataGen, signalID);
+}
+
+int CSender::openSignalClipStream(int64_t signalID)
+{
+    return request(host_open_clipsignalpreview, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::openSignalClipStreamDataGen, signalID);
+}
+
+int CSender::closeSignalClipStream(int64_t signalID)
+{
+    return request(host_close_clipsignalpreview, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::closeSignalClipStreamDataGen, signalID);
+}
+
+int CSender::setSignalClip(const SignalClipInfo& signalClipInfo)
+{
+    return request(host_add_clip_signal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalClipDataGen, signalClipInfo);
+}
+
+int CSender::renameSignal(int64_t signalID, const std::string& name)
+{
+    return request(host_signal_rename, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalDataGen, signalID, name);
+}
+
+int CSender::getSignalOSD(int64_t signalID)
+{
+    return request(host_get_signal_osd, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
+}
+
+int CSender::setSignalOSD(const sOSDParam* signalOSD)
+{
+    return request(host_set_signal_osd, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalOSDDataGen, signalOSD);
+}
+
+int CSender::deleteSignalBackPicture(int64_t signalID)
+{
+    return request(host_delete_signal_osdbackpic, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalBackPictureDataGen, signalID);
+}
+
+int CSender::setSignalOSDEnable(int64_t signalID, bool enable)
+{
+    return request(host_set_signal_osdenable, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalOSDEnableDataGen, signalID, enable);
+}
+
+int CSender::setSignalInfo(const sSignalInfo& signalInfo)
+{
+    return request(host_set_signal, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalInfoDataGen, signalInfo);
+}
+
+int CSender::setSignalVolume(int64_t signalID, int vulume)
+{
+    return request(host_set_signal_volume, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalVolumeDataGen, signalID, vulume);
+}
+
+int CSender::videoAudioBind(const sBindInfo& bindInfo)
+{
+    return request(host_bind_videoaudio, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioBindDataGen, bindInfo);
+}
+
+int CSender::videoAudioUnbind(int64_t videoEncoderID)
+{
+    return request(host_unbind_videoaudio, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioUnbindDataGen, videoEncoderID);
+}
+
+int CSender::getUsedAndUnusedNodeInfo(bool isSeatType)
+{
+    return request(host_get_used_unused_node, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getUsedAndUnusedNodeInfoDataGen, isSeatType);
+}
+
+int CSender::createIpcSignal(const sIPCInfo& ipcInfo)
+{
+    return request(host_create_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createIpcSignalDataGen, ipcInfo);
+}
+
+int CSender::setIpcSignal(const sIPCInfo& ipcInfo)
+{
+    return request(host_set_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setIpcSignalDataGen, ipcInfo);
+}
+
+int CSender::deleteIpcSignal(int64_t signalID)
+{
+    return request(host_delete_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteIpcSignalDataGen, signalID);
+}
+
+int CSender::getAudioVideoBindInfo()
+{
+    return request(host_get_videoaudio_bindInfo, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getAudioVideoBindInfoDataGen);
+}
+
+int CSender::resetVideoAudioBind()
+{
+    return request(host_reset_videoaudio_bindInfo, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::resetVideoAudioBindDataGen);
+}
+
+int CSender::getKvmBindList()
+{
+    return request(host_get_kvm_bind_list, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getKvmBindListDataGen);
+}
+
+int CSender::createKvmBind(const sKvmInfo& kvmInfo)
+{
+    return request(host_create_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createKvmBindDataGen, kvmInfo);
+}
+
+int CSender::saveKvmBind(const sKvmInfo& kvmInfo)
+{
+    return request(host_save_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::saveKvmBindDataGen, kvmInfo);
+}
+
+int CSender::deleteKvmBind(int64_t kvmID)
+{
+    return request(host_delete_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteKvmBindDataGen, kvmID);
+}
+
+int CSender::renameKvmBind(int64_t kvmID, std::string rename)
+{
+    return request(host_rename_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameKvmBindDataGen, kvmID, std::move(rename));
+}
+
+// Device lists.
+
+int CSender::getDecoderInfo()
+{
+    return request(host_decoderInfo, e_no_wait, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDecoderDataGen);
+}
+
+int CSender::getEncoderInfo()
+{
+    return request(host_encoderInfo, e_no_wait, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getEncoderDataGen);
+}
+
+int CSender::getDeviceNodeInfo(bool sync)
+{
+    return request(host_deviceNode, waitIf(sync), *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDeviceNodeDataGen);
+}
+
+// Matrix.
+
+int CSender::videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch)
+{
+    return request(host_video_switch, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::videoMatrixSwitchDataGen, videoMatrixSwitch);
+}
+
+int CSender::audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch)
+{
+    return request(host_audio_switch, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::audioMatrixSwitchDataGen, audioMatrixSwitch);
+}
+
+int CSender::setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
+                                 const std::vector<sVideoMatrixInfo>& videoMatrixSwitchList)
+{
+    return request(host_set_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setVideoMatrixSceneDataGen, sceneID, sceneName,
+                   videoMatrixSwitchList);
+}
+
+int CSender::setAudioMatrixScene(int64_t sceneID, const std::string& sceneName,
+                                 const std::vector<sAudioMatrixInfo>& audioMatrixSwitchList)
+{
+    return request(host_set_audiomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setAudioMatrixSceneDataGen, sceneID, sceneName,
+                   audioMatrixSwitchList);
+}
+
+int CSender::getVideoMatrixNodeInfo()
+{
+    return request(host_get_videomatrix_nodeInfo, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixNodeInfoDataGen);
+}
+
+int CSender::getVideoMatrixScene()
+{
+    return request(host_get_videomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixSceneDataGen);
+}
+
+int CSender::getAudioMatrixScene()
+{
+    return request(host_get_audiomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getAudioMatrixSceneDataGen);
+}
+
+int CSender::applyVideoMatrixScene(int64_t sceneID)
+{
+    return request(host_apply_videomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyVideoMatrixSceneDataGen, sceneID);
+}
+
+int CSender::clearVedioMatrixOutput()
+{
+    return request(host_clear_videomatrix_output, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::clearVideoMatrixOutputDataGen);
+}
+
+int CSender::UnbindSingleVideoOutput(int64_t decoderID)
+{
+    return request(host_unbind_single_videomatrix, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::UnbindSingleVideoMatrixOutputDataGen, decoderID);
+}
+
+int CSender::applyAudioMatrixScene(int64_t sceneID)
+{
+    return request(host_apply_audiomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyAudioMatrixSceneDataGen, sceneID);
+}
+
+int CSender::deleteMatrixScene(int64_t sceneID)
+{
+    return request(host_delete_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::deleteMatrixSceneDataGen, sceneID);
+}
+
+int CSender::renameMatrixScene(int64_t sceneID, const std::string& name)
+{
+    return request(host_rename_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::renameMatrixSceneDataGen, sceneID, name);
+}
+
+// Seats.
+
+int CSender::getAllSeat()
+{
+    return request(host_seatsInfo, e_no_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::getAllSeatDataGen);
+}
+
+int CSender::creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName)
+{
+    return request(host_createSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::creatSeatDataGen, seatID, rowCount, colCount, seatName);
+}
+
+int CSender::clearSeat(int64_t seatID)
+{
+    return request(host_clearSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::clearSeatDataGen, seatID);
+}
+
+int CSender::deleteSeat(int64_t userID, int64_t seatID)
+{
+    return request(host_deleteSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::deleteSeatDataGen, userID, seatID);
+}
+
+int CSender::saveSeat(const sSeatAllInfo& seatInfo)
+{
+    return request(host_saveSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::saveSeatDataGen, seatInfo);
+}
+
+// Users and rights.
+
+int CSender::getAllUserInfo()
+{
+    return request(host_allUserInfo, e_no_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::getAllUserInfoDataGen);
+}
+
+int CSender::getSingleUserInfo(int64_t userID)
+{
+    return request(host_getSingleUserInfo, e_no_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::getSingleUserInfoDataGen, userID);
+}
+
+int CSender::GetRightsInfo()
+{
+    return request(host_getRightsInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::GetRightsInfoDataGen);
+}
+
+int CSender::DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID)
+{
+    return request(host_deleteUser, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::DeleteUserDataGen, operatorID, std::move(vUserID));
+}
+
+int CSender::ResetUser(int64_t operateID, std::vector<int64_t> vUserID)
+{
+    return request(host_batchResetUser, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::ResetUserDataGen, operateID, std::move(vUserID));
+}
+
+int CSender::SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo)
+{
+    return request(host_setUserAndRightInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserAndRightsDataGen, operateID, userInfo);
+}
+
+int CSender::SetUserInfo(int64_t operateID, const sUserInfo& userInfo)
+{
+    return request(host_setUserInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserInfoDataGen, operateID, userInfo);
+}
+
+// ONVIF cameras through the manager.
+
+int CSender::ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum)
+{
+    return request(host_scan_ipc, e_no_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::ScanOnvifIpcDataGen, startIP, netmask, netSegmentNum);
+}
+
+int CSender::InputAccountPsw(const sAccountPsw& accountPsw)
+{
+    return request(host_input_username_psw, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
+}
+
+int CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+{
+    return request(host_PTZ_motion, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
+}
+
+int CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+{
+    return request(host_keep_PTZ_motion, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
+}
+
+int CSender::RestoreMotionStep(const sAccountPsw& accountPsw)
+{
+    return request(host_restore_motion_step, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
+}
+
+// Central control.
+
+int CSender::GetCmdGroupList()
+{
+    return request(host_get_ctrl_cmd_group, e_no_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::GetCmdGroupListDataGen);
+}
+
+int CSender::GetCmdFromGroupID(int64_t goupID)
+{
+    return request(host_get_ctrl_cmd_from_group, e_no_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::GetCmdFromGroupIDDataGen, goupID);
+}
+
+int CSender::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
+{
+    return request(host_set_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::SetCenterCtrlCmdDataGen, cmd);
+}
+
+int CSender::DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
+{
+    return request(host_delete_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCenterCtrlCmdDataGen, cmdIDArray);
+}
+
+int CSender::SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
+{
+    return request(host_send_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::SendCenterCtrlCmdDataGen, cmdIDArray);
+}
+
+int CSender::CreateCmdGroup(const CenterCtrlCmdGroup& group)
+{
+    return request(host_create_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::CreateCmdGroupDataGen, group);
+}
+
+int CSender::DeleteCtrlCmdGroup(int64_t groupID)
+{
+    return request(host_delete_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCtrlCmdGroupDataGen, groupID);
+}
+
+int CSender::RenameCmdGroup(const CenterCtrlCmdGroup& group)
+{
+    return request(host_rename_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::RenameCmdGroupDataGen, group);
 }

@@ -6,9 +6,22 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
 class CTcpclient;
 class FileClient;
 class COtherCtrlDataGen;
+class CScrnCtrlDataGen;
+class CDeviceCtrlDataGen;
+class CMatrixCtrlDataGen;
+class CUserCtrlDataGen;
+class CSeatCtrlDataGen;
+class OnvifIpcDataGen;
+class CenterCtrlDataGen;
 
 // The one object through which the client talks to the manager: one
 // operation per request. An operation builds its frame, hands it to the TCP
@@ -21,11 +34,177 @@ public:
     // lost-link event (9000) is delivered on that thread.
     static CSender& getInstance();
 
+    // Four screen-wall operations report their outcome as a flag whose TRUE
+    // MEANS FAILURE (their callers treat it as a result code, 0 = success).
+    using FailureFlag = bool;
+
     // 3001: connects to `ip`:`port` (another address than the current one
     // moves the link there), waits for the link (2000 ms), sends the login
     // and waits for 13001. 0 when the manager accepted it, its result code,
     // or -1 (no link, no reply in time).
     int managerLogin(const sUserInfo& userInfo, const QString& ip, int port);
+
+    // ---- Request operations -------------------------------------------
+    // Each builds its frame with its domain's body builder and hands it to
+    // the link. Operations marked "waits" (or "waits if sync" with sync true)
+    // then wait for the reply (request + 10000) and return its result (0
+    // success, else the manager's EResultState code), or -1 when the link is
+    // down or no reply came in time (2000 ms unless stated). The others
+    // return 0 once the frame was handed over, or -1 (no link).
+
+    // Screen groups, layouts, outputs.
+    int getScrnList(int64_t userID, bool sync);                          // 1501, waits if sync
+    int getScrnBasicList(int64_t userID, bool sync);                     // 1554, waits if sync
+    int getOneScrn(int64_t userID, int64_t scrnID, bool sync);           // 1502, waits if sync
+    int getScrnLayout(int64_t userID);                                   // 1532
+    int getAllScrnLayoutInfo();                                          // 1532
+    int getOneScrnDecoderInfo(int64_t scrnID);                           // 1533
+    int getSingleScrnDecoderInfo(int64_t scrnID);                        // 1533
+    int getSingleScrnOutputInfo(int64_t scrnID);                         // 1536
+    int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo);           // 1513, waits
+    int deleteScrn(int64_t userID, int64_t scrnID);                      // 1514, waits
+    int clearScrn(int64_t scrnID);                                       // 1515, waits
+    // The next three and querySameScrnBackPicture return TRUE ON FAILURE
+    // (non-zero result, no reply in time, no link) and false on success;
+    // their callers treat the value as a result code.
+    FailureFlag outputMark(int64_t scrnID, bool isStart);                // 1549, waits; true = failed
+    FailureFlag outputTest(int64_t scrnID, bool isStart, int color);     // 1548, waits; true = failed
+    FailureFlag SetBlackoutParam(int64_t devID, int blackout);           // 1027; true = not handed over
+
+    // Presets, preset groups, loops.
+    int getScrnSceneList(int64_t scrnID);                                // 1503
+    int getScrnLoop(int64_t scrnID, bool sync);                          // 1504, waits if sync
+    int setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop);         // 1534, waits
+    int setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop); // 1534
+    int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open);     // 1546
+    int createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName); // 1531, waits
+    int addSceneToGroup(int64_t sceneID, int64_t groupID);               // 1507, waits
+    int removeScenefromGroup(int64_t sceneID, int64_t groupID);          // 1545, waits
+    int openScene(int64_t scrnID, int64_t sceneID);                      // 1505, waits
+    int saveScene(int64_t scrnID, const sScrnScene& scrnScene);          // 1506, waits
+    int deleteScene(int64_t sceneID);                                    // 1508, waits
+    int deleteSceneLoop(int64_t loopID);                                 // 1509
+    int deleteSceneGroup(int64_t groupID);                               // 1510, waits
+    int renameScene(int64_t sceneID, std::string name);                  // 1511, waits
+    int renameSceneGroup(int64_t groupID, std::string name);             // 1512, waits
+
+    // OSD captions and background pictures.
+    int deleteScrnOSD(int64_t scrnID, int64_t osdID);                    // 1516, waits
+    int applayScrnOSD(int64_t scrnID, int64_t osdID);                    // 1518, waits 3000 ms
+    int setScrnOSD(const sOSDParam* scrnOSD);                            // 1517 (any thread); never null
+    int getScrnCurOSDEnableId(int64_t scrnID);                           // 1542
+    int getScrnOSD(int64_t osdID);                                       // 1521, waits
+    int getScrnOSDList(int64_t scrnID);                                  // 1535, waits
+    int getScrnOSDListInfo(int64_t scrnID);                              // 1535
+    int setScrnOSDEnable(int64_t scrnID, bool enable);                   // 1537, waits
+    int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo);  // 1527
+    FailureFlag querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo); // 1528, waits; true = failed
+    int deleteScrnBackPicture(const std::string& fileName, const std::string& md5); // 1529, waits
+    int getScrnBackPicture(int64_t scrnID);                              // 1538
+    int getScrnCurBackPic(int64_t scrnID);                               // 1544
+    int getScrnBackPicEnable(int64_t scrnID);                            // 1543
+    int setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5); // 1539
+    int setScrnBackPicEnable(int64_t scrnID, bool enable);               // 1541, waits
+    int setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
+
+    // Windows and split lines.
+    int createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo);  // 1522, waits
+    int deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo);              // 1523
+    int moveScrnWnd(const sMoveWndInfo& moveWndInfo);                    // 1524 (no reply exists)
+    int replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID);  // 1550
+    int setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer); // 1525
+    int setScrnWndLock(int64_t wndID, bool bLock);                       // 1526
+    int SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock); // 1551
+    int SetAudioOutput(int64_t scrnID, int64_t wndID);                   // 3048
+    int SetVideoSvep(int64_t scrnID, int64_t wndID, bool isVideoSvep, bool contrastLine); // 1555
+    int setScrnSplitLine(const sSplitLineInfo& splitLineInfo);           // 1530
+
+    // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
+    int getSignalGroupInfo(int64_t userID, bool sync);                   // 3002, waits if sync
+    int getIPCList(int64_t userID);                                      // 1003
+    int creatSignalGroup(int64_t groupID, const std::string& name);      // 3004, waits
+    int setSignalGroup(const sSignalGroupInfo& signalGroupInfo);         // 3005, waits
+    int deleteSignalGroup(int64_t groupID);                              // 3006, waits
+    int renameSignalGroup(int64_t groupID, const std::string& name);     // 3026, waits
+    int DeleteAddClipSignal(int64_t signalID);                           // 3027, waits
+    int openSignalClipStream(int64_t signalID);                          // 3008
+    int closeSignalClipStream(int64_t signalID);                         // 3009
+    int setSignalClip(const SignalClipInfo& signalClipInfo);             // 3007, waits
+    int renameSignal(int64_t signalID, const std::string& name);         // 3011
+    int getSignalOSD(int64_t signalID);                                  // 3012, waits
+    int setSignalOSD(const sOSDParam* signalOSD);                        // 3013 (any thread); never null
+    int deleteSignalBackPicture(int64_t signalID);                       // 3016
+    int setSignalOSDEnable(int64_t signalID, bool enable);               // 3025
+    int setSignalInfo(const sSignalInfo& signalInfo);                    // 3017
+    int setSignalVolume(int64_t signalID, int vulume);                   // 3028
+    int videoAudioBind(const sBindInfo& bindInfo);                       // 3018, waits
+    int videoAudioUnbind(int64_t videoEncoderID);                        // 3029, waits
+    int getUsedAndUnusedNodeInfo(bool isSeatType);                       // 3019
+    int createIpcSignal(const sIPCInfo& ipcInfo);                        // 3020, waits
+    int setIpcSignal(const sIPCInfo& ipcInfo);                           // 3035, waits
+    int deleteIpcSignal(int64_t signalID);                               // 3021, waits
+    int getAudioVideoBindInfo();                                         // 3022
+    int resetVideoAudioBind();                                           // 3023, waits
+    int getKvmBindList();                                                // 3030
+    int createKvmBind(const sKvmInfo& kvmInfo);                          // 3031, waits
+    int saveKvmBind(const sKvmInfo& kvmInfo);                            // 3032, waits
+    int deleteKvmBind(int64_t kvmID);                                    // 3033, waits
+    int renameKvmBind(int64_t kvmID, std::string rename);                // 3034, waits
+
+    // Device lists.
+    int getDecoderInfo();                                                // 1001
+    int getEncoderInfo();                                                // 1002
+    int getDeviceNodeInfo(bool sync);                                    // 1010, waits if sync
+
+    // Matrix.
+    int videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch);    // 2501, waits
+    int audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch);    // 2502
+    int setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
+                            const std::vector<sVideoMatrixInfo>& videoMatrixSwitchList); // 2503, waits
+    int setAudioMatrixScene(int64_t sceneID, const std::string& sceneName,
+                            const std::vector<sAudioMatrixInfo>& audioMatrixSwitchList); // 2504
+    int getVideoMatrixNodeInfo();                                        // 2513
+    int getVideoMatrixScene();                                           // 2505
+    int getAudioMatrixScene();                                           // 2506
+    int applyVideoMatrixScene(int64_t sceneID);                          // 2507
+    int clearVedioMatrixOutput();                                        // 2511, waits
+    int UnbindSingleVideoOutput(int64_t decoderID);                      // 2514, waits
+    int applyAudioMatrixScene(int64_t sceneID);                          // 2508
+    int deleteMatrixScene(int64_t sceneID);                              // 2509, waits
+    int renameMatrixScene(int64_t sceneID, const std::string& name);     // 2510, waits
+
+    // Seats.
+    int getAllSeat();                                                    // 2006
+    int creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName); // 2018, waits
+    int clearSeat(int64_t seatID);                                       // 2027, waits
+    int deleteSeat(int64_t userID, int64_t seatID);                      // 2019, waits
+    int saveSeat(const sSeatAllInfo& seatInfo);                          // 2020, waits
+
+    // Users and rights.
+    int getAllUserInfo();                                                // 501
+    int getSingleUserInfo(int64_t userID);                               // 527
+    int GetRightsInfo();                                                 // 505, waits
+    int DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID);    // 506, waits
+    int ResetUser(int64_t operateID, std::vector<int64_t> vUserID);      // 508, waits
+    int SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo); // 507, waits
+    int SetUserInfo(int64_t operateID, const sUserInfo& userInfo);       // 509, waits
+
+    // ONVIF cameras through the manager.
+    int ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum); // 2801
+    int InputAccountPsw(const sAccountPsw& accountPsw);                  // 2802, waits
+    int SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo);               // 2803, waits
+    int SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo);           // 2804, waits
+    int RestoreMotionStep(const sAccountPsw& accountPsw);                // 2805, waits
+
+    // Central control.
+    int GetCmdGroupList();                                               // 5606
+    int GetCmdFromGroupID(int64_t goupID);                               // 5607
+    int SetCenterCtrlCmd(const CenterCtrlCmd& cmd);                      // 5601, waits
+    int DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray);     // 5602, waits
+    int SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray);       // 5608, waits
+    int CreateCmdGroup(const CenterCtrlCmdGroup& group);                 // 5603, waits
+    int DeleteCtrlCmdGroup(int64_t groupID);                             // 5604, waits
+    int RenameCmdGroup(const CenterCtrlCmdGroup& group);                 // 5605, waits
 
     // 201 over UDP to the manager; never waits. Returns 1.
     int PicSned(const PicPackInfo& picPackInfo, bool unused = false);
@@ -38,6 +217,10 @@ public:
     // Timings (tests shorten them).
     void setLinkTimings(const sLinkTimings& timings);
     void setLoginLinkWaitMs(int waitMs);
+    // Longest wait for a reply of a waiting request operation (default
+    // kReplyTimeoutMs); the OSD apply keeps its own kOsdApplyTimeoutMs.
+    void setReplyTimeoutMs(int timeoutMs);
+    int replyTimeoutMs() const;
     CTcpclient* tcpClient() const { return m_pTcp; }
 
     // Bodies carrying passwords are never written to the log.
@@ -45,6 +228,7 @@ public:
 
     static constexpr int kReplyTimeoutMs = 2000;
     static constexpr int kLoginLinkWaitMs = 2000;
+    static constexpr int kOsdApplyTimeoutMs = 3000;
 
     CSender(const CSender&) = delete;
     CSender& operator=(const CSender&) = delete;
@@ -62,8 +246,28 @@ private:
     // reply's result or -1.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs);
 
+    static EWait waitIf(bool sync);
+
+    // One request operation: `member` of `builder` turns `args` into the
+    // frame, then the common procedure with the reply time-out in force.
+    template <typename Builder, typename Member, typename... Args>
+    int request(int requestCode, EWait wait, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load());
+    }
+
     CTcpclient* m_pTcp = nullptr;
     FileClient* _fileClient = nullptr;
+    CScrnCtrlDataGen* m_pScrnCtrlDataGen = nullptr;
+    CDeviceCtrlDataGen* m_pDeviceCtrlDataGen = nullptr;
+    CMatrixCtrlDataGen* m_pMatrixDataGen = nullptr;
+    CUserCtrlDataGen* m_pUserCtrlDataGen = nullptr;
     COtherCtrlDataGen* m_pOtherCtrlDataGen = nullptr;
+    CSeatCtrlDataGen* m_pSeatCtrlDataGen = nullptr;
+    OnvifIpcDataGen* m_pOnvifIpcDataGen = nullptr;
+    CenterCtrlDataGen* _centerCtrlDataGen = nullptr;
     std::atomic<int> m_loginLinkWaitMs{kLoginLinkWaitMs};
+    std::atomic<int> m_replyTimeoutMs{kReplyTimeoutMs};
 };

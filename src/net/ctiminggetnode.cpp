@@ -1,0 +1,26 @@
+#include "ctiminggetnode.h"
+
+#include "sender/csender.h"
+
+#include <QTimer>
+
+CTimingGetNode::CTimingGetNode(int intervalMs)
+    : m_pTimer(new QTimer)
+{
+    // Queued: a tick still pending when the poller is deleted is dropped with it.
+    connect(m_pTimer, &QTimer::timeout, this, &CTimingGetNode::timingSend, Qt::QueuedConnection);
+    m_pTimer->start(intervalMs);
+    timingSend();
+}
+
+CTimingGetNode::~CTimingGetNode()
+{
+    m_pTimer->stop();
+    delete m_pTimer;
+}
+
+void CTimingGetNode::timingSend()
+{
+    // A poll without a link fails in the sender; the next tick tries again.
+    CSender::getInstance().getDeviceNodeInfo(false);
+}

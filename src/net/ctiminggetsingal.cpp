@@ -1,0 +1,29 @@
+#include "ctiminggetsingal.h"
+
+#include "core/cconfig.h"
+#include "sender/csender.h"
+
+#include <QTimer>
+
+CTimingGetSingal::CTimingGetSingal(int intervalMs)
+    : m_pTimer(new QTimer)
+{
+    // Queued: a tick still pending when the poller is deleted is dropped with it.
+    connect(m_pTimer, &QTimer::timeout, this, &CTimingGetSingal::timingSend, Qt::QueuedConnection);
+    m_pTimer->start(intervalMs);
+    timingSend();
+}
+
+CTimingGetSingal::~CTimingGetSingal()
+{
+    m_pTimer->stop();
+    delete m_pTimer;
+}
+
+void CTimingGetSingal::timingSend()
+{
+    // A poll without a link fails in the sender; the next tick tries again.
+    const qint64 userID = CConfig::getInstance()->getUserID();
+    CSender::getInstance().getSignalGroupInfo(userID, false);
+    CSender::getInstance().getIPCList(userID);
+}

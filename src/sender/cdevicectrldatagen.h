@@ -1,0 +1,12 @@
+#pragma once
+
+#include "cdatagenbase.h"
+
+// Request bodies of the device lists; all three are empty objects.
+class CDeviceCtrlDataGen : public CDataGenBase
+{
+public:
+    void getDecoderDataGen(QByteArray& data) const;
+    void getEncoderDataGen(QByteArray& data) const;
+    void getDeviceNodeDataGen(QByteArray& data) const;
+};

@@ -27,6 +27,9 @@ private slots:
     void deleteAccount();
     void scramblingRoundTrip();
     void zeroUnitSurvivesFile();
+    void scramblingPerUnit();
+    void storedFileLayout();
+    void readsFileInStoredLayout();
     void brokenFilesGiveDefaults_data();
     void brokenFilesGiveDefaults();
     void missingFileChangesNothing();
@@ -202,6 +205,78 @@ void tst_config::zeroUnitSurvivesFile()
     m_config->jsonDataParse(QJsonObject());
     m_config->loadJsonFile();
     QCOMPARE(QString::fromStdString(m_config->getUserPassword("zero")), key + "tail");
+}
+
+void tst_config::scramblingPerUnit()
+{
+    // The key is six ASCII characters and unit i is XORed with key[i % 6],
+    // counted in UTF-16 units (a character outside the BMP is two units).
+    const QString key = CConfig::EncryptionStr(QString(6, QChar(0)));
+    for (const QChar c : key) {
+        QVERIFY(c.unicode() > 0 && c.unicode() < 0x80);
+    }
+    const QString plain = QStringLiteral("ab密码") + QString::fromUcs4(U"\U00020000") + QStringLiteral("0123456789");
+    const QString scrambled = CConfig::EncryptionStr(plain);
+    QCOMPARE(scrambled.size(), plain.size());
+    for (int i = 0; i < plain.size(); ++i) {
+        QCOMPARE(scrambled.at(i).unicode(), ushort(plain.at(i).unicode() ^ key.at(i % 6).unicode()));
+    }
+}
+
+void tst_config::storedFileLayout()
+{
+    // The files keep the layout the program has always written: one object,
+    // indented by four blanks, keys in alphabetical order, typed values.
+    sLoginInfo older = account("older", "", false);
+    m_config->addUpdateUserInfo(older);
+    m_config->setScrnPreviewOpen(true);
+    m_config->SetLanguageType("CN");
+    sLoginInfo newer = account("newer", "pw");
+    m_config->addUpdateUserInfo(newer);
+
+    const QString scrambled = CConfig::EncryptionStr("pw");
+    const QByteArray expected = "{\n"
+                                "    \"bPreview\": true,\n"
+                                "    \"language\": \"CN\",\n"
+                                "    \"user\": [\n"
+                                "        {\n"
+                                "            \"password\": \"" + scrambled.toUtf8() + "\",\n"
+                                "            \"remeberPsw\": true,\n"
+                                "            \"userName\": \"newer\"\n"
+                                "        },\n"
+                                "        {\n"
+                                "            \"password\": \"\",\n"
+                                "            \"remeberPsw\": false,\n"
+                                "            \"userName\": \"older\"\n"
+                                "        }\n"
+                                "    ]\n"
+                                "}\n";
+    QVERIFY2(!scrambled.contains('"') && !scrambled.contains('\\'), "pick another sample password");
+    QFile config(configFile());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), expected);
+
+    m_config->SaveTipDlgOpenFlag(true);
+    QFile flag(m_config->getConfigPath() + "/flag.json");
+    QVERIFY(flag.open(QIODevice::ReadOnly));
+    QCOMPARE(flag.readAll(), QByteArray("{\n    \"softIsOpen\": true\n}\n"));
+    m_config->SaveTipDlgOpenFlag(false);
+}
+
+void tst_config::readsFileInStoredLayout()
+{
+    // A file as an earlier version wrote it (Windows line ends included).
+    const QString scrambled = CConfig::EncryptionStr("pw");
+    writeConfig("{\r\n    \"bPreview\": true,\r\n    \"language\": \"EN\",\r\n    \"user\": [\r\n"
+                "        {\r\n            \"password\": \"" + scrambled.toUtf8() + "\",\r\n"
+                "            \"remeberPsw\": true,\r\n            \"userName\": \"admin\"\r\n        }\r\n"
+                "    ]\r\n}\r\n");
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), QStringList{"admin"});
+    QCOMPARE(m_config->getUserPassword("admin"), std::string("pw"));
+    QCOMPARE(m_config->getRemberPassword("admin"), true);
+    QCOMPARE(m_config->isScrnPreveiewOpen(), true);
+    QCOMPARE(m_config->GetLanguageType(), QString("EN"));
 }
 
 void tst_config::brokenFilesGiveDefaults_data()

@@ -29,6 +29,13 @@ namespace {
 constexpr char kPasswordKey[] = KORVANE_PASSWORD_KEY;
 static_assert(sizeof(kPasswordKey) == 7, "the password key has six characters");
 
+constexpr bool isPlainAscii(const char* text)
+{
+    return *text == '\0' || (*text > 0 && *text < 0x80 && isPlainAscii(text + 1));
+}
+// A byte outside ASCII would be sign-extended into the high bits of a unit.
+static_assert(isPlainAscii(kPasswordKey), "the password key is ASCII");
+
 // Our own files are small; anything larger is not ours and is not read.
 constexpr qint64 kMaxJsonFileBytes = 1024 * 1024;
 constexpr qint64 kMaxVersionFileBytes = 64 * 1024;

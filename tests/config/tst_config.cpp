@@ -47,6 +47,12 @@ private slots:
 private:
     QString configFile() const { return m_config->getConfigPath() + "/config.json"; }
     void writeConfig(const QByteArray& text);
+    // A text as the JSON writer puts it into a file, quotes and escapes included.
+    static QByteArray jsonText(const QString& text)
+    {
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
     static sLoginInfo account(const char* name, const char* password, bool remember = true);
 
     QTemporaryDir m_home;
@@ -234,13 +240,13 @@ void tst_config::storedFileLayout()
     sLoginInfo newer = account("newer", "pw");
     m_config->addUpdateUserInfo(newer);
 
-    const QString scrambled = CConfig::EncryptionStr("pw");
+    const QByteArray scrambled = jsonText(CConfig::EncryptionStr("pw"));
     const QByteArray expected = "{\n"
                                 "    \"bPreview\": true,\n"
                                 "    \"language\": \"CN\",\n"
                                 "    \"user\": [\n"
                                 "        {\n"
-                                "            \"password\": \"" + scrambled.toUtf8() + "\",\n"
+                                "            \"password\": " + scrambled + ",\n"
                                 "            \"remeberPsw\": true,\n"
                                 "            \"userName\": \"newer\"\n"
                                 "        },\n"
@@ -251,7 +257,6 @@ void tst_config::storedFileLayout()
                                 "        }\n"
                                 "    ]\n"
                                 "}\n";
-    QVERIFY2(!scrambled.contains('"') && !scrambled.contains('\\'), "pick another sample password");
     QFile config(configFile());
     QVERIFY(config.open(QIODevice::ReadOnly));
     QCOMPARE(config.readAll(), expected);
@@ -266,9 +271,9 @@ void tst_config::storedFileLayout()
 void tst_config::readsFileInStoredLayout()
 {
     // A file as an earlier version wrote it (Windows line ends included).
-    const QString scrambled = CConfig::EncryptionStr("pw");
+    const QByteArray scrambled = jsonText(CConfig::EncryptionStr("pw"));
     writeConfig("{\r\n    \"bPreview\": true,\r\n    \"language\": \"EN\",\r\n    \"user\": [\r\n"
-                "        {\r\n            \"password\": \"" + scrambled.toUtf8() + "\",\r\n"
+                "        {\r\n            \"password\": " + scrambled + ",\r\n"
                 "            \"remeberPsw\": true,\r\n            \"userName\": \"admin\"\r\n        }\r\n"
                 "    ]\r\n}\r\n");
     m_config->loadJsonFile();

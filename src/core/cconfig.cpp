@@ -56,7 +56,10 @@ bool readJsonObject(const QString& path, QJsonObject& obj)
         obj = QJsonObject();
         return true;
     }
-    const QByteArray data = file.read(kMaxJsonFileBytes);
+    // Decoded as UTF-8 text first: a stray byte that is not UTF-8 (a file
+    // edited by hand) becomes a replacement character instead of making the
+    // whole file unreadable, which would drop every remembered account.
+    const QByteArray data = QString::fromUtf8(file.read(kMaxJsonFileBytes)).toUtf8();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     obj = (error.error == QJsonParseError::NoError && doc.isObject()) ? doc.object() : QJsonObject();

@@ -292,6 +292,9 @@ void tst_config::brokenFilesGiveDefaults_data()
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4) << QStringList();
     QTest::newRow("array at top") << QByteArray("[1,2,3]") << QStringList();
     QTest::newRow("user not array") << QByteArray(R"({"user": "x", "bPreview": 1, "language": 5})") << QStringList();
+    QTest::newRow("byte that is not UTF-8")
+        << QByteArray("{\"user\": [{\"userName\": \"ab\xe9\"}, {\"userName\": \"ok\"}]}")
+        << QStringList{QStringLiteral("ab\uFFFD"), "ok"};
     QTest::newRow("odd elements skipped")
         << QByteArray(R"({"user": [1, {}, null, {"userName": 5, "password": 7, "remeberPsw": "yes"}, {"userName": "ok"}]})")
         << QStringList{"", "ok"};

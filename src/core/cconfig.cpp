@@ -29,6 +29,13 @@ namespace {
 constexpr char kPasswordKey[] = KORVANE_PASSWORD_KEY;
 static_assert(sizeof(kPasswordKey) == 7, "the password key has six characters");
 
+constexpr bool isPlainAscii(const char* text)
+{
+    return *text == '\0' || (*text > 0 && *text < 0x80 && isPlainAscii(text + 1));
+}
+// A byte outside ASCII would be sign-extended into the high bits of a unit.
+static_assert(isPlainAscii(kPasswordKey), "the password key is ASCII");
+
 // Our own files are small; anything larger is not ours and is not read.
 constexpr qint64 kMaxJsonFileBytes = 1024 * 1024;
 constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
@@ -49,7 +56,10 @@ bool readJsonObject(const QString& path, QJsonObject& obj)
         obj = QJsonObject();
         return true;
     }
-    const QByteArray data = file.read(kMaxJsonFileBytes);
+    // Decoded as UTF-8 text first: a stray byte that is not UTF-8 (a file
+    // edited by hand) becomes a replacement character instead of making the
+    // whole file unreadable, which would drop every remembered account.
+    const QByteArray data = QString::fromUtf8(file.read(kMaxJsonFileBytes)).toUtf8();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
     obj = (error.error == QJsonParseError::NoError && doc.isObject()) ? doc.object() : QJsonObject();

@@ -82,8 +82,8 @@ int main(int argc, char* argv[])
 
     // 8. Application font.
     QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
-    QFont font;
-    font.setFamily(QLatin1String(kAppFontFamily));
+    // Point size and weight unset (-1), not italic; the size is in pixels.
+    QFont font(QLatin1String(kAppFontFamily), -1, -1, false);
     font.setPixelSize(12);
     QApplication::setFont(font);
 
@@ -124,6 +124,7 @@ int main(int argc, char* argv[])
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     if (loginDlg.exec() == 0) {
         QCoreApplication::exit(0);
+        guard->release();
         return 0;
     }
 

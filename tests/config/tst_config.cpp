@@ -27,6 +27,9 @@ private slots:
     void deleteAccount();
     void scramblingRoundTrip();
     void zeroUnitSurvivesFile();
+    void scramblingPerUnit();
+    void storedFileLayout();
+    void readsFileInStoredLayout();
     void brokenFilesGiveDefaults_data();
     void brokenFilesGiveDefaults();
     void missingFileChangesNothing();
@@ -44,6 +47,12 @@ private slots:
 private:
     QString configFile() const { return m_config->getConfigPath() + "/config.json"; }
     void writeConfig(const QByteArray& text);
+    // A text as the JSON writer puts it into a file, quotes and escapes included.
+    static QByteArray jsonText(const QString& text)
+    {
+        const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+        return array.mid(1, array.size() - 2);
+    }
     static sLoginInfo account(const char* name, const char* password, bool remember = true);
 
     QTemporaryDir m_home;
@@ -204,6 +213,77 @@ void tst_config::zeroUnitSurvivesFile()
     QCOMPARE(QString::fromStdString(m_config->getUserPassword("zero")), key + "tail");
 }
 
+void tst_config::scramblingPerUnit()
+{
+    // The key is six ASCII characters and unit i is XORed with key[i % 6],
+    // counted in UTF-16 units (a character outside the BMP is two units).
+    const QString key = CConfig::EncryptionStr(QString(6, QChar(0)));
+    for (const QChar c : key) {
+        QVERIFY(c.unicode() > 0 && c.unicode() < 0x80);
+    }
+    const QString plain = QStringLiteral("ab密码") + QString::fromUcs4(U"\U00020000") + QStringLiteral("0123456789");
+    const QString scrambled = CConfig::EncryptionStr(plain);
+    QCOMPARE(scrambled.size(), plain.size());
+    for (int i = 0; i < plain.size(); ++i) {
+        QCOMPARE(scrambled.at(i).unicode(), ushort(plain.at(i).unicode() ^ key.at(i % 6).unicode()));
+    }
+}
+
+void tst_config::storedFileLayout()
+{
+    // The files keep the layout the program has always written: one object,
+    // indented by four blanks, keys in alphabetical order, typed values.
+    sLoginInfo older = account("older", "", false);
+    m_config->addUpdateUserInfo(older);
+    m_config->setScrnPreviewOpen(true);
+    m_config->SetLanguageType("CN");
+    sLoginInfo newer = account("newer", "pw");
+    m_config->addUpdateUserInfo(newer);
+
+    const QByteArray scrambled = jsonText(CConfig::EncryptionStr("pw"));
+    const QByteArray expected = "{\n"
+                                "    \"bPreview\": true,\n"
+                                "    \"language\": \"CN\",\n"
+                                "    \"user\": [\n"
+                                "        {\n"
+                                "            \"password\": " + scrambled + ",\n"
+                                "            \"remeberPsw\": true,\n"
+                                "            \"userName\": \"newer\"\n"
+                                "        },\n"
+                                "        {\n"
+                                "            \"password\": \"\",\n"
+                                "            \"remeberPsw\": false,\n"
+                                "            \"userName\": \"older\"\n"
+                                "        }\n"
+                                "    ]\n"
+                                "}\n";
+    QFile config(configFile());
+    QVERIFY(config.open(QIODevice::ReadOnly));
+    QCOMPARE(config.readAll(), expected);
+
+    m_config->SaveTipDlgOpenFlag(true);
+    QFile flag(m_config->getConfigPath() + "/flag.json");
+    QVERIFY(flag.open(QIODevice::ReadOnly));
+    QCOMPARE(flag.readAll(), QByteArray("{\n    \"softIsOpen\": true\n}\n"));
+    m_config->SaveTipDlgOpenFlag(false);
+}
+
+void tst_config::readsFileInStoredLayout()
+{
+    // A file as an earlier version wrote it (Windows line ends included).
+    const QByteArray scrambled = jsonText(CConfig::EncryptionStr("pw"));
+    writeConfig("{\r\n    \"bPreview\": true,\r\n    \"language\": \"EN\",\r\n    \"user\": [\r\n"
+                "        {\r\n            \"password\": " + scrambled + ",\r\n"
+                "            \"remeberPsw\": true,\r\n            \"userName\": \"admin\"\r\n        }\r\n"
+                "    ]\r\n}\r\n");
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), QStringList{"admin"});
+    QCOMPARE(m_config->getUserPassword("admin"), std::string("pw"));
+    QCOMPARE(m_config->getRemberPassword("admin"), true);
+    QCOMPARE(m_config->isScrnPreveiewOpen(), true);
+    QCOMPARE(m_config->GetLanguageType(), QString("EN"));
+}
+
 void tst_config::brokenFilesGiveDefaults_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -212,6 +292,9 @@ void tst_config::brokenFilesGiveDefaults_data()
     QTest::newRow("binary") << QByteArray("\x00\xff\xfe\x01", 4) << QStringList();
     QTest::newRow("array at top") << QByteArray("[1,2,3]") << QStringList();
     QTest::newRow("user not array") << QByteArray(R"({"user": "x", "bPreview": 1, "language": 5})") << QStringList();
+    QTest::newRow("byte that is not UTF-8")
+        << QByteArray("{\"user\": [{\"userName\": \"ab\xe9\"}, {\"userName\": \"ok\"}]}")
+        << QStringList{QStringLiteral("ab\uFFFD"), "ok"};
     QTest::newRow("odd elements skipped")
         << QByteArray(R"({"user": [1, {}, null, {"userName": 5, "password": 7, "remeberPsw": "yes"}, {"userName": "ok"}]})")
         << QStringList{"", "ok"};

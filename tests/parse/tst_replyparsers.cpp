@@ -10,6 +10,8 @@
 
 #include <QJsonDocument>
 
+#include <limits>
+
 void addReplyColumns()
 {
     QTest::addColumn<int>("code");
@@ -234,6 +236,24 @@ void TestReplyParsers::ignoredCodes()
 // ---------------------------------------------------------------------------
 // Single behaviours
 // ---------------------------------------------------------------------------
+
+void TestReplyParsers::bodyLengthBeyondIntIsRefused()
+{
+    // A length that does not fit an int must not be cut to a small one or
+    // turn into "read up to the first NUL", which would decode this body.
+    const QByteArray body = R"({"res":3})";
+    for (quint64 length : {quint64(0x80000000u), quint64(0x100000000ull) + quint64(body.size())}) {
+        if (length > std::numeric_limits<size_t>::max())
+            continue;
+        sCmdPack pack;
+        pack.cmdType = server_send2host_delete_screen;
+        pack.pBuf = body.constData();
+        pack.bufLen = size_t(length);
+        m_answer.parseData(pack);
+    }
+    QCOMPARE(count(m_observer.notifications), 0);
+    QCOMPARE(count(m_waiter.notifications), 0);
+}
 
 void TestReplyParsers::createIpcSignalReachesEveryoneOnce()
 {

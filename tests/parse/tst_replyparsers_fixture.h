@@ -65,6 +65,7 @@ private slots:
     void loginSyncAndLocalReplies_data();
     void loginSyncAndLocalReplies();
 
+    void bodyLengthBeyondIntIsRefused();
     void createIpcSignalReachesEveryoneOnce();
     void pictureEnableRemembersScreen();
     void longListsAreCut();

@@ -117,17 +117,24 @@ void CLogger::startLogger()
             sinks.push_back(std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic));
         // A file that cannot be opened costs only its own sink; the rest of
         // the log keeps working.
-        try {
-            if (type & SinkFile)
-                sinks.push_back(std::make_shared<spdlog::sinks::basic_file_sink_mt>(fileName, false));
-            if (type & SinkRotatingFile)
-                sinks.push_back(std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                    fileName, kRotatingMaxSizeBytes, kRotatingFilesKept, false));
-            if (type & SinkDailyFile)
-                sinks.push_back(std::make_shared<spdlog::sinks::daily_file_sink_mt>(fileName, 0, 0, false, kDailyFilesKept));
-        } catch (const spdlog::spdlog_ex& e) {
-            std::fprintf(stderr, "Log file %s cannot be opened: %s\n", fileName.c_str(), e.what());
-        }
+        auto addFileSink = [&sinks, &fileName](auto makeSink) {
+            try {
+                sinks.push_back(makeSink());
+            } catch (const spdlog::spdlog_ex& e) {
+                std::fprintf(stderr, "Log file %s cannot be opened: %s\n", fileName.c_str(), e.what());
+            }
+        };
+        if (type & SinkFile)
+            addFileSink([&] { return std::make_shared<spdlog::sinks::basic_file_sink_mt>(fileName, false); });
+        if (type & SinkRotatingFile)
+            addFileSink([&] {
+                return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
+                    fileName, kRotatingMaxSizeBytes, kRotatingFilesKept, false);
+            });
+        if (type & SinkDailyFile)
+            addFileSink([&] {
+                return std::make_shared<spdlog::sinks::daily_file_sink_mt>(fileName, 0, 0, false, kDailyFilesKept);
+            });
 
         auto pool = std::make_shared<spdlog::details::thread_pool>(kQueueSlots, kWorkerThreads);
         auto logger = std::make_shared<spdlog::async_logger>(

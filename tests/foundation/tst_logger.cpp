@@ -1,6 +1,7 @@
 #include "logger/clogger.h"
 
 #include <QtTest>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,6 +32,7 @@ private slots:
     void qtMessagesAreRouted();
     void restartAppends();
     void queuedLinesSurviveExit();
+    void unopenableFileCostsOnlyItsSink();
 
 private:
     QString logText() const;
@@ -253,10 +255,44 @@ void tst_logger::queuedLinesSurviveExit()
     }
 }
 
+void tst_logger::unopenableFileCostsOnlyItsSink()
+{
+    // The plain file sink's name is taken by a folder; the daily sink puts
+    // the date into the name and can still write.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("blocked")));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_LOGGER_CHILD"), dir.path());
+    env.insert(QStringLiteral("KORVANE_LOGGER_CHILD_CASE"), QStringLiteral("blocked file"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+
+    const QStringList daily = QDir(dir.path()).entryList({QStringLiteral("blocked_*")}, QDir::Files);
+    QCOMPARE(daily.size(), 1);
+    QFile file(dir.filePath(daily.constFirst()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    QVERIFY2(text.contains(QStringLiteral("[info]startLogger\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("]daily sink still writes\n")), qPrintable(text));
+}
+
 // Child mode: log a burst and leave main at once; the queue must still be
 // written before the process ends.
 static int runLoggerChild(const QByteArray& dir)
 {
+    if (qgetenv("KORVANE_LOGGER_CHILD_CASE") == "blocked file") {
+        setLogType(CLogger::SinkFile | CLogger::SinkDailyFile);
+        setLogLevel(1);
+        setLogPath(dir.constData());
+        setLogName("/blocked");
+        startLogger();
+        logOutput("%s", 2, "daily sink still writes");
+        return 0;
+    }
     setLogType(CLogger::SinkFile);
     setLogLevel(1);
     setLogPath(dir.constData());

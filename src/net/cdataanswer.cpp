@@ -1,6 +1,7 @@
 #include "cdataanswer.h"
 
 #include "cprotocolDefine.h"
+#include "parse/cjsonreader.h"
 #include "parse/cscrnctrlparse.h"
 #include "parse/cmatrixctrlparse.h"
 #include "parse/cotherctrlparse.h"
@@ -52,6 +53,7 @@ CDataAnswer::~CDataAnswer()
 
 int CDataAnswer::parseData(const sCmdPack& pack)
 {
+    CJsonReader::resetFrameBudget();
     m_pScrnCtrlParse->parseData(pack);
     m_pMatrixCtrlParse->parseData(pack);
     m_pOtherCtrlParse->parseData(pack);

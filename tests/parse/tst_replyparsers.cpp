@@ -311,6 +311,34 @@ void TestReplyParsers::longListsAreCut()
     QCOMPARE(count(*addresses), CJsonReader::kMaxListEntries);
 }
 
+void TestReplyParsers::nestedListsShareOneFrameBudget()
+{
+    // Five screen groups of 60000 windows each: every list is under the
+    // per-list cap, but the frame as a whole is cut at its budget.
+    const int screens = 5;
+    const int windowsPerScreen = 60000;
+    QJsonArray windows;
+    for (int i = 0; i < windowsPerScreen; ++i)
+        windows.append(QJsonObject{{"wndID", i + 1}});
+    QJsonArray list;
+    for (int i = 0; i < screens; ++i)
+        list.append(QJsonObject{{"scrnID", i + 1}, {"wndInfo", windows}});
+    const QByteArray body = QJsonDocument(QJsonObject{{"res", 0}, {"data", list}}).toJson(QJsonDocument::Compact);
+
+    for (int frame = 0; frame < 2; ++frame) { // the budget is renewed per frame
+        m_observer.notifications.clear();
+        feed(server_send2host_scrnlist, body);
+        QCOMPARE(count(m_observer.notifications), 1);
+        const auto* record = m_observer.notifications[0].as<sScrnInfoList>();
+        QVERIFY(record);
+        qint64 entries = qint64(record->vScrnInfo.size());
+        for (const sScrnInfo& scrn : record->vScrnInfo)
+            entries += qint64(scrn.vScrnWndInfo.size());
+        QCOMPARE(entries, qint64(CJsonReader::kMaxFrameEntries));
+        QCOMPARE(record->vScrnInfo.front().vScrnWndInfo.size(), size_t(windowsPerScreen));
+    }
+}
+
 void TestReplyParsers::recordOfRefusesOtherTypes()
 {
     sScrnInfoList list;

@@ -69,6 +69,7 @@ private slots:
     void createIpcSignalReachesEveryoneOnce();
     void pictureEnableRemembersScreen();
     void longListsAreCut();
+    void nestedListsShareOneFrameBudget();
     void recordOfRefusesOtherTypes();
     void everyDecodedCodeIsCovered(); // keep last: reads what the tables covered
 

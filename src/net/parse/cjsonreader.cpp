@@ -76,11 +76,25 @@ QJsonArray CJsonReader::toArray(const QJsonValue& value)
     return value.isArray() ? value.toArray() : QJsonArray();
 }
 
+namespace {
+// Frames are dispatched one at a time per thread (socket thread, GUI thread
+// for the local event), so the budget is per thread.
+thread_local int t_frameEntriesLeft = CJsonReader::kMaxFrameEntries;
+} // namespace
+
+void CJsonReader::resetFrameBudget()
+{
+    t_frameEntriesLeft = kMaxFrameEntries;
+}
+
 int CJsonReader::boundedSize(const QJsonArray& array)
 {
     const int size = array.size();
-    if (size <= kMaxListEntries)
-        return size;
-    LOG_OUTPUT(3, "reply list of %d entries cut to %d", size, kMaxListEntries);
-    return kMaxListEntries;
+    int taken = qMin(size, kMaxListEntries);
+    if (taken > t_frameEntriesLeft)
+        taken = t_frameEntriesLeft;
+    t_frameEntriesLeft -= taken;
+    if (taken < size)
+        LOG_OUTPUT(3, "reply list of %d entries cut to %d", size, taken);
+    return taken;
 }

@@ -17,6 +17,13 @@ public:
     // Longest list taken from one JSON array. Replies come from the network;
     // a few bytes per element could otherwise make huge record lists.
     static constexpr int kMaxListEntries = 65536;
+    // Longest total of list entries taken from one frame: nested lists
+    // multiply, and each entry becomes a record that observers copy again.
+    static constexpr int kMaxFrameEntries = 262144;
+
+    // Gives the calling thread a fresh budget of kMaxFrameEntries; the
+    // dispatch calls it once per frame.
+    static void resetFrameBudget();
 
     explicit CJsonReader(const QJsonObject& object)
         : m_object(object)
@@ -76,8 +83,8 @@ public:
             values.push_back(toInt(array.at(i)));
     }
 
-    // Number of leading elements of `array` a parser takes; logs once when
-    // the array is longer than kMaxListEntries.
+    // Number of leading elements of `array` a parser takes; logs when the
+    // array is longer than kMaxListEntries or the frame's budget runs out.
     static int boundedSize(const QJsonArray& array);
 
     // Calls fn(const QJsonObject&) for each element that is a non-empty

@@ -304,6 +304,8 @@ private slots:
     void body();
     void exactBytes_data();
     void exactBytes();
+    void largeIdsKeepEveryDigit_data();
+    void largeIdsKeepEveryDigit();
 };
 
 void tst_requestbodies::body_data()
@@ -839,6 +841,141 @@ void tst_requestbodies::exactBytes()
     QFETCH(QByteArray, body);
     QCOMPARE(frame.mid(kFrameHeaderSize), body);
     QCOMPARE(FrameHeader::frameLength(frame.constData()), quint32(kFrameHeaderSize + body.size()));
+}
+
+// An id beyond 2^53 in every id place of a body, at every nesting: each one
+// must reach the wire with all its digits (a double would round it), and
+// fields that a body leaves out must not show up.
+namespace {
+constexpr qint64 kBigId = 4611686018427387905LL; // 2^62 + 1
+}
+
+void tst_requestbodies::largeIdsKeepEveryDigit_data()
+{
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<int>("occurrences");
+
+    auto row = [](const char* name, const Build& build, int occurrences) {
+        QTest::newRow(name) << frameOf(build) << occurrences;
+    };
+    const qint64 K = kBigId;
+
+    row("1513 group and channel decoders", [K](QByteArray& d) {
+        sScrnLayoutInfo info = layoutInfo();
+        info.scrnID = K;
+        info.vChannelInfo[0].decoderID = K;
+        info.vChannelInfo[1].decoderID = K;
+        scrn.createSaveScrnDataGen(info, d);
+    }, 3);
+    row("1522 window beside its group", [K](QByteArray& d) { scrn.createScrnWndDataGen(K, window(K, K, 1), d); }, 3);
+    row("1525 layers", [K](QByteArray& d) { scrn.setScrnWndLayerDataGen(K, {sWndLayer{K, 1}, sWndLayer{K, 2}}, d); }, 3);
+    row("1506 preset with windows", [K](QByteArray& d) {
+        sScrnScene s = scene();
+        s.sceneID = K;
+        s.vWndInfo = {window(K, K, 1)};
+        scrn.saveSceneDataGen(K, s, d);
+    }, 4);
+    row("1517 screen caption without signalID", [K](QByteArray& d) {
+        sOSDParam osd = osdParam();
+        osd.scrnID = K;
+        osd.osdID = K;
+        osd.signalID = K;
+        scrn.setScrnOSDDataGen(&osd, d);
+    }, 2);
+    row("3013 signal caption without osdID and scrnID", [K](QByteArray& d) {
+        sOSDParam osd = osdParam();
+        osd.scrnID = K;
+        osd.osdID = K;
+        osd.signalID = K;
+        other.setSignalOSDDataGen(&osd, d);
+    }, 1);
+    row("3005 group members", [K](QByteArray& d) {
+        sSignalGroupInfo g;
+        g.groupID = K;
+        g.vSignalID = {K, K};
+        other.setSignalGroupDataGen(g, d);
+    }, 3);
+    row("3007 crop copy", [K](QByteArray& d) {
+        SignalClipInfo clip;
+        clip.sourceSignalID = K;
+        clip.copySignalId = K;
+        other.setSignalClipDataGen(clip, d);
+    }, 2);
+    row("3017 signal and source", [K](QByteArray& d) {
+        sSignalInfo s = signalInfo();
+        s.signalID = K;
+        s.sourceID = K;
+        other.setSignalInfoDataGen(s, d);
+    }, 2);
+    row("3018 encoders", [K](QByteArray& d) { other.videoAudioBindDataGen(sBindInfo{K, K}, d); }, 2);
+    row("3020 camera", [K](QByteArray& d) {
+        sIPCInfo ipc = camera();
+        ipc.signalID = K;
+        other.createIpcSignalDataGen(ipc, d);
+    }, 1);
+    row("3031 nested header and cells", [K](QByteArray& d) {
+        sKvmInfo k = kvm(true);
+        k.kvmID = K;
+        k.vKvmBindInfo[0].signalID = K;
+        other.createKvmBindDataGen(k, d);
+    }, 2);
+    row("3032 flat header and cells", [K](QByteArray& d) {
+        sKvmInfo k = kvm(true);
+        k.kvmID = K;
+        k.vKvmBindInfo[0].signalID = K;
+        other.saveKvmBindDataGen(k, d);
+    }, 2);
+    row("201 picture owner", [K](QByteArray& d) {
+        PicPackInfo pack;
+        pack.id = K;
+        other.SendPicDataGen(pack, d);
+    }, 1);
+    row("2019 user and seat", [K](QByteArray& d) { seatGen.deleteSeatDataGen(K, K, d); }, 2);
+    row("2020 seat and bound cells", [K](QByteArray& d) {
+        sSeatAllInfo s = seat(true);
+        s.seatID = K;
+        s.vSeatDecoderInfo[0].decoderID = K;
+        seatGen.saveSeatDataGen(s, d);
+    }, 2);
+    row("506 operator and users", [K](QByteArray& d) { userGen.DeleteUserDataGen(K, {K, K}, d); }, 3);
+    row("507 operator, user and item rights", [K](QByteArray& d) {
+        sUserAllProfile p = profile();
+        p.basicInfo.userID = K;
+        p.vScrnRights[0].scrnID = K;
+        p.vSeatRights[0].seatID = K;
+        p.vSignalRights[0].signalID = K;
+        userGen.SetUserAndRightsDataGen(K, p, d);
+    }, 5);
+    row("509 operator and user", [K](QByteArray& d) {
+        sUserInfo u = user();
+        u.userID = K;
+        userGen.SetUserInfoDataGen(K, u, d);
+    }, 2);
+    row("2503 scene and routes", [K](QByteArray& d) { matrix.setVideoMatrixSceneDataGen(K, "m", {sVideoMatrixInfo{K, K}}, d); }, 3);
+    row("2504 audio scene and routes", [K](QByteArray& d) { matrix.setAudioMatrixSceneDataGen(K, "a", {sAudioMatrixInfo{K, K}}, d); }, 3);
+    row("5601 command ids", [K](QByteArray& d) {
+        CenterCtrlCmd c = command();
+        c.cmdID = K;
+        c.controlDevice = K;
+        c.cmdGroupID = K;
+        centerGen.SetCenterCtrlCmdDataGen(c, d);
+    }, 3);
+    row("5608 command list", [K](QByteArray& d) { centerGen.SendCenterCtrlCmdDataGen({K, 3, K}, d); }, 2);
+    row("5603 group", [K](QByteArray& d) { centerGen.CreateCmdGroupDataGen(CenterCtrlCmdGroup{K, "g"}, d); }, 1);
+}
+
+void tst_requestbodies::largeIdsKeepEveryDigit()
+{
+    QFETCH(QByteArray, frame);
+    QFETCH(int, occurrences);
+
+    const QByteArray body = frame.mid(kFrameHeaderSize);
+    QString error;
+    QVERIFY2(parsed(body, &error).isObject(), qPrintable(error));
+    QVERIFY2(!body.contains("exactInteger"), body.constData());
+    QCOMPARE(body.count(QByteArray::number(kBigId)), occurrences);
+    // Through a double the id would round to 2^62.
+    QVERIFY2(!body.contains("4611686018427387904"), body.constData());
 }
 
 QTEST_GUILESS_MAIN(tst_requestbodies)

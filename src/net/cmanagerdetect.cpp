@@ -155,7 +155,9 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
         while (socket.hasPendingDatagrams()) {
             QHostAddress sender;
             const qint64 received = socket.readDatagram(buffer.data(), buffer.size(), &sender);
-            if (received <= 0)
+            if (received < 0)
+                break; // a read error: wait for the next datagram instead of spinning
+            if (received == 0)
                 continue;
             ProxyDetectInfo answer;
             ParseDetectData(buffer.constData(), (unsigned short)received, answer);

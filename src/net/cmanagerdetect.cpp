@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QUdpSocket>
@@ -142,7 +143,12 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
         LOG_OUTPUT(3, "bind error %d", int(socket.error()));
         return false;
     }
-    if (socket.writeDatagram(frame, broadcast, quint16(DETECT_UDP_PORT)) != frame.size()) {
+    // The source is this local address even when the socket is bound to any
+    // address: on an interface with several addresses the manager must see,
+    // and answer, the one whose network it shares.
+    QNetworkDatagram request(frame, broadcast, quint16(DETECT_UDP_PORT));
+    request.setSender(local);
+    if (socket.writeDatagram(request) != frame.size()) {
         LOG_OUTPUT(3, "Manager Detect sendto error: %d", int(socket.error()));
         return false;
     }

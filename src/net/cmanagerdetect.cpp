@@ -24,6 +24,9 @@
 
 namespace {
 
+// Far more than the answers of any real network; see SendBroadcastData.
+constexpr int kMaxDetectDatagrams = 256;
+
 qint64 readId(const QJsonValue& value)
 {
     if (!value.isDouble())
@@ -157,8 +160,12 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
     // Every answer that arrives within the read window is looked at.
     QDeadlineTimer window(qint64(qMax(0, timing.readAttempts)) * qMax(0, timing.readPauseMs), Qt::PreciseTimer);
     QByteArray buffer(MAX_BUF_LEN, Qt::Uninitialized);
+    // A stream of datagrams must not hold the calling (GUI) thread beyond
+    // the window: no more than this many are looked at per local address.
+    int datagramBudget = kMaxDetectDatagrams;
     for (;;) {
-        while (socket.hasPendingDatagrams()) {
+        while (datagramBudget > 0 && socket.hasPendingDatagrams()) {
+            --datagramBudget;
             QHostAddress sender;
             const qint64 received = socket.readDatagram(buffer.data(), buffer.size(), &sender);
             if (received < 0)
@@ -173,7 +180,7 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
                 takeAnswer(answer, isIpv4 ? QHostAddress(ipv4).toString() : sender.toString(), address);
             }
         }
-        if (window.hasExpired())
+        if (window.hasExpired() || datagramBudget <= 0)
             break;
         socket.waitForReadyRead(int(qMax<qint64>(1, window.remainingTime())));
     }

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonParseError>
+#include <QNetworkDatagram>
 #include <QNetworkInterface>
 #include <QThread>
 #include <QUdpSocket>
@@ -22,6 +23,9 @@
 #endif
 
 namespace {
+
+// Far more than the answers of any real network; see SendBroadcastData.
+constexpr int kMaxDetectDatagrams = 256;
 
 qint64 readId(const QJsonValue& value)
 {
@@ -142,7 +146,12 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
         LOG_OUTPUT(3, "bind error %d", int(socket.error()));
         return false;
     }
-    if (socket.writeDatagram(frame, broadcast, quint16(DETECT_UDP_PORT)) != frame.size()) {
+    // The source is this local address even when the socket is bound to any
+    // address: on an interface with several addresses the manager must see,
+    // and answer, the one whose network it shares.
+    QNetworkDatagram request(frame, broadcast, quint16(DETECT_UDP_PORT));
+    request.setSender(local);
+    if (socket.writeDatagram(request) != frame.size()) {
         LOG_OUTPUT(3, "Manager Detect sendto error: %d", int(socket.error()));
         return false;
     }
@@ -151,11 +160,17 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
     // Every answer that arrives within the read window is looked at.
     QDeadlineTimer window(qint64(qMax(0, timing.readAttempts)) * qMax(0, timing.readPauseMs), Qt::PreciseTimer);
     QByteArray buffer(MAX_BUF_LEN, Qt::Uninitialized);
+    // A stream of datagrams must not hold the calling (GUI) thread beyond
+    // the window: no more than this many are looked at per local address.
+    int datagramBudget = kMaxDetectDatagrams;
     for (;;) {
-        while (socket.hasPendingDatagrams()) {
+        while (datagramBudget > 0 && socket.hasPendingDatagrams()) {
+            --datagramBudget;
             QHostAddress sender;
             const qint64 received = socket.readDatagram(buffer.data(), buffer.size(), &sender);
-            if (received <= 0)
+            if (received < 0)
+                break; // a read error: wait for the next datagram instead of spinning
+            if (received == 0)
                 continue;
             ProxyDetectInfo answer;
             ParseDetectData(buffer.constData(), (unsigned short)received, answer);
@@ -165,7 +180,7 @@ bool CManagerDetect::SendBroadcastData(const QByteArray& frame, const NetworkAdd
                 takeAnswer(answer, isIpv4 ? QHostAddress(ipv4).toString() : sender.toString(), address);
             }
         }
-        if (window.hasExpired())
+        if (window.hasExpired() || datagramBudget <= 0)
             break;
         socket.waitForReadyRead(int(qMax<qint64>(1, window.remainingTime())));
     }

@@ -5,6 +5,8 @@
 
 #include <QDeadlineTimer>
 
+#include <limits>
+
 CTcpclient::CTcpclient(QObject* parent)
     : QObject(parent)
 {
@@ -50,7 +52,8 @@ void CTcpclient::requestConnect(const QString& ip, int port)
 
 ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
 {
-    if (!pBuf || len <= 0)
+    // A QByteArray holds at most an int's worth; a larger length would wrap.
+    if (!pBuf || len <= 0 || len > std::numeric_limits<int>::max())
         return e_send_failed;
     if (m_tcpSocket.getCurLinkState() != e_link_successed) {
         QString ip;

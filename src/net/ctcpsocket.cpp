@@ -190,12 +190,17 @@ void CTcpSocket::readyRead()
         if (available <= 0)
             return;
         // Never read past the frame being assembled.
-        const QByteArray chunk = m_pTcpSocket->read(qMin(available, m_receiver.bytesMissing()));
-        if (chunk.isEmpty()) {
+        QByteArray chunk(int(qMin(available, m_receiver.bytesMissing())), Qt::Uninitialized);
+        const qint64 readBytes = m_pTcpSocket->read(chunk.data(), chunk.size());
+        if (readBytes < 0) {
+            qDebug() << "tcp link break";
+            return;
+        }
+        if (readBytes == 0) {
             qDebug() << "no data can read";
             return;
         }
-        m_receiver.append(chunk);
+        m_receiver.append(chunk.constData(), readBytes);
     }
 }
 

@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 struct Seen
@@ -147,6 +149,9 @@ void TestTcpLink::framesReachTheManager()
         const QByteArray frame = FrameHeader::build(host_manager_login, 0, QByteArray("{\"n\":") + QByteArray::number(i) + "}");
         QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
     }
+    // A length no frame buffer can hold is refused, never wrapped around.
+    const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
+    QCOMPARE(link.SendData(frame.constData(), qint64(std::numeric_limits<int>::max()) + 1), e_send_failed);
     QTRY_COMPARE(m_manager.frameCount(host_manager_login), 3);
     const QList<QJsonObject> bodies = m_manager.bodies(host_manager_login);
     for (int i = 0; i < 3; ++i)
@@ -324,6 +329,12 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QCOMPARE(link.GetLinkState(), e_link_successed);
     QCOMPARE(other.acceptedCount(), 1);
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
+    // A request for the connected address makes no new attempt.
+    link.ConnectTcpLink(QStringLiteral("127.0.0.1"), other.tcpPort());
+    QVERIFY(link.waitForLink(3000));
+    QTest::qWait(100);
+    QCOMPARE(other.acceptedCount(), 1);
+    QCOMPARE(other.linkCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTcpLink)

@@ -22,7 +22,7 @@ bool getJsonObject(const sCmdPack& pack, QJsonObject& object)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
-        qDebug() << "json error!" << error.errorString();
+        qDebug().noquote() << "json error!" << error.errorString();
         return false;
     }
     if (document.isNull() || !document.isObject())

@@ -31,7 +31,7 @@ static_assert(sizeof(kPasswordKey) == 7, "the password key has six characters");
 
 constexpr bool isPlainAscii(const char* text)
 {
-    return *text == '\0' || (*text > 0 && *text < 0x80 && isPlainAscii(text + 1));
+    return *text == '\0' || ((static_cast<unsigned char>(*text) & 0x80) == 0 && isPlainAscii(text + 1));
 }
 // A byte outside ASCII would be sign-extended into the high bits of a unit.
 static_assert(isPlainAscii(kPasswordKey), "the password key is ASCII");

@@ -174,11 +174,12 @@ void TestObserverRegistry::removalWaitsForFanOutOnAnotherThread()
         removed = true;
     });
     QTest::qWait(100);
-    QVERIFY2(!removed, "removeObserver returned while another thread was still inside the observer");
+    const bool removedEarly = removed;
 
     release = true;
     socketThread.join();
     guiThread.join();
+    QVERIFY2(!removedEarly, "removeObserver returned while another thread was still inside the observer");
     QVERIFY(removed);
     QVERIFY(registry.getObserver().isEmpty());
 }

@@ -1,5 +1,7 @@
 #include "cmanagerdetect.h"
 
+#include "parse/cjsonreader.h"
+
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/udpsocket.h"
@@ -26,16 +28,6 @@ namespace {
 
 // Far more than the answers of any real network; see SendBroadcastData.
 constexpr int kMaxDetectDatagrams = 256;
-
-qint64 readId(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double number = std::trunc(value.toDouble());
-    if (!std::isfinite(number) || number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        return 0;
-    return qint64(number);
-}
 
 QString interfaceNameOf(const QHostAddress& local)
 {
@@ -218,8 +210,8 @@ void CManagerDetect::ParseDetectData(const char* buffer, unsigned short length, 
     const QJsonObject data = document.object().value(QStringLiteral("data")).toObject();
     info.proxyIP = data.value(QStringLiteral("managerIP")).toString();
     info.macAddr = data.value(QStringLiteral("macAddress")).toString();
-    info.devID = readId(data.value(QStringLiteral("id")));
-    info.version = readId(data.value(QStringLiteral("version")));
+    info.devID = CJsonReader::toId(data.value(QStringLiteral("id")));
+    info.version = CJsonReader::toId(data.value(QStringLiteral("version")));
 }
 
 void CManagerDetect::InitListenProxy(unsigned short udpPort)

@@ -1,7 +1,9 @@
 // The login reply 13001 of COtherCtrlParse.
 #include "cotherctrlparse.h"
 
+#include "cjsonreader.h"
 #include "commonDefine.h"
+#include "cuserctrlparse.h"
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 
@@ -26,23 +28,6 @@ bool readInteger(const QJsonValue& value, int& out)
     return true;
 }
 
-int integerOrZero(const QJsonValue& value)
-{
-    int out = 0;
-    return readInteger(value, out) ? out : 0;
-}
-
-// Truncated toward zero; a number outside the 64-bit range gives 0.
-qint64 readId(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return 0;
-    const double number = std::trunc(value.toDouble());
-    if (!std::isfinite(number) || number < -9223372036854775808.0 || number >= 9223372036854775808.0)
-        return 0;
-    return qint64(number);
-}
-
 } // namespace
 
 int COtherCtrlParse::getManagerLoginInfo(const sCmdPack& pack)
@@ -65,28 +50,15 @@ int COtherCtrlParse::getManagerLoginInfo(const sCmdPack& pack)
         return 1;
     }
     info.loginStatus = loginStatus;
-    info.userID = readId(data.value(QStringLiteral("userID")));
+    info.userID = CJsonReader::toId(data.value(QStringLiteral("userID")));
     // A missing or unreadable role keeps the operator default: never root by accident.
     int role = e_operator;
     if (readInteger(data.value(QStringLiteral("role")), role))
         info.role = role;
 
-    const QJsonObject rights = data.value(QStringLiteral("KorvaneResRights")).toObject();
-    if (!rights.isEmpty()) {
-        KorvaneRights moduleRights;
-        moduleRights.scrnRights = integerOrZero(rights.value(QStringLiteral("scrnRights")));
-        moduleRights.matrixRights = integerOrZero(rights.value(QStringLiteral("matrixRights")));
-        moduleRights.centerCtrlRights = integerOrZero(rights.value(QStringLiteral("centerCtrlRights")));
-        moduleRights.ipcCtrlRights = integerOrZero(rights.value(QStringLiteral("ipcCtrlRights")));
-        moduleRights.signalRights = integerOrZero(rights.value(QStringLiteral("signalRights")));
-        moduleRights.IPCRights = integerOrZero(rights.value(QStringLiteral("IPCRights")));
-        moduleRights.scrnCtrlRights = integerOrZero(rights.value(QStringLiteral("scrnCtrlRights")));
-        moduleRights.kvmCtrlRights = integerOrZero(rights.value(QStringLiteral("kvmCtrlRights")));
-        moduleRights.permissionRights = integerOrZero(rights.value(QStringLiteral("permissionRights")));
-        moduleRights.deviceStatusRights = integerOrZero(rights.value(QStringLiteral("deviceStatusRights")));
-        moduleRights.loginRights = rights.value(QStringLiteral("loginRights")).toBool(false);
-        info.moduleRights = moduleRights;
-    }
+    const QJsonObject rights = CJsonReader::toObject(data.value(QStringLiteral("KorvaneResRights")));
+    if (!rights.isEmpty())
+        info.moduleRights = CUserCtrlParse::readModuleRights(rights);
     responseData(pack.cmdType, &info, 0);
     return 1;
 }

@@ -28,6 +28,24 @@ int CUserCtrlParse::parseData(const sCmdPack& pack)
     return 1;
 }
 
+KorvaneRights CUserCtrlParse::readModuleRights(const QJsonObject& object)
+{
+    const CJsonReader module(object);
+    KorvaneRights rights;
+    rights.scrnRights = module.integer("scrnRights");
+    rights.matrixRights = module.integer("matrixRights");
+    rights.centerCtrlRights = module.integer("centerCtrlRights");
+    rights.ipcCtrlRights = module.integer("ipcCtrlRights");
+    rights.signalRights = module.integer("signalRights");
+    rights.IPCRights = module.integer("IPCRights");
+    rights.scrnCtrlRights = module.integer("scrnCtrlRights");
+    rights.kvmCtrlRights = module.integer("kvmCtrlRights");
+    rights.permissionRights = module.integer("permissionRights");
+    rights.deviceStatusRights = module.integer("deviceStatusRights");
+    rights.loginRights = module.boolean("loginRights"); // written as a JSON boolean
+    return rights;
+}
+
 bool CUserCtrlParse::parseSingleUser(const QJsonObject& object, sUserAllProfile& profile)
 {
     if (object.isEmpty())
@@ -47,19 +65,7 @@ bool CUserCtrlParse::parseSingleUser(const QJsonObject& object, sUserAllProfile&
     user.role = basic.integer("role");
     user.state = basic.integer("state");
 
-    const CJsonReader module(in.child("KorvaneResRights"));
-    KorvaneRights& rights = profile.managerRights;
-    rights.scrnRights = module.integer("scrnRights");
-    rights.matrixRights = module.integer("matrixRights");
-    rights.centerCtrlRights = module.integer("centerCtrlRights");
-    rights.ipcCtrlRights = module.integer("ipcCtrlRights");
-    rights.signalRights = module.integer("signalRights");
-    rights.IPCRights = module.integer("IPCRights");
-    rights.scrnCtrlRights = module.integer("scrnCtrlRights");
-    rights.kvmCtrlRights = module.integer("kvmCtrlRights");
-    rights.permissionRights = module.integer("permissionRights");
-    rights.deviceStatusRights = module.integer("deviceStatusRights");
-    rights.loginRights = module.boolean("loginRights"); // written as a JSON boolean
+    profile.managerRights = readModuleRights(in.child("KorvaneResRights"));
 
     // The client writes these four as 1/0 (request 507); reading them back as
     // JSON booleans only would switch them all off on the next save.

@@ -16,6 +16,8 @@ public:
 
     // One user object with all its rights; false only for an empty object.
     static bool parseSingleUser(const QJsonObject& object, sUserAllProfile& profile);
+    // The module rights object "KorvaneResRights" (also part of the login reply).
+    static KorvaneRights readModuleRights(const QJsonObject& object);
 
 private:
     int GetAllUserInfo(const sCmdPack& pack);

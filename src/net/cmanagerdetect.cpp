@@ -1,9 +1,8 @@
 #include "cmanagerdetect.h"
 
-#include "parse/cjsonreader.h"
-
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
+#include "net/parse/cjsonreader.h"
 #include "net/udpsocket.h"
 #include "sender/cdatagenbase.h"
 

@@ -3,9 +3,9 @@
 
 #include "cjsonreader.h"
 #include "commonDefine.h"
-#include "cuserctrlparse.h"
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
+#include "cuserctrlparse.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

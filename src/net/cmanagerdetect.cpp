@@ -16,8 +16,6 @@
 #include <QThread>
 #include <QUdpSocket>
 
-#include <cmath>
-#include <limits>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>

@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <utility>
+
 struct sCmdPack;
 
 // Common base of the reply parsers: envelope readers and the fan-out to the
@@ -66,26 +68,25 @@ protected:
     template<int Code, class Decode>
     int handleObjectReply(const sCmdPack& pack, Decode&& decode)
     {
-        QJsonObject data;
-        int res = -1;
-        if (!getObject(pack, data, res))
-            return -1;
-        if (res != 0) {
-            notifyFailure(Code, res);
-            return 1;
-        }
-        ReplyRecordT<Code> record{};
-        decode(data, record);
-        notifyRecord<Code>(record);
-        return 1;
+        return handlePayloadReply<Code, QJsonObject>(pack, std::forward<Decode>(decode));
     }
 
     template<int Code, class Decode>
     int handleArrayReply(const sCmdPack& pack, Decode&& decode)
     {
-        QJsonArray data;
+        return handlePayloadReply<Code, QJsonArray>(pack, std::forward<Decode>(decode));
+    }
+
+private:
+    bool getPayload(const sCmdPack& pack, QJsonObject& object, int& res) { return getObject(pack, object, res); }
+    bool getPayload(const sCmdPack& pack, QJsonArray& array, int& res) { return getArray(pack, array, res); }
+
+    template<int Code, class Payload, class Decode>
+    int handlePayloadReply(const sCmdPack& pack, Decode&& decode)
+    {
+        Payload data;
         int res = -1;
-        if (!getArray(pack, data, res))
+        if (!getPayload(pack, data, res))
             return -1;
         if (res != 0) {
             notifyFailure(Code, res);
@@ -97,7 +98,6 @@ protected:
         return 1;
     }
 
-private:
     static void reportTypeMismatch(int cmd);
     bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

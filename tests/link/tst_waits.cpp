@@ -44,10 +44,10 @@ private slots:
     void resultOfTheReply_data();
     void resultOfTheReply();
     void timesOutAtTheDefault();
-    void otherCodesDoNotRelease();
+    void unmatchedReplyTimesOut_data();
+    void unmatchedReplyTimesOut();
     void replyBeforeTheWaitIsNotMissed();
     void lateReplyDoesNotLeakIntoNextWait();
-    void missingResTimesOut();
 
 private:
     CDataAnswer m_answer;
@@ -89,11 +89,21 @@ void TestWaits::timesOutAtTheDefault()
     QVERIFY(elapsed.elapsed() < 2500);
 }
 
-void TestWaits::otherCodesDoNotRelease()
+void TestWaits::unmatchedReplyTimesOut_data()
 {
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("another code") << int(server_send2host_syncCommand) << QByteArray(R"({"res":0,"data":{}})");
+    QTest::newRow("no res") << int(server_send2host_login) << QByteArray(R"({"data":{"loginStatus":0}})");
+}
+
+void TestWaits::unmatchedReplyTimesOut()
+{
+    QFETCH(int, code);
+    QFETCH(QByteArray, body);
     CAutoSync& waiter = CAutoSync::getInstance();
     sSyncInfo info = waitFor(server_send2host_login, 300);
-    QThread* thread = replyLater(&m_answer, server_send2host_syncCommand, R"({"res":0,"data":{}})", 20);
+    QThread* thread = replyLater(&m_answer, code, body, 20);
     QElapsedTimer elapsed;
     elapsed.start();
     QCOMPARE(waiter.res(info), -1);
@@ -127,19 +137,6 @@ void TestWaits::lateReplyDoesNotLeakIntoNextWait()
     // ...and arming the next wait clears it.
     sSyncInfo next = waitFor(server_send2host_login, 200);
     QCOMPARE(waiter.res(next), -1);
-}
-
-void TestWaits::missingResTimesOut()
-{
-    CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo info = waitFor(server_send2host_login, 300);
-    QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"data":{"loginStatus":0}})", 20);
-    QElapsedTimer elapsed;
-    elapsed.start();
-    QCOMPARE(waiter.res(info), -1);
-    QVERIFY(elapsed.elapsed() >= 300);
-    thread->wait();
-    delete thread;
 }
 
 QTEST_GUILESS_MAIN(TestWaits)

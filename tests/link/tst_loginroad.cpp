@@ -9,6 +9,7 @@
 #include "observer/iobserver.h"
 #include "logger/clogger.h"
 #include "sender/csender.h"
+#include "testlink.h"
 
 #include <QElapsedTimer>
 #include <QDir>
@@ -85,10 +86,7 @@ private:
 void TestLoginRoad::initTestCase()
 {
     CSender& sender = CSender::getInstance(); // first use on the GUI thread, as at start-up
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = 300;
-    timings.reconnectDelayMs = 50;
-    sender.setLinkTimings(timings);
+    sender.setLinkTimings(fastLinkTimings());
     CObserverContainer::getInstance().addObserver(&m_recorder);
 }
 

@@ -8,6 +8,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "cprotocoldata.h"
+#include "testlink.h"
 
 #include <QElapsedTimer>
 #include <QMutex>
@@ -77,15 +78,6 @@ QJsonObject frameSpec(int code, const QJsonValue& body)
     return QJsonObject{{"code", code}, {"body", body}};
 }
 
-sLinkTimings fastTimings()
-{
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = 300;
-    timings.reconnectDelayMs = 50;
-    timings.linkWaitMs = 200;
-    return timings;
-}
-
 } // namespace
 
 class TestTcpLink : public QObject
@@ -135,7 +127,7 @@ void TestTcpLink::cleanup()
 
 bool TestTcpLink::connectLink(CTcpclient& link, FakeManagerProcess& manager)
 {
-    link.setTimings(fastTimings());
+    link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), manager.tcpPort());
     return link.waitForLink(3000);
 }
@@ -187,7 +179,7 @@ void TestTcpLink::twoAttemptsThenOneLinkLostEvent()
 {
     QVERIFY(m_manager.setListening(false)); // connections are refused
     CTcpclient link;
-    link.setTimings(fastTimings());
+    link.setTimings(fastLinkTimings());
     QElapsedTimer elapsed;
     elapsed.start();
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
@@ -286,7 +278,7 @@ void TestTcpLink::sendWithoutLinkFailsAfterTheLinkWait()
 {
     QVERIFY(m_manager.setListening(false));
     CTcpclient link;
-    link.setTimings(fastTimings());
+    link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
@@ -301,7 +293,7 @@ void TestTcpLink::sendReconnectsWhenTheManagerIsBack()
 {
     QVERIFY(m_manager.setListening(false));
     CTcpclient link;
-    link.setTimings(fastTimings());
+    link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
     QVERIFY(m_manager.setListening(true));

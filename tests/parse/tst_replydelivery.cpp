@@ -9,19 +9,11 @@
 #include "net/ctcpclient.h"
 #include "observer/cobservercontainer.h"
 #include "sender/cautosync.h"
+#include "testlink.h"
 
 #include <QtTest>
 
 namespace {
-
-sLinkTimings fastTimings()
-{
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = 300;
-    timings.reconnectDelayMs = 50;
-    timings.linkWaitMs = 200;
-    return timings;
-}
 
 std::vector<Notification> of(const RecordingObserver& observer, int code)
 {
@@ -69,7 +61,7 @@ void TestReplyDelivery::init()
 {
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     m_link = new CTcpclient;
-    m_link->setTimings(fastTimings());
+    m_link->setTimings(fastLinkTimings());
     m_link->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QVERIFY(m_link->waitForLink(3000));
     m_observer.clear();

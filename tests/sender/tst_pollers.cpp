@@ -9,6 +9,7 @@
 #include "net/ctiminggetnode.h"
 #include "net/ctiminggetsingal.h"
 #include "sender/csender.h"
+#include "testlink.h"
 
 #include <QtTest>
 
@@ -46,14 +47,9 @@ private:
 void tst_pollers::initTestCase()
 {
     CSender& sender = CSender::getInstance();
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = 300;
-    timings.reconnectDelayMs = 50;
-    sender.setLinkTimings(timings);
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     // Only the link is needed here, not a login.
-    sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QVERIFY(sender.tcpClient()->waitForLink(2000));
+    QVERIFY(connectBareLink(sender, m_manager.tcpPort()));
 
     sManagerLoginInfo login;
     login.userID = 42;

@@ -18,6 +18,7 @@
 #include "sender/csender.h"
 #include "sender/cuserctrldatagen.h"
 #include "sender/onvifipcdatagen.h"
+#include "testlink.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -61,14 +62,9 @@ private:
 void tst_senderops::initTestCase()
 {
     CSender& sender = CSender::getInstance(); // first use on the GUI thread, as at start-up
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = 300;
-    timings.reconnectDelayMs = 50;
-    sender.setLinkTimings(timings);
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     // Only the link is needed here, not a login.
-    sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QVERIFY(sender.tcpClient()->waitForLink(2000));
+    QVERIFY(connectBareLink(sender, m_manager.tcpPort()));
 }
 
 void tst_senderops::init()

@@ -1,0 +1,27 @@
+#pragma once
+// Link set-up shared by the tests that talk to the fake manager.
+
+#include "net/ctcpclient.h"
+#include "net/ctcpsocket.h"
+#include "sender/csender.h"
+
+#include <QString>
+
+// Attempts of 300 ms and reconnection after 50 ms, so failures show quickly.
+inline sLinkTimings fastLinkTimings()
+{
+    sLinkTimings timings;
+    timings.attemptTimeoutMs = 300;
+    timings.reconnectDelayMs = 50;
+    timings.linkWaitMs = 200;
+    return timings;
+}
+
+// Gives the sender fast timings and connects its link to the fake manager on
+// loopback, without a login. True once the link is up.
+inline bool connectBareLink(CSender& sender, int tcpPort, int waitMs = 2000)
+{
+    sender.setLinkTimings(fastLinkTimings());
+    sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), tcpPort);
+    return sender.tcpClient()->waitForLink(waitMs);
+}

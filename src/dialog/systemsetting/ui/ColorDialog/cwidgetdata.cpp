@@ -103,7 +103,8 @@ void CWidgetData::UpdateCursorShape(const QPoint& globalPos)
 
 void CWidgetData::ResizeWidget(const QPoint& globalPos)
 {
-    const QRect origRect = (d_ptr->m_bRubberOnResize && m_pRubberBand) ? m_pRubberBand->frameGeometry()
+    // The band is a frameless tool window: its geometry is what was set on it.
+    const QRect origRect = (d_ptr->m_bRubberOnResize && m_pRubberBand) ? m_pRubberBand->geometry()
                                                                       : m_pWidget->frameGeometry();
     int left = origRect.left();
     int top = origRect.top();

@@ -15,7 +15,7 @@ class ListHeaderView;
 // Table-like list with check boxes: a header with a select-all box above
 // rows of check icon and number, text columns and send, edit and delete
 // icons. Each row's id is at Qt::UserRole + 1, its check state at + 2 and
-// the text of column n at Qt::UserRole + n.
+// the text of column n (n from 2) at Qt::UserRole + 1 + n.
 class CustomListView : public QWidget
 {
     Q_OBJECT

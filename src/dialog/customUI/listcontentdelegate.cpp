@@ -112,7 +112,7 @@ void ListContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     }
     for (int n = 2; n <= columns - 1; ++n) {
         const QRect box(row.left() + columnLeft(n), y0, _contentLen[n - 1], _rowHeight);
-        QString text = index.data(Qt::UserRole + n).toString();
+        QString text = index.data(Qt::UserRole + 1 + n).toString();
         if (text.isEmpty()) {
             text = QStringLiteral("--");
         }

@@ -22,9 +22,10 @@ public:
     // The badge's style sheet for an item's data.
     static QString badgeStyle(int data);
 
+    void showPopup() override;
+
 protected:
     void wheelEvent(QWheelEvent* event) override;
-    void showPopup() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private slots:

@@ -663,8 +663,8 @@ class FakeManager:
         """The installation answers the codes it handles unless the scenario set a rule of its own."""
         if self.installation is None or not self.installation.handles(code):
             return False
-        if self.queued.get(("tcp", code)) or \
-                self.scenario["tcp"].get(str(code)) != BUILTIN_TCP_RULES.get(str(code)):
+        rule = self.scenario["tcp"].get(str(code))
+        if self.queued.get(("tcp", code)) or (rule is not None and rule != BUILTIN_TCP_RULES.get(str(code))):
             return False
         link = self.links.get(entry.get("conn"))
         reply, call, pushes = self.installation.handle(code, entry.get("body"),

@@ -675,8 +675,11 @@ class FakeManager:
             link.user_id = call.login_user
         if reply is not None:
             send(build_frame(code + REPLY_OFFSET, json_bytes(reply)))
+        # The sync push tells the other clients what this one changed.
+        others = [l for l in self.links.values() if l is not link]
         for body in pushes:
-            self.send_to_links([], build_frame(SYNC_PUSH, json_bytes(body)))
+            if others:
+                self.send_to_links(others, build_frame(SYNC_PUSH, json_bytes(body)))
         for user_id, push_code, body in call.user_pushes:
             self.push_to_user(user_id, push_code, body)
         return True
@@ -730,7 +733,10 @@ class FakeManager:
         data = {"syncType": int_arg(command, "syncType")}
         if "scrnID" in command:
             data["scrnID"] = int_arg(command, "scrnID")
-        return {"pushed": self.send_to_links([], build_frame(SYNC_PUSH, json_bytes({"res": 0, "data": data})))}
+        links = list(self.links.values())
+        if links:
+            self.send_to_links(links, build_frame(SYNC_PUSH, json_bytes({"res": 0, "data": data})))
+        return {"pushed": len(links)}
 
     def cmd_setRights(self, command):
         """Changes an account's module rights and pushes its 10527 to the links it is logged in on."""

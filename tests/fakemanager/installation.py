@@ -11,9 +11,10 @@ One mechanism for every domain:
   handler reads the request body, reads or changes collections and returns
   the reply's "data" (None: a reply without "data"); `Refused(res)` answers
   with that result. With `sync=True` a successful change is followed by the
-  sync push 21000 {"syncType": code, "scrnID": ...} to every link, as a
-  manager tells all its clients; `NO_REPLY` codes change state and push but
-  send no reply.
+  sync push 21000 {"syncType": code, "scrnID": ...} to every other link, as
+  a manager tells the other clients what one of them changed (only the
+  request codes the clients act on push); `NO_REPLY` codes change state and
+  push but send no reply.
 
 A later page extends the installation by adding records of a kind to the
 demo file (or a new kind to `KINDS`) and a handler per request code.
@@ -368,7 +369,7 @@ def delete_users(inst, call):
         inst.users.remove(as_id(user_id))
 
 
-@handles(507, sync=True)
+@handles(507)
 def save_user_and_rights(inst, call):
     basic = call.body.get("basicInfo")
     if not isinstance(basic, dict) or not basic.get("username"):
@@ -525,11 +526,16 @@ def delete_window(inst, call):
     scrn["wndInfo"] = [w for w in scrn.get("wndInfo", []) if as_id(w.get("wndID")) != wnd_id]
 
 
-@handles(1524, 1550, 1551, 1555, sync=True)
+@handles(1524, 1550, 1551, sync=True)
 def change_window(inst, call):
     scrn, wnd = inst.window_of(call.id("wndID"))
     call.scrn_id = scrn["scrnID"]
     update_from(wnd, call.body, ("x", "y", "w", "h", "signalID", "keepRatio", "isSvep", "contrastLine"))
+
+
+@handles(1555)
+def window_video_enhancement(inst, call):
+    change_window(inst, call)
 
 
 @handles(1525, sync=True)
@@ -973,7 +979,7 @@ def bind_audio_video(inst, call):
                          "videoEncoderIP": encoder_ip(inst, video), "audioEncoderIP": encoder_ip(inst, audio)})
 
 
-@handles(3029, sync=True)
+@handles(3029)
 def unbind_audio_video(inst, call):
     if not inst.avBindings.remove(call.id("videoEncoderID")):
         raise Refused()

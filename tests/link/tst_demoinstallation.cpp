@@ -1,7 +1,8 @@
 // The fake manager's demo installation, driven by the client's own sender and
 // read back through its own reply parsers: requests change the state, later
-// replies and sync pushes show the change, and the accounts log in as the
-// demo promises. What the client's pages see in a try-out rests on this.
+// replies show the change, a second client gets the sync pushes, and the
+// accounts log in as the demo promises. What the client's pages see in a
+// try-out rests on this.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
@@ -11,7 +12,10 @@
 #include "sender/csender.h"
 #include "testlink.h"
 
+#include <QHostAddress>
+#include <QJsonDocument>
 #include <QMutex>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <any>
@@ -57,7 +61,69 @@ private:
     std::vector<std::pair<int, std::any>> m_seen;
 };
 
+// A second client on its own link, which hears what the first one changes.
+class OtherClient
+{
+public:
+    bool connectTo(int port)
+    {
+        m_socket.connectToHost(QHostAddress::LocalHost, quint16(port));
+        return m_socket.waitForConnected(3000);
+    }
+    void send(int code, const QJsonObject& body)
+    {
+        m_socket.write(FrameHeader::build(code, 0, QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        m_socket.flush();
+    }
+    // Bodies of the frames of `code` received so far (reads what has arrived).
+    QList<QJsonObject> frames(int code)
+    {
+        m_buffer += m_socket.readAll();
+        while (m_buffer.size() >= kFrameHeaderSize) {
+            const int length = int(FrameHeader::frameLength(m_buffer.constData()));
+            if (length < kFrameHeaderSize || m_buffer.size() < length)
+                break;
+            m_frames.append({FrameHeader::code(m_buffer.constData()),
+                             QJsonDocument::fromJson(m_buffer.mid(kFrameHeaderSize, length - kFrameHeaderSize)).object()});
+            m_buffer.remove(0, length);
+        }
+        QList<QJsonObject> out;
+        for (const auto& [frameCode, body] : m_frames) {
+            if (frameCode == code)
+                out.append(body);
+        }
+        return out;
+    }
+    QList<QPair<int, qint64>> pushes()
+    {
+        QList<QPair<int, qint64>> out;
+        for (const QJsonObject& body : frames(server_send2host_syncCommand)) {
+            const QJsonObject data = body.value("data").toObject();
+            out.append({data.value("syncType").toInt(), qint64(data.value("scrnID").toDouble())});
+        }
+        return out;
+    }
+    // Forgets what arrived so far; a round trip on this link makes sure that
+    // everything the manager sent before is in.
+    bool clear()
+    {
+        const int before = frames(kRoundTripCode + 10000).size();
+        send(kRoundTripCode, {});
+        const bool answered = QTest::qWaitFor([&] { return frames(kRoundTripCode + 10000).size() > before; }, 2000);
+        m_frames.clear();
+        return answered;
+    }
+
+private:
+    static constexpr int kRoundTripCode = 1001; // the decoder list: read only, always answered
+
+    QTcpSocket m_socket;
+    QByteArray m_buffer;
+    QList<QPair<int, QJsonObject>> m_frames;
+};
+
 constexpr qint64 kAdminID = 1;
+constexpr qint64 kOperatorID = 2;
 constexpr qint64 kLcdWallID = 101;
 
 sUserInfo account(const char* name, const char* password)
@@ -94,6 +160,7 @@ private slots:
     void presetsAndCommandsKeepTheirEdits();
     void matrixRouteIsReadBack();
     void rightsChangePushesTheAccountsProfile();
+    void savedRightsReachTheLoggedInAccount();
     void scenarioRuleStillWins();
 
 private:
@@ -109,9 +176,10 @@ private:
             return sScrnInfo();
         return m_recorder.all<sScrnInfo>(server_send2host_onescrn).value(0);
     }
-    QList<sSyncCmdType> pushes() const { return m_recorder.all<sSyncCmdType>(server_send2host_syncCommand); }
+    QList<QPair<int, qint64>> pushes() { return m_other.pushes(); }
 
     FakeManagerProcess m_manager;
+    OtherClient m_other;
     Recorder m_recorder;
 };
 
@@ -121,6 +189,7 @@ void tst_demoinstallation::initTestCase()
     options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
     QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    QVERIFY(m_other.connectTo(m_manager.tcpPort()));
     CObserverContainer::getInstance().addObserver(&m_recorder);
 }
 
@@ -131,6 +200,7 @@ void tst_demoinstallation::init()
                          {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
     QVERIFY(loginAs("admin", "admin123"));
     m_recorder.clear();
+    QVERIFY(m_other.clear());
 }
 
 void tst_demoinstallation::cleanupTestCase()
@@ -219,17 +289,15 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     wnd.position = {100, 200, 960, 540};
     QCOMPARE(sender.createScrnWnd(kLcdWallID, wnd), 0);
     QTRY_COMPARE(pushes().size(), 1);
-    QCOMPARE(pushes()[0].syncType, int(host_create_scrnwnd));
-    QCOMPARE(pushes()[0].scrnID, kLcdWallID);
+    QCOMPARE(pushes()[0], qMakePair(int(host_create_scrnwnd), kLcdWallID));
 
     sMoveWndInfo move;
     move.scrnID = kLcdWallID;
     move.wndID = wnd.wndID;
     move.postion = {1920, 1080, 1920, 1080};
-    m_recorder.clear();
     QCOMPARE(sender.moveScrnWnd(move), 0);
-    QTRY_COMPARE(pushes().size(), 1); // 1524 has no reply, only the push
-    QCOMPARE(pushes()[0].syncType, int(host_set_wndpos));
+    QTRY_COMPARE(pushes().size(), 2); // 1524 has no reply, only the push
+    QCOMPARE(pushes()[1], qMakePair(int(host_set_wndpos), kLcdWallID));
 
     const sScrnInfo moved = wall(kLcdWallID);
     const sScrnWndInfo* found = findWindow(moved, wnd.wndID);
@@ -237,6 +305,9 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     QCOMPARE(found->signalID, qint64(302));
     QCOMPARE(found->position.x, 1920);
     QCOMPARE(found->position.h, 1080);
+    // The client that made the changes is not told of them: the pushes
+    // would reach it before the reply it waited for.
+    QVERIFY(m_recorder.all<sSyncCmdType>(server_send2host_syncCommand).isEmpty());
 
     QCOMPARE(sender.clearScrn(kLcdWallID), 0);
     QVERIFY(wall(kLcdWallID).vScrnWndInfo.empty());
@@ -251,8 +322,7 @@ void tst_demoinstallation::presetsAndCommandsKeepTheirEdits()
     QCOMPARE(sender.saveScene(kLcdWallID, scene), 0);
     QCOMPARE(sender.renameScene(scene.sceneID, "夜班"), 0);
     QTRY_COMPARE(pushes().size(), 2);
-    QCOMPARE(pushes()[1].syncType, int(host_rename_scene));
-    QCOMPARE(pushes()[1].scrnID, kLcdWallID); // found from the preset, not the request
+    QCOMPARE(pushes()[1], qMakePair(int(host_rename_scene), kLcdWallID)); // the preset's group
 
     QCOMPARE(sender.getScrnSceneList(kLcdWallID), 0);
     QTRY_COMPARE(m_recorder.all<sScrnSceneList>(server_send2host_scrn_scenelist).size(), 1);
@@ -297,7 +367,7 @@ void tst_demoinstallation::matrixRouteIsReadBack()
     routeInfo.signalID = 304;
     QCOMPARE(sender.videoMatrixSwitch(routeInfo), 0);
     QTRY_COMPARE(pushes().size(), 1);
-    QCOMPARE(pushes()[0].syncType, int(host_video_switch));
+    QCOMPARE(pushes()[0].first, int(host_video_switch));
 
     m_recorder.clear();
     QCOMPARE(sender.getVideoMatrixNodeInfo(), 0);
@@ -327,11 +397,32 @@ void tst_demoinstallation::rightsChangePushesTheAccountsProfile()
     QCOMPARE(m_recorder.all<sManagerLoginInfo>(server_send2host_login).value(0).moduleRights.matrixRights, 2);
 
     // An account logged in on no link gets no push.
-    m_recorder.clear();
     const QJsonObject answer = m_manager.command(
         QStringLiteral("setRights"), {{QStringLiteral("username"), QStringLiteral("operator")},
                                       {QStringLiteral("rights"), QJsonObject{{QStringLiteral("scrnRights"), 0}}}});
     QCOMPARE(answer.value(QStringLiteral("pushed")).toInt(-1), 0);
+}
+
+void tst_demoinstallation::savedRightsReachTheLoggedInAccount()
+{
+    m_other.send(host_manager_login, {{"username", "operator"}, {"password", "operator123"}});
+    QTRY_COMPARE(m_other.frames(server_send2host_login).size(), 1);
+
+    // The administrator gives the operator the matrix page.
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.getSingleUserInfo(kOperatorID), 0);
+    QTRY_COMPARE(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1);
+    sUserAllProfile profile = m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo)[0];
+    QCOMPARE(profile.managerRights.matrixRights, 2);
+    profile.managerRights.matrixRights = 0;
+    QCOMPARE(sender.SetUserAndRightsInfo(kAdminID, profile), 0);
+
+    QTRY_COMPARE(m_other.frames(server_send2host_getSingleUserInfo).size(), 1);
+    const QJsonObject pushed = m_other.frames(server_send2host_getSingleUserInfo)[0].value("data").toObject();
+    QCOMPARE(pushed.value("basicInfo").toObject().value("username").toString(), QStringLiteral("operator"));
+    QCOMPARE(pushed.value("KorvaneResRights").toObject().value("matrixRights").toInt(-1), 0);
+    QCOMPARE(pushed.value("KorvaneResRights").toObject().value("scrnRights").toInt(-1), 1);
+    QCOMPARE(pushed.value("basicInfo").toObject().value("password").toString(), QStringLiteral("operator123"));
 }
 
 void tst_demoinstallation::scenarioRuleStillWins()

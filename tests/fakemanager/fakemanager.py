@@ -564,6 +564,9 @@ class FakeManager:
             if summary["complete"] and summary["md5Matches"]:
                 pic["confirmed"] = True
                 self.send_to_links([], build_frame(CODE_PICTURE_CONFIRM, json_bytes({"res": 0})))
+        if self.installation is not None and len(pic["slices"]) == pic["packCount"] \
+                and self.picture_summary(pic)["md5Matches"]:
+            self.installation.picture_arrived(pic["md5"], "".join(pic["slices"][i] for i in range(pic["packCount"])))
 
     def picture_summary(self, pic):
         count = pic["packCount"]
@@ -682,7 +685,21 @@ class FakeManager:
                 self.send_to_links(others, build_frame(SYNC_PUSH, json_bytes(body)))
         for user_id, push_code, body in call.user_pushes:
             self.push_to_user(user_id, push_code, body)
+        for delay_ms, step in call.later:
+            self.run_installation_step(self.installation, delay_ms, step)
         return True
+
+    def run_installation_step(self, inst, delay_ms, step):
+        """Runs a later step of the installation (a running loop) while it is still loaded."""
+        def run():
+            if inst is not self.installation:
+                return
+            frames, following = step()
+            for code, body in frames:
+                self.send_to_links([], build_frame(code, json_bytes(body)))
+            if following is not None:
+                self.run_installation_step(inst, *following)
+        self.call_later(delay_ms, run)
 
     def push_to_user(self, user_id, code, body):
         links = [l for l in self.links.values() if l.user_id == user_id]
@@ -707,6 +724,8 @@ class FakeManager:
             state = state["installation"]  # a whole scenario file
         if not isinstance(state, dict):
             raise ControlError("'state' must be an object of kind -> records")
+        if "loopTickMs" in command:
+            state = dict(state, loopTickMs=int_arg(command, "loopTickMs", minimum=1))
         self.installation = Installation(state)
 
     def cmd_putRecord(self, command):

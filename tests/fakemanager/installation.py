@@ -20,11 +20,13 @@ A later page extends the installation by adding records of a kind to the
 demo file (or a new kind to `KINDS`) and a handler per request code.
 """
 
+import collections
 import copy
 import itertools
 
 SYNC_PUSH = 21000
 SINGLE_USER_REPLY = 10527
+LOOP_SCENE_PUSH = 11547
 REPLY_OFFSET = 10000
 
 # Key of the records of each kind; "a.b" is a key inside a nested object.
@@ -149,6 +151,7 @@ class Call:
         self.scrn_id = as_id(self.body.get("scrnID"))
         self.login_user = None       # user id a successful login binds to the link
         self.error = None            # why a malformed request was refused, for the log
+        self.later = []              # (delayMs, step) the manager runs later, see loop_step
         self.user_pushes = []        # (userID, code, body) for the links of one user
 
     def id(self, key):
@@ -170,6 +173,9 @@ class Installation:
         self.kinds = {name: Collection(key, copy.deepcopy(state.get(name, [])))
                       for name, key in KINDS.items()}
         self.ids = itertools.count(int(state.get("nextId", 900000)))
+        self.loop_tick_ms = int(state.get("loopTickMs", 1000))  # one unit of a loop's speed
+        self.running_loops = {}  # scrnID -> token of the loop running there
+        self.pictures = collections.OrderedDict()  # md5 -> Base64 text of whole uploads
 
     def __getattr__(self, name):
         kinds = self.__dict__.get("kinds", {})
@@ -298,6 +304,33 @@ class Installation:
         view["streamUrl"] = self.stream(view.get("streamUrl", ""))
         view["right"] = self.right_on(user_id, "signalRight", "signalID", as_id(signal.get("signalID")))
         return view
+
+    def picture_arrived(self, md5, base64_text):
+        """A picture upload came in whole: an announced background picture gets its bytes."""
+        self.pictures[md5] = base64_text  # the announcement may come after the packets
+        while len(self.pictures) > 16:
+            self.pictures.popitem(last=False)
+        pic = self.backPics.get(md5)
+        if pic is not None:
+            pic["buf"] = base64_text
+
+    def loop_step(self, scrn_id, loop_id, token, position, delay_ms):
+        """A running loop: (delay, step); the step recalls the next preset of the loop and
+        returns the frames for every link (11547) and the following (delay, step)."""
+        def step():
+            loop, scrn = self.loops.get(loop_id), self.screens.get(scrn_id)
+            if self.running_loops.get(scrn_id) is not token or loop is None or scrn is None:
+                return [], None
+            scenes = [s for s in loop.get("sceneID", []) if self.scenes.get(s) is not None]
+            if not scenes:
+                return [], None
+            scene = self.scenes.get(scenes[position % len(scenes)])
+            scrn["wndInfo"] = copy.deepcopy(scene.get("wndInfo", []))
+            scrn["splitLine"] = copy.deepcopy(scene.get("splitLine", []))
+            note = {"res": 0, "data": {"scrnID": scrn_id, "loopID": loop_id, "sceneID": scene["id"]}}
+            period_ms = max(1, int(loop.get("speed", 1))) * self.loop_tick_ms
+            return [(LOOP_SCENE_PUSH, note)], self.loop_step(scrn_id, loop_id, token, position + 1, period_ms)
+        return delay_ms, step
 
     def node_info(self, node):
         return {"id": node.get("deviceID"), "model": node.get("model", 0),
@@ -677,7 +710,16 @@ def delete_loop(inst, call):
 
 @handles(1546, sync=True)
 def start_stop_loop(inst, call):
-    inst.screen(call)["loopID"] = call.id("loopID") if call.body.get("open") else 0
+    scrn = inst.screen(call)
+    loop_id = call.id("loopID") if call.body.get("open") else 0
+    if loop_id and inst.loops.get(loop_id) is None:
+        raise Refused()
+    scrn["loopID"] = loop_id
+    inst.running_loops.pop(call.scrn_id, None)
+    if loop_id:
+        token = object()
+        inst.running_loops[call.scrn_id] = token
+        call.later.append(inst.loop_step(call.scrn_id, loop_id, token, 0, 0))
 
 
 # ---------------------------------------------------------------- OSD and background pictures
@@ -747,6 +789,7 @@ def announce_back_picture(inst, call):
     inst.screen(call)
     pic = {"scrnID": call.scrn_id, "md5": call.text("md5"), "fileName": call.text("fileName")}
     update_from(pic, call.body, ("format", "width", "height", "showType"))
+    pic["buf"] = inst.pictures.get(pic["md5"], "")
     inst.backPics.put(pic)
 
 

@@ -12,10 +12,12 @@
 #include "sender/csender.h"
 #include "testlink.h"
 
+#include <QCryptographicHash>
 #include <QHostAddress>
 #include <QJsonDocument>
 #include <QMutex>
 #include <QTcpSocket>
+#include <QUdpSocket>
 #include <QtTest>
 
 #include <any>
@@ -161,6 +163,8 @@ private slots:
     void matrixRouteIsReadBack();
     void rightsChangePushesTheAccountsProfile();
     void savedRightsReachTheLoggedInAccount();
+    void runningLoopRecallsItsPresets();
+    void uploadedBackgroundPictureIsListed();
     void scenarioRuleStillWins();
 
 private:
@@ -423,6 +427,60 @@ void tst_demoinstallation::savedRightsReachTheLoggedInAccount()
     QCOMPARE(pushed.value("KorvaneResRights").toObject().value("matrixRights").toInt(-1), 0);
     QCOMPARE(pushed.value("KorvaneResRights").toObject().value("scrnRights").toInt(-1), 1);
     QCOMPARE(pushed.value("basicInfo").toObject().value("password").toString(), QStringLiteral("operator123"));
+}
+
+void tst_demoinstallation::runningLoopRecallsItsPresets()
+{
+    constexpr int kTickMs = 2; // one unit of a loop's speed: 60 ms a preset for its speed 30
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
+                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")},
+                          {QStringLiteral("loopTickMs"), kTickMs}}));
+    constexpr qint64 kLoopID = 701; // presets 501, 502
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.setStartOpenLoop(kLcdWallID, kLoopID, true), 0);
+    auto notes = [this] { return m_recorder.all<sScrnLoopScene>(server_send2host_update_loop_scene); };
+    QTRY_VERIFY(notes().size() >= 3);
+    QCOMPARE(notes()[0].sceneID, qint64(501));
+    QCOMPARE(notes()[1].sceneID, qint64(502));
+    QCOMPARE(notes()[2].sceneID, qint64(501));
+    QCOMPARE(notes()[0].loopID, kLoopID);
+    QCOMPARE(notes()[0].scrnID, kLcdWallID);
+    QCOMPARE(wall(kLcdWallID).loopID, kLoopID);
+
+    QCOMPARE(sender.setStartOpenLoop(kLcdWallID, kLoopID, false), 0);
+    const sScrnInfo stopped = wall(kLcdWallID); // a round trip: the stop is in
+    QCOMPARE(stopped.loopID, qint64(0));
+    m_recorder.clear();
+    QTest::qWait(3 * kTickMs * 30); // three periods: no preset follows a stop
+    QVERIFY(notes().isEmpty());
+}
+
+void tst_demoinstallation::uploadedBackgroundPictureIsListed()
+{
+    const QByteArray picture = QByteArray("BM") + QByteArray(60, 'k');
+    const std::string md5 = QCryptographicHash::hash(picture, QCryptographicHash::Md5).toHex().toStdString();
+    sPicInfo info;
+    info.fileName = "夜景";
+    info.md5 = md5;
+    info.srcWidth = 4;
+    info.srcHeight = 4;
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.uploadScrnBackPicture(kLcdWallID, info), 0);
+
+    // The picture's bytes come as one packet over UDP, as the picture channel sends them.
+    const QJsonObject packet{{"id", 77}, {"md5", QString::fromStdString(md5)}, {"data", QString(picture.toBase64())},
+                             {"packCount", 1}, {"packIndex", 0}, {"picFunc", 0}};
+    QUdpSocket udp;
+    udp.writeDatagram(FrameHeader::build(host_pic_send, 0, QJsonDocument(packet).toJson(QJsonDocument::Compact)),
+                      QHostAddress::LocalHost, quint16(m_manager.udpPort()));
+    QTRY_COMPARE(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 1);
+
+    QCOMPARE(sender.getScrnBackPicture(kLcdWallID), 0);
+    QTRY_COMPARE(m_recorder.all<sScrnBkPic>(server_send2host_get_scrnbackpic).size(), 1);
+    const sScrnBkPic pictures = m_recorder.all<sScrnBkPic>(server_send2host_get_scrnbackpic)[0];
+    QCOMPARE(int(pictures.vPicData.size()), 1);
+    QCOMPARE(pictures.vPicData[0].picInfo.fileName, info.fileName);
+    QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(pictures.vPicData[0].picInfo.picBuf)), picture);
 }
 
 void tst_demoinstallation::scenarioRuleStillWins()

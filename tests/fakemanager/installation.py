@@ -22,6 +22,7 @@ demo file (or a new kind to `KINDS`) and a handler per request code.
 
 import collections
 import copy
+import ipaddress
 import itertools
 
 SYNC_PUSH = 21000
@@ -51,6 +52,7 @@ KINDS = {
     "commands": "cmdID",
     "avBindings": "videoEncoderID",
     "kvmBinds": "kvmID",
+    "onvifDevices": "ip",         # cameras the manager reaches by ONVIF, found by a scan
 }
 
 # Requests the protocol never answers (window position, layers, lock).
@@ -1257,3 +1259,56 @@ def fire_commands(inst, call):
     for cmd_id in ids:
         command = inst.commands.get(cmd_id)
         command["fired"] = command.get("fired", 0) + 1
+
+
+# ---------------------------------------------------------------- ONVIF cameras (through the manager)
+
+ONVIF_OK, ONVIF_LOGIN_FAILED, ONVIF_OTHER_ERROR = 0, 1, 2
+
+
+@handles(2801)
+def scan_cameras(inst, call):
+    try:
+        network = ipaddress.ip_network("%s/%s" % (call.text("firstIp"), call.text("netmask")), strict=False)
+    except ValueError:
+        raise Refused()
+    return [{"ip": d["ip"]} for d in inst.onvifDevices.records
+            if ipaddress.ip_address(d["ip"]) in network]
+
+
+def onvif_result(inst, call):
+    device = inst.onvifDevices.get(call.text("ip"))
+    if device is None:
+        return None, ONVIF_OTHER_ERROR
+    if (device.get("username"), device.get("password")) != (call.text("username"), call.text("password")):
+        return device, ONVIF_LOGIN_FAILED
+    return device, ONVIF_OK
+
+
+@handles(2802)
+def camera_account(inst, call):
+    device, result = onvif_result(inst, call)
+    if result != ONVIF_OK:
+        return {"ip": call.text("ip"), "result": result}
+    view = {k: v for k, v in device.items() if k not in ("username", "password")}
+    view.update(rtspUrl1=inst.stream(view.get("rtspUrl1", "")), rtspUrl2=inst.stream(view.get("rtspUrl2", "")),
+                result=ONVIF_OK)
+    return view
+
+
+@handles(2803, 2805)
+def camera_step_or_reset(inst, call):
+    device, result = onvif_result(inst, call)
+    if result == ONVIF_OK:
+        position = device.setdefault("position", {"pan": 0, "tilt": 0, "zoom": 0})
+        for axis in position:
+            position[axis] = 0 if call.code == 2805 else position[axis] + int(call.body.get(axis, 0))
+    return {"result": result}
+
+
+@handles(2804)
+def camera_keep_moving(inst, call):
+    device, result = onvif_result(inst, call)
+    if result != ONVIF_OK:
+        raise Refused()
+    device["moving"] = bool(call.body.get("status"))

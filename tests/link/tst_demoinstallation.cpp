@@ -165,6 +165,7 @@ private slots:
     void savedRightsReachTheLoggedInAccount();
     void runningLoopRecallsItsPresets();
     void uploadedBackgroundPictureIsListed();
+    void camerasAreFoundThroughTheManager();
     void scenarioRuleStillWins();
 
 private:
@@ -481,6 +482,29 @@ void tst_demoinstallation::uploadedBackgroundPictureIsListed()
     QCOMPARE(int(pictures.vPicData.size()), 1);
     QCOMPARE(pictures.vPicData[0].picInfo.fileName, info.fileName);
     QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(pictures.vPicData[0].picInfo.picBuf)), picture);
+}
+
+void tst_demoinstallation::camerasAreFoundThroughTheManager()
+{
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.ScanOnvifIpc(QStringLiteral("192.168.20.1"), QStringLiteral("255.255.255.0"), 1), 0);
+    QTRY_COMPARE(m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc).size(), 1);
+    const OnvifIpcAddressList found = m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc)[0];
+    QCOMPARE(int(found.size()), 5);
+
+    sAccountPsw account;
+    account.ip = found.back();
+    account.username = "admin";
+    account.password = "wrong";
+    QCOMPARE(sender.InputAccountPsw(account), 0); // a refused account still answers "res" 0
+    account.password = "cam12345";
+    QCOMPARE(sender.InputAccountPsw(account), 0);
+    const QList<sOnvifIpcInfo> answers = m_recorder.all<sOnvifIpcInfo>(server_send2host_input_username_psw);
+    QCOMPARE(answers.size(), 2);
+    QCOMPARE(answers[0].result, 1);
+    QCOMPARE(answers[1].result, 0);
+    QCOMPARE(answers[1].ip, account.ip);
+    QVERIFY(QString::fromStdString(answers[1].rtspUrl1).startsWith("rtsp://127.0.0.1:"));
 }
 
 void tst_demoinstallation::scenarioRuleStillWins()

@@ -55,8 +55,9 @@ KINDS = {
     "onvifDevices": "ip",         # cameras the manager reaches by ONVIF, found by a scan
 }
 
-# Requests the protocol never answers (window position, layers, lock).
-NO_REPLY = (1524, 1525, 1526)
+# Requests the protocol never answers (window position, layers, lock, audio
+# route, closing a clip preview).
+NO_REPLY = (1524, 1525, 1526, 2502, 3009)
 
 # Result codes the client tells apart.
 SAME_NAME_CMD_GROUP = 0xD00000
@@ -179,6 +180,7 @@ class Installation:
         self.running_loops = {}  # scrnID -> token of the loop running there
         self.pictures = collections.OrderedDict()  # md5 -> Base64 text of whole uploads
 
+    # The kinds read as attributes: inst.screens, inst.users, ...
     def __getattr__(self, name):
         kinds = self.__dict__.get("kinds", {})
         if name in kinds:
@@ -208,7 +210,7 @@ class Installation:
         return url
 
     def handle(self, code, body, user_id=None):
-        """Runs the handler of `code`: (reply body or None, call, pushes to every link)."""
+        """Runs the handler of `code`: (reply body or None, call, sync pushes for the other links)."""
         func, sync = HANDLERS[code]
         call = Call(code, body, user_id)
         pushes = []
@@ -474,7 +476,7 @@ def create_save_screen(inst, call):
     scrn_id = call.scrn_id
     for other in inst.screens.records:
         if other.get("name") == name and other["scrnID"] != scrn_id:
-            return {"status": 1}
+            raise Refused(0, data={"status": 1})  # the name is taken: nothing changed
     scrn = inst.screens.get(scrn_id) if scrn_id else None
     if scrn is None:
         scrn_id = call.scrn_id = scrn_id or inst.new_id()
@@ -933,6 +935,18 @@ def signal_osd(inst, signal_id):
     return copy.deepcopy(osd) if osd else {"signalID": signal_id, "enable": False}
 
 
+@handles(3016)
+def delete_signal_osd_picture(inst, call):
+    osd = inst.signalOsds.get(call.id("signalID"))
+    if osd is not None:
+        osd.update(backPicName="", backPicMD5="", backType=0)
+
+
+@handles(3009)
+def close_clip_stream(inst, call):
+    signal_or_refuse(inst, call)
+
+
 @handles(3012)
 def get_signal_osd(inst, call):
     return signal_osd(inst, call.id("signalID"))
@@ -1124,6 +1138,14 @@ def matrix_switch(inst, call):
     route(inst, call.id("decoderID"), call.id("signalID"))
     signal = inst.signals.get(call.id("signalID"))
     return {"streamAudioURL": "", "streamURLForPreview": inst.stream(signal.get("streamUrl", "")) if signal else ""}
+
+
+@handles(2502)
+def audio_switch(inst, call):
+    output = inst.matrixOutputs.get(call.id("decoderID"))
+    if output is None:
+        raise Refused()
+    output["encoderID"] = call.id("encoderID")
 
 
 @handles(2514, sync=True)

@@ -161,6 +161,7 @@ private slots:
     void windowChangesAreReadBackAndPushed();
     void presetsAndCommandsKeepTheirEdits();
     void matrixRouteIsReadBack();
+    void refusedChangesChangeNothing();
     void rightsChangePushesTheAccountsProfile();
     void savedRightsReachTheLoggedInAccount();
     void runningLoopRecallsItsPresets();
@@ -379,6 +380,27 @@ void tst_demoinstallation::matrixRouteIsReadBack()
     QTRY_COMPARE(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo).size(), 1);
     QCOMPARE(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo)[0].vVideoMatrixNodeList.at(0).signalID,
              qint64(304));
+}
+
+void tst_demoinstallation::refusedChangesChangeNothing()
+{
+    CSender& sender = CSender::getInstance();
+    sScrnLayoutInfo layout;
+    layout.scrnID = 102;
+    layout.scrnName = "指挥大厅拼接墙"; // the other wall's name
+    layout.scrnWidth = 1920;
+    layout.scrnHeight = 1080;
+    QCOMPARE(sender.createSaveScrn(layout), int(KORV_ERR_ITEM_EXIST));
+    QCOMPARE(sender.deleteScene(424242), -1);
+    QCOMPARE(wall(102).name, std::string("会商室LED屏"));
+    QCOMPARE(wall(102).width, 3840);
+
+    layout.scrnName = "会商室LED屏（新）";
+    QCOMPARE(sender.createSaveScrn(layout), 0);
+    QCOMPARE(wall(102).name, layout.scrnName);
+    // Only the change that was made is pushed.
+    QTRY_COMPARE(pushes().size(), 1);
+    QCOMPARE(pushes()[0].first, int(host_createSave_scrn));
 }
 
 void tst_demoinstallation::rightsChangePushesTheAccountsProfile()

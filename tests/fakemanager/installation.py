@@ -228,7 +228,7 @@ class Installation:
                 reply["data"] = refused.data
         except (AttributeError, KeyError, TypeError, ValueError) as exc:
             # A body of the wrong shape is refused like a device would, never fatal.
-            call.error = "%s: %s" % (type(exc).__name__, exc)
+            call.error = "%s in %s" % (type(exc).__name__, func.__name__)  # never body values
             reply = {"res": -1}
             pushes = []
         if code in NO_REPLY:

@@ -1,9 +1,9 @@
 #include "ui/ctoolbutton.h"
 
-#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "ui/overridecursor.h"
 #include "ui/svgicon.h"
 
 CToolButton::CToolButton(QWidget* parent)
@@ -120,7 +120,7 @@ void CToolButton::enterEvent(QEvent* event)
         setState(e_toolHover);
     }
     if (_isCursorStyleChange) {
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        setOverrideCursorShape(Qt::ArrowCursor);
     }
 }
 
@@ -136,7 +136,7 @@ void CToolButton::leaveEvent(QEvent* event)
         setState(e_toolNormal);
     }
     if (_isCursorStyleChange) {
-        QApplication::setOverrideCursor(Qt::IBeamCursor);
+        setOverrideCursorShape(Qt::IBeamCursor);
     }
 }
 

@@ -58,3 +58,17 @@ void CToolTips::paintEvent(QPaintEvent*)
     painter.setBrush(QColor(44, 46, 50));
     painter.drawRoundedRect(rect().adjusted(1, 1, -3, -3), 3, 3);
 }
+
+void CToolTips::showBesideRow(QWidget* viewport, const QRect& row, const QString& text, bool left, int gap)
+{
+    setTipsText(text, QString());
+    QWidget* owner = parentWidget();
+    const QPoint corner = left ? row.topLeft() : row.topRight();
+    const QPoint global = viewport->mapToGlobal(corner);
+    const QPoint mapped = owner ? owner->mapFromGlobal(global) : global;
+    const int x = left ? mapped.x() - gap - width() : mapped.x() + gap;
+    const int y = int(mapped.y() + (row.height() - height()) / 2.0);
+    move(x, y);
+    show();
+    raise();
+}

@@ -18,6 +18,9 @@ public:
     QString GetTipsText() const;
     // Visible height without the shadow band.
     int GetTipsShowHeight() const { return height() - 2; }
+    // One line of text next to a row of a view (row in the view's viewport):
+    // gap px right of it, or, with left, gap px left of it; vertically centred.
+    void showBesideRow(QWidget* viewport, const QRect& row, const QString& text, bool left, int gap);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

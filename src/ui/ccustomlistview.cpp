@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 
+#include "core/itemroles.h"
 #include "ui/ccustomlistviewdelegate.h"
 
 CCustomListView::CCustomListView(bool hasDeleteBtn, QWidget* parent)
@@ -32,7 +33,7 @@ void CCustomListView::setStringList(QStringList items)
         auto* item = new QStandardItem(text);
         item->setFlags(item->flags() & ~(Qt::ItemIsUserCheckable | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled
                                          | Qt::ItemIsEditable));
-        item->setData(text, Qt::UserRole + 1);
+        item->setData(text, ItemIdRole);
         m_pModel->appendRow(item);
     }
     setModel(m_pModel);
@@ -92,7 +93,7 @@ void CCustomListView::slotClicked(const QModelIndex& index, const QPoint& pos)
     if (!index.isValid()) {
         return;
     }
-    const QString text = index.data(Qt::UserRole + 1).toString();
+    const QString text = index.data(ItemIdRole).toString();
     // Positions come from the viewport, which already excludes the frame and
     // padding, so the point is in row coordinates without a further shift.
     const QPoint relative = pos - visualRect(index).topLeft();

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/itemroles.h"
 #include "ui/svgicon.h"
 
 CCustomListViewDelegate::CCustomListViewDelegate(bool hasDelete, QObject* parent)
@@ -40,7 +41,7 @@ void CCustomListViewDelegate::paint(QPainter* painter, const QStyleOptionViewIte
     }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const QString text = index.data(Qt::UserRole + 1).toString();
+    const QString text = index.data(ItemIdRole).toString();
     const QRect row = option.rect;
     const QRect t(row.x() + 1, row.y() + 1, row.width() - 1, row.height() - 1);
     const QRect b(row.x() + 5, row.y() + 3, row.width() - 9, row.height() - 5);

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 #include "ui/svgicon.h"
 
@@ -35,7 +36,7 @@ void CListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     painter->setBrush(_parentBgColor);
     painter->drawRect(option.rect);
 
-    const sListInfo info = index.data(Qt::UserRole + 1).value<sListInfo>();
+    const sListInfo info = index.data(ItemIdRole).value<sListInfo>();
     const QRect r = option.rect.adjusted(1, 1, -1, -1);
     const bool hovered = option.state & QStyle::State_MouseOver;
     QColor rowColour = Qt::transparent;

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QStandardItemModel>
 
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 #include "dialog/customUI/ctooltips.h"
 #include "dialog/customUI/mainwindowlookup.h"
@@ -82,7 +83,7 @@ void CListView::mousePressEvent(QMouseEvent* event)
     m_pressIndex = indexAt(event->pos());
     QListView::mousePressEvent(event);
     if (_bPressedWitchItem && m_bIsLeftMouse && m_pressIndex.isValid()) {
-        setCurGroupId(m_pressIndex.data(Qt::UserRole + 1).value<sListInfo>().itemId);
+        setCurGroupId(m_pressIndex.data(ItemIdRole).value<sListInfo>().itemId);
     }
 }
 
@@ -114,7 +115,7 @@ void CListView::slotClicked(const QModelIndex& index, const QPoint& pos)
     if (!index.isValid() || _handleright == e_hide) {
         return;
     }
-    const sListInfo info = index.data(Qt::UserRole + 1).value<sListInfo>();
+    const sListInfo info = index.data(ItemIdRole).value<sListInfo>();
     const QRect row = visualRect(index);
     if (m_bIsLeftMouse) {
         setCurGroupId(info.itemId);
@@ -140,7 +141,7 @@ bool CListView::selectFirst(const std::function<bool(const sListInfo&)>& match)
         if (!index.isValid()) {
             return false;
         }
-        const sListInfo info = index.data(Qt::UserRole + 1).value<sListInfo>();
+        const sListInfo info = index.data(ItemIdRole).value<sListInfo>();
         if (match(info)) {
             setCurGroupId(info.itemId);
             setCurrentIndex(index);
@@ -178,7 +179,7 @@ void CListView::mouseMoveEvent(QMouseEvent* event)
             _ipTips->hide();
         } else if (index != _curIndex) {
             _curIndex = index;
-            const QString ip = QString::fromStdString(index.data(Qt::UserRole + 1).value<sListInfo>().itemIP);
+            const QString ip = QString::fromStdString(index.data(ItemIdRole).value<sListInfo>().itemIP);
             if (ip.isEmpty()) {
                 return;
             }

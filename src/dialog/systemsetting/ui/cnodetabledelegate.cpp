@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 
 CNodeTableDelegate::CNodeTableDelegate(QObject* parent)
@@ -51,7 +52,7 @@ void CNodeTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     }
     painter->save();
     painter->setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    const sDeviceNodeInfo node = index.data(Qt::UserRole + 1).value<sDeviceNodeInfo>();
+    const sDeviceNodeInfo node = index.data(ItemIdRole).value<sDeviceNodeInfo>();
     const QRect row = option.rect;
     const QRect r = row.adjusted(1, 1, -1, -1);
     painter->setPen(QColor(17, 17, 17));

@@ -3,6 +3,7 @@
 #include <QEvent>
 #include <QScrollBar>
 
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 #include "dialog/systemsetting/ui/cnodetabledelegate.h"
 
@@ -20,7 +21,7 @@ CNodeTableView::CNodeTableView(QWidget* parent)
     verticalScrollBar()->installEventFilter(this);
     connect(this, &QAbstractItemView::pressed, this, [this](const QModelIndex& index) {
         if (index.isValid()) {
-            setCurGroupId(index.data(Qt::UserRole + 1).value<sDeviceNodeInfo>().deviceID);
+            setCurGroupId(index.data(ItemIdRole).value<sDeviceNodeInfo>().deviceID);
         }
     });
 }

@@ -1,11 +1,11 @@
 #include "ipaddressedit.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegExpValidator>
 
+#include "ui/overridecursor.h"
 #include "utils.h"
 
 namespace {
@@ -235,10 +235,7 @@ void IPAddressEdit::enterEvent(QEvent* event)
     if (isEditable()) {
         _borderClr = kBorderActive;
         update();
-        if (!_cursorPushed) {
-            QApplication::setOverrideCursor(Qt::IBeamCursor);
-            _cursorPushed = true;
-        }
+        setOverrideCursorShape(Qt::IBeamCursor);
     }
     event->accept();
 }
@@ -250,12 +247,7 @@ void IPAddressEdit::leaveEvent(QEvent* event)
             _borderClr = kBorderNormal;
             update();
         }
-    }
-    // Popped rather than replaced by an arrow, so that the cursor of whatever
-    // lies under the mouse shows again.
-    if (_cursorPushed) {
-        QApplication::restoreOverrideCursor();
-        _cursorPushed = false;
+        setOverrideCursorShape(Qt::ArrowCursor);
     }
     event->accept();
 }

@@ -55,5 +55,4 @@ private:
     EAddrType _addrType = e_ip;
     QColor _borderClr = QColor(69, 71, 77);
     bool _isFocus = false;
-    bool _cursorPushed = false; // our I-beam is on the override-cursor stack
 };

@@ -1,12 +1,12 @@
 #include "textedit.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "ui/overridecursor.h"
 #include "utils.h"
 
 TextEdit::TextEdit(QWidget* parent)
@@ -97,19 +97,11 @@ void TextEdit::mousePressEvent(QMouseEvent* event)
 void TextEdit::enterEvent(QEvent* event)
 {
     event->accept();
-    if (!_cursorPushed) {
-        QApplication::setOverrideCursor(Qt::IBeamCursor);
-        _cursorPushed = true;
-    }
+    setOverrideCursorShape(Qt::IBeamCursor);
 }
 
 void TextEdit::leaveEvent(QEvent* event)
 {
     event->accept();
-    // Popped rather than replaced by an arrow, so the cursor of whatever lies
-    // under the mouse shows again.
-    if (_cursorPushed) {
-        QApplication::restoreOverrideCursor();
-        _cursorPushed = false;
-    }
+    setOverrideCursorShape(Qt::ArrowCursor);
 }

@@ -40,5 +40,4 @@ private:
     QTextEdit* _TextEdit;
     bool _hasMaxLen = true;
     const int _maxLength = 200;
-    bool _cursorPushed = false; // our I-beam is on the override-cursor stack
 };

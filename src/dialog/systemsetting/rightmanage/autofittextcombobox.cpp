@@ -4,9 +4,10 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QWheelEvent>
+
+#include "ui/stylerepolish.h"
 
 AutofitTextComboBox::AutofitTextComboBox(QWidget* parent)
     : QComboBox(parent)
@@ -29,8 +30,7 @@ AutofitTextComboBox::AutofitTextComboBox(QWidget* parent)
 void AutofitTextComboBox::SetObjectName(const QString& name)
 {
     setObjectName(name);
-    style()->unpolish(this);
-    style()->polish(this);
+    repolish(this);
 }
 
 void AutofitTextComboBox::SetViewHeight(int height)

@@ -13,6 +13,7 @@
 
 #include "cframelesshelper.h"
 #include "ctitlebar.h"
+#include "ui/ccommontranslate.h"
 
 namespace {
 
@@ -250,9 +251,9 @@ void CFramelessDialog::swithMaxNormal()
 
 void CFramelessDialog::UpdateTranslateText()
 {
-    m_pOKButton->setText(QStringLiteral("OK"));
-    m_pCancelButton->setText(QStringLiteral("Cancel"));
-    m_pApplyButton->setText(QStringLiteral("Apply"));
+    m_pOKButton->setText(CCommonTranslate::OK());
+    m_pCancelButton->setText(CCommonTranslate::Cancel());
+    m_pApplyButton->setText(CCommonTranslate::Apply());
 }
 
 void CFramelessDialog::Close()

@@ -3,13 +3,13 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
+#include "core/itemroles.h"
 #include "listcontentview.h"
 #include "listheaderview.h"
 
 namespace {
 
-const int kIdRole = Qt::UserRole + 1;
-const int kCheckRole = Qt::UserRole + 2;
+const int kCheckRole = Qt::UserRole + 2; // bool: the row is checked
 
 } // namespace
 
@@ -79,7 +79,7 @@ bool CustomListView::GetSelectIdArray(std::vector<long long>& cmdIDArray) const
     for (int row = 0; row < _model->rowCount(); ++row) {
         const QModelIndex index = _model->index(row, 0);
         if (index.data(kCheckRole).toBool()) {
-            cmdIDArray.push_back(index.data(kIdRole).toLongLong());
+            cmdIDArray.push_back(index.data(ItemIdRole).toLongLong());
         }
     }
     return true;
@@ -124,7 +124,7 @@ void CustomListView::toggleAndRecount(const int64_t* toggleId)
     for (int row = 0; row < rows; ++row) {
         const QModelIndex index = _model->index(row, 0);
         bool state = index.data(kCheckRole).toBool();
-        if (toggleId && index.data(kIdRole).toLongLong() == *toggleId) {
+        if (toggleId && index.data(ItemIdRole).toLongLong() == *toggleId) {
             state = !state;
             _model->setData(index, state, kCheckRole);
         }

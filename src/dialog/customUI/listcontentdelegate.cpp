@@ -4,10 +4,11 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "core/itemroles.h"
+
 namespace {
 
-const int kIdRole = Qt::UserRole + 1;
-const int kCheckRole = Qt::UserRole + 2;
+const int kCheckRole = Qt::UserRole + 2; // bool: the row is checked
 
 void renderSvg(QPainter* painter, const QString& path, const QRectF& box)
 {
@@ -80,7 +81,7 @@ void ListContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
     painter->drawRect(row);
 
     const bool hovered = option.state & QStyle::State_MouseOver;
-    if (hovered || index.data(kIdRole).toLongLong() == _curDeviceId) {
+    if (hovered || index.data(ItemIdRole).toLongLong() == _curDeviceId) {
         painter->setPen(Qt::NoPen);
         painter->setBrush(QColor(53, 58, 66));
         painter->drawRoundedRect(row.adjusted(1, 1, -1, -1), BORDER_RADIUS, BORDER_RADIUS);

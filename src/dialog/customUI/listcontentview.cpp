@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "core/itemroles.h"
 #include "listcontentdelegate.h"
 
 ListContentView::ListContentView(QWidget* parent)
@@ -91,7 +92,7 @@ void ListContentView::SlotClicked(const QModelIndex& index, bool isDoubleClick)
     if (!index.isValid()) {
         return;
     }
-    const int64_t id = index.data(Qt::UserRole + 1).toLongLong();
+    const int64_t id = index.data(ItemIdRole).toLongLong();
     if (_bHandleRight && !_isLeftMouse) {
         emit SigListItemClicked(E_RIGHT_CLICK, id);
         return;

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "commonDefine.h"
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 #include "dialog/customUI/ctooltips.h"
 #include "ui/clistview.h"
@@ -137,7 +138,7 @@ void CGroupListHasDeleteWidget::SetShowTips(bool show)
 void CGroupListHasDeleteWidget::selectRow(int row)
 {
     const QModelIndex index = m_pModel->index(row, 0);
-    const int64_t id = index.data(Qt::UserRole + 1).value<sListInfo>().itemId;
+    const int64_t id = index.data(ItemIdRole).value<sListInfo>().itemId;
     emit sigCurrentItemChanged(id);
     m_pListView->setCurGroupId(id);
     m_pListView->setCurrentIndex(index);
@@ -154,7 +155,7 @@ void CGroupListHasDeleteWidget::setCurGroupFromGroupID(int64_t groupID, bool sel
         if (!index.isValid()) {
             break;
         }
-        if (index.data(Qt::UserRole + 1).value<sListInfo>().itemId == groupID) {
+        if (index.data(ItemIdRole).value<sListInfo>().itemId == groupID) {
             selectRow(row);
             return;
         }

@@ -12,7 +12,6 @@ LoginDialog::LoginDialog(QWidget* parent)
     : CCustomDialog(parent, e_null)
 {
     setAcceptQuit(false);
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     m_pTitle->setText(tr("验证账号密码"));
     m_pSureButton->setText(tr("确定"));
     m_pCancelButton->setText(tr("取消"));

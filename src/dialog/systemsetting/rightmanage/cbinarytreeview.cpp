@@ -87,6 +87,8 @@ QCheckBox* CBinaryTreeView::createHeader(const QString& title, QWidget* parent)
 CListView* CBinaryTreeView::createList(QWidget* parent)
 {
     auto* list = new CListView(false, parent);
+    // No frame: the list is exactly its rows high.
+    list->setFrameShape(QFrame::NoFrame);
     list->setLeftSpace(32);
     list->setFixedHeight(0);
     list->hide();

@@ -229,7 +229,7 @@ QWidget* buildLabelsPage()
     layout->addWidget(menu);
     auto* vertical = new CVertSpaceWidget(page);
     vertical->setFixedHeight(40);
-    layout->addWidget(vertical);
+    layout->addWidget(vertical, 0, Qt::AlignLeft);
     layout->addStretch();
     return page;
 }

@@ -71,6 +71,8 @@ private slots:
     void scrollTextMarquee();
 
     void comboIgnoresWheel();
+    void comboPopupDirection_data();
+    void comboPopupDirection();
     void fontSizeEditing();
     void scrollAreaWheel();
     void listWidgetReleaseEmitsNoClick();
@@ -424,6 +426,44 @@ void tst_kitedits::comboIgnoresWheel()
     QApplication::sendEvent(combo, &wheel);
     QCOMPARE(combo->currentIndex(), 1);
     QCOMPARE(area.verticalScrollBar()->value(), 0);
+}
+
+void tst_kitedits::comboPopupDirection_data()
+{
+    QTest::addColumn<int>("showHeight");
+    QTest::addColumn<bool>("alwaysUp");
+    QTest::addColumn<bool>("opensUp");
+    QTest::newRow("no threshold") << 0 << false << false;
+    QTest::newRow("taller than threshold") << 20 << false << true;
+    QTest::newRow("threshold not reached") << 2000 << false << false;
+    QTest::newRow("page-size chooser") << 0 << true << true;
+}
+
+void tst_kitedits::comboPopupDirection()
+{
+    QFETCH(int, showHeight);
+    QFETCH(bool, alwaysUp);
+    QFETCH(bool, opensUp);
+    QWidget window;
+    window.resize(400, 600);
+    auto* combo = new CBanWheelComboBox(&window);
+    combo->setGeometry(50, 300, 150, 30);
+    combo->addItems({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")});
+    combo->setComboboxShowHeight(showHeight);
+    combo->SetShowDirectionUp(alwaysUp);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    combo->showPopup();
+    QWidget* frame = combo->view()->parentWidget();
+    QTRY_VERIFY(frame->isVisible());
+    const QPoint corner = combo->mapToGlobal(QPoint(0, 0));
+    if (opensUp) {
+        QCOMPARE(frame->geometry().bottom() + 1, corner.y() - 1);
+    } else {
+        QCOMPARE(frame->y(), corner.y() + combo->height());
+    }
+    QCOMPARE(frame->x(), corner.x());
+    combo->hidePopup();
 }
 
 void tst_kitedits::fontSizeEditing()

@@ -239,7 +239,7 @@ QWidget* buildTipsPage()
     layout->addLayout(row);
     layout->addWidget(Gallery::caption(QStringLiteral("CReplaceSignalTips (shown by the wall canvas while dragging)")));
     auto* showReplace = new QPushButton(QStringLiteral("Show replace tip for 2 s"), page);
-    showReplace->setFixedWidth(200);
+    showReplace->setFixedSize(200, 28);
     QObject::connect(showReplace, &QPushButton::clicked, page, [showReplace] {
         auto* tip = new CReplaceSignalTips(nullptr);
         tip->move(showReplace->mapToGlobal(QPoint(0, -40)));

@@ -1,5 +1,6 @@
 // The kit's dialogs and feedback windows: frame, message box, toast, wait
 // spinner, lock animation, name and confirmation dialogs, choosers, tips.
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
@@ -90,6 +91,7 @@ private slots:
     void frameClosingRoads();
     void frameDragOnlyByTitle();
     void frameAdoptsMainWindow();
+    void frameCentresOnScreenAndGreysInactiveOk();
 
     void messageCountdown_data();
     void messageCountdown();
@@ -231,6 +233,26 @@ void tst_kitdialogs::frameAdoptsMainWindow()
     ProbeDialog dialog;
     QCOMPARE(dialog.parentWidget(), static_cast<QWidget*>(&mainWindow));
     QVERIFY(dialog.isWindow());
+}
+
+void tst_kitdialogs::frameCentresOnScreenAndGreysInactiveOk()
+{
+    QWidget other;
+    other.setGeometry(10, 10, 200, 100);
+    ProbeDialog dialog;
+    dialog.resize(480, 200);
+    const QRect screen = QGuiApplication::screenAt(QCursor::pos())->geometry();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.pos(), QPoint(screen.left() + (screen.width() - dialog.width()) / 2,
+                                  screen.top() + (screen.height() - dialog.height()) / 2));
+    QApplication::setActiveWindow(&dialog);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("greyButton"));
+    QApplication::setActiveWindow(&dialog);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
 }
 
 void tst_kitdialogs::messageCountdown_data()

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "dialog/customUI/mainwindowlookup.h"
 
 ToastDialog::ToastDialog(QWidget*)

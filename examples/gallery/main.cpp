@@ -26,11 +26,11 @@ QString fileSafe(QString title)
     return title.toLower();
 }
 
-void saveShots(const QList<Gallery::Section>& sections, QStackedWidget* stack, QWidget* window, const QString& dir)
+void saveShots(const QList<Gallery::Section>& sections, QListWidget* list, QWidget* window, const QString& dir)
 {
     QDir().mkpath(dir);
     for (int i = 0; i < sections.size(); ++i) {
-        stack->setCurrentIndex(i);
+        list->setCurrentRow(i);
         QApplication::processEvents();
         const QString base = QStringLiteral("%1/%2_%3").arg(dir).arg(i + 1, 2, 10, QLatin1Char('0')).arg(fileSafe(sections[i].title));
         window->grab().save(base + QStringLiteral(".png"));
@@ -72,7 +72,11 @@ int main(int argc, char* argv[])
     QWidget window;
     window.setWindowTitle(QStringLiteral("Widget gallery"));
     window.setObjectName(QStringLiteral("galleryWindow"));
-    window.setStyleSheet(QStringLiteral("#galleryWindow{ background: rgb(33, 35, 38); }"));
+    window.setStyleSheet(QStringLiteral(
+        "#galleryWindow, #galleryWindow QScrollArea, #galleryPage { background: rgb(33, 35, 38); }"
+        "#galleryWindow QListWidget { background: rgb(43, 45, 50); color: #C8CDD6; border: none; }"
+        "#galleryWindow QListWidget::item { height: 28px; padding-left: 8px; }"
+        "#galleryWindow QListWidget::item:selected { background: rgb(71, 77, 89); color: white; }"));
     auto* list = new QListWidget(&window);
     list->setFixedWidth(190);
     auto* stack = new QStackedWidget(&window);
@@ -82,7 +86,9 @@ int main(int argc, char* argv[])
         auto* scroll = new QScrollArea;
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidget(section.buildPage());
+        QWidget* page = section.buildPage();
+        page->setObjectName(QStringLiteral("galleryPage"));
+        scroll->setWidget(page);
         stack->addWidget(scroll);
     }
     QObject::connect(list, &QListWidget::currentRowChanged, stack, &QStackedWidget::setCurrentIndex);
@@ -96,8 +102,8 @@ int main(int argc, char* argv[])
     const int shotAt = args.indexOf(QStringLiteral("--screenshot"));
     if (shotAt >= 0 && shotAt + 1 < args.size()) {
         const QString dir = args.at(shotAt + 1);
-        QTimer::singleShot(300, &window, [&sections, stack, &window, dir] {
-            saveShots(sections, stack, &window, dir);
+        QTimer::singleShot(300, &window, [&sections, list, &window, dir] {
+            saveShots(sections, list, &window, dir);
             QApplication::quit();
         });
     }

@@ -74,6 +74,192 @@
     </message>
 </context>
 <context>
+    <name>CCustomDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageDialog</name>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>导入成功: </source>
+        <translation>导入成功: </translation>
+    </message>
+    <message>
+        <source>信号源</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>失败原因</source>
+        <translation>失败原因</translation>
+    </message>
+    <message>
+        <source>ID重复</source>
+        <translation>ID重复</translation>
+    </message>
+    <message>
+        <source>ID为0</source>
+        <translation>ID为0</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>上传失败</translation>
+    </message>
+</context>
+<context>
+    <name>CNewGroupItemDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CDeleteConfirmDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutDlg</name>
+    <message>
+        <source>常用布局模板</source>
+        <translation>常用布局模板</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutPaint</name>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
+    <name>COutputTestDlg</name>
+    <message>
+        <source>输出测试</source>
+        <translation>输出测试</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CReplaceSignalTips</name>
+    <message>
+        <source>替换当前信号源</source>
+        <translation>替换当前信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>节点名称</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>连接状态</source>
+        <translation>连接状态</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeTableDelegate</name>
+    <message>
+        <source>解码节点</source>
+        <translation>解码节点</translation>
+    </message>
+    <message>
+        <source>编码节点</source>
+        <translation>编码节点</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>大屏</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>坐席</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>矩阵</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>离线</translation>
+    </message>
+</context>
+<context>
     <name>CApplayBaseDlg</name>
     <message>
         <source>确定</source>

@@ -6,6 +6,7 @@
 
 #include "commonDefine.h"
 #include "core/itemroles.h"
+#include "ui/svgicon.h"
 
 CItemDelegate::CItemDelegate(QObject* parent)
     : QStyledItemDelegate(parent)
@@ -64,17 +65,17 @@ void CItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     opt.decorationSize = iconSize(depth, kind);
     opt.rect.setLeft(opt.rect.left() + contentInset(depth, kind));
 
-    QStyleOption arrow;
-    arrow.state = option.state;
-    arrow.rect = QRect(16 * depth, option.rect.top(), 16, option.rect.height());
+    // The expand arrow of a group, 4 px in from the left of its 16-px zone.
+    const QRect arrowZone(16 * depth, option.rect.top(), 16, option.rect.height());
     if (index.model() != nullptr && index.model()->hasChildren(index)) {
-        arrow.state |= QStyle::State_Children;
-        if (const auto* view = qobject_cast<const QTreeView*>(widget)) {
-            if (view->isExpanded(index)) {
-                arrow.state |= QStyle::State_Open;
-            }
-        }
+        const auto* view = qobject_cast<const QTreeView*>(widget);
+        const bool open = view != nullptr && view->isExpanded(index);
+        const QString arrow = open ? QStringLiteral(":/res/res/image/tree/expand.svg")
+                                   : QStringLiteral(":/res/res/image/tree/shrink.svg");
+        const QSizeF size = SvgIcon::naturalSize(arrow);
+        SvgIcon::paint(painter, arrow,
+                       QRectF(arrowZone.left() + 4, arrowZone.top() + (arrowZone.height() - size.height()) / 2,
+                              size.width(), size.height()));
     }
-    style->drawPrimitive(QStyle::PE_IndicatorBranch, &arrow, painter, widget);
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }

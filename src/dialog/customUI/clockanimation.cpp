@@ -22,10 +22,6 @@ CLockAnimation::CLockAnimation(QWidget* parent)
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(50);
     connect(m_pTimer, &QTimer::timeout, this, &CLockAnimation::timeCount);
-    if (parent != nullptr) {
-        // Deleting the item ends the run before the item's children go.
-        connect(parent, &QObject::destroyed, this, &CLockAnimation::endAnimation);
-    }
 }
 
 void CLockAnimation::startAnimation(int ms)

@@ -1,7 +1,8 @@
 #pragma once
 // Six-frame lock/unlock animation played modally over a window item of the
 // wall canvas. The item may be deleted while it runs (a push closes the
-// window): the animation then ends on its own and exec() returns 0.
+// window): the animation, its Qt child, goes with it and exec() returns 0;
+// nothing here touches the item after the run started.
 
 #include <QDialog>
 #include <QPointer>

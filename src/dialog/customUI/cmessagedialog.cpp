@@ -73,6 +73,10 @@ CMessageDialog::CMessageDialog(const std::vector<importInfo>& results, QWidget* 
     table->setFixedHeight(std::min(30 + 30 * int(failed.size()), 330));
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->verticalHeader()->hide();
+    // 30-px header and rows, no frame: the height formula fits the rows exactly.
+    table->verticalHeader()->setDefaultSectionSize(30);
+    table->horizontalHeader()->setFixedHeight(30);
+    table->setFrameShape(QFrame::NoFrame);
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     table->setStyleSheet(QStringLiteral("QTableWidget::item:selected{ background-color:transparent; }"));

@@ -7,6 +7,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
+
 #include "dialog/customUI/mainwindowlookup.h"
 
 ToastDialog::ToastDialog(QWidget*)
@@ -26,6 +28,7 @@ ToastDialog::ToastDialog(QWidget*)
     m_pTipText->setTextFormat(Qt::PlainText);
     m_pTimeText = new QLabel(this);
     m_pTimeText->setFixedHeight(_timeTextWidth);
+    m_pTimeText->setTextFormat(Qt::PlainText);
     auto* layout = new QHBoxLayout(this);
     layout->setAlignment(Qt::AlignVCenter);
     layout->setContentsMargins(_space, 0, _rightSpace, 0);

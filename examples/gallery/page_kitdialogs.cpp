@@ -32,7 +32,7 @@ class SampleApplyDialog : public CApplayBaseDlg
 public:
     SampleApplyDialog()
     {
-        setFixedSize(500, 260);
+        setFixedSize(500, 150);
         if (!_checkBox) {
             return;
         }

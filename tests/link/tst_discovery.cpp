@@ -8,6 +8,7 @@
 #include "fakemanagerprocess.h"
 #include "net/cmanagerdetect.h"
 #include "sender/csender.h"
+#include "testlink.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -68,6 +69,7 @@ private slots:
     void loginRoadAcrossThePair();
     void picturePacketsReachTheManager();
     void heartbeatListener();
+    void cleanupTestCase();
 };
 
 void TestDiscovery::parseAnswer_data()
@@ -257,6 +259,12 @@ void TestDiscovery::heartbeatListener()
     sender.InitListenReciveProxy(port);
     other.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
     QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.2"));
+}
+
+void TestDiscovery::cleanupTestCase()
+{
+    QVERIFY(takeShutdownRoad() < 1000);
+    QCOMPARE(CSender::getInstance().DetectProxy(), -1); // the heartbeat listener is closed
 }
 
 int main(int argc, char** argv)

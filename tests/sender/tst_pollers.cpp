@@ -63,6 +63,7 @@ void tst_pollers::init()
 
 void tst_pollers::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 1000);
     m_manager.stop();
 }
 

@@ -76,6 +76,7 @@ void tst_senderops::init()
 
 void tst_senderops::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 1000);
     m_manager.stop();
 }
 

@@ -115,7 +115,12 @@ int runCase(const QString& name)
                                      .arg(waitEndedAtMs - roadStartMs));
     }
 
-    const QStringList threadsLeft = threadNames();
+    // A joined thread may take a moment more to leave the kernel's list.
+    QStringList threadsLeft = threadNames();
+    for (QDeadlineTimer gone(500); threadsLeft.size() != threadsAtStart.size() && !gone.hasExpired();) {
+        QThread::msleep(5);
+        threadsLeft = threadNames();
+    }
     if (threadsLeft.size() != threadsAtStart.size())
         return childFails(10, QStringLiteral("threads left: %1 (at start: %2)")
                                   .arg(threadsLeft.join(','), threadsAtStart.join(',')));

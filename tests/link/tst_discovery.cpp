@@ -152,7 +152,7 @@ void TestDiscovery::answers_data()
     QTest::newRow("bad JSON is ignored") << QJsonValue(QJsonObject{{"replyText", "{\"data\":"}}) << "";
     QTest::newRow("no answer") << QJsonValue(QStringLiteral("noreply")) << "";
     QTest::newRow("answer after the read window is not seen")
-        << QJsonValue(QJsonObject{{"reply", a}, {"delayMs", 400}}) << "";
+        << QJsonValue(QJsonObject{{"reply", a}, {"delayMs", 1500}}) << ""; // far past it, also under load
 }
 
 void TestDiscovery::answers()
@@ -263,7 +263,7 @@ void TestDiscovery::heartbeatListener()
 
 void TestDiscovery::cleanupTestCase()
 {
-    QVERIFY(takeShutdownRoad() < 1000);
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
     QCOMPARE(CSender::getInstance().DetectProxy(), -1); // the heartbeat listener is closed
 }
 

@@ -106,7 +106,7 @@ void TestLoginRoad::cleanup()
 void TestLoginRoad::cleanupTestCase()
 {
     CObserverContainer::getInstance().removeObserver(&m_recorder);
-    QVERIFY(takeShutdownRoad() < 1000);
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
 }
 
 void TestLoginRoad::loginStatus_data()

@@ -70,7 +70,7 @@ void TestSenderStart::linkLostEventOnTheGuiThread()
 
 void TestSenderStart::cleanupTestCase()
 {
-    QVERIFY(takeShutdownRoad() < 1000);
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
 }
 
 QTEST_GUILESS_MAIN(TestSenderStart)

@@ -3,20 +3,24 @@
 # (only loopback, plus the namespaces the tests make themselves), so nothing
 # they send can reach a real network.
 #
-#   scripts/test.sh [--sanitize=address|thread] [ctest arguments...]
+#   scripts/test.sh [--sanitize=address|thread] [--core] [ctest arguments...]
 #
 # --sanitize=address builds into build-asan/ with AddressSanitizer and
 # UndefinedBehaviorSanitizer, --sanitize=thread into build-tsan/ with
-# ThreadSanitizer; the other arguments go to ctest (e.g. -L core, -R tst_x).
+# ThreadSanitizer; --core builds and runs only the tests of the non-widget
+# library that need no display (label "core"), without building the widgets;
+# the other arguments go to ctest (e.g. -R tst_x).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 sanitize=""
+core=0
 ctest_args=()
 for arg in "$@"; do
     case "$arg" in
         --sanitize=address|--sanitize=thread) sanitize="${arg#--sanitize=}" ;;
         --sanitize=*) echo "unknown sanitizer: ${arg#--sanitize=} (address or thread)" >&2; exit 2 ;;
+        --core) core=1 ;;
         *) ctest_args+=("$arg") ;;
     esac
 done
@@ -36,7 +40,12 @@ case "$sanitize" in
         export QT_NO_GLIB=1
         ;;
 esac
-BUILD_DIR="$build_dir" KORVANE_SANITIZE="$sanitize" scripts/build.sh
+build_target=""
+if [ "$core" = 1 ]; then
+    build_target=korvane_core_tests
+    ctest_args=(-L core ${ctest_args[@]+"${ctest_args[@]}"})
+fi
+BUILD_DIR="$build_dir" KORVANE_SANITIZE="$sanitize" BUILD_TARGET="$build_target" scripts/build.sh
 
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=ASAN_OPTIONS,LSAN_OPTIONS,UBSAN_OPTIONS,TSAN_OPTIONS,QT_NO_GLIB)

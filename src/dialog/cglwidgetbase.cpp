@@ -55,10 +55,7 @@ void CGLWidgetBase::initializeGL()
     m_pShaderProgram->bindAttributeLocation("texCoord", 1);
     m_pShaderProgram->link();
 
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), reinterpret_cast<void*>(2 * sizeof(GLfloat)));
+    setAttributes();
 
     m_pTexture = new QOpenGLTexture(QOpenGLTexture::Target2D);
     m_pTexture->create();
@@ -67,18 +64,26 @@ void CGLWidgetBase::initializeGL()
     m_vbo.release();
 }
 
+void CGLWidgetBase::setAttributes()
+{
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), reinterpret_cast<void*>(2 * sizeof(GLfloat)));
+}
+
 void CGLWidgetBase::resizeGL(int w, int h)
 {
     glViewport(0, 0, w, h == 0 ? 1 : h);
 }
 
-void CGLWidgetBase::uploadPicture(const QImage& picture)
+bool CGLWidgetBase::uploadPicture(const QImage& picture)
 {
     if (!m_pTexture || !m_pTexture->isCreated() || picture.isNull()) {
-        return;
+        return false;
     }
     if (m_hasPicture && picture.cacheKey() == m_uploadedKey) {
-        return;
+        return false;
     }
     const QImage rgba = picture.format() == QImage::Format_RGBA8888 ? picture : picture.convertToFormat(QImage::Format_RGBA8888);
     if (!m_hasPicture || m_pTexture->width() != rgba.width() || m_pTexture->height() != rgba.height()) {
@@ -97,6 +102,7 @@ void CGLWidgetBase::uploadPicture(const QImage& picture)
     m_pTexture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rgba.constBits(), &options);
     m_uploadedKey = picture.cacheKey();
     m_hasPicture = true;
+    return true;
 }
 
 void CGLWidgetBase::drawPicture()
@@ -116,10 +122,20 @@ void CGLWidgetBase::paintGL()
     if (!m_pTexture || !m_pTexture->isCreated() || !isVisible()) {
         return;
     }
-    m_vao.bind();
+    // Without vertex array objects (old contexts) the attributes are set per draw.
+    if (m_vao.isCreated()) {
+        m_vao.bind();
+    } else {
+        m_vbo.bind();
+        setAttributes();
+    }
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glFlush();
-    m_vao.release();
+    if (m_vao.isCreated()) {
+        m_vao.release();
+    } else {
+        m_vbo.release();
+    }
     if (m_pShaderProgram) {
         m_pShaderProgram->release();
     }

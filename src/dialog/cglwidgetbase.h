@@ -27,8 +27,9 @@ protected:
     // Puts picture into the widget's one texture. Storage is reallocated
     // only when the size changes, and the upload is skipped when picture is
     // the one uploaded last (same cacheKey): the frame store hands out the
-    // same shared image until a new frame arrives. Call with the context current.
-    void uploadPicture(const QImage& picture);
+    // same shared image until a new frame arrives. Call with the context
+    // current. True when the picture was uploaded.
+    bool uploadPicture(const QImage& picture);
     // Binds program and texture, sets the sampler and draws.
     void drawPicture();
 
@@ -38,6 +39,8 @@ protected:
     QOpenGLTexture* m_pTexture = nullptr;
 
 private:
+    void setAttributes();
+
     qint64 m_uploadedKey = 0;
     bool m_hasPicture = false;
 };

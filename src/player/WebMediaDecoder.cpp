@@ -73,6 +73,11 @@ void CWebMediaDecoder::setAllowLocalFilesForTesting(bool allow)
     g_allowLocalFiles.store(allow);
 }
 
+const char* CWebMediaDecoder::protocolWhitelist()
+{
+    return g_allowLocalFiles.load() ? "rtsp,rtp,tcp,udp,file" : "rtsp,rtp,tcp,udp";
+}
+
 CWebMediaDecoder::~CWebMediaDecoder()
 {
     requestAbort();
@@ -102,7 +107,7 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
     }
 
     setInputOptions(&options);
-    av_dict_set(&options, "protocol_whitelist", g_allowLocalFiles.load() ? "rtsp,rtp,tcp,udp,file" : "rtsp,rtp,tcp,udp", 0);
+    av_dict_set(&options, "protocol_whitelist", protocolWhitelist(), 0);
     m_pAVFormatContext = avformat_alloc_context();
     if (!m_pAVFormatContext) {
         return fail();

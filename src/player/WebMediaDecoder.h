@@ -73,6 +73,8 @@ public:
     // Stream URLs come from the manager, so only network protocols are opened.
     // Tests that play local files allow "file" as well; nothing else calls it.
     static void setAllowLocalFilesForTesting(bool allow);
+    // The protocols an input may use, for every player's open options.
+    static const char* protocolWhitelist();
 
 private:
     int OpenVideoStreamSoftWare();

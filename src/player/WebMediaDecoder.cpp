@@ -21,7 +21,7 @@ std::atomic<bool> g_allowLocalFiles{false};
 constexpr size_t kMaxQueuedVideoPackets = 2;
 constexpr size_t kMaxQueuedVideoFrames = 2;
 constexpr int kIdleReadSleepMs = 5;
-constexpr int kIdleDecodeSleepMs = 2;
+constexpr int kIdleDecodeSleepMs = 5;
 
 uint32_t tickMs()
 {

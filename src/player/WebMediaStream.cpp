@@ -15,7 +15,7 @@ namespace {
 
 std::atomic<int> g_reopenDelayMs{2000};
 constexpr int kCachingSleepMs = 5;
-constexpr int kRunningSleepMs = 2;
+constexpr int kRunningSleepMs = 5;
 
 // Streams handed to closer threads and not yet destroyed. Never destroyed
 // itself, so a closer still running at exit finds it.
@@ -220,7 +220,7 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
         pixelFormat = pixelFormatOf(imageFormat);
     }
     m_pVideoSwrctx = sws_getCachedContext(m_pVideoSwrctx, frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
-                                          size.height(), pixelFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                          size.height(), pixelFormat, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     QImage picture(size, imageFormat);
     if (!m_pVideoSwrctx || picture.isNull()) {
         av_frame_free(&frame);

@@ -4,6 +4,9 @@
 #
 #   rtspserver.py [--port N] [--size WxH] MOUNT=RRGGBB [MOUNT=RRGGBB ...]
 #
+# MOUNT=@/path/clip.mp4 serves an H.264 MP4 clip instead, in real time, from
+# its start for each client (for the preview benchmark).
+#
 # Port 0 picks a free port. Prints "ready <port>" once it listens; stops on
 # SIGTERM, SIGINT or when its standard input closes.
 import argparse
@@ -34,14 +37,20 @@ def main():
     server.set_service(str(args.port))
     points = server.get_mount_points()
     for mount in args.mounts:
-        name, colour = mount.split("=", 1)
+        name, source = mount.split("=", 1)
         factory = GstRtspServer.RTSPMediaFactory()
-        factory.set_launch(
-            "( videotestsrc is-live=true pattern=solid-color foreground-color=0xff%s "
-            "! video/x-raw,width=%d,height=%d,framerate=30/1 "
-            "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 "
-            "! rtph264pay name=pay0 pt=96 config-interval=1 )" % (colour, width, height))
-        factory.set_shared(True)
+        if source.startswith("@"):
+            factory.set_launch(
+                "( filesrc location=\"%s\" ! qtdemux ! h264parse "
+                "! rtph264pay name=pay0 pt=96 config-interval=1 )" % source[1:])
+            factory.set_shared(False)
+        else:
+            factory.set_launch(
+                "( videotestsrc is-live=true pattern=solid-color foreground-color=0xff%s "
+                "! video/x-raw,width=%d,height=%d,framerate=30/1 "
+                "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 "
+                "! rtph264pay name=pay0 pt=96 config-interval=1 )" % (source, width, height))
+            factory.set_shared(True)
         points.add_factory("/" + name, factory)
     if server.attach(None) == 0:
         print("cannot listen on port %d" % args.port, file=sys.stderr)

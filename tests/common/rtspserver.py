@@ -50,7 +50,9 @@ def main():
                 "! video/x-raw,width=%d,height=%d,framerate=30/1 "
                 "! x264enc tune=zerolatency speed-preset=ultrafast key-int-max=15 "
                 "! rtph264pay name=pay0 pt=96 config-interval=1 )" % (source, width, height))
-            factory.set_shared(True)
+            # One pipeline per client: shared media can abort the server when
+            # clients come and go quickly.
+            factory.set_shared(False)
         points.add_factory("/" + name, factory)
     if server.attach(None) == 0:
         print("cannot listen on port %d" % args.port, file=sys.stderr)

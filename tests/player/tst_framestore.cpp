@@ -202,16 +202,27 @@ void tst_framestore::deleteNeverWaits()
     CSignalSource::getInstance()->refill(
         {input(61, frozen.url("red")), input(62, QStringLiteral("rtsp://127.0.0.1:%1/x").arg(silent.serverPort()).toUtf8())},
         {});
+    CIpcSignalSource::getInstance()->refill({camera(63, frozen.url("red"), frozen.url("red"))});
     addSignal(61);
     addSignal(62);
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(61, kRed), 10000);
+    addSignal(63);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(61, kRed) && pictureIs(63, kRed), 10000);
     ::kill(pid_t(frozen.pid()), SIGSTOP);
     QTest::qWait(200);
 
+    // Switching streams and reopening a changed camera swap the stream; the
+    // old one closes off-thread, so the store's lock is never held for it.
     QElapsedTimer timer;
     timer.start();
+    CFrame::getInstance()->SetUrlType(63, true);
+    CIpcSignalSource::getInstance()->setDefIpcInfol(63);
+    addSignal(63);
+    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(CFrame::getInstance()->getImage(63, nullptr) == false);
+    timer.restart();
     deleteSignal(61);
     deleteSignal(62);
+    deleteSignal(63);
     QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(getCurRenderSignal().empty());
     // And the streams do close, without waiting for any network time-out.

@@ -221,6 +221,10 @@ void tst_mediastream::clipReadsBack()
     QCOMPARE(streamFormat.Width, 320);
     QCOMPARE(streamFormat.Height, 240);
     QVERIFY(qAbs(streamFormat.Fps - 30.0f) < 0.5f);
+    // A file takes none of the RTSP options: the first one is named, and
+    // opening goes on.
+    QTRY_VERIFY(logText().contains(QStringLiteral(":0 not set")) || logText().contains(QStringLiteral(":tcp not set"))
+                || logText().contains(QStringLiteral(":2000000 not set")));
     if (file == m_badAudio)
         QTRY_VERIFY(logText().contains(QStringLiteral("Open Audio Stream failed.")));
 }

@@ -94,6 +94,7 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
     m_cacheTime = cacheTimeMs / 1000.0;
     // From here an UnInit (or the destructor) interrupts whatever blocks.
     m_bEnd.store(false);
+    m_bTimedOut.store(false);
     m_bReadFrameBlock.store(false);
 
     AVDictionary* options = nullptr;
@@ -258,8 +259,13 @@ void CWebMediaDecoder::GetVideoSizeAndRate()
 
 int CWebMediaDecoder::interruptCallback()
 {
-    if (m_bEnd.load() || m_bAbort.load()) {
+    if (m_bEnd.load() || m_bAbort.load() || m_bTimedOut.load()) {
         return 1;
+    }
+    // Opening and probing are bounded by the socket time-out; the count of
+    // time without a packet starts with reading.
+    if (m_bReadEOF.load()) {
+        return 0;
     }
     const uint32_t now = tickMs();
     if (!m_bReadFrameBlock.load()) {
@@ -269,7 +275,9 @@ int CWebMediaDecoder::interruptCallback()
     // Unsigned difference: the tick's wrap-around is harmless.
     if (now - m_startTime.load() >= g_readTimeoutMs.load()) {
         resetGetStream();
-        // The read gives up at once; the owner reopens the stream.
+        // The read gives up, and every later wait of this session too,
+        // until the owner reopens the stream.
+        m_bTimedOut.store(true);
         return 1;
     }
     return 0;

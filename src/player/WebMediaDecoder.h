@@ -116,4 +116,5 @@ private:
     std::atomic<bool> m_bFirstFrameGet{false};
     std::atomic<uint32_t> m_startTime{0}; // millisecond tick
     std::atomic<bool> m_bReadFrameBlock{false};
+    std::atomic<bool> m_bTimedOut{false}; // the read time-out fired in this session
 };

@@ -348,12 +348,17 @@ void tst_mediastream::silentSourceCountsAsBroken()
     QImage image(8, 6, QImage::Format_ARGB32);
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
 
-    const int before = logText().count(QStringLiteral("read frame error"));
+    // The stream counts as broken and tries to reopen (which fails while the
+    // server stays frozen).
+    const QString failedReopen = QStringLiteral("---decoder IsErrorOccur with error code.");
+    const int before = logText().count(failedReopen);
     QVERIFY(server.pid() > 0);
     ::kill(pid_t(server.pid()), SIGSTOP);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("read frame error")) > before, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(failedReopen) > before, 8000);
+    const int reopened = logText().count(QStringLiteral("-----Init success."));
     ::kill(pid_t(server.pid()), SIGCONT);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("-----Init success.")) > 0, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("-----Init success.")) > reopened, 15000);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
 }
 
 void tst_mediastream::closingNeverWaitsForADeadLink()

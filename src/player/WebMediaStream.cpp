@@ -181,6 +181,14 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
     if (!image) {
         return -1;
     }
+    // The picture's format: the caller's when it converts directly, else ARGB32.
+    QImage::Format imageFormat = image->format();
+    AVPixelFormat pixelFormat = pixelFormatOf(imageFormat);
+    if (pixelFormat == AV_PIX_FMT_NONE) {
+        imageFormat = QImage::Format_ARGB32;
+        pixelFormat = pixelFormatOf(imageFormat);
+    }
+
     std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
     AVFrame* frame = nullptr;
     uint64_t serial = 0;
@@ -198,8 +206,7 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
         if (size.isEmpty()) {
             size = QSize(m_pNewestFrame->width, m_pNewestFrame->height);
         }
-        const bool cached = serial == m_cachedSerial && m_cachedImage.size() == size
-            && (m_cachedImage.format() == image->format() || pixelFormatOf(image->format()) == AV_PIX_FMT_NONE);
+        const bool cached = serial == m_cachedSerial && m_cachedImage.size() == size && m_cachedImage.format() == imageFormat;
         if (!cached) {
             // A reference, not a copy: the conversion runs without the lock.
             frame = av_frame_clone(m_pNewestFrame);
@@ -213,12 +220,6 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
         return 0;
     }
 
-    QImage::Format imageFormat = image->format();
-    AVPixelFormat pixelFormat = pixelFormatOf(imageFormat);
-    if (pixelFormat == AV_PIX_FMT_NONE) {
-        imageFormat = QImage::Format_ARGB32;
-        pixelFormat = pixelFormatOf(imageFormat);
-    }
     m_pVideoSwrctx = sws_getCachedContext(m_pVideoSwrctx, frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
                                           size.height(), pixelFormat, SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
     QImage picture(size, imageFormat);

@@ -100,5 +100,5 @@ void tst_previewroad::demoInputsAndCamerasPlay()
     QVERIFY(pictureIs(301, qRgb(255, 0, 0)));
 }
 
-QTEST_MAIN(tst_previewroad)
+QTEST_GUILESS_MAIN(tst_previewroad)
 #include "tst_previewroad.moc"

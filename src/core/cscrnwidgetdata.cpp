@@ -1,5 +1,7 @@
 #include "cscrnwidgetdata.h"
 
+#include "core/cipcsignalsource.h"
+#include "core/csignalsource.h"
 #include "utils.h"
 
 #include <QSet>
@@ -1049,6 +1051,48 @@ void CScrnWidgetData::setScrnLoopScene(const sScrnLoopScene& loopScene)
 }
 
 // ---------------------------------------------------------------------------
+// List requests
+
+namespace {
+// Unanswered list requests kept at most; older notes are forgotten.
+constexpr int kMaxListRequests = 64;
+} // namespace
+
+void CScrnWidgetData::noteListRequest(EListKind kind, qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    QList<qint64>& notes = m_listRequests[kind];
+    notes.append(scrnID);
+    while (notes.size() > kMaxListRequests)
+        notes.removeFirst();
+}
+
+void CScrnWidgetData::dropListRequest(EListKind kind, qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    QList<qint64>& notes = m_listRequests[kind];
+    const int at = notes.lastIndexOf(scrnID);
+    if (at >= 0)
+        notes.removeAt(at);
+}
+
+std::optional<qint64> CScrnWidgetData::takeListRequest(EListKind kind)
+{
+    Lock lock(m_mutex);
+    QList<qint64>& notes = m_listRequests[kind];
+    if (notes.isEmpty())
+        return std::nullopt;
+    return notes.takeFirst();
+}
+
+void CScrnWidgetData::clearListRequests()
+{
+    Lock lock(m_mutex);
+    for (QList<qint64>& notes : m_listRequests)
+        notes.clear();
+}
+
+// ---------------------------------------------------------------------------
 // OSD
 
 bool CScrnWidgetData::isScrnOSDEnable(qint64 scrnID) const
@@ -1151,4 +1195,42 @@ bool CScrnWidgetData::isCurScrnBgpic(const std::string& fileName, const std::str
     Lock lock(m_mutex);
     auto it = m_scrnBgpic.constFind(m_curScrnID);
     return it != m_scrnBgpic.constEnd() && it->fileName == fileName && it->md5 == md5;
+}
+
+// ---------------------------------------------------------------------------
+// The window's signal. The id is copied under the model's lock; the stores
+// are asked after it is released, so no two locks are ever held together.
+
+QString CScrnWidgetData::getSignalName(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return QString();
+    const QString name = CSignalSource::getInstance()->getSignalName(wnd->signalID);
+    if (!name.isEmpty())
+        return name;
+    return CIpcSignalSource::getInstance()->getIpcSignalName(wnd->signalID);
+}
+
+bool CScrnWidgetData::getSignalIsOnline(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return false;
+    return CSignalSource::getInstance()->getSignalIsOnline(wnd->signalID)
+           || CIpcSignalSource::getInstance()->getIpcSignalIsOnline(wnd->signalID);
+}
+
+int CScrnWidgetData::GetSignalRight(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return e_hide;
+    int right = e_none;
+    if (CSignalSource::getInstance()->GetSignalRight(wnd->signalID, right))
+        return right;
+    // Cameras of the national video-network protocol cannot be previewed here.
+    if (CIpcSignalSource::getInstance()->GetIpcSignalType(wnd->signalID) == QLatin1String("gb28181"))
+        return e_none;
+    return e_read_only;
 }

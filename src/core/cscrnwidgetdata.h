@@ -235,6 +235,20 @@ public:
     sScrnLoopScene getScrnLoopScene() const;
     void setScrnLoopScene(const sScrnLoopScene& loopScene);
 
+    // ---- Which screen a preset or loop list reply belongs to ----------------
+    // The replies (11503, 11504) name no screen. The job notes the screen of
+    // each request before sending it; the observer takes the notes in the
+    // order the replies arrive (the link keeps the order) and drops a reply
+    // whose screen is no longer the current one.
+    enum EListKind { e_list_scene = 0, e_list_loop = 1 };
+    void noteListRequest(EListKind kind, qint64 scrnID);
+    // The request could not be sent: its note goes.
+    void dropListRequest(EListKind kind, qint64 scrnID);
+    // The screen of the oldest unanswered request; none when nothing was noted.
+    std::optional<qint64> takeListRequest(EListKind kind);
+    // The link was lost: no reply to an earlier request will come.
+    void clearListRequests();
+
     // ---- OSD ----------------------------------------------------------------
     bool isScrnOSDEnable(qint64 scrnID) const;
     qint64 getCurScrnOSDID(qint64 scrnID) const;
@@ -281,4 +295,5 @@ private:
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
+    QList<qint64> m_listRequests[2]; // by EListKind, oldest first
 };

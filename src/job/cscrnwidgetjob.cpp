@@ -159,7 +159,13 @@ bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop
 
 bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
 {
-    return dealRes(sender().getScrnLoop(scrnID, sync));
+    // Noted before sending: the reply may be handled before the send returns.
+    if (m_pScrnData)
+        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_loop, scrnID);
+    const int res = sender().getScrnLoop(scrnID, sync);
+    if (res == -1 && m_pScrnData)
+        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_loop, scrnID);
+    return dealRes(res);
 }
 
 bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
@@ -169,7 +175,12 @@ bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
 
 bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
 {
-    return dealRes(sender().getScrnSceneList(scrnID));
+    if (m_pScrnData)
+        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_scene, scrnID);
+    const int res = sender().getScrnSceneList(scrnID);
+    if (res != 0 && m_pScrnData)
+        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_scene, scrnID);
+    return dealRes(res);
 }
 
 bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)

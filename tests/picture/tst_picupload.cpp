@@ -3,6 +3,7 @@
 // draws, names and streams both pictures. Packets go by UDP to port 17799 of
 // the manager found; the test's private network namespace has the port free.
 #include "core/cosdsetdlgdata.h"
+#include "emissioncounter.h"
 #include "core/genmd5.h"
 #include "fakemanagerprocess.h"
 #include "job/picconverttodata.h"
@@ -15,10 +16,11 @@
 #include "testlink.h"
 
 #include <QElapsedTimer>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
+
+#include <atomic>
 
 namespace {
 
@@ -180,7 +182,7 @@ void tst_PicUpload::packetsArePaced()
     PicSendJob job;
     job.moveToThread(&worker);
     worker.start();
-    QSignalSpy finished(&job, &PicSendJob::sendFinished);
+    EmissionCounter finished(&job, &PicSendJob::sendFinished);
     PicPackInfo picture;
     picture.id = 7;
     picture.picFunc = e_scrn_basemap;
@@ -189,7 +191,7 @@ void tst_PicUpload::packetsArePaced()
     QElapsedTimer timer;
     timer.start();
     job.BasicSendPicData(picture);
-    QVERIFY(finished.wait(5000));
+    QVERIFY(finished.waitFor(1));
     QVERIFY2(timer.elapsed() >= 9 * PicSendJob::INTERVAL_MS, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(waitForPackets(7, e_scrn_basemap, 10));
     QCOMPARE(packetIndices(m_manager, 7, e_scrn_basemap), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
@@ -217,11 +219,11 @@ void tst_PicUpload::backgroundUploadAndResends()
     QThread* resendThread = nullptr;
     connect(observer.picJob(), &PicSendJob::appendFinished, observer.picJob(),
             [&resendThread] { resendThread = QThread::currentThread(); }, Qt::DirectConnection);
-    QSignalSpy sent(observer.picJob(), &PicSendJob::sendFinished);
-    QSignalSpy resent(observer.picJob(), &PicSendJob::appendFinished);
+    EmissionCounter sent(observer.picJob(), &PicSendJob::sendFinished);
+    EmissionCounter resent(observer.picJob(), &PicSendJob::appendFinished);
 
     observer.SendPicData(kScrn, e_scrn_basemap, path);
-    QVERIFY(sent.wait(5000));
+    QVERIFY(sent.waitFor(1));
     QVERIFY(waitForPackets(kScrn, e_scrn_basemap, 4));
     const QJsonObject summary = pictureSummary(m_manager, kScrn, e_scrn_basemap);
     QCOMPARE(summary.value("md5").toString(), QString::fromStdString(genMD5(bytes)));
@@ -235,7 +237,7 @@ void tst_PicUpload::backgroundUploadAndResends()
 
     QVERIFY(m_manager.clearFrames());
     QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap, {3, 0, 3, 9}, summary.value("md5").toString()));
-    QVERIFY(resent.wait(5000));
+    QVERIFY(resent.waitFor(1));
     QVERIFY(waitForPackets(kScrn, e_scrn_basemap, 2));
     QCOMPARE(packetIndices(m_manager, kScrn, e_scrn_basemap), (QList<int>{3, 0}));
     const QList<QJsonObject> bodies = m_manager.bodies(201, QStringLiteral("udp"));
@@ -256,15 +258,15 @@ void tst_PicUpload::resendRefusals()
 
     CScrnBgPicSetWidgetObserver observer(nullptr);
     const Registration registration(&observer);
-    QSignalSpy sent(observer.picJob(), &PicSendJob::sendFinished);
-    QSignalSpy resent(observer.picJob(), &PicSendJob::appendFinished);
+    EmissionCounter sent(observer.picJob(), &PicSendJob::sendFinished);
+    EmissionCounter resent(observer.picJob(), &PicSendJob::appendFinished);
     observer.SendPicData(kScrn + 1, e_scrn_basemap, path);
-    QVERIFY(sent.wait(5000));
+    QVERIFY(sent.waitFor(1));
     QVERIFY(m_manager.clearFrames());
 
     // Another picture's digest: logged, nothing sent.
     QVERIFY(m_manager.requestResend(kScrn + 1, e_scrn_basemap, {0}, QStringLiteral("not-this-picture")));
-    QVERIFY(resent.wait(5000));
+    QVERIFY(resent.waitFor(1));
     // An empty list ends the upload; later requests find no picture.
     QVERIFY(m_manager.sendFrame(202, QJsonObject{{"id", kScrn + 1}, {"md5", ""}, {"picFunc", 0},
                                                  {"protocalType", 0}, {"repackCount", 0}, {"repackIndex", QJsonArray()}}));
@@ -293,12 +295,16 @@ void tst_PicUpload::osdSaveStreamsBothPictures()
     osd.h = 60;
     CScrnOSDSetWidgetObserver observer(&data);
     const Registration registration(&observer);
-    QSignalSpy saved(&observer, &CScrnOSDSetWidgetObserver::SigSaveOsdBack);
+    std::atomic<bool> savedOk{false};
+    // Connected before the counter, so the flag is set when the count shows.
+    connect(&observer, &CScrnOSDSetWidgetObserver::SigSaveOsdBack, &observer, [&savedOk](bool ok) { savedOk = ok; },
+            Qt::DirectConnection);
+    EmissionCounter saved(&observer, &CScrnOSDSetWidgetObserver::SigSaveOsdBack);
     observer.SetOsdData(true);
     osd.backColor = 0xFFFF0000u; // a change after the call does not reach the save
 
-    QVERIFY(saved.wait(5000));
-    QCOMPARE(saved[0][0].toBool(), true);
+    QVERIFY(saved.waitFor(1));
+    QVERIFY(savedOk);
     QVERIFY(waitForPackets(77, e_scrn_osd, 1));
     QVERIFY(waitForPackets(77, e_scrn_osd_basemap, 1));
     const QList<QJsonObject> packets = m_manager.bodies(201, QStringLiteral("udp"));

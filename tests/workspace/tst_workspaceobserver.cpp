@@ -2,6 +2,7 @@
 // lists land on the screen they were asked for or nowhere.
 #include "core/cscrnrightsdata.h"
 #include "core/cscrnwidgetdata.h"
+#include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/cscrnwidgetjob.h"
 #include "observer/cobservercontainer.h"
@@ -156,7 +157,7 @@ void tst_WorkspaceObserver::staleListsAreDropped()
     CScrnWidgetData data;
     CScrnWidgetObserver observer(&data);
     CObserverContainer::getInstance().addObserver(&observer);
-    QSignalSpy presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
+    EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
     CScrnWidgetJob job(&data);
 
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 1")}, {"hold", true}}));
@@ -169,7 +170,7 @@ void tst_WorkspaceObserver::staleListsAreDropped()
     QCOMPARE(manager.release(1503), 2);
 
     // Replies are handled in order: once screen 2's list is in, screen 1's was dropped.
-    QVERIFY(presets.wait(3000));
+    QVERIFY(presets.waitFor(1));
     QCOMPARE(presets.count(), 1);
     QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
     QVERIFY(data.getSceneNameList(1).isEmpty());

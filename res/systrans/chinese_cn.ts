@@ -73,4 +73,11 @@
         <translation>矩阵</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
+    </message>
+</context>
 </TS>

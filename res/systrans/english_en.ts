@@ -61,4 +61,11 @@
         <translation>Video matrix</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All</translation>
+    </message>
+</context>
 </TS>

@@ -1061,8 +1061,8 @@ constexpr int kMaxListRequests = 64;
 void CScrnWidgetData::noteListRequest(EListKind kind, qint64 scrnID)
 {
     Lock lock(m_mutex);
-    QList<qint64>& notes = m_listRequests[kind];
-    notes.append(scrnID);
+    QList<ListRequest>& notes = m_listRequests[kind];
+    notes.append(ListRequest{scrnID, QDeadlineTimer(m_listReplyTimeoutMs)});
     while (notes.size() > kMaxListRequests)
         notes.removeFirst();
 }
@@ -1070,26 +1070,37 @@ void CScrnWidgetData::noteListRequest(EListKind kind, qint64 scrnID)
 void CScrnWidgetData::dropListRequest(EListKind kind, qint64 scrnID)
 {
     Lock lock(m_mutex);
-    QList<qint64>& notes = m_listRequests[kind];
-    const int at = notes.lastIndexOf(scrnID);
-    if (at >= 0)
-        notes.removeAt(at);
+    QList<ListRequest>& notes = m_listRequests[kind];
+    for (int i = notes.size() - 1; i >= 0; --i) {
+        if (notes[i].scrnID == scrnID) {
+            notes.removeAt(i);
+            return;
+        }
+    }
 }
 
 std::optional<qint64> CScrnWidgetData::takeListRequest(EListKind kind)
 {
     Lock lock(m_mutex);
-    QList<qint64>& notes = m_listRequests[kind];
+    QList<ListRequest>& notes = m_listRequests[kind];
+    while (!notes.isEmpty() && notes.first().expiry.hasExpired())
+        notes.removeFirst();
     if (notes.isEmpty())
         return std::nullopt;
-    return notes.takeFirst();
+    return notes.takeFirst().scrnID;
 }
 
 void CScrnWidgetData::clearListRequests()
 {
     Lock lock(m_mutex);
-    for (QList<qint64>& notes : m_listRequests)
+    for (QList<ListRequest>& notes : m_listRequests)
         notes.clear();
+}
+
+void CScrnWidgetData::setListReplyTimeoutMs(int timeoutMs)
+{
+    Lock lock(m_mutex);
+    m_listReplyTimeoutMs = timeoutMs;
 }
 
 // ---------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 
 #include "cprotocoldata.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QRectF>
@@ -245,9 +246,14 @@ public:
     // The request could not be sent: its note goes.
     void dropListRequest(EListKind kind, qint64 scrnID);
     // The screen of the oldest unanswered request; none when nothing was noted.
+    // A note older than the reply time-out is forgotten first: its answer
+    // was a failure (which reaches no observer) or never came.
     std::optional<qint64> takeListRequest(EListKind kind);
     // The link was lost: no reply to an earlier request will come.
     void clearListRequests();
+    // How long a noted request waits for its list; tests shorten it.
+    void setListReplyTimeoutMs(int timeoutMs);
+    static constexpr int kListReplyTimeoutMs = 2000;
 
     // ---- OSD ----------------------------------------------------------------
     bool isScrnOSDEnable(qint64 scrnID) const;
@@ -295,5 +301,11 @@ private:
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
-    QList<qint64> m_listRequests[2]; // by EListKind, oldest first
+    struct ListRequest
+    {
+        qint64 scrnID = 0;
+        QDeadlineTimer expiry;
+    };
+    QList<ListRequest> m_listRequests[2]; // by EListKind, oldest first
+    int m_listReplyTimeoutMs = kListReplyTimeoutMs;
 };

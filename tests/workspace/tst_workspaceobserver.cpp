@@ -42,6 +42,7 @@ private slots:
     void loopPresetOnlyForCurrentScreen();
     void listsWithoutRequestGoToCurrentScreen();
     void staleListsAreDropped();
+    void failedListDoesNotShiftLaterOnes();
 };
 
 void tst_WorkspaceObserver::screenListOrderAndDefaults()
@@ -174,6 +175,36 @@ void tst_WorkspaceObserver::staleListsAreDropped()
     QCOMPARE(presets.count(), 1);
     QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
     QVERIFY(data.getSceneNameList(1).isEmpty());
+
+    CObserverContainer::getInstance().removeObserver(&observer);
+    manager.stop();
+}
+
+// A failed list reply reaches no observer, so its request's note is never
+// taken by it; once the note has outlived the reply time-out it must not be
+// taken for the next screen's list either.
+void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
+{
+    FakeManagerProcess manager;
+    QVERIFY2(manager.start(), qPrintable(manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
+
+    CScrnWidgetData data;
+    data.setListReplyTimeoutMs(50);
+    CScrnWidgetObserver observer(&data);
+    CObserverContainer::getInstance().addObserver(&observer);
+    EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
+    CScrnWidgetJob job(&data);
+
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 4}}}}));
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
+    data.setCurScrnID(1);
+    QVERIFY(job.getScrnSceneList(1));
+    QTest::qWait(80); // past the shortened reply time-out
+    data.setCurScrnID(2);
+    QVERIFY(job.getScrnSceneList(2));
+    QVERIFY(presets.waitFor(1));
+    QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
 
     CObserverContainer::getInstance().removeObserver(&observer);
     manager.stop();

@@ -9,7 +9,9 @@
 #include "job/picconverttodata.h"
 #include "job/picsendjob.h"
 #include "net/cmanagerdetect.h"
+#include "core/cscrnwidgetdata.h"
 #include "observer/cobservercontainer.h"
+#include "observer/cscrnbgpicobserver.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
 #include "observer/cscrnosdsetwidgetobserver.h"
 #include "sender/csender.h"
@@ -89,6 +91,7 @@ private slots:
     void backgroundUploadAndResends();
     void resendRefusals();
     void osdSaveStreamsBothPictures();
+    void pictureReplyAboveTheCommonCap();
 
 private:
     bool waitForPackets(qint64 id, int picFunc, int count)
@@ -321,6 +324,33 @@ void tst_PicUpload::osdSaveStreamsBothPictures()
     // Same colour rectangle: the two PNGs are identical.
     QCOMPARE(text.value("md5").toString(), back.value("md5").toString());
 
+}
+
+// The current background picture of a screen arrives whole in one reply; a
+// 20 MiB picture makes a frame far above the 16 MiB every other reply is
+// held to.
+void tst_PicUpload::pictureReplyAboveTheCommonCap()
+{
+    CScrnWidgetData data;
+    sScrnBasicInfo info;
+    info.scrnID = kScrn;
+    data.addScrn(info);
+    data.setCurScrnID(kScrn);
+    CScrnBgpicObserver observer(&data);
+    const Registration registration(&observer);
+    EmissionCounter enabled(&observer, &CScrnBgpicObserver::scrnCurbgpicEnableBack);
+    EmissionCounter picture(&observer, &CScrnBgpicObserver::scrnCurbgpicDataBack);
+
+    QVERIFY(m_manager.sendFrame(11543, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", kScrn}, {"enable", true}}}}));
+    QVERIFY(enabled.waitFor(1));
+    const QString buf(17 * 1024 * 1024, QLatin1Char('Q'));
+    const QJsonObject pic{{"fileName", "large"}, {"md5", "m"}, {"buf", buf}};
+    QVERIFY(m_manager.sendFrame(11544, QJsonObject{{"res", 0}, {"data", QJsonObject{{"picInfo", pic}}}}));
+    QVERIFY(picture.waitFor(1, 15000));
+    const std::optional<sPicInfo> held = data.getCurScrnBgpicInfo(kScrn);
+    QVERIFY(held.has_value());
+    QCOMPARE(held->picBuf.size(), size_t(buf.size()));
+    QVERIFY(CSender::getInstance().tcpClient()->waitForLink(100)); // the link stayed up
 }
 
 QTEST_MAIN(tst_PicUpload)

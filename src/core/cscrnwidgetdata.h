@@ -167,6 +167,7 @@ public:
     int resetWndLayer(qint64 scrnID);
 
     // ---- The window's signal, from the signal and camera stores -----------
+    // They take the stores' locks: not to be called while holding lockBatch().
     QString getSignalName(qint64 scrnID, qint64 wndID) const;
     bool getSignalIsOnline(qint64 scrnID, qint64 wndID) const;
     int GetSignalRight(qint64 scrnID, qint64 wndID) const;

@@ -265,6 +265,7 @@ void tst_PicUpload::resendRefusals()
     EmissionCounter resent(observer.picJob(), &PicSendJob::appendFinished);
     observer.SendPicData(kScrn + 1, e_scrn_basemap, path);
     QVERIFY(sent.waitFor(1));
+    QVERIFY(waitForPackets(kScrn + 1, e_scrn_basemap, 2)); // the upload itself is in
     QVERIFY(m_manager.clearFrames());
 
     // Another picture's digest: logged, nothing sent.
@@ -277,7 +278,6 @@ void tst_PicUpload::resendRefusals()
     QVERIFY(m_manager.requestResend(kScrn + 1, e_scrn_basemap, {0}, QString::fromStdString(genMD5(binaryBytes(40000)))));
     QTest::qWait(200); // nothing may arrive: give a wrongly sent packet the time to show
     QCOMPARE(m_manager.frameCount(201, QStringLiteral("udp")), 0);
-
 }
 
 // A screen OSD that does not scroll, with a colour background and no text:

@@ -138,6 +138,7 @@ void tst_PicUpload::init()
 
 void tst_PicUpload::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 5000);
     m_manager.stop();
 }
 

@@ -11,6 +11,7 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     ffmpeg
     fonts-wqy-microhei unicode-data
+    fonts-liberation2
     xvfb xauth libgl1-mesa-dri
     iproute2 util-linux python3
     # Preview tests and try-out: local RTSP test streams (run by /usr/bin/python3).

@@ -584,4 +584,11 @@
         <translation>是否删除该账号记录?</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
+    </message>
+</context>
 </TS>

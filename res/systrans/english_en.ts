@@ -572,4 +572,11 @@
         <translation>Do you want to delete this account record?</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All</translation>
+    </message>
+</context>
 </TS>

@@ -109,7 +109,7 @@ bool groupsDiffer(const GroupList& list, const GroupList& stored)
 
 std::vector<sIPCInfo> cameraList()
 {
-    return *CIpcSignalSource::getInstance()->getIpcSignalSrcList();
+    return CIpcSignalSource::getInstance()->getIpcSignalSrcList().copy();
 }
 
 } // namespace
@@ -129,7 +129,7 @@ CSignalSource::CSignalSource()
 template<class Edit>
 void CSignalSource::editSignals(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<SignalList>(*m_vSignal);
     edit(*copy);
     m_vSignal = std::move(copy);
@@ -138,7 +138,7 @@ void CSignalSource::editSignals(Edit&& edit)
 template<class Edit>
 void CSignalSource::editGroups(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<GroupList>(*m_vGroupInfo);
     edit(*copy);
     m_vGroupInfo = std::move(copy);
@@ -153,7 +153,7 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
     auto groupsSorted = std::make_shared<GroupList>(groupList);
     sortGroups(*groupsSorted, *signalsSorted, cameraList());
 
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     RefillResult result;
     result.signalsChanged = signalsDiffer(signalList, *m_vSignal);
     result.groupsChanged = groupsDiffer(*groupsSorted, *m_vGroupInfo);
@@ -164,14 +164,17 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
 
 bool CSignalSource::signalHasChange(const std::vector<sSignalInfo>& list) const
 {
-    return signalsDiffer(list, *getAllSignal());
+    const SignalSnapshot stored = getAllSignal();
+    return signalsDiffer(list, *stored);
 }
 
 bool CSignalSource::signalGroupHasChange(const std::vector<sSignalGroupInfo>& list) const
 {
     GroupList sorted = list;
-    sortGroups(sorted, *getAllSignal(), cameraList());
-    return groupsDiffer(sorted, *getAllGroup());
+    const SignalSnapshot signalList = getAllSignal();
+    sortGroups(sorted, *signalList, cameraList());
+    const GroupSnapshot stored = getAllGroup();
+    return groupsDiffer(sorted, *stored);
 }
 
 int CSignalSource::FindSingleSignal(const sSignalInfo& s, const std::vector<sSignalInfo>& list)
@@ -225,14 +228,14 @@ void CSignalSource::SortSignalGroup()
 
 CSignalSource::SignalSnapshot CSignalSource::getAllSignal() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vSignal;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return SignalSnapshot(m_vSignal);
 }
 
 CSignalSource::GroupSnapshot CSignalSource::getAllGroup() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vGroupInfo;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return GroupSnapshot(m_vGroupInfo);
 }
 
 bool CSignalSource::getDefSignal(qint64 id, sSignalInfo& out) const

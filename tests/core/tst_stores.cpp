@@ -71,17 +71,17 @@ Ids idsOf(const List& list, Field field)
 
 Ids signalIds()
 {
-    return idsOf(*CSignalSource::getInstance()->getAllSignal(), &sSignalInfo::signalID);
+    return idsOf(CSignalSource::getInstance()->getAllSignal(), &sSignalInfo::signalID);
 }
 
 Ids cameraIds()
 {
-    return idsOf(*CIpcSignalSource::getInstance()->getIpcSignalSrcList(), &sIPCInfo::signalID);
+    return idsOf(CIpcSignalSource::getInstance()->getIpcSignalSrcList(), &sIPCInfo::signalID);
 }
 
 Ids membersOf(qint64 groupID)
 {
-    for (const sSignalGroupInfo& g : *CSignalSource::getInstance()->getAllGroup()) {
+    for (const sSignalGroupInfo& g : CSignalSource::getInstance()->getAllGroup()) {
         if (g.groupID == groupID)
             return Ids(g.vSignalID.begin(), g.vSignalID.end());
     }
@@ -121,6 +121,18 @@ void feed(int code, const QByteArray& data)
     pack.bufLen = size_t(body.size());
     answer.parseData(pack);
 }
+
+// A reference into a temporary snapshot would dangle: it must not compile.
+template<class S, class = void>
+struct DerefsTemporary : std::false_type
+{
+};
+template<class S>
+struct DerefsTemporary<S, std::void_t<decltype(*std::declval<S>())>> : std::true_type
+{
+};
+static_assert(!DerefsTemporary<CSignalSource::SignalSnapshot>::value, "no list out of a temporary snapshot");
+static_assert(DerefsTemporary<CSignalSource::SignalSnapshot&>::value, "a named snapshot gives its list");
 
 } // namespace
 
@@ -173,7 +185,7 @@ void TestStores::signalsInNameOrder()
         {signal(1, "b"), signal(2, "A2"), signal(3, "same"), signal(4, "10"), signal(5, "a"), signal(6, "same")},
         {group(20, "zeta", {}), group(21, "Alpha", {}), group(22, "1st", {})});
     QCOMPARE(signalIds(), Ids({4, 5, 2, 1, 3, 6}));
-    QCOMPARE(idsOf(*CSignalSource::getInstance()->getAllGroup(), &sSignalGroupInfo::groupID), Ids({22, 21, 20}));
+    QCOMPARE(idsOf(CSignalSource::getInstance()->getAllGroup(), &sSignalGroupInfo::groupID), Ids({22, 21, 20}));
 }
 
 void TestStores::groupMembersSortByNames()

@@ -131,7 +131,7 @@ void TestStoreThreads::readersSeeWholeListsDuringRefills()
                 const CIpcSignalSource::IpcSnapshot cameras = cameraStore->getIpcSignalSrcList();
                 if (!wholeAndSorted(*cameras, cameraName, camerasA.size(), camerasB.size()))
                     ++badReads;
-                for (const sSignalGroupInfo& g : *signalStore->getAllGroup()) {
+                for (const sSignalGroupInfo& g : signalStore->getAllGroup()) {
                     if (g.vSignalID.size() != 4)
                         ++badReads;
                 }

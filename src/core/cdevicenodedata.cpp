@@ -1,6 +1,7 @@
 #include "cdevicenodedata.h"
 
 #include "itemroles.h"
+#include "listdiff.h"
 #include "utils.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,7 @@ NodeList prepared(const NodeList& list)
 
 bool nodesDiffer(const NodeList& preparedList, const NodeList& stored)
 {
-    if (preparedList.size() != stored.size())
-        return true;
-    return std::any_of(preparedList.begin(), preparedList.end(),
-                       [&stored](const sDeviceNodeInfo& n) { return nodeChanged(n, stored); });
+    return listDiffers(preparedList, stored, [](const sDeviceNodeInfo& n) { return n.deviceID; });
 }
 
 bool passesFilter(const sDeviceNodeInfo& node, ENodeType type, int mode)

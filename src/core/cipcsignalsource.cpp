@@ -1,5 +1,6 @@
 #include "cipcsignalsource.h"
 
+#include "listdiff.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ bool cameraChanged(const sIPCInfo& camera, const CameraList& stored)
 
 bool camerasDiffer(const CameraList& list, const CameraList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    return std::any_of(list.begin(), list.end(),
-                       [&stored](const sIPCInfo& c) { return cameraChanged(c, stored); });
+    return listDiffers(list, stored, [](const sIPCInfo& c) { return c.signalID; });
 }
 
 } // namespace

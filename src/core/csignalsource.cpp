@@ -1,6 +1,7 @@
 #include "csignalsource.h"
 
 #include "cipcsignalsource.h"
+#include "listdiff.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -79,32 +80,12 @@ void sortGroups(GroupList& groups, const SignalList& signalList, const std::vect
 
 bool signalsDiffer(const SignalList& list, const SignalList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    for (const sSignalInfo& s : list) {
-        if (CSignalSource::FindSingleSignal(s, stored) != 1)
-            return true;
-    }
-    for (const sSignalInfo& s : stored) {
-        if (CSignalSource::FindSingleSignal(s, list) == 0)
-            return true;
-    }
-    return false;
+    return listDiffers(list, stored, [](const sSignalInfo& s) { return s.signalID; });
 }
 
 bool groupsDiffer(const GroupList& list, const GroupList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    for (const sSignalGroupInfo& g : list) {
-        if (CSignalSource::FindSingleSignalGroup(g, stored) != 1)
-            return true;
-    }
-    for (const sSignalGroupInfo& g : stored) {
-        if (CSignalSource::FindSingleSignalGroup(g, list) == 0)
-            return true;
-    }
-    return false;
+    return listDiffers(list, stored, [](const sSignalGroupInfo& g) { return g.groupID; });
 }
 
 std::vector<sIPCInfo> cameraList()

@@ -403,6 +403,8 @@ void TestStores::cameraRefill_data()
     stream[0].subStreamUrl = "rtsp://127.0.0.1/other";
     QTest::newRow("stream moved") << stream << true << Ids({2, 1, 3});
     QTest::newRow("one fewer") << std::vector<sIPCInfo>{base[0], base[1]} << true << Ids({2, 1});
+    QTest::newRow("one repeated, one left out") << std::vector<sIPCInfo>{base[0], base[0], base[1]} << true
+                                                << Ids({2, 1, 1});
 }
 
 void TestStores::cameraRefill()

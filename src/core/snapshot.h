@@ -32,8 +32,8 @@ public:
 
     const List& operator*() const& { return *m_list; }
     const List& operator*() const&& = delete;
-    const List* operator->() const& { return m_list.get(); }
-    const List* operator->() const&& = delete;
+    // Also on a temporary, for a value out of it (`store->getAllSignal()->size()`).
+    const List* operator->() const { return m_list.get(); }
     const T& operator[](size_t i) const& { return (*m_list)[i]; }
     const T& operator[](size_t i) const&& = delete;
     const_iterator begin() const& { return m_list->begin(); }

@@ -1,0 +1,187 @@
+// Camera workbooks: what export writes, import reads back (64-bit ids whole,
+// no passwords, no accounts in URLs); columns are found by their header;
+// workbooks that are not readable give a message and no rows.
+#include "core/ccameraworkbook.h"
+#include "core/urlredaction.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <xlsxwriter.h>
+
+namespace {
+
+sIPCInfo camera(qint64 id, const std::string& name)
+{
+    sIPCInfo c;
+    c.signalID = id;
+    c.name = name;
+    c.ip = "127.0.0.10";
+    c.mask = "255.255.255.0";
+    c.mainStreamUrl = "rtsp://admin:s3cr@t@127.0.0.10:554/main";
+    c.subStreamUrl = "rtsp://127.0.0.10/sub";
+    c.protocolType = "onvif";
+    c.manufactor = "maker";
+    c.model = "m1";
+    c.userName = "admin";
+    c.password = "s3cr@t";
+    return c;
+}
+
+// A workbook made cell by cell; numbers where `numbers` says so.
+bool writeSheet(const QString& path, const QList<QStringList>& rows, const QSet<QPair<int, int>>& numbers = {})
+{
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    for (int r = 0; r < rows.size(); ++r) {
+        for (int c = 0; c < rows[r].size(); ++c) {
+            const QByteArray text = rows[r][c].toUtf8();
+            if (numbers.contains({r, c}))
+                worksheet_write_number(sheet, lxw_row_t(r), lxw_col_t(c), text.toDouble(), nullptr);
+            else if (!text.isEmpty())
+                worksheet_write_string(sheet, lxw_row_t(r), lxw_col_t(c), text.constData(), nullptr);
+        }
+    }
+    return workbook_close(workbook) == LXW_NO_ERROR;
+}
+
+} // namespace
+
+class tst_cameraworkbook : public QObject
+{
+    Q_OBJECT
+private slots:
+    void exportReadsBackWithoutSecrets();
+    void columnsAreFoundByHeader();
+    void unreadableWorkbooksGiveAMessageAndNoRows_data();
+    void unreadableWorkbooksGiveAMessageAndNoRows();
+    void exportRefusesPlacesItCannotWrite();
+    void redactionCutsOnlyTheAccount_data();
+    void redactionCutsOnlyTheAccount();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_cameraworkbook::exportReadsBackWithoutSecrets()
+{
+    const std::vector<sIPCInfo> cameras{camera(Q_INT64_C(9007199254740993), "大门"), camera(5, "lobby")};
+    const QString path = m_dir.filePath("cameras.xlsx");
+    QString error;
+    QVERIFY2(CCameraWorkbook::write(path, cameras, error), qPrintable(error));
+
+    std::vector<sIPCInfo> rows;
+    QVERIFY2(CCameraWorkbook::read(path, rows, error), qPrintable(error));
+    QCOMPARE(int(rows.size()), 2);
+    QCOMPARE(rows[0].signalID, Q_INT64_C(9007199254740993)); // beyond a double's exact range
+    QCOMPARE(QString::fromStdString(rows[0].name), QStringLiteral("大门"));
+    QCOMPARE(rows[0].mainStreamUrl, std::string("rtsp://127.0.0.10:554/main"));
+    QCOMPARE(rows[0].subStreamUrl, std::string("rtsp://127.0.0.10/sub"));
+    QCOMPARE(rows[0].password, std::string());
+    QCOMPARE(rows[0].userName, std::string("admin"));
+    QCOMPARE(rows[0].protocolType, std::string("onvif"));
+    QCOMPARE(rows[0].mask, std::string("255.255.255.0"));
+    QCOMPARE(rows[1].signalID, qint64(5));
+
+    // The password is nowhere in the file, in any part of the archive.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("s3cr"));
+}
+
+void tst_cameraworkbook::columnsAreFoundByHeader()
+{
+    const QString path = m_dir.filePath("hand.xlsx");
+    QVERIFY(writeSheet(path, {{" Name ", "notes", "SIGNALID", "password", "mainStreamUrl"},
+                              {"a", "x", "12", "pw", "rtsp://127.0.0.1/a"},
+                              {"", "", "", "", ""},
+                              {"b", "", "", "", ""},
+                              {"c", "", "not a number", "", ""}},
+                       {{1, 2}}));
+    std::vector<sIPCInfo> rows;
+    QString error;
+    QVERIFY2(CCameraWorkbook::read(path, rows, error), qPrintable(error));
+    QCOMPARE(int(rows.size()), 3); // the empty row is skipped
+    QCOMPARE(rows[0].signalID, qint64(12)); // a number cell
+    QCOMPARE(rows[0].name, std::string("a"));
+    QCOMPARE(rows[0].password, std::string("pw")); // a hand-made workbook may carry one
+    QCOMPARE(rows[0].protocolType, std::string("rtsp")); // default when the column is missing
+    QCOMPARE(rows[1].signalID, qint64(0));
+    QCOMPARE(rows[2].signalID, qint64(0));
+}
+
+void tst_cameraworkbook::unreadableWorkbooksGiveAMessageAndNoRows_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("fromWorkbook"); // start from a real workbook cut to `content` bytes
+
+    QTest::newRow("plain text") << QByteArray("signalID,name\n1,a\n") << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    QTest::newRow("cut archive") << QByteArray("2000") << true;
+    QTest::newRow("old format header only") << QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) << false;
+}
+
+void tst_cameraworkbook::unreadableWorkbooksGiveAMessageAndNoRows()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, fromWorkbook);
+    const QString path = m_dir.filePath("bad.xlsx");
+    QFile::remove(path);
+    if (fromWorkbook) {
+        QString error;
+        QVERIFY(CCameraWorkbook::write(path, {camera(1, "a")}, error));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.resize(content.toInt()));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    std::vector<sIPCInfo> rows{camera(7, "kept?")};
+    QString error;
+    QVERIFY(!CCameraWorkbook::read(path, rows, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(rows.empty());
+}
+
+void tst_cameraworkbook::exportRefusesPlacesItCannotWrite()
+{
+    QString error;
+    QVERIFY(!CCameraWorkbook::write(m_dir.filePath("no/such/folder/c.xlsx"), {camera(1, "a")}, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!CCameraWorkbook::write(m_dir.filePath("old.xls"), {camera(1, "a")}, error));
+    QVERIFY(!QFile::exists(m_dir.filePath("old.xls")));
+
+    // A workbook without the required columns.
+    const QString path = m_dir.filePath("nocolumns.xlsx");
+    QVERIFY(writeSheet(path, {{"name", "ip"}, {"a", "127.0.0.1"}}));
+    std::vector<sIPCInfo> rows;
+    QVERIFY(!CCameraWorkbook::read(path, rows, error));
+    QVERIFY(error.contains(QLatin1String("signalID")));
+}
+
+void tst_cameraworkbook::redactionCutsOnlyTheAccount_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("redacted");
+    QTest::newRow("user and password") << "rtsp://u:p@127.0.0.1:554/s" << "rtsp://127.0.0.1:554/s";
+    QTest::newRow("password holding @") << "rtsp://u:p@ss@127.0.0.1/s" << "rtsp://127.0.0.1/s";
+    QTest::newRow("user only") << "rtsp://u@127.0.0.1" << "rtsp://127.0.0.1";
+    QTest::newRow("no account") << "rtsp://127.0.0.1/a@b" << "rtsp://127.0.0.1/a@b";
+    QTest::newRow("@ in the query") << "rtsp://127.0.0.1?x=a@b" << "rtsp://127.0.0.1?x=a@b";
+    QTest::newRow("empty") << "" << "";
+    QTest::newRow("no scheme") << "u:p@127.0.0.1/s" << "127.0.0.1/s";
+}
+
+void tst_cameraworkbook::redactionCutsOnlyTheAccount()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, redacted);
+    QCOMPARE(redactUrl(url), redacted);
+    QCOMPARE(redactUrl(url.toStdString()), redacted.toStdString());
+}
+
+QTEST_MAIN(tst_cameraworkbook)
+#include "tst_cameraworkbook.moc"

@@ -50,6 +50,13 @@ QPixmap base64ToPixmap(const std::string& str);
 sPosition rect2Pos(const QRect& rc);
 sPosition rectF2Pos(const QRectF& rcf);
 
+// A signal (first) or a camera by id in one shape; false, basicInfo
+// untouched, when neither store knows the id.
+bool getIPCSignalBasicInfo(qint64 sigID, sISBasicInfo& basicInfo);
+// Ids of every input signal, clips included, in store order. Always true.
+bool GetSignalIdList(std::vector<qint64>& vID);
+// Ids of every IP camera in store order. Always true.
+bool GetIPCIdList(std::vector<qint64>& vID);
 // Ids of every input signal (clips left out when pushChilpSignal is set),
 // then of every IP camera, in store order. Always true.
 bool getIPCSignalIdList(std::vector<qint64>& vID, bool pushChilpSignal);

@@ -43,5 +43,34 @@
         <source>Sendrake Technology Co.</source>
         <translation>Sendrake Technology Co.</translation>
     </message>
+    <!-- device-node store: filter lists -->
+    <message>
+        <source>所有类型</source>
+        <translation>所有类型</translation>
+    </message>
+    <message>
+        <source>解码节点</source>
+        <translation>解码节点</translation>
+    </message>
+    <message>
+        <source>编码节点</source>
+        <translation>编码节点</translation>
+    </message>
+    <message>
+        <source>所有模式</source>
+        <translation>所有模式</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>大屏</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>坐席</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>矩阵</translation>
+    </message>
 </context>
 </TS>

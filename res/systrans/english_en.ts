@@ -31,5 +31,34 @@
         <source>Sendrake Technology Co.</source>
         <translation>Sendrake Group Co., Ltd.</translation>
     </message>
+    <!-- device-node store: filter lists -->
+    <message>
+        <source>所有类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>解码节点</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>编码节点</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>所有模式</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Video matrix</translation>
+    </message>
 </context>
 </TS>

@@ -1,11 +1,63 @@
-// STAND-IN until the signal and camera stores land: there are no stores
-// yet, so there are no ids. The stores' look-ups replace this file.
+// Look-ups of input signals and IP cameras by id, over the two stores'
+// snapshots (declared in utils.h).
 
+#include "cipcsignalsource.h"
+#include "csignalsource.h"
 #include "utils.h"
+
+bool getIPCSignalBasicInfo(qint64 sigID, sISBasicInfo& basicInfo)
+{
+    sSignalInfo signal;
+    if (CSignalSource::getInstance()->getDefSignal(sigID, signal)) {
+        basicInfo.signalID = signal.signalID;
+        basicInfo.sourceID = signal.sourceID;
+        basicInfo.signalName = signal.signalName;
+        basicInfo.right = signal.right;
+        basicInfo.signalState = signal.status;
+        basicInfo.signalType = signal.signalType;
+        basicInfo.streamUrl = signal.streamURL;
+        return true;
+    }
+    sIPCInfo camera;
+    if (CIpcSignalSource::getInstance()->getDefIpcSignal(sigID, camera)) {
+        basicInfo.signalID = camera.signalID;
+        basicInfo.right = camera.right;
+        basicInfo.signalName = camera.name;
+        basicInfo.signalState = e_online;
+        basicInfo.signalType = 3; // IP camera
+        basicInfo.sourceID = -1;
+        basicInfo.streamUrl = camera.subStreamUrl;
+        return true;
+    }
+    return false;
+}
+
+bool GetSignalIdList(std::vector<qint64>& vID)
+{
+    vID.clear();
+    for (const sSignalInfo& s : *CSignalSource::getInstance()->getAllSignal())
+        vID.push_back(s.signalID);
+    return true;
+}
+
+bool GetIPCIdList(std::vector<qint64>& vID)
+{
+    vID.clear();
+    for (const sIPCInfo& c : *CIpcSignalSource::getInstance()->getIpcSignalSrcList())
+        vID.push_back(c.signalID);
+    return true;
+}
 
 bool getIPCSignalIdList(std::vector<qint64>& vID, bool pushChilpSignal)
 {
-    Q_UNUSED(pushChilpSignal);
     vID.clear();
+    for (const sSignalInfo& s : *CSignalSource::getInstance()->getAllSignal()) {
+        const bool isClip = s.sourceID > 0 && s.sourceID != s.signalID;
+        if (pushChilpSignal && isClip)
+            continue;
+        vID.push_back(s.signalID);
+    }
+    for (const sIPCInfo& c : *CIpcSignalSource::getInstance()->getIpcSignalSrcList())
+        vID.push_back(c.signalID);
     return true;
 }

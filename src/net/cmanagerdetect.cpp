@@ -4,7 +4,7 @@
 #include "logger/clogger.h"
 #include "net/parse/cjsonreader.h"
 #include "net/udpsocket.h"
-#include "sender/cdatagenbase.h"
+#include "protocol/cdatagenbase.h"
 
 #include <QDeadlineTimer>
 #include <QHostAddress>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cdatagenbase.h"
+#include "protocol/cdatagenbase.h"
 
 // Request bodies of the device lists; all three are empty objects.
 class CDeviceCtrlDataGen : public CDataGenBase

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cdatagenbase.h"
+#include "protocol/cdatagenbase.h"
 #include "cprotocoldata.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // picture packet 201): exact bytes of header and body.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
-#include "sender/cdatagenbase.h"
+#include "protocol/cdatagenbase.h"
 #include "sender/cotherctrldatagen.h"
 
 #include <QJsonDocument>

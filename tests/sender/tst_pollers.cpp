@@ -6,8 +6,8 @@
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
 #include "net/ctcpclient.h"
-#include "net/ctiminggetnode.h"
-#include "net/ctiminggetsingal.h"
+#include "sender/ctiminggetnode.h"
+#include "sender/ctiminggetsingal.h"
 #include "sender/csender.h"
 #include "testlink.h"
 

@@ -21,8 +21,8 @@ auto seatWithId(qint64 seatID)
 } // namespace
 
 CSeatSettingWidgetData::CSeatSettingWidgetData()
-    : m_pUsedNodeModel(std::make_unique<QStandardItemModel>())
-    , m_pUnusedNodeModel(std::make_unique<QStandardItemModel>())
+    : m_pUsedNodeModel(std::make_unique<CNodeMode>())
+    , m_pUnusedNodeModel(std::make_unique<CNodeMode>())
     , m_pSeatModel(std::make_unique<QStandardItemModel>())
 {
 }

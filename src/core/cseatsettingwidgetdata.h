@@ -10,6 +10,8 @@
 
 #include "cprotocoldata.h"
 
+#include "core/cnodemode.h"
+
 #include <QMutex>
 #include <QSize>
 #include <QStandardItemModel>
@@ -73,8 +75,8 @@ public:
     void setCurSeatID(qint64 seatID);
 
     QStandardItemModel* getSeatModel() const { return m_pSeatModel.get(); }
-    QStandardItemModel* getUsedNodeModel() const { return m_pUsedNodeModel.get(); }
-    QStandardItemModel* getUnusedNodeModel() const { return m_pUnusedNodeModel.get(); }
+    CNodeMode* getUsedNodeModel() const { return m_pUsedNodeModel.get(); }
+    CNodeMode* getUnusedNodeModel() const { return m_pUnusedNodeModel.get(); }
 
 private:
     sSeatAllInfo cleanedLocked(const sSeatAllInfo& seat) const;
@@ -86,7 +88,7 @@ private:
     std::vector<sSeatAllInfo> vSeatAllInfo;
     std::vector<sSeatAllInfo> vSeatAllInfoBackup;
     sNodeListInfo m_nodeList;
-    std::unique_ptr<QStandardItemModel> m_pUsedNodeModel;
-    std::unique_ptr<QStandardItemModel> m_pUnusedNodeModel;
+    std::unique_ptr<CNodeMode> m_pUsedNodeModel;
+    std::unique_ptr<CNodeMode> m_pUnusedNodeModel;
     std::unique_ptr<QStandardItemModel> m_pSeatModel;
 };

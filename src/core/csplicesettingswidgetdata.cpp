@@ -17,8 +17,8 @@ auto groupWithId(qint64 scrnID)
 } // namespace
 
 CSpliceSettingsWidgetData::CSpliceSettingsWidgetData()
-    : m_pUsedNodeModel(std::make_unique<QStandardItemModel>())
-    , m_pUnusedNodeModel(std::make_unique<QStandardItemModel>())
+    : m_pUsedNodeModel(std::make_unique<CNodeMode>())
+    , m_pUnusedNodeModel(std::make_unique<CNodeMode>())
 {
 }
 

@@ -10,6 +10,8 @@
 
 #include "cprotocoldata.h"
 
+#include "core/cnodemode.h"
+
 #include <QMutex>
 #include <QStandardItemModel>
 #include <QString>
@@ -68,8 +70,8 @@ public:
     // Channels of an even grid over the whole wall, row by row, numbered from 1.
     static std::vector<sChannelInfo> evenGridChannels(const sScrnLayoutInfo& layout);
 
-    QStandardItemModel* getUsedNodeModel() const { return m_pUsedNodeModel.get(); }
-    QStandardItemModel* getUnusedNodeModel() const { return m_pUnusedNodeModel.get(); }
+    CNodeMode* getUsedNodeModel() const { return m_pUsedNodeModel.get(); }
+    CNodeMode* getUnusedNodeModel() const { return m_pUnusedNodeModel.get(); }
 
 private:
     std::string nodeScrnNameLocked(qint64 decoderID) const;
@@ -77,6 +79,6 @@ private:
     mutable QMutex m_mutex;
     sNodeListInfo m_pNodeList;
     std::vector<sScrnLayoutInfo> vScrnGrpLayoutInfo;
-    std::unique_ptr<QStandardItemModel> m_pUsedNodeModel;
-    std::unique_ptr<QStandardItemModel> m_pUnusedNodeModel;
+    std::unique_ptr<CNodeMode> m_pUsedNodeModel;
+    std::unique_ptr<CNodeMode> m_pUnusedNodeModel;
 };

@@ -118,7 +118,7 @@ void CUserManageWidgetData::UpdateUserModel(int page, const QString& name)
     _userModel->clear();
     for (const sUserInfo& user : rows) {
         auto* item = new QStandardItem(QString::fromStdString(user.username));
-        item->setData(QVariant::fromValue(user), pagedata::kIdRole);
+        item->setData(QVariant::fromValue(user), ItemIdRole);
         _userModel->appendRow(item);
     }
 }

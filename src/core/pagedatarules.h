@@ -2,6 +2,7 @@
 // Rules every page data object shares: the name order of its lists, the
 // name filter, paging, and how one list row is made.
 
+#include "core/itemroles.h"
 #include "cprotocoldata.h"
 #include "utils.h"
 
@@ -16,12 +17,6 @@
 #include <vector>
 
 namespace pagedata {
-
-// Roles of model items.
-constexpr int kIdRole = Qt::UserRole + 1;    // id, or the row's whole record
-constexpr int kRightRole = Qt::UserRole + 2; // ERights
-constexpr int kKindRole = Qt::UserRole + 3;  // ICONTYPE
-constexpr int kIpRole = Qt::UserRole + 4;    // IP text
 
 // Stable sort by the program's name order: records with equal names keep the
 // order in which they were added.
@@ -49,7 +44,7 @@ inline bool isOnPage(qint64 number, int page, int pageSize)
 inline QStandardItem* newListItem(const QString& text, const sListInfo& info, bool draggable)
 {
     auto* item = new QStandardItem(text);
-    item->setData(QVariant::fromValue(info), kIdRole);
+    item->setData(QVariant::fromValue(info), ItemIdRole);
     item->setDragEnabled(draggable);
     item->setSizeHint(QSize(0, 32));
     QFont font = item->font();

@@ -4,15 +4,19 @@
 // cleaning, node moves, even channel grids, default names, the own-password
 // check) hold. Records are handed to the observers as the parsers hand them.
 #include "core/cconfig.h"
+#include "core/cdevicenodedata.h"
+#include "core/centerctrlwidgetdata.h"
 #include "core/cmatrixmanagewidgetdata.h"
 #include "core/cseatsettingwidgetdata.h"
 #include "core/csplicesettingswidgetdata.h"
 #include "core/cusermanagewidgetdata.h"
 #include "core/pagedatarules.h"
+#include "observer/centerctrlobserver.h"
 #include "observer/cmatrixmanageobserver.h"
 #include "observer/cseatsettingobserver.h"
 #include "observer/csplicesettingsobserver.h"
 #include "observer/cusermanageobserver.h"
+#include "net/parse/replyrecord.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -71,6 +75,12 @@ private slots:
     void userTablePages_data();
     void userTablePages();
     void userFilterIsCaseSensitive();
+
+    // Central control.
+    void groupListHoldsTheAllCommandsEntry();
+    void commandPagesAndRoles_data();
+    void commandPagesAndRoles();
+    void commandLookups();
 
     // Matrix.
     void appliedSceneResetsEveryOutput();
@@ -131,7 +141,7 @@ void tst_settingsdata::replyReplacesAndSortsByName()
     QCOMPARE(data.getSceneNameList(), QStringList{"z"});
     data.updateSceneModel();
     QCOMPARE(rowTexts(data.getSceneModel()), QStringList{"z"});
-    const sListInfo info = data.getSceneModel()->item(0)->data(pagedata::kIdRole).value<sListInfo>();
+    const sListInfo info = data.getSceneModel()->item(0)->data(ItemIdRole).value<sListInfo>();
     QCOMPARE(info.itemId, qint64(9));
     QVERIFY(!data.getSceneModel()->item(0)->isDragEnabled());
 }
@@ -194,7 +204,7 @@ void tst_settingsdata::userTablePages()
     }
     data.UpdateUserModel(1, QString());
     QCOMPARE(data.getUserModel()->item(0)->text(), QStringLiteral("u01"));
-    QCOMPARE(data.getUserModel()->item(0)->data(pagedata::kIdRole).value<sUserInfo>().userID, qint64(1));
+    QCOMPARE(data.getUserModel()->item(0)->data(ItemIdRole).value<sUserInfo>().userID, qint64(1));
 }
 
 void tst_settingsdata::userFilterIsCaseSensitive()
@@ -206,6 +216,125 @@ void tst_settingsdata::userFilterIsCaseSensitive()
     QCOMPARE(data.GetUserCount(QString()), 4);
     data.UpdateUserModel(1, QStringLiteral("Lamp"));
     QCOMPARE(rowTexts(data.getUserModel()), (QStringList{"Lamp1", "xLamp"}));
+}
+
+void tst_settingsdata::groupListHoldsTheAllCommandsEntry()
+{
+    CenterCtrlWidgetData data;
+    CenterCtrlObserver observer(&data);
+    QSignalSpy spy(&observer, &CenterCtrlObserver::SigGetCmdGroupList);
+    CenterCtrlCmdGroupList none;
+    observer.responseData(server_send2host_get_ctrl_cmd_group, &none, 0);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(data.GetCmdGroupList(), QStringList{"全部指令"});
+    QCOMPARE(data.GetGroupIDFromName(QStringLiteral("全部指令")), qint64(0));
+
+    // The entry is sorted like any group: a name starting with a comes first.
+    CenterCtrlCmdGroupList groups{{7, "zoo"}, {8, "apple"}};
+    observer.responseData(server_send2host_get_ctrl_cmd_group, &groups, 0);
+    QCOMPARE(data.GetCmdGroupList(), (QStringList{"apple", "全部指令", "zoo"}));
+    QVERIFY(data.UpdateGroupModel());
+    QCOMPARE(data.getGroupModel()->rowCount(), 3);
+    QCOMPARE(data.getGroupModel()->item(1)->data(ItemIdRole).value<sListInfo>().itemId, qint64(0));
+    QCOMPARE(data.GetGroupIDFromName(QStringLiteral("zoo")), qint64(7));
+    QCOMPARE(data.GetGroupIDFromName(QStringLiteral("Zoo")), qint64(0));
+    QVERIFY(data.IsGroupNameDuplicate(QStringLiteral("apple")));
+}
+
+void tst_settingsdata::commandPagesAndRoles_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("page 3 of 45") << QString() << 3 << QStringList{"c41", "c42", "c43", "c44", "c45"};
+    QTest::newRow("past the last page") << QString() << 4 << QStringList{};
+    QTest::newRow("filter with a capital L") << "Lamp" << 1 << QStringList{"Lamp1", "xLamp"};
+}
+
+void tst_settingsdata::commandPagesAndRoles()
+{
+    QFETCH(QString, filter);
+    QFETCH(int, page);
+    QFETCH(QStringList, rows);
+    CenterCtrlWidgetData data;
+    CenterCtrlObserver observer(&data);
+    CenterCtrlCmdList commands;
+    for (int i = 45; i >= 1; --i) {
+        CenterCtrlCmd cmd;
+        cmd.cmdID = i;
+        cmd.cmdName = QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0')).toStdString();
+        commands.push_back(cmd);
+    }
+    if (!filter.isEmpty()) {
+        commands.clear();
+        for (const char* name : {"Lamp1", "lamp2", "xLamp"}) {
+            CenterCtrlCmd cmd;
+            cmd.cmdName = name;
+            commands.push_back(cmd);
+        }
+    }
+    observer.responseData(server_send2host_get_ctrl_cmd_from_group, &commands, 0);
+    QCOMPARE(data.UpdateCmdCompleterMode(page, filter), !rows.isEmpty());
+    QCOMPARE(rowTexts(data.getCmdModel()), rows);
+    QCOMPARE(data.GetCmdCount(filter), filter.isEmpty() ? 45 : 2);
+}
+
+void tst_settingsdata::commandLookups()
+{
+    sDeviceNodeInfo device;
+    device.deviceID = 31;
+    device.deviceIP = "127.0.0.31";
+    device.name = "Rack";
+    CDeviceNodeData::getInstance()->refill({device});
+
+    CenterCtrlWidgetData data;
+    CenterCtrlObserver observer(&data);
+    CenterCtrlCmdGroupList groups{{4, "hall"}};
+    observer.responseData(server_send2host_get_ctrl_cmd_group, &groups, 0);
+    CenterCtrlCmd known;
+    known.cmdID = 1;
+    known.cmdName = "on";
+    known.controlDevice = 31;
+    known.cmdGroupID = 4;
+    known.controlType = E_CTRL_RELAY;
+    known.cmdType = E_CMD_IR;
+    CenterCtrlCmd unknown = known;
+    unknown.cmdID = 2;
+    unknown.cmdName = "off";
+    unknown.controlDevice = 99;
+    unknown.cmdGroupID = 5;
+    unknown.controlType = 5;
+    unknown.cmdType = 9;
+    CenterCtrlCmdList commands{known, unknown};
+    observer.responseData(server_send2host_get_ctrl_cmd_from_group, &commands, 0);
+    QVERIFY(data.UpdateCmdCompleterMode(1, QString()));
+    QStandardItem* off = data.getCmdModel()->item(0);
+    QStandardItem* on = data.getCmdModel()->item(1);
+    QCOMPARE(on->data(ItemIdRole).toLongLong(), qint64(1));
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdCheckRole).toBool(), false);
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdNodeNameRole).toString(), QStringLiteral("Rack"));
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdNodeIpRole).toString(), QStringLiteral("127.0.0.31"));
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdDevTypeRole).toString(), QStringLiteral("继电器"));
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdConnTypeRole).toString(), QStringLiteral("IR"));
+    QCOMPARE(on->data(CenterCtrlWidgetData::CmdGroupNameRole).toString(), QStringLiteral("hall"));
+    QCOMPARE(off->data(CenterCtrlWidgetData::CmdNodeNameRole).toString(), QStringLiteral("--"));
+    QCOMPARE(off->data(CenterCtrlWidgetData::CmdNodeIpRole).toString(), QStringLiteral("--"));
+    QCOMPARE(off->data(CenterCtrlWidgetData::CmdDevTypeRole).toString(), QStringLiteral("其他"));
+    QCOMPARE(off->data(CenterCtrlWidgetData::CmdConnTypeRole).toString(), QStringLiteral("其他"));
+    QCOMPARE(off->data(CenterCtrlWidgetData::CmdGroupNameRole).toString(), QString());
+
+    QVERIFY(data.IsCmdNameDuplicate(QStringLiteral("on")));
+    QVERIFY(!data.IsCmdNameDuplicate(QStringLiteral("On")));
+    CenterCtrlCmd copy;
+    QVERIFY(data.GetCmdDataFromCmdID(copy, 2));
+    QCOMPARE(copy.cmdName, std::string("off"));
+    QVERIFY(!data.GetCmdDataFromCmdID(copy, 3));
+    QCOMPARE(copy.cmdName, std::string("off"));
+
+    // A failed reply leaves the commands as they were.
+    observer.responseData(server_send2host_get_ctrl_cmd_from_group, nullptr, -1);
+    QCOMPARE(data.GetCmdCount(QString()), 2);
+    CDeviceNodeData::getInstance()->refill({});
 }
 
 void tst_settingsdata::appliedSceneResetsEveryOutput()
@@ -380,7 +509,7 @@ void tst_settingsdata::nodeListModelsFilterAndDrag()
     QCOMPARE(rowTexts(seats.getUsedNodeModel()), QStringList{"Out3"});
     QVERIFY(seats.getUnusedNodeModel()->item(0)->isDragEnabled());
     QVERIFY(!seats.getUsedNodeModel()->item(0)->isDragEnabled());
-    const sListInfo used = seats.getUsedNodeModel()->item(0)->data(pagedata::kIdRole).value<sListInfo>();
+    const sListInfo used = seats.getUsedNodeModel()->item(0)->data(ItemIdRole).value<sListInfo>();
     QCOMPARE(used.groupName, std::string("Desk"));
     QCOMPARE(used.itemIP, std::string("127.0.0.3"));
     QVERIFY(!seats.updateNodeListModel(QStringLiteral("none")));
@@ -391,7 +520,7 @@ void tst_settingsdata::nodeListModelsFilterAndDrag()
     splice.addUnusedNodeInfo(free);
     QVERIFY(splice.updateNodeListModel(QString()));
     QCOMPARE(splice.getUnusedNodeModel()->item(0)->text(), QStringLiteral("Out5"));
-    const sListInfo info = splice.getUnusedNodeModel()->item(0)->data(pagedata::kIdRole).value<sListInfo>();
+    const sListInfo info = splice.getUnusedNodeModel()->item(0)->data(ItemIdRole).value<sListInfo>();
     QCOMPARE(QString::fromStdString(info.itemName), QStringLiteral("Out5 ") + GetNodeModelName(E_KorvN1));
 }
 

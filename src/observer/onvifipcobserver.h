@@ -1,0 +1,34 @@
+#pragma once
+
+#include "observer/iobserver.h"
+
+#include <QObject>
+
+class OnvifIpcDlgData;
+class OnvifIpcCtrlData;
+
+// Writes the manager's ONVIF replies into the discovery dialog's data
+// (12801 scan, 12802 login details) or the pan-tilt-zoom page's data (12801),
+// and reports failed camera steps (12803, 12805). Runs on the socket thread;
+// the pages' slots run queued.
+class OnvifIpcObserver : public QObject, public IObserver
+{
+    Q_OBJECT
+public:
+    explicit OnvifIpcObserver(OnvifIpcDlgData* onvifData, QObject* parent = nullptr);
+
+    // Set once, before the observer is registered.
+    void SetIpcCtrlData(OnvifIpcCtrlData* onvifCtrlData) { _onvifCtrlData = onvifCtrlData; }
+
+    void responseData(int cmd, void* pData, int res) override;
+
+signals:
+    void SigOnvifIpcScanOver();
+    void SigOnvifIpcCtrlOver();
+    void SigLoginResult(int errroValue);
+    void SigCtrlFailed(int errroValue);
+
+private:
+    OnvifIpcDlgData* _onvifData;
+    OnvifIpcCtrlData* _onvifCtrlData = nullptr;
+};

@@ -20,7 +20,7 @@ else
 fi
 demo=tests/fakemanager/demo.sh
 as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,HOME)
+[ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,HOME,KORVANE_DEMO_SCENARIO)
 if [ -x "$demo" ]; then
     exec "${as_root[@]}" "$demo" "${xvfb[@]}" build/Korvane "$@"
 fi

@@ -7,7 +7,9 @@
 # Usage (as root; scripts/run.sh does this for you):
 #   tests/fakemanager/demo.sh [xvfb-run -a] build/Korvane [args...]
 # Environment:
-#   KORVANE_DEMO_SCENARIO  scenario file for the fake manager (see README.md)
+#   KORVANE_DEMO_SCENARIO  scenario file for the fake manager (see README.md);
+#                          default demo.json (the demo installation), set it
+#                          empty for the bare defaults (any account logs in)
 #
 # The client runs as the user who called sudo, so its configuration files stay
 # that user's. The display is reached through the /tmp/.X11-unix socket path,
@@ -33,16 +35,23 @@ chmod 755 "$demo_dir"
 log="$demo_dir/fakemanager.log"
 control="$demo_dir/control.sock"
 args=(--manager-log "$log" --control-socket "$control")
-[ -n "${KORVANE_DEMO_SCENARIO:-}" ] && args+=(--scenario "$KORVANE_DEMO_SCENARIO")
+scenario="${KORVANE_DEMO_SCENARIO-$here/demo.json}"
+[ -n "$scenario" ] && args+=(--scenario "$scenario")
 if [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
     args+=(--as-user "$SUDO_USER")
 fi
 
+if [ -n "$scenario" ]; then
+    accounts="scenario: $scenario (demo accounts admin/admin123, operator/operator123)"
+else
+    accounts="bare defaults: any user name and password log in"
+fi
 cat >&2 <<INFO
-Fake manager at 192.0.2.1 (TCP 18888, UDP 17799); any user name and password log in.
+Fake manager at 192.0.2.1 (TCP 18888, UDP 17799); $accounts.
   log:      $log
   control:  $here/fakemanager.py --control $control '{"cmd":"frames"}'
             (commands in $here/README.md, e.g. a sync push:
-             '{"cmd":"send","code":21000,"body":{"res":0,"data":{"syncType":1506}}}')
+             '{"cmd":"send","code":21000,"body":{"res":0,"data":{"syncType":1506}}}',
+             or a rights change: '{"cmd":"setRights","username":"operator","rights":{"scrnRights":0}}')
 INFO
 exec "$here/netns.sh" "${args[@]}" -- "$@"

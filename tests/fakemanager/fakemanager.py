@@ -26,6 +26,8 @@ import struct
 import sys
 import time
 
+from installation import SYNC_PUSH, Installation
+
 HEADER_SIZE = 18
 PROTOCOL_VERSION = 0x11
 FRAME_JSON = 0
@@ -70,6 +72,10 @@ def default_scenario():
         "default": "noreply",
     }
     return {"tcp": tcp, "udp": udp, "autoConfirmPictures": False}
+
+
+# Rules a scenario did not set itself; an installation answers in their place.
+BUILTIN_TCP_RULES = default_scenario()["tcp"]
 
 
 class ControlError(Exception):
@@ -191,6 +197,7 @@ class ClientLink:
         self.outbuf = bytearray()
         self.closed = False
         self.close_when_flushed = False
+        self.user_id = None  # the installation's user logged in on this link
 
 
 class FakeManager:
@@ -218,6 +225,7 @@ class FakeManager:
         self.control_listeners = []
         self.stdin_channel = None
         self.max_frame_bytes = args.max_frame_bytes
+        self.installation = None  # state kept in memory when a scenario brings one
 
         if args.scenario:
             self.load_scenario(self.read_scenario_file(args.scenario))
@@ -556,6 +564,9 @@ class FakeManager:
             if summary["complete"] and summary["md5Matches"]:
                 pic["confirmed"] = True
                 self.send_to_links([], build_frame(CODE_PICTURE_CONFIRM, json_bytes({"res": 0})))
+        if self.installation is not None and len(pic["slices"]) == pic["packCount"] \
+                and self.picture_summary(pic)["md5Matches"]:
+            self.installation.picture_arrived(pic["md5"], "".join(pic["slices"][i] for i in range(pic["packCount"])))
 
     def picture_summary(self, pic):
         count = pic["packCount"]
@@ -604,6 +615,8 @@ class FakeManager:
         return value
 
     def answer(self, transport, code, entry, send, peer=None, per_frame_datagrams=False):
+        if transport == "tcp" and self.answer_from_installation(code, entry, send):
+            return
         rule = self.rule_for(transport, code)
         if rule == "noreply" or rule is None:
             return
@@ -647,6 +660,116 @@ class FakeManager:
         else:
             deliver()
 
+    # ---------------------------------------------------------------- installation
+
+    def answer_from_installation(self, code, entry, send):
+        """The installation answers the codes it handles unless the scenario set a rule of its own."""
+        if self.installation is None or not self.installation.handles(code):
+            return False
+        rule = self.scenario["tcp"].get(str(code))
+        if self.queued.get(("tcp", code)) or (rule is not None and rule != BUILTIN_TCP_RULES.get(str(code))):
+            return False
+        link = self.links.get(entry.get("conn"))
+        reply, call, pushes = self.installation.handle(code, entry.get("body"),
+                                                       link.user_id if link else None)
+        if call.error:
+            self.log("installation: %d refused: %s" % (code, call.error))
+        if link is not None and call.login_user is not None:
+            link.user_id = call.login_user
+        if reply is not None:
+            send(build_frame(code + REPLY_OFFSET, json_bytes(reply)))
+        # The sync push tells the other clients what this one changed.
+        others = [l for l in self.links.values() if l is not link]
+        for body in pushes:
+            if others:
+                self.send_to_links(others, build_frame(SYNC_PUSH, json_bytes(body)))
+        for user_id, push_code, body in call.user_pushes:
+            self.push_to_user(user_id, push_code, body)
+        for delay_ms, step in call.later:
+            self.run_installation_step(self.installation, delay_ms, step)
+        return True
+
+    def run_installation_step(self, inst, delay_ms, step):
+        """Runs a later step of the installation (a running loop) while it is still loaded."""
+        def run():
+            if inst is not self.installation:
+                return
+            frames, following = step()
+            for code, body in frames:
+                self.send_to_links([], build_frame(code, json_bytes(body)))
+            if following is not None:
+                self.run_installation_step(inst, *following)
+        self.call_later(delay_ms, run)
+
+    def push_to_user(self, user_id, code, body):
+        links = [l for l in self.links.values() if l.user_id == user_id]
+        if links:
+            self.send_to_links(links, build_frame(code, json_bytes(body)))
+        return len(links)
+
+    def need_installation(self):
+        if self.installation is None:
+            raise ControlError("no installation loaded")
+        return self.installation
+
+    def cmd_getInstallation(self, command):
+        try:
+            return {"installation": self.need_installation().state(command.get("kind"))}
+        except KeyError as exc:
+            raise ControlError("unknown kind %s" % exc)
+
+    def cmd_loadInstallation(self, command):
+        state = self.read_scenario_file(str(command["path"])) if "path" in command else command.get("state")
+        if isinstance(state, dict) and isinstance(state.get("installation"), dict):
+            state = state["installation"]  # a whole scenario file
+        if not isinstance(state, dict):
+            raise ControlError("'state' must be an object of kind -> records")
+        if "loopTickMs" in command:
+            state = dict(state, loopTickMs=int_arg(command, "loopTickMs", minimum=1))
+        self.installation = Installation(state)
+
+    def cmd_putRecord(self, command):
+        """Changes the installation as another client would; `syncType` also pushes 21000."""
+        inst = self.need_installation()
+        record = command.get("record")
+        if command.get("kind") not in inst.kinds or not isinstance(record, dict):
+            raise ControlError("needs a known 'kind' and a 'record' object")
+        inst.kinds[command["kind"]].put(record)
+        return self.push_sync(command)
+
+    def cmd_removeRecord(self, command):
+        inst = self.need_installation()
+        if command.get("kind") not in inst.kinds:
+            raise ControlError("needs a known 'kind'")
+        removed = inst.kinds[command["kind"]].remove(command.get("key"))
+        result = self.push_sync(command)
+        result["removed"] = removed
+        return result
+
+    def push_sync(self, command):
+        if "syncType" not in command:
+            return {"pushed": 0}
+        data = {"syncType": int_arg(command, "syncType")}
+        if "scrnID" in command:
+            data["scrnID"] = int_arg(command, "scrnID")
+        links = list(self.links.values())
+        if links:
+            self.send_to_links(links, build_frame(SYNC_PUSH, json_bytes({"res": 0, "data": data})))
+        return {"pushed": len(links)}
+
+    def cmd_setRights(self, command):
+        """Changes an account's module rights and pushes its 10527 to the links it is logged in on."""
+        inst = self.need_installation()
+        user = inst.user_named(command.get("username"))
+        if user is None or not isinstance(command.get("rights"), dict):
+            raise ControlError("needs a known 'username' and a 'rights' object")
+        try:
+            inst.set_rights(user, command["rights"])
+        except ValueError as exc:
+            raise ControlError(str(exc))
+        user_id = user["basicInfo"]["userID"]
+        return {"pushed": self.push_to_user(user_id, 10527, {"res": 0, "data": inst.profile(user)})}
+
     # ---------------------------------------------------------------- recording
 
     def record(self, entry):
@@ -685,7 +808,11 @@ class FakeManager:
                     merged[transport][str(code)] = rule
         if "autoConfirmPictures" in scenario:
             merged["autoConfirmPictures"] = bool(scenario["autoConfirmPictures"])
+        installation = scenario.get("installation", self.installation if not replace else None)
+        if installation is not None and not isinstance(installation, (dict, Installation)):
+            raise ControlError("'installation' must be an object of kind -> records")
         self.scenario = merged
+        self.installation = Installation(installation) if isinstance(installation, dict) else installation
 
     @staticmethod
     def check_rule(rule):
@@ -765,6 +892,7 @@ class FakeManager:
 
     def cmd_resetScenario(self, command):
         self.scenario = default_scenario()
+        self.installation = None
         self.queued.clear()
         self.held.clear()
 

@@ -54,6 +54,7 @@ class tst_cameraworkbook : public QObject
 private slots:
     void exportReadsBackWithoutSecrets();
     void columnsAreFoundByHeader();
+    void readsTheOlderXlsFormat();
     void unreadableWorkbooksGiveAMessageAndNoRows_data();
     void unreadableWorkbooksGiveAMessageAndNoRows();
     void exportRefusesPlacesItCannotWrite();
@@ -108,6 +109,22 @@ void tst_cameraworkbook::columnsAreFoundByHeader()
     QCOMPARE(rows[0].password, std::string("pw")); // a hand-made workbook may carry one
     QCOMPARE(rows[0].protocolType, std::string("rtsp")); // default when the column is missing
     QCOMPARE(rows[1].signalID, qint64(0));
+    QCOMPARE(rows[2].signalID, qint64(0));
+}
+
+void tst_cameraworkbook::readsTheOlderXlsFormat()
+{
+    // A small workbook in the older format, kept with the tests (tests/core/data).
+    std::vector<sIPCInfo> rows;
+    QString error;
+    QVERIFY2(CCameraWorkbook::read(QStringLiteral(KORVANE_SOURCE_DIR "/tests/core/data/cameras.xls"), rows, error),
+             qPrintable(error));
+    QCOMPARE(int(rows.size()), 3);
+    QCOMPARE(QString::fromStdString(rows[0].name), QStringLiteral("门厅"));
+    QCOMPARE(rows[0].signalID, Q_INT64_C(9007199254740993));
+    QCOMPARE(rows[0].mainStreamUrl, std::string("rtsp://127.0.0.30/main"));
+    QCOMPARE(rows[1].signalID, qint64(42));
+    QCOMPARE(rows[1].ip, std::string("127.0.0.31"));
     QCOMPARE(rows[2].signalID, qint64(0));
 }
 

@@ -31,9 +31,9 @@ public:
     // file cannot be read as a camera workbook.
     static bool read(const QString& path, std::vector<sIPCInfo>& rows, QString& errorText);
 
-    // Writes `cameras` as an .xlsx workbook, without passwords and without
-    // the account part of stream URLs. False with a message when the file
-    // cannot be written.
+    // Writes `cameras` as an .xlsx workbook without passwords, not even the
+    // ones inside stream URLs. False with a message when the file cannot be
+    // written.
     static bool write(const QString& path, const std::vector<sIPCInfo>& cameras, QString& errorText);
 
     // Bounds of what a workbook may hold.

@@ -1,23 +1,27 @@
 #include "core/urlredaction.h"
 
-QString redactUrl(const QString& url)
-{
-    const int schemeEnd = url.indexOf(QLatin1String("://"));
-    const int authorityStart = schemeEnd < 0 ? 0 : schemeEnd + 3;
-    int authorityEnd = url.size();
-    for (const QChar stop : {QChar('/'), QChar('?'), QChar('#')}) {
-        const int at = url.indexOf(stop, authorityStart);
-        if (at >= 0 && at < authorityEnd)
-            authorityEnd = at;
-    }
-    // The last '@' of the authority ends the account: passwords may hold '@'.
-    const int accountEnd = url.lastIndexOf(QChar('@'), authorityEnd - 1);
-    if (accountEnd < authorityStart || authorityEnd == authorityStart)
-        return url;
-    return url.left(authorityStart) + url.mid(accountEnd + 1);
-}
-
 std::string redactUrl(const std::string& url)
 {
-    return redactUrl(QString::fromStdString(url)).toStdString();
+    const size_t schemeEnd = url.find("://");
+    const size_t authorityStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
+    size_t authorityEnd = url.find_first_of("/?#", authorityStart);
+    if (authorityEnd == std::string::npos) {
+        authorityEnd = url.size();
+    }
+    // The last '@' ends the user information: a password may hold an
+    // unescaped '@' of its own.
+    const size_t at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
+    if (at == std::string::npos || at < authorityStart) {
+        return url;
+    }
+    const size_t colon = url.find(':', authorityStart);
+    if (colon == std::string::npos || colon > at) {
+        return url;
+    }
+    return url.substr(0, colon + 1) + "***" + url.substr(at);
+}
+
+QString redactUrl(const QString& url)
+{
+    return QString::fromStdString(redactUrl(url.toStdString()));
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Stream URLs may carry an account ("rtsp://user:password@host/..."). Before a
-// URL leaves the program's memory (a log line, an exported file) the account
-// part is cut out here, and only here.
+// Stream and camera URLs carry "user:password@"; every log line and export
+// that writes a URL passes it through here first.
 
 #include <QString>
 
 #include <string>
 
-// The URL without its "user:password@" (or "user@") part; other URLs unchanged.
-QString redactUrl(const QString& url);
+// The URL with the password of its user information replaced by "***";
+// anything else, including URLs without a password, unchanged.
 std::string redactUrl(const std::string& url);
+QString redactUrl(const QString& url);

@@ -28,7 +28,7 @@ public:
     // false and explains why in `errorText`.
     bool importIpcSigSrc(const QString& filePath, std::set<qint64> idSet, std::vector<importInfo>& importVector,
                          QString& successfulRate, QString* errorText = nullptr);
-    // Writes the cameras as an .xlsx workbook without passwords or URL accounts.
+    // Writes the cameras as an .xlsx workbook without passwords, also none inside stream URLs.
     bool exportIpcSigSrc(const QString& filePath, const std::vector<sIPCInfo>& cameras,
                          QString* errorText = nullptr);
     bool readExcelFile(const QString& filePath, std::vector<sIPCInfo>& rows, QString* errorText = nullptr);

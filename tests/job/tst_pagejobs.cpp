@@ -11,6 +11,10 @@
 #include "core/ckvmbindwidgetdata.h"
 #include "core/onvifipcdlgdata.h"
 #include "fakemanagerprocess.h"
+#include "observer/cobservercontainer.h"
+#include "observer/cseatsettingobserver.h"
+#include "observer/centerctrlobserver.h"
+#include "core/centerctrlwidgetdata.h"
 #include "job/caudiovideobindwidgetjob.h"
 #include "job/centerctrljob.h"
 #include "job/cipcsigsrcwidgetjob.h"
@@ -29,6 +33,7 @@
 #include "sender/csender.h"
 #include "testlink.h"
 
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,6 +84,7 @@ private slots:
     void guardsSendNothing_data();
     void guardsSendNothing();
 
+    void replyReachesThePageDataThroughTheRegistry();
     void seatSaveAndRename();
     void screenGroupRenameAndSave();
     void inputGroupSavesTheWorkingCopy();
@@ -309,6 +315,63 @@ void tst_pagejobs::guardsSendNothing()
     // A request sent anyway would be recorded by now: the sender has handed it over.
     QVERIFY(m_manager.sendFrame(21000, QJsonObject{{QStringLiteral("res"), 0}}));
     QCOMPARE(m_manager.frameCount(code), 0);
+}
+
+void tst_pagejobs::replyReachesThePageDataThroughTheRegistry()
+{
+    // The page road: the job asks, the manager answers, the parser decodes on
+    // the socket thread, the registered observer fills the data object and
+    // its signal reaches the page on this thread, queued.
+    CSeatSettingWidgetData seats;
+    CSeatSettingObserver seatObserver(&seats);
+    CenterCtrlWidgetData center;
+    CenterCtrlObserver centerObserver(&center);
+    CObserverContainer::getInstance().addObserver(&seatObserver);
+    CObserverContainer::getInstance().addObserver(&centerObserver);
+    // Counted by slots of this thread (as a page's), which run queued.
+    int seatSignals = 0;
+    int groupSignals = 0;
+    bool allOnThisThread = true;
+    connect(&seatObserver, &CSeatSettingObserver::seatAllDataBack, this, [&] {
+        ++seatSignals;
+        allOnThisThread = allOnThisThread && QThread::currentThread() == thread();
+    });
+    connect(&centerObserver, &CenterCtrlObserver::SigGetCmdGroupList, this, [&] {
+        ++groupSignals;
+        allOnThisThread = allOnThisThread && QThread::currentThread() == thread();
+    });
+
+    const QJsonArray seatList{
+        QJsonObject{{"seatID", 4}, {"seatName", "b"}, {"rowCount", 1}, {"colCount", 2},
+                    {"decoderInfo", QJsonArray{QJsonObject{{"decoderID", 31}, {"index", 1}},
+                                               QJsonObject{{"decoderID", 32}, {"index", 2}}}}},
+        QJsonObject{{"seatID", 5}, {"seatName", "a"}, {"rowCount", 1}, {"colCount", 1}}};
+    QVERIFY(m_manager.setReplyBody(2006, QJsonObject{{"res", 0}, {"data", seatList}}));
+    QVERIFY(m_manager.setReplyBody(5606, QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject{{"groupID", 9}, {"groupName", "b"}}}}}));
+    QVERIFY(CSeatSetWidgetJob(&seats).getSeatListInfo());
+    QVERIFY(CenterCtrlJob(&center).GetCmdGroupList());
+    QTRY_COMPARE(seatSignals, 1);
+    QTRY_COMPARE(groupSignals, 1);
+    QVERIFY(allOnThisThread);
+
+    QCOMPARE(seats.getSeatNameList(), (QStringList{"a", "b"}));
+    sSeatAllInfo b;
+    seats.getDefSeatInfo(4, b);
+    QCOMPARE(b.vSeatDecoderInfo, (std::vector<sSeatDecoderInfo>{{31, 1}})); // index 2 is outside 1 x 2
+    QCOMPARE(center.GetCmdGroupList(), (QStringList{"b", "全部指令"}));
+
+    // A refused list changes nothing and announces nothing.
+    QVERIFY(m_manager.setReplyBody(2006, QJsonObject{{"res", kRefusal}, {"data", QJsonArray{}}}));
+    QVERIFY(CSeatSetWidgetJob(&seats).getSeatListInfo());
+    // Replies are handled in order: once the next list is announced, the
+    // refusal before it has been handled too.
+    QVERIFY(CenterCtrlJob(&center).GetCmdGroupList());
+    QTRY_COMPARE(groupSignals, 2);
+    QCOMPARE(seatSignals, 1);
+    QCOMPARE(seats.GetSeatCount(), 2);
+
+    CObserverContainer::getInstance().removeObserver(&seatObserver);
+    CObserverContainer::getInstance().removeObserver(&centerObserver);
 }
 
 void tst_pagejobs::seatSaveAndRename()

@@ -15,9 +15,10 @@ void OnvifIpcObserver::responseData(int cmd, void* pData, int res)
     Q_UNUSED(res); // failed replies come without a record
     if (!pData)
         return;
+    OnvifIpcCtrlData* const ctrlData = _onvifCtrlData.load();
     if (const auto* addresses = recordOf<server_send2host_scan_ipc>(cmd, pData)) {
-        if (_onvifCtrlData) {
-            _onvifCtrlData->UpdateOnvifIpcIp(*addresses);
+        if (ctrlData) {
+            ctrlData->UpdateOnvifIpcIp(*addresses);
             emit SigOnvifIpcCtrlOver();
         } else if (_onvifData) {
             _onvifData->replaceOnvifIpcIp(*addresses);
@@ -30,7 +31,7 @@ void OnvifIpcObserver::responseData(int cmd, void* pData, int res)
                                                                  : e_other_error;
         if (_onvifData)
             _onvifData->UpdateOnvifIpcData(info);
-        else if (_onvifCtrlData)
+        else if (ctrlData)
             emit SigLoginResult(info.result);
     } else if (const int* step = recordOf<server_send2host_PTZ_motion>(cmd, pData)) {
         if (*step != 0)

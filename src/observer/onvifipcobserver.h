@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <atomic>
+
 class OnvifIpcDlgData;
 class OnvifIpcCtrlData;
 
@@ -17,7 +19,7 @@ class OnvifIpcObserver : public QObject, public IObserver
 public:
     explicit OnvifIpcObserver(OnvifIpcDlgData* onvifData, QObject* parent = nullptr);
 
-    // Set once, before the observer is registered.
+    // Set by the page on the GUI thread; read by replies on the socket thread.
     void SetIpcCtrlData(OnvifIpcCtrlData* onvifCtrlData) { _onvifCtrlData = onvifCtrlData; }
 
     void responseData(int cmd, void* pData, int res) override;
@@ -30,5 +32,5 @@ signals:
 
 private:
     OnvifIpcDlgData* _onvifData;
-    OnvifIpcCtrlData* _onvifCtrlData = nullptr;
+    std::atomic<OnvifIpcCtrlData*> _onvifCtrlData{nullptr};
 };

@@ -230,11 +230,7 @@ bool readSheet(const QByteArray& bytes, const QStringList& shared, Table& table,
                 const int number = reference.toInt(&ok);
                 row = ok ? number - 1 : row + 1;
                 column = -1;
-                if (row < 0 || row > CCameraWorkbook::kMaxRows) {
-                    errorText = tr("表格行数超过上限 %1").arg(CCameraWorkbook::kMaxRows);
-                    return false;
-                }
-            } else if (xml.name() == QLatin1String("c") && row >= 0) {
+            } else if (xml.name() == QLatin1String("c") && row >= 0 && row <= 1048575) {
                 const int referenced = columnOfReference(xml.attributes().value(QLatin1String("r")));
                 column = referenced >= 0 ? referenced : column + 1;
                 type = xml.attributes().value(QLatin1String("t")).toString();
@@ -263,6 +259,12 @@ bool readSheet(const QByteArray& bytes, const QStringList& shared, Table& table,
                 bool ok = false;
                 const double number = value.trimmed().toDouble(&ok);
                 text = ok ? numberText(number) : value;
+            }
+            if (text.isEmpty())
+                continue; // formatting alone, far down the sheet, is no row of data
+            if (row > CCameraWorkbook::kMaxRows) {
+                errorText = tr("表格行数超过上限 %1").arg(CCameraWorkbook::kMaxRows);
+                return false;
             }
             putCell(table, row, column, text);
         }
@@ -313,10 +315,6 @@ bool readXls(const QString& path, Table& table, QString& errorText)
         errorText = tr("文件不是有效的 .xls 工作簿");
         return false;
     }
-    if (rows > unsigned(CCameraWorkbook::kMaxRows) + 1) {
-        errorText = tr("表格行数超过上限 %1").arg(CCameraWorkbook::kMaxRows);
-        return false;
-    }
     const int usedColumns = qMin(int(columns), CCameraWorkbook::kMaxColumns);
     for (unsigned int r = 0; r < rows; ++r) {
         for (int c = 0; c < usedColumns; ++c) {
@@ -344,8 +342,13 @@ bool readXls(const QString& path, Table& table, QString& errorText)
             default:
                 break;
             }
-            if (!text.isEmpty())
-                putCell(table, int(r), c, text);
+            if (text.isEmpty())
+                continue;
+            if (r > unsigned(CCameraWorkbook::kMaxRows)) {
+                errorText = tr("表格行数超过上限 %1").arg(CCameraWorkbook::kMaxRows);
+                return false;
+            }
+            putCell(table, int(r), c, text);
         }
     }
     return true;

@@ -57,6 +57,7 @@ private slots:
     void unreadableWorkbooksGiveAMessageAndNoRows_data();
     void unreadableWorkbooksGiveAMessageAndNoRows();
     void exportRefusesPlacesItCannotWrite();
+    void rowsBeyondTheBoundAreRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -174,6 +175,35 @@ void tst_cameraworkbook::exportRefusesPlacesItCannotWrite()
     std::vector<sIPCInfo> rows;
     QVERIFY(!CCameraWorkbook::read(path, rows, error));
     QVERIFY(error.contains(QLatin1String("signalID")));
+}
+
+void tst_cameraworkbook::rowsBeyondTheBoundAreRefused()
+{
+    const QString path = m_dir.filePath("long.xlsx");
+    lxw_workbook* workbook = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    worksheet_write_string(sheet, 0, 0, "signalID", nullptr);
+    worksheet_write_string(sheet, 0, 1, "name", nullptr);
+    // Formatting far down the sheet is no data; a value past the bound is.
+    lxw_format* bold = workbook_add_format(workbook);
+    format_set_bold(bold);
+    worksheet_set_row(sheet, CCameraWorkbook::kMaxRows + 50, 30, bold);
+    worksheet_write_string(sheet, 1, 0, "1", nullptr);
+    QCOMPARE(workbook_close(workbook), LXW_NO_ERROR);
+    std::vector<sIPCInfo> rows;
+    QString error;
+    QVERIFY2(CCameraWorkbook::read(path, rows, error), qPrintable(error));
+    QCOMPARE(int(rows.size()), 1);
+
+    workbook = workbook_new(QFile::encodeName(path).constData());
+    sheet = workbook_add_worksheet(workbook, nullptr);
+    worksheet_write_string(sheet, 0, 0, "signalID", nullptr);
+    worksheet_write_string(sheet, 0, 1, "name", nullptr);
+    worksheet_write_string(sheet, CCameraWorkbook::kMaxRows + 1, 0, "2", nullptr);
+    QCOMPARE(workbook_close(workbook), LXW_NO_ERROR);
+    QVERIFY(!CCameraWorkbook::read(path, rows, error));
+    QVERIFY(error.contains(QString::number(CCameraWorkbook::kMaxRows)));
+    QVERIFY(rows.empty());
 }
 
 QTEST_MAIN(tst_cameraworkbook)

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
@@ -61,6 +62,7 @@ private slots:
     void qImageBufferKeepsColoursInPlace();
     void writeReportsAFileThatCannotBeCreated();
     void writerRefusesBuffersShorterThanTheirRows();
+    void damagedHeadersNeverReadOutsideTheFile();
 
 private:
     QString save(const QString& name, const QByteArray& bytes)
@@ -305,6 +307,31 @@ void tst_bmp::writerRefusesBuffersShorterThanTheirRows()
     image.iBufSize = 8;
     QVERIFY(writer.SetImageData(image));
     QVERIFY(writer.WriteToBuffer(length).isEmpty());
+}
+
+void tst_bmp::damagedHeadersNeverReadOutsideTheFile()
+{
+    // Random damage to the headers of a valid file: every read either
+    // refuses or yields exactly the pixels its own header describes.
+    const QByteArray good = bmpFile(5, 3, 24, QByteArray(16 * 3, '\x11'));
+    QRandomGenerator random(20261212);
+    BmpReader reader;
+    for (int i = 0; i < 400; ++i) {
+        QByteArray damaged = good;
+        const int changes = 1 + int(random.bounded(4));
+        for (int c = 0; c < changes; ++c)
+            damaged[int(random.bounded(54))] = char(random.bounded(256));
+        if (random.bounded(4) == 0)
+            damaged.truncate(int(random.bounded(quint32(damaged.size()))));
+        if (!reader.Read(save("damaged.bmp", damaged)))
+            continue;
+        tagImage image;
+        if (reader.CloneImage(image)) {
+            const qint64 rowSize = bmp::rowBytes(image.width, bmp::bytesPerPixel(image.format));
+            QCOMPARE(qint64(image.pBuffer.size()), rowSize * image.height);
+            QVERIFY(image.pBuffer.size() <= damaged.size());
+        }
+    }
 }
 
 QTEST_MAIN(tst_bmp)

@@ -4,6 +4,7 @@
 #include "core/ccameraworkbook.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -58,6 +59,7 @@ private slots:
     void unreadableWorkbooksGiveAMessageAndNoRows();
     void exportRefusesPlacesItCannotWrite();
     void rowsBeyondTheBoundAreRefused();
+    void damagedWorkbooksAreReadOrRefused();
 
 private:
     QTemporaryDir m_dir;
@@ -204,6 +206,32 @@ void tst_cameraworkbook::rowsBeyondTheBoundAreRefused()
     QVERIFY(!CCameraWorkbook::read(path, rows, error));
     QVERIFY(error.contains(QString::number(CCameraWorkbook::kMaxRows)));
     QVERIFY(rows.empty());
+}
+
+void tst_cameraworkbook::damagedWorkbooksAreReadOrRefused()
+{
+    // Random damage anywhere in a workbook: the reader answers, never crashes,
+    // and a refusal leaves no rows.
+    const QString path = m_dir.filePath("damaged.xlsx");
+    QString error;
+    QVERIFY(CCameraWorkbook::write(path, {camera(1, "a"), camera(2, "b")}, error));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray good = file.readAll();
+    file.close();
+    QRandomGenerator random(1212);
+    for (int i = 0; i < 150; ++i) {
+        QByteArray damaged = good;
+        for (int c = 0; c < 3; ++c)
+            damaged[int(random.bounded(quint32(damaged.size())))] = char(random.bounded(256));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(damaged);
+        out.close();
+        std::vector<sIPCInfo> rows;
+        if (!CCameraWorkbook::read(path, rows, error))
+            QVERIFY(rows.empty() && !error.isEmpty());
+    }
 }
 
 QTEST_MAIN(tst_cameraworkbook)

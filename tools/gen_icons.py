@@ -135,6 +135,13 @@ SHAPES = {
     "user": lambda i: circle(12, 8, 4) + '<path d="M4 21c0-4 4-6 8-6s8 2 8 6" %s/>' % S,
     "sliders": lambda i: line(4, 7, 20, 7) + line(4, 17, 20, 17) + circle(9, 7, 2, True) + circle(15, 17, 2, True),
     "spinner": spinner,
+    # A downward pointer filling a 2:1 box (drawn over the 48 x 24 view box).
+    "pointer-down": lambda i: poly([(-12, 0), (36, 0), (12, 24)], True, True),
+    # Lock opening over six frames: 0 closed, 5 open with the shackle raised.
+    "lock-step": lambda i: ('<circle cx="12" cy="12" r="11" fill="#000000" fill-opacity="0.45"/>'
+                            + rect(7, 11.5, 10, 7.5, 1.5)
+                            + '<path d="M9.5 %gV%ga2.5 2.5 0 0 1 5 0%s" %s/>'
+                            % (11.5 - i * 0.7, 8.5 - i * 0.7, "V11.5" if i == 0 else "", S)),
 }
 
 

@@ -73,4 +73,329 @@
         <translation>矩阵</translation>
     </message>
 </context>
+<context>
+    <name>CCustomDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageDialog</name>
+    <message>
+        <source>退出</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>知道了</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>导入成功: </source>
+        <translation>导入成功: </translation>
+    </message>
+    <message>
+        <source>信号源</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>失败原因</source>
+        <translation>失败原因</translation>
+    </message>
+    <message>
+        <source>ID重复</source>
+        <translation>ID重复</translation>
+    </message>
+    <message>
+        <source>ID为0</source>
+        <translation>ID为0</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>上传失败</translation>
+    </message>
+</context>
+<context>
+    <name>CNewGroupItemDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CDeleteConfirmDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutDlg</name>
+    <message>
+        <source>常用布局模板</source>
+        <translation>常用布局模板</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutPaint</name>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
+    <name>COutputTestDlg</name>
+    <message>
+        <source>输出测试</source>
+        <translation>输出测试</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CReplaceSignalTips</name>
+    <message>
+        <source>替换当前信号源</source>
+        <translation>替换当前信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>节点名称</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>连接状态</source>
+        <translation>连接状态</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeTableDelegate</name>
+    <message>
+        <source>解码节点</source>
+        <translation>解码节点</translation>
+    </message>
+    <message>
+        <source>编码节点</source>
+        <translation>编码节点</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>大屏</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>坐席</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>矩阵</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>离线</translation>
+    </message>
+</context>
+<context>
+    <name>CApplayBaseDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>ListHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>序号</translation>
+    </message>
+</context>
+<context>
+    <name>TextEdit</name>
+    <message>
+        <source>在此输入文本</source>
+        <translation>在此输入文本</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>验证账号密码</source>
+        <translation>验证账号密码</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>账号输入不能为空</source>
+        <translation>账号输入不能为空</translation>
+    </message>
+    <message>
+        <source>密码输入不能为空</source>
+        <translation>密码输入不能为空</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupListHasDeleteWidget</name>
+    <message>
+        <source>搜索名称或IP</source>
+        <translation>搜索名称或IP</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>新增</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonSigSrcListWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>已使用节点</source>
+        <translation>已使用节点</translation>
+    </message>
+    <message>
+        <source>未使用节点</source>
+        <translation>未使用节点</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>颜色编辑器</source>
+        <translation>颜色编辑器</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+</context>
+<context>
+    <name>CFramelessDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>应用</translation>
+    </message>
+</context>
+<context>
+    <name>CTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Maximun</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+</context>
 </TS>

@@ -164,4 +164,329 @@
         <translation>Group</translation>
     </message>
 </context>
+<context>
+    <name>CCustomDialog</name>
+    <message>
+        <source>提示</source>
+        <translation>Tip</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Success</translation>
+    </message>
+    <message>
+        <source>错误</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>警告</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CMessageDialog</name>
+    <message>
+        <source>退出</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>知道了</source>
+        <translation>Got it</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>导入成功: </source>
+        <translation>Imported successfully: </translation>
+    </message>
+    <message>
+        <source>信号源</source>
+        <translation>Signal source</translation>
+    </message>
+    <message>
+        <source>失败原因</source>
+        <translation>Failure reason</translation>
+    </message>
+    <message>
+        <source>ID重复</source>
+        <translation>Duplicate ID</translation>
+    </message>
+    <message>
+        <source>ID为0</source>
+        <translation>ID is 0</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Upload failed</translation>
+    </message>
+</context>
+<context>
+    <name>CNewGroupItemDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+</context>
+<context>
+    <name>CDeleteConfirmDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutDlg</name>
+    <message>
+        <source>常用布局模板</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CNormalLayoutPaint</name>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>COutputTestDlg</name>
+    <message>
+        <source>输出测试</source>
+        <translation>Output test</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CReplaceSignalTips</name>
+    <message>
+        <source>替换当前信号源</source>
+        <translation>Replace</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>连接状态</source>
+        <translation>Connection status</translation>
+    </message>
+</context>
+<context>
+    <name>CNodeTableDelegate</name>
+    <message>
+        <source>解码节点</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>编码节点</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>矩阵</source>
+        <translation>Video matrix</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+</context>
+<context>
+    <name>CApplayBaseDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ListHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>TextEdit</name>
+    <message>
+        <source>在此输入文本</source>
+        <translation>Enter text here.</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>验证账号密码</source>
+        <translation>Account verification</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>账号输入不能为空</source>
+        <translation>Account cannot be empty.</translation>
+    </message>
+    <message>
+        <source>密码输入不能为空</source>
+        <translation>Password cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupListHasDeleteWidget</name>
+    <message>
+        <source>搜索名称或IP</source>
+        <translation>Search name or IP</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>CCommonSigSrcListWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>已使用节点</source>
+        <translation>Used nodes</translation>
+    </message>
+    <message>
+        <source>未使用节点</source>
+        <translation>Unused nodes</translation>
+    </message>
+</context>
+<context>
+    <name>ColorDialog</name>
+    <message>
+        <source>颜色编辑器</source>
+        <translation>Color picker</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>CFramelessDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Apply</translation>
+    </message>
+</context>
+<context>
+    <name>CTitleBar</name>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>Maximun</source>
+        <translation>Maximun</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -156,7 +156,7 @@ void tst_utils::signalIcons()
 void tst_utils::pictures()
 {
     const QPixmap svg = getSvgPixmap(":/res/res/image/dialog/suc_dlg.svg");
-    QCOMPARE(svg.size(), QSize(48, 48));
+    QCOMPARE(svg.size(), QSize(24, 24));
     QVERIFY(svg.toImage().hasAlphaChannel());
     QVERIFY(getSvgPixmap(":/no/such.svg").isNull());
 

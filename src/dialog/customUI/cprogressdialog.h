@@ -1,0 +1,37 @@
+#pragma once
+// Spinning wait indicator shown while a page waits for the manager. It ends
+// when the page stops it or when its time-out passes (then SigTimeOut).
+
+#include <QDialog>
+
+class QLabel;
+class QTimer;
+
+class CProgressDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit CProgressDialog(QWidget* parent = nullptr);
+
+    // Before every use: clears the count and the stop flag, keeps the tag.
+    void initData(int type);
+    void startProgress(double sec);
+    void StopProgress();
+    bool ProgressIsStop() const { return _isStop; }
+    void EndProgress();
+
+signals:
+    void SigTimeOut(int type);
+
+private slots:
+    void timeCount();
+
+private:
+    QTimer* m_pTimer = nullptr;
+    QLabel* m_pGifLabel = nullptr;
+    const int m_pTimerSec = 2;
+    qreal m_pMaxTimeOut = 10.0;
+    int m_pCount = 0;
+    bool _isStop = false;
+    int _type = 0;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// Transient coloured notice centred 100 px below the top of the main window;
+// it follows the window when it moves and closes and deletes itself after
+// three seconds. Without a main window it sits on the primary screen.
+
+#include <QDialog>
+
+#include "commonDefine.h"
+
+class QLabel;
+class QTimer;
+
+class ToastDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    // The argument is not used: the toast attaches to the main window.
+    explicit ToastDialog(QWidget* parent = nullptr);
+
+    // widthLen: least width of the notice text in pixels (callers pass 0 or 120).
+    void showTip(QString tipText, EDialogType type, int widthLen);
+    // Length of one countdown step (1000 ms); tests shorten it.
+    void setTickIntervalMs(int intervalMs);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void timeoutAction();
+
+private:
+    void place();
+
+    int _countdown = 3;
+    QTimer* m_pHiddenTimer = nullptr;
+    QLabel* m_pTipText = nullptr;
+    QLabel* m_pTimeText = nullptr;
+    const int _space = 32;
+    const int _rightSpace = 12;
+    const int _timeTextWidth = 20;
+    EDialogType _type = e_tip;
+};

@@ -1,0 +1,82 @@
+#include "ui/cautofittextbutton.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "globaldef.h"
+
+CAutoFitTextButton::CAutoFitTextButton(QWidget* parent, bool checkable)
+    : QPushButton(parent)
+    , m_maxWidth(int(182 * g_dpi))
+{
+    setCheckable(checkable);
+    if (checkable) {
+        setObjectName(QStringLiteral("tabButton"));
+    }
+}
+
+int CAutoFitTextButton::realWidth(const QString& text) const
+{
+    const int width = QFontMetrics(QApplication::font()).boundingRect(text).width() + int(40 * g_dpi);
+    return width > m_maxWidth ? m_maxWidth : width;
+}
+
+int CAutoFitTextButton::setText(const QString& text)
+{
+    const int width = realWidth(text);
+    setFixedWidth(width);
+    QPushButton::setText(fontMetrics().elidedText(text, Qt::ElideRight, width));
+    return width;
+}
+
+void CAutoFitTextButton::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || isChecked() || event->button() != Qt::LeftButton) {
+        return;
+    }
+    setChecked(true);
+    _isPressed = true;
+    emit pressed();
+}
+
+void CAutoFitTextButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || !_isPressed) {
+        return;
+    }
+    const bool inside = rect().contains(event->pos());
+    if (!isChecked() && inside) {
+        setChecked(true);
+    } else if (isChecked() && !inside) {
+        setChecked(false);
+    }
+}
+
+void CAutoFitTextButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
+        return;
+    }
+    if (rect().contains(event->pos())) {
+        emit clicked(false);
+        setChecked(true);
+    } else {
+        setChecked(false);
+    }
+    _isPressed = false;
+    emit released();
+}
+
+void CAutoFitTextButton::paintEvent(QPaintEvent* event)
+{
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.fillRect(rect(), isChecked() ? QColor(69, 71, 77) : QColor(Qt::transparent));
+    }
+    QPushButton::paintEvent(event);
+}

@@ -1,0 +1,175 @@
+#include "ui/ctoolbutton.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/overridecursor.h"
+#include "ui/svgicon.h"
+
+CToolButton::CToolButton(QWidget* parent)
+    : QPushButton(parent)
+{
+    setCheckable(false);
+}
+
+void CToolButton::setIconPath(QString path)
+{
+    m_picPath = path;
+    update();
+}
+
+void CToolButton::SetBkgColor(QColor normal, QColor hover, QColor down)
+{
+    m_normal = normal;
+    m_hover = hover;
+    m_down = down;
+}
+
+CToolButton* CToolButton::setBtnRadius(int radius)
+{
+    _radius = radius;
+    return this;
+}
+
+void CToolButton::setBtnAutoTextPath(QString text, QString path)
+{
+    m_Text = text;
+    m_picPath = path;
+    const int iconWidth = int(SvgIcon::naturalSize(path).width());
+    setFixedWidth(iconWidth + fontMetrics().boundingRect(text).width() + 3 * m_Space);
+    update();
+}
+
+void CToolButton::setGrayStyle()
+{
+    SetBkgColor(QColor(69, 71, 77), QColor(51, 55, 64), QColor(71, 77, 89));
+}
+
+void CToolButton::setCloseStyle()
+{
+    SetBkgColor(Qt::transparent, QColor(174, 32, 32), QColor(218, 40, 40));
+}
+
+void CToolButton::setImageStyle()
+{
+    SetBkgColor(Qt::transparent, QColor(65, 69, 80), QColor(71, 77, 89));
+}
+
+void CToolButton::setDeleteStyle()
+{
+    SetBkgColor(QColor(0, 0, 0, 102), QColor(174, 32, 32), QColor(218, 40, 40));
+}
+
+void CToolButton::setState(EToolState state)
+{
+    if (m_state != state) {
+        m_state = state;
+        update();
+    }
+}
+
+void CToolButton::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || event->button() != Qt::LeftButton) {
+        return;
+    }
+    setState(e_toolDown);
+    _isPressed = true;
+    emit pressed();
+}
+
+void CToolButton::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || !_isPressed) {
+        return;
+    }
+    const bool inside = rect().contains(event->pos());
+    if (inside && m_state != e_toolDown) {
+        setState(e_toolDown);
+    } else if (!inside && m_state != e_toolHover) {
+        setState(e_toolHover);
+    }
+}
+
+void CToolButton::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
+        return;
+    }
+    _isPressed = false;
+    m_state = e_toolNormal;
+    emit released();
+    update();
+    if (rect().contains(event->pos())) {
+        emit clicked(false);
+    }
+}
+
+void CToolButton::enterEvent(QEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || isChecked()) {
+        return;
+    }
+    if (_isPressed && m_state != e_toolDown) {
+        setState(e_toolDown);
+    } else if (!_isPressed && m_state != e_toolHover) {
+        setState(e_toolHover);
+    }
+    if (_isCursorStyleChange) {
+        setOverrideCursorShape(Qt::ArrowCursor);
+    }
+}
+
+void CToolButton::leaveEvent(QEvent* event)
+{
+    event->accept();
+    if (!isEnabled() || isChecked()) {
+        return;
+    }
+    if (_isPressed && m_state != e_toolHover) {
+        setState(e_toolHover);
+    } else if (!_isPressed && m_state != e_toolNormal) {
+        setState(e_toolNormal);
+    }
+    if (_isCursorStyleChange) {
+        setOverrideCursorShape(Qt::IBeamCursor);
+    }
+}
+
+void CToolButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    QColor background = m_normal;
+    if (!isEnabled()) {
+        painter.setOpacity(0.3);
+    } else if (m_state == e_toolHover) {
+        background = m_hover;
+    } else if (m_state == e_toolDown) {
+        background = m_down;
+    }
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(background);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), _radius, _radius);
+
+    painter.setPen(_textColor);
+    const QSizeF icon = SvgIcon::naturalSize(m_picPath);
+    if (icon.isEmpty()) {
+        if (!m_Text.isEmpty()) {
+            painter.drawText(rect(), Qt::AlignCenter, m_Text);
+        }
+        return;
+    }
+    if (m_Text.isEmpty()) {
+        SvgIcon::paintCentred(&painter, m_picPath, rect());
+        return;
+    }
+    const QRectF iconBox(m_Space, (height() - icon.height()) / 2, icon.width(), icon.height());
+    SvgIcon::paint(&painter, m_picPath, iconBox);
+    const qreal left = iconBox.right() + m_Space;
+    painter.drawText(QRectF(left, 0, rect().right() - m_Space - left, height()), Qt::AlignCenter, m_Text);
+}

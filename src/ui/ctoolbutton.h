@@ -1,0 +1,53 @@
+#pragma once
+// Icon tool button of the dark theme: a rounded background whose colour
+// follows the mouse state, an SVG icon and an optional text.
+
+#include <QColor>
+#include <QPushButton>
+
+#include "commonDefine.h"
+
+class CToolButton : public QPushButton
+{
+    Q_OBJECT
+public:
+    explicit CToolButton(QWidget* parent = nullptr);
+
+    void setIconPath(QString path);
+    QString GetIconPath() const { return m_picPath; }
+    void SetBkgColor(QColor normal, QColor hover, QColor down);
+    CToolButton* setBtnRadius(int radius);
+    // For a button inside a line edit: arrow over the button, I-beam outside.
+    void setCursorStyleChange(bool change) { _isCursorStyleChange = change; }
+    void setBtnAutoTextPath(QString text, QString path);
+
+    void setGrayStyle();
+    void setCloseStyle();
+    void setImageStyle();
+    void setDeleteStyle();
+
+    EToolState state() const { return m_state; }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void enterEvent(QEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void setState(EToolState state);
+
+    EToolState m_state = e_toolNormal;
+    QColor m_normal = Qt::transparent;
+    QColor m_hover = Qt::transparent;
+    QColor m_down = Qt::transparent;
+    QColor _textColor = Qt::white;
+    QString m_picPath;
+    QString m_Text;
+    const int m_Space = 10;
+    int _radius = 2;
+    bool _isCursorStyleChange = false;
+    bool _isPressed = false;
+};

@@ -1,0 +1,676 @@
+// The kit's dialogs and feedback windows: frame, message box, toast, wait
+// spinner, lock animation, name and confirmation dialogs, choosers, tips.
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "dialog/customUI/ccustomdialog.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/clockanimation.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/cnormallayoutpaint.h"
+#include "dialog/customUI/coutputtestcolorpaint.h"
+#include "dialog/customUI/coutputtestdlg.h"
+#include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/creplacesignaltips.h"
+#include "dialog/customUI/ctooltips.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/mainwindow.h"
+#include "ui/clineedit.h"
+#include "ui/lineedit.h"
+#include "utils.h"
+
+namespace {
+// A frame that records which of its operations ran.
+class ProbeDialog : public CCustomDialog
+{
+public:
+    explicit ProbeDialog(EDialogType type = e_null)
+        : CCustomDialog(nullptr, type)
+    {
+        edit = new QLineEdit(m_pCustomWidget);
+    }
+    void onOK() override
+    {
+        ++okCalls;
+        if (acceptInOk) {
+            accept();
+        }
+    }
+    void onCancel() override { ++cancelCalls; }
+    QPushButton* ok() const { return m_pSureButton; }
+    QPushButton* cancel() const { return m_pCancelButton; }
+    QWidget* closeButton() const { return reinterpret_cast<QWidget*>(m_pCloseButton); }
+    QWidget* title() const { return m_titleWidget; }
+    QWidget* content() const { return m_pCustomWidget; }
+    QLabel* titleText() const { return m_pTitle; }
+
+    QLineEdit* edit = nullptr;
+    int okCalls = 0;
+    int cancelCalls = 0;
+    bool acceptInOk = false;
+};
+
+// Runs action once the next modal dialog is up.
+void whenModal(const std::function<void(QWidget*)>& action)
+{
+    QTimer::singleShot(0, [action] {
+        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        action(QApplication::activeModalWidget());
+    });
+}
+
+QPushButton* buttonWithText(QWidget* root, const QString& prefix)
+{
+    const auto buttons = root->findChildren<QPushButton*>();
+    for (QPushButton* button : buttons) {
+        if (button->isVisible() && !button->text().isEmpty() && button->text().startsWith(prefix)) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+} // namespace
+
+class tst_kitdialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void frameTitlesAndIcons_data();
+    void frameTitlesAndIcons();
+    void frameKeysNeverClose();
+    void frameClosingRoads();
+    void frameDragOnlyByTitle();
+    void frameAdoptsMainWindow();
+    void frameCentresOnScreenAndGreysInactiveOk();
+
+    void messageCountdown_data();
+    void messageCountdown();
+    void messageEarlyButton();
+    void importSummary_data();
+    void importSummary();
+
+    void toastWidthAndPlacement();
+    void toastFollowsMainWindow();
+    void toastWithoutMainWindowUsesPrimaryScreen();
+
+    void spinnerTimeOut();
+    void spinnerStop();
+    void lockAnimationRuns();
+    void lockAnimationSurvivesItemDeletion();
+
+    void tooltipLines();
+    void replaceTipHidden();
+
+    void nameDefaults_data();
+    void nameDefaults();
+    void nameLongBaseIsCut();
+    void nameDuplicateRefused();
+    void renameUnchangedIsCancel();
+    void nameEmptyDisablesOk();
+    void deleteConfirm();
+
+    void layoutChooser();
+    void layoutGeometry();
+    void outputTest();
+};
+
+void tst_kitdialogs::frameTitlesAndIcons_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("contentLeft");
+    QTest::newRow("null") << int(e_null) << "提示" << 24;
+    QTest::newRow("tip") << int(e_tip) << "提示" << 52;
+    QTest::newRow("success") << int(e_suc) << "成功" << 52;
+    QTest::newRow("error") << int(e_erro) << "错误" << 52;
+    QTest::newRow("inquiry") << int(e_inquiry) << "提示" << 52;
+    QTest::newRow("warning") << int(e_warning) << "警告" << 52;
+}
+
+void tst_kitdialogs::frameTitlesAndIcons()
+{
+    QFETCH(int, type);
+    QFETCH(QString, title);
+    QFETCH(int, contentLeft);
+    ProbeDialog dialog(static_cast<EDialogType>(type));
+    dialog.resize(480, 200);
+    dialog.show();
+    QCOMPARE(dialog.titleText()->text(), title);
+    QCOMPARE(dialog.content()->mapTo(&dialog, QPoint(0, 0)).x(), contentLeft);
+}
+
+void tst_kitdialogs::frameKeysNeverClose()
+{
+    ProbeDialog dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QTest::keyClick(&dialog, Qt::Key_Enter);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.okCalls, 0);
+    // A period typed into an edit of the content still reaches it.
+    dialog.edit->setFocus();
+    QTest::keyClicks(dialog.edit, "1.5");
+    QCOMPARE(dialog.edit->text(), QStringLiteral("1.5"));
+}
+
+void tst_kitdialogs::frameClosingRoads()
+{
+    {
+        ProbeDialog dialog;
+        whenModal([&dialog](QWidget*) { QTest::mouseClick(dialog.closeButton(), Qt::LeftButton); });
+        QCOMPARE(dialog.exec(), 0);
+        QVERIFY(dialog.IsCloseClicked());
+        QCOMPARE(dialog.cancelCalls, 1);
+    }
+    {
+        ProbeDialog dialog;
+        whenModal([&dialog](QWidget*) { dialog.ok()->click(); });
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(dialog.okCalls, 1);
+        QVERIFY(!dialog.IsCloseClicked());
+    }
+    {
+        // With accept-quit off OK only runs onOK until it accepts itself.
+        ProbeDialog dialog;
+        dialog.setAcceptQuit(false);
+        whenModal([&dialog](QWidget*) {
+            dialog.ok()->click();
+            QVERIFY(dialog.isVisible());
+            dialog.acceptInOk = true;
+            dialog.ok()->click();
+        });
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(dialog.okCalls, 2);
+    }
+}
+
+void tst_kitdialogs::frameDragOnlyByTitle()
+{
+    ProbeDialog dialog;
+    dialog.resize(480, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const QPoint start = dialog.pos();
+    auto drag = [&dialog](QPoint from, Qt::MouseButtons buttons) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, dialog.mapToGlobal(from), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &press);
+        const QPoint to = from + QPoint(30, 20);
+        QMouseEvent move(QEvent::MouseMove, to, dialog.mapToGlobal(to), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, dialog.mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&dialog, &release);
+    };
+    drag(QPoint(200, 100), Qt::LeftButton); // content area
+    QCOMPARE(dialog.pos(), start);
+    drag(QPoint(200, 30), Qt::LeftButton | Qt::RightButton); // two buttons
+    QCOMPARE(dialog.pos(), start);
+    drag(QPoint(200, 30), Qt::LeftButton);
+    QCOMPARE(dialog.pos(), start + QPoint(30, 20));
+}
+
+void tst_kitdialogs::frameAdoptsMainWindow()
+{
+    {
+        ProbeDialog orphan;
+        QVERIFY(orphan.parentWidget() == nullptr);
+        QVERIFY(orphan.isWindow());
+    }
+    MainWindow mainWindow;
+    ProbeDialog dialog;
+    QCOMPARE(dialog.parentWidget(), static_cast<QWidget*>(&mainWindow));
+    QVERIFY(dialog.isWindow());
+}
+
+void tst_kitdialogs::frameCentresOnScreenAndGreysInactiveOk()
+{
+    QWidget other;
+    other.setGeometry(10, 10, 200, 100);
+    ProbeDialog dialog;
+    dialog.resize(480, 200);
+    const QRect screen = QGuiApplication::screenAt(QCursor::pos())->geometry();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.pos(), QPoint(screen.left() + (screen.width() - dialog.width()) / 2,
+                                  screen.top() + (screen.height() - dialog.height()) / 2));
+    QApplication::setActiveWindow(&dialog);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("greyButton"));
+    QApplication::setActiveWindow(&dialog);
+    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
+}
+
+void tst_kitdialogs::messageCountdown_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<bool>("countsDown");
+    QTest::newRow("tip") << int(e_tip) << true;
+    QTest::newRow("success") << int(e_suc) << true;
+    QTest::newRow("warning") << int(e_warning) << false;
+    QTest::newRow("error") << int(e_erro) << false;
+    QTest::newRow("inquiry") << int(e_inquiry) << false;
+}
+
+void tst_kitdialogs::messageCountdown()
+{
+    QFETCH(int, type);
+    QFETCH(bool, countsDown);
+    CMessageDialog box(QStringLiteral("<b>Gate</b> camera"), nullptr, static_cast<EDialogType>(type));
+    box.setTickIntervalMs(40);
+    QStringList seen;
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, &box, [&box, &seen] {
+        const QPushButton* button = buttonWithText(&box, QString());
+        if (button != nullptr && (seen.isEmpty() || seen.last() != button->text())) {
+            seen << button->text();
+        }
+    });
+    watch.start();
+    if (!countsDown) {
+        QTimer::singleShot(300, &box, [&box] {
+            QVERIFY(box.isVisible());
+            box.reject();
+        });
+    }
+    const int result = box.exec();
+    watch.stop();
+    // The message is shown as typed, never as markup.
+    QVERIFY(box.findChildren<QLabel*>().size() > 0);
+    bool plain = false;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        if (label->text() == QStringLiteral("<b>Gate</b> camera")) {
+            plain = label->textFormat() == Qt::PlainText;
+        }
+    }
+    QVERIFY(plain);
+    if (countsDown) {
+        QCOMPARE(result, 1);
+        const QString three = QStringLiteral("知道了   (3s)");
+        QVERIFY2(seen.contains(three), qPrintable(seen.join('|')));
+        QVERIFY(seen.contains(QStringLiteral("知道了   (2s)")));
+        QVERIFY(seen.contains(QStringLiteral("知道了   (1s)")));
+    } else {
+        QCOMPARE(result, 0);
+        QCOMPARE(seen.value(0), QStringLiteral("退出"));
+        QCOMPARE(seen.size(), 1);
+    }
+}
+
+void tst_kitdialogs::messageEarlyButton()
+{
+    CMessageDialog box(QStringLiteral("Saved"), nullptr, e_suc);
+    box.setTickIntervalMs(200);
+    box.SetTitle(QStringLiteral("Preset"));
+    whenModal([&box](QWidget*) { buttonWithText(&box, QStringLiteral("知道了"))->click(); });
+    QCOMPARE(box.exec(), 1);
+    bool titled = false;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        titled = titled || label->text() == QStringLiteral("Preset");
+    }
+    QVERIFY(titled);
+    // No tick after the early close changes anything.
+    QTest::qWait(450);
+    QVERIFY(buttonWithText(&box, QStringLiteral("知道了   (3s)")) != nullptr || !box.isVisible());
+}
+
+void tst_kitdialogs::importSummary_data()
+{
+    QTest::addColumn<QVector<int>>("statuses");
+    QTest::addColumn<QString>("counts");
+    QTest::addColumn<int>("tableHeight");
+    QTest::newRow("no failures") << QVector<int>{0, 0, 4} << "<font color ='green'>3</font>/3" << 30;
+    QTest::newRow("mixed") << QVector<int>{1, 0, 2, 3, 4} << "<font color ='green'>2</font>/5" << 120;
+    QTest::newRow("ten failures") << QVector<int>(10, 1) << "<font color ='green'>0</font>/10" << 330;
+    QTest::newRow("more than ten") << QVector<int>(14, 3) << "<font color ='green'>0</font>/14" << 330;
+}
+
+void tst_kitdialogs::importSummary()
+{
+    QFETCH(QVector<int>, statuses);
+    QFETCH(QString, counts);
+    QFETCH(int, tableHeight);
+    std::vector<importInfo> rows;
+    for (int i = 0; i < statuses.size(); ++i) {
+        importInfo row;
+        row.signalID = 100 + i;
+        row.name = "<a href='x'>cam</a>";
+        row.status = statuses[i];
+        rows.push_back(row);
+    }
+    CMessageDialog box(rows, nullptr);
+    bool found = false;
+    for (QLabel* label : box.findChildren<QLabel*>()) {
+        found = found || label->text() == counts;
+    }
+    QVERIFY(found);
+    auto* table = box.findChild<QTableWidget*>();
+    QVERIFY(table);
+    QCOMPARE(table->height(), tableHeight);
+    const int failed = int(std::count_if(statuses.begin(), statuses.end(), [](int s) { return s >= 1 && s <= 3; }));
+    QCOMPARE(table->rowCount(), failed);
+    if (failed > 0) {
+        // Names sit in plain table items, never in a rich-text label.
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("<a href='x'>cam</a>"));
+    }
+}
+
+void tst_kitdialogs::toastWidthAndPlacement()
+{
+    MainWindow mainWindow;
+    mainWindow.setGeometry(100, 50, 1000, 700);
+    mainWindow.show();
+    QPointer<ToastDialog> toast = new ToastDialog(nullptr);
+    toast->setTickIntervalMs(30);
+    toast->showTip(QStringLiteral("OK"), e_suc, 120);
+    QCOMPARE(toast->width(), 216);
+    QCOMPARE(toast->parentWidget(), static_cast<QWidget*>(&mainWindow));
+    const QRect frame = mainWindow.geometry();
+    QCOMPARE(toast->pos(), QPoint(frame.left() + (frame.width() - 216) / 2, frame.top() + 100));
+    // Plain text: a name cannot bring markup in.
+    for (QLabel* label : toast->findChildren<QLabel*>()) {
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 2000);
+}
+
+void tst_kitdialogs::toastFollowsMainWindow()
+{
+    MainWindow mainWindow;
+    mainWindow.setGeometry(100, 50, 800, 600);
+    mainWindow.show();
+    auto* toast = new ToastDialog(nullptr);
+    toast->showTip(QStringLiteral("Moved"), e_tip, 0);
+    mainWindow.move(300, 200);
+    QCoreApplication::processEvents();
+    const QRect frame = mainWindow.geometry();
+    QTRY_COMPARE(toast->pos(), QPoint(int(frame.left() + (frame.width() - toast->width()) / 2.0), frame.top() + 100));
+    const QPoint placed = toast->pos();
+    mainWindow.resize(1000, 600);
+    QCoreApplication::processEvents();
+    QCOMPARE(toast->pos(), placed);
+    delete toast;
+}
+
+void tst_kitdialogs::toastWithoutMainWindowUsesPrimaryScreen()
+{
+    QPointer<ToastDialog> toast = new ToastDialog(nullptr);
+    toast->setTickIntervalMs(20);
+    toast->showTip(QStringLiteral("No window"), e_erro, 0);
+    QVERIFY(toast->parentWidget() == nullptr);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(toast->pos(), QPoint(int(screen.left() + (screen.width() - toast->width()) / 2.0), screen.top() + 100));
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 2000);
+}
+
+void tst_kitdialogs::spinnerTimeOut()
+{
+    CProgressDialog spinner;
+    QSignalSpy timeOut(&spinner, &CProgressDialog::SigTimeOut);
+    spinner.initData(7);
+    spinner.startProgress(0.4);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(spinner.exec(), 0);
+    QVERIFY(clock.elapsed() >= 400);
+    QCOMPARE(timeOut.count(), 1);
+    QCOMPARE(timeOut.at(0).at(0).toInt(), 7);
+}
+
+void tst_kitdialogs::spinnerStop()
+{
+    CProgressDialog spinner;
+    QSignalSpy timeOut(&spinner, &CProgressDialog::SigTimeOut);
+    spinner.initData(3);
+    spinner.startProgress(10);
+    whenModal([&spinner](QWidget*) { spinner.StopProgress(); });
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(spinner.exec(), 0);
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(spinner.ProgressIsStop());
+    QTest::qWait(150);
+    QCOMPARE(timeOut.count(), 0);
+}
+
+void tst_kitdialogs::lockAnimationRuns()
+{
+    QWidget item;
+    item.resize(300, 200);
+    item.show();
+    CLockAnimation animation(&item);
+    QStringList frames;
+    auto* label = animation.findChild<QLabel*>();
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, label, [label, &frames] {
+        if (frames.isEmpty() || frames.last() != label->styleSheet()) {
+            frames << label->styleSheet();
+        }
+    });
+    watch.start(2);
+    animation.reverseAnimation(20);
+    QCOMPARE(animation.exec(), 0);
+    QVERIFY(frames.last().contains(QStringLiteral("unlock0.svg")));
+    QVERIFY(frames.join(QString()).contains(QStringLiteral("unlock5.svg")));
+    const QPoint centre = item.mapToGlobal(QPoint(0, 0)) + QPoint((300 - 84) / 2, (200 - 84) / 2);
+    QCOMPARE(animation.pos(), centre);
+}
+
+void tst_kitdialogs::lockAnimationSurvivesItemDeletion()
+{
+    auto* item = new QWidget;
+    item->resize(200, 150);
+    item->show();
+    QPointer<CLockAnimation> animation = new CLockAnimation(item);
+    animation->startAnimation(50);
+    // A push closes the window while the animation plays.
+    QTimer::singleShot(60, [item] { delete item; });
+    QCOMPARE(animation->exec(), 0);
+    QVERIFY(animation.isNull());
+}
+
+void tst_kitdialogs::tooltipLines()
+{
+    CToolTips tips;
+    tips.setTipsText(QStringLiteral("10.0.0.1"), QString());
+    QCOMPARE(tips.height(), 32);
+    QCOMPARE(tips.GetTipsText(), QStringLiteral("10.0.0.1"));
+    tips.setTipsText(QStringLiteral("<i>Out 3</i>"), QStringLiteral("Wall A"));
+    QCOMPARE(tips.height(), 46);
+    QCOMPARE(tips.GetTipsShowHeight(), 44);
+    QCOMPARE(tips.GetTipsText(), QStringLiteral("<i>Out 3</i>\nWall A"));
+    QCOMPARE(tips.findChild<QLabel*>()->textFormat(), Qt::PlainText);
+    QVERIFY(tips.testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void tst_kitdialogs::replaceTipHidden()
+{
+    CReplaceSignalTips tip(nullptr);
+    QVERIFY(!tip.isVisible());
+    QCOMPARE(tip.size(), QSize(120, 35));
+    tip.showTip(QStringLiteral("Replace"));
+    QVERIFY(tip.isVisible());
+}
+
+void tst_kitdialogs::nameDefaults_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("proposal");
+    QTest::newRow("empty list") << QStringList() << "分组" << "分组001";
+    QTest::newRow("next free") << QStringList{"分组001", "分组002"} << "分组" << "分组003";
+    QTest::newRow("gap first") << QStringList{"分组002"} << "分组" << "分组001";
+    QTest::newRow("case matters") << QStringList{"group001"} << "Group" << "Group001";
+    QStringList many;
+    for (int i = 1; i <= 999; ++i) {
+        many << QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'));
+    }
+    QTest::newRow("past 999") << many << "P" << "P1000";
+}
+
+void tst_kitdialogs::nameDefaults()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, base);
+    QFETCH(QString, proposal);
+    CNewGroupItemDlg dialog(QStringLiteral("New group"), QStringLiteral("Group name"), nullptr);
+    dialog.setNameList(names);
+    dialog.setDefaultName(base);
+    QCOMPARE(dialog.lineEdit()->text(), proposal);
+    QCOMPARE(dialog.lineEdit()->selectedText(), proposal.mid(base.size()));
+}
+
+void tst_kitdialogs::nameLongBaseIsCut()
+{
+    CNewGroupItemDlg dialog(QStringLiteral("New group"), QStringLiteral("Group name"), nullptr);
+    const QString base = QStringLiteral("ABCDEFGHIJKLMNOPQRST"); // 20 bytes
+    dialog.setDefaultName(base);
+    QCOMPARE(dialog.lineEdit()->text(), QStringLiteral("ABCDEFGHIJKLMNOP001"));
+    // A Chinese character split by the cut is dropped whole.
+    dialog.setDefaultName(QStringLiteral("ABCDEFGHIJKLMNO中"));
+    QCOMPARE(dialog.lineEdit()->text(), QStringLiteral("ABCDEFGHIJKLMNO001"));
+}
+
+void tst_kitdialogs::nameDuplicateRefused()
+{
+    CNewGroupItemDlg dialog(QStringLiteral("New group"), QStringLiteral("Group name"), nullptr);
+    dialog.setNameList({QStringLiteral("Lobby"), QStringLiteral("Hall")});
+    dialog.setDefaultName(QStringLiteral("Lobby"));
+    int messages = 0;
+    whenModal([&dialog, &messages](QWidget*) {
+        dialog.lineEdit()->setText(QStringLiteral("Hall"));
+        // The duplicate message opens on top; close it and check the name dialog stays.
+        QTimer::singleShot(0, [&dialog, &messages] {
+            QTRY_VERIFY(QApplication::activeModalWidget() != &dialog);
+            ++messages;
+            static_cast<QDialog*>(QApplication::activeModalWidget())->accept();
+            QTimer::singleShot(0, [&dialog] {
+                QVERIFY(dialog.isVisible());
+                dialog.lineEdit()->setText(QStringLiteral("hall"));
+                buttonWithText(&dialog, QStringLiteral("确定"))->click();
+            });
+        });
+        buttonWithText(&dialog, QStringLiteral("确定"))->click();
+    });
+    QCOMPARE(dialog.exec(), 1);
+    QCOMPARE(messages, 1);
+    QCOMPARE(dialog.getNewName(), QStringLiteral("hall"));
+}
+
+void tst_kitdialogs::renameUnchangedIsCancel()
+{
+    CNewGroupItemDlg dialog(QStringLiteral("Rename"), QStringLiteral("Group name"), nullptr);
+    dialog.setNameList({QStringLiteral("Lobby"), QStringLiteral("Hall")});
+    dialog.setCurName(QStringLiteral("Lobby"));
+    QCOMPARE(dialog.lineEdit()->selectedText(), QStringLiteral("Lobby"));
+    whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+    QCOMPARE(dialog.exec(), 0);
+}
+
+void tst_kitdialogs::nameEmptyDisablesOk()
+{
+    CNewGroupItemDlg dialog(QStringLiteral("New group"), QStringLiteral("Group name"), nullptr);
+    dialog.setDefaultName(QStringLiteral("G"));
+    QPushButton* ok = buttonWithText(&dialog, QStringLiteral("确定"));
+    dialog.show();
+    ok = buttonWithText(&dialog, QStringLiteral("确定"));
+    QVERIFY(ok->isEnabled());
+    dialog.lineEdit()->clear();
+    QVERIFY(!ok->isEnabled());
+    dialog.lineEdit()->setText(QStringLiteral("x"));
+    QVERIFY(ok->isEnabled());
+}
+
+void tst_kitdialogs::deleteConfirm()
+{
+    {
+        CDeleteConfirmDlg dialog(QStringLiteral("Clear screen"), QStringLiteral("Clear <b>it</b>?"), nullptr);
+        whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+        QCOMPARE(dialog.exec(), 1);
+    }
+    {
+        CDeleteConfirmDlg dialog(QStringLiteral("Clear screen"), QStringLiteral("Clear?"), nullptr);
+        whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("取消"))->click(); });
+        QCOMPARE(dialog.exec(), 0);
+    }
+}
+
+void tst_kitdialogs::layoutChooser()
+{
+    {
+        CNormalLayoutDlg dialog(nullptr);
+        whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(dialog.getSelectType(), QSize(1, 1));
+    }
+    CNormalLayoutDlg dialog(nullptr);
+    CNormalLayoutPaint* picker = dialog.picker();
+    dialog.SetLayoutType(QSize(2, 2));
+    QCOMPARE(picker->currentIndex(), 4);
+    QCOMPARE(picker->rowEdit()->text(), QStringLiteral("4"));
+    QVERIFY(!picker->customPanel()->isEnabled());
+    dialog.SetLayoutType(QSize(3, 4));
+    QCOMPARE(picker->currentIndex(), 5);
+    QVERIFY(picker->customPanel()->isEnabled());
+    QCOMPARE(picker->rowEdit()->text(), QStringLiteral("3"));
+    QCOMPARE(picker->columnEdit()->text(), QStringLiteral("4"));
+    // A click between two tiles changes nothing.
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, QPoint(203, 50));
+    QCOMPARE(picker->currentIndex(), 5);
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->tileRect(3).center());
+    QCOMPARE(picker->currentIndex(), 3);
+    QVERIFY(!picker->customPanel()->isEnabled());
+    QCOMPARE(picker->getLayout(), QSize(1, 4));
+    // Custom: typed rows and columns.
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->tileRect(5).topLeft() + QPoint(2, 2));
+    picker->rowEdit()->setText(QStringLiteral("3"));
+    picker->columnEdit()->setText(QStringLiteral("2"));
+    whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+    QCOMPARE(dialog.exec(), 1);
+    QCOMPARE(dialog.getSelectType(), QSize(3, 2));
+}
+
+void tst_kitdialogs::layoutGeometry()
+{
+    CNormalLayoutPaint picker;
+    QCOMPARE(picker.tileRect(0), QRect(0, 0, 192, 108));
+    QCOMPARE(picker.tileRect(2), QRect(430, 0, 192, 108));
+    QCOMPARE(picker.tileRect(4), QRect(215, 154, 192, 108));
+    QCOMPARE(picker.previewRect(1), QRect(215, 27, 192, 54));
+    QCOMPARE(picker.previewRect(3), QRect(0, 154 + 41, 192, 27));
+}
+
+void tst_kitdialogs::outputTest()
+{
+    {
+        COutputTestDlg dialog(nullptr);
+        whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+        QCOMPARE(dialog.exec(), 1);
+        QCOMPARE(dialog.getTestColor(), 0);
+    }
+    COutputTestDlg dialog(nullptr);
+    COutputTestColorPaint* picker = dialog.picker();
+    QCOMPARE(picker->swatchRect(2), QRect(40 + 2 * (74 + 108), 38, 108, 96));
+    QTest::mouseClick(picker, Qt::LeftButton, Qt::NoModifier, picker->swatchRect(2).center());
+    whenModal([&dialog](QWidget*) { buttonWithText(&dialog, QStringLiteral("确定"))->click(); });
+    QCOMPARE(dialog.exec(), 1);
+    QCOMPARE(dialog.getTestColor(), 2);
+}
+
+QTEST_MAIN(tst_kitdialogs)
+#include "tst_kitdialogs.moc"

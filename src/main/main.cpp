@@ -15,6 +15,7 @@
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
 #include "dialog/clogindlg.h"
+#include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
 #include "globaldef.h"
 #include "idgen/idgenerator.h"
@@ -55,6 +56,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     CConfig* config = CConfig::getInstance();
     QApplication::setApplicationName(config->GetApplicationName());
+    CPageRegistry::setExtendedSettings(
+        QCoreApplication::arguments().contains(QLatin1String(CPageRegistry::extendedSettingsOption())));
 
     // 3. One copy at a time.
     CSingleInstance* guard = CSingleInstance::getInstance();

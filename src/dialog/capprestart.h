@@ -1,0 +1,34 @@
+#pragma once
+// The one road by which the client restarts itself (log-out and lost link):
+// save the configuration, give up the single-instance guard, start a new copy
+// with this copy's arguments (without the program name, which the starter
+// adds again), and quit the event loop. The start-up then stops the link and
+// the pages, and the new copy opens at its login dialog. It runs at most once
+// per process, so a second link-lost notice during the quit starts no second
+// copy.
+//
+// GUI thread.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class CAppRestart
+{
+public:
+    using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
+
+    // Restarts unless this process already did; false when it did or the new
+    // copy could not be started (the loop is quit in both first-time cases).
+    static bool restart();
+    static bool hasRestarted();
+
+    // The arguments handed to the new copy: this copy's, without argv[0].
+    static QStringList restartArguments();
+
+    // Tests replace the starter (default QProcess::startDetached) and reset
+    // the once-per-process latch.
+    static void setStarter(Starter starter);
+    static void resetForTest();
+};

@@ -1,0 +1,98 @@
+#include "cpageregistry.h"
+
+#include <QWidget>
+
+#include <array>
+
+#include "cshellpage.h"
+
+namespace {
+
+std::array<CPageRegistry::Factory, e_pageSlotCount>& registeredFactories()
+{
+    static std::array<CPageRegistry::Factory, e_pageSlotCount> factories;
+    return factories;
+}
+
+bool g_extendedSettings = false;
+
+} // namespace
+
+// One case per slot. A page fills its own case with a factory that builds
+// the page and binds its calls, for example:
+//     case e_matrixPage:
+//         return [](QWidget* parent) {
+//             auto* page = new CMatrixManageWidget(parent);
+//             return new CShellPage(page, {[page] { page->updateWidget(); page->getWidgetData(); },
+//                                          [page](bool on) { page->setEnableCtl(on); },
+//                                          {}, [page] { page->syncCmdReceive(); }, {}});
+//         };
+CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
+{
+    switch (slot) {
+    case e_scrnCtrlPage:
+        return {};
+    case e_matrixPage:
+        return {};
+    case e_envCtrlPage:
+        return {};
+    case e_signalGroupPage:
+        return {};
+    case e_ipcPage:
+        return {};
+    case e_splicePage:
+        return {};
+    case e_seatPage:
+        return {};
+    case e_rightManagePage:
+        return {};
+    case e_kvmBindPage:
+        return {};
+    case e_avBindPage:
+        return {};
+    case e_pageSlotCount:
+        break;
+    }
+    return {};
+}
+
+CShellPage* CPageRegistry::createPage(EPageSlot slot, QWidget* parent)
+{
+    if (slot < 0 || slot >= e_pageSlotCount) {
+        return createEmptyPage(parent);
+    }
+    Factory factory = registeredFactories()[slot];
+    if (!factory) {
+        factory = builtInFactory(slot);
+    }
+    CShellPage* page = factory ? factory(parent) : nullptr;
+    return page ? page : createEmptyPage(parent);
+}
+
+void CPageRegistry::registerPage(EPageSlot slot, Factory factory)
+{
+    if (slot >= 0 && slot < e_pageSlotCount) {
+        registeredFactories()[slot] = std::move(factory);
+    }
+}
+
+void CPageRegistry::clearRegisteredPages()
+{
+    registeredFactories().fill(Factory());
+}
+
+CShellPage* CPageRegistry::createEmptyPage(QWidget* parent)
+{
+    auto* widget = new QWidget(parent);
+    return new CShellPage(widget, {});
+}
+
+void CPageRegistry::setExtendedSettings(bool on)
+{
+    g_extendedSettings = on;
+}
+
+bool CPageRegistry::isExtendedSettings()
+{
+    return g_extendedSettings;
+}

@@ -1,0 +1,50 @@
+#include "cshellpage.h"
+
+#include <QWidget>
+
+CShellPage::CShellPage(QWidget* widget, Calls calls)
+    : QObject(widget)
+    , m_widget(widget)
+    , m_calls(std::move(calls))
+{
+}
+
+QWidget* CShellPage::widget() const
+{
+    return m_widget.data();
+}
+
+void CShellPage::enter()
+{
+    if (m_calls.enter) {
+        m_calls.enter();
+    }
+}
+
+void CShellPage::setEnableCtl(bool enable)
+{
+    if (m_calls.setEnableCtl) {
+        m_calls.setEnableCtl(enable);
+    }
+}
+
+void CShellPage::SetModuleRights()
+{
+    if (m_calls.setModuleRights) {
+        m_calls.setModuleRights();
+    }
+}
+
+void CShellPage::syncCmdReceive()
+{
+    if (m_calls.syncCmdReceive) {
+        m_calls.syncCmdReceive();
+    }
+}
+
+void CShellPage::scrnSyncDlg()
+{
+    if (m_calls.scrnSyncDlg) {
+        m_calls.scrnSyncDlg();
+    }
+}

@@ -30,13 +30,15 @@ CSignalGroupWidgetData::~CSignalGroupWidgetData() = default;
 
 void CSignalGroupWidgetData::updateSigSrcGroup()
 {
-    m_vGroupInfo = *CSignalSource::getInstance()->getAllGroup();
+    const auto groupList = CSignalSource::getInstance()->getAllGroup(); // the snapshot outlives its use
+    m_vGroupInfo = *groupList;
 }
 
 void CSignalGroupWidgetData::updateSigSrc()
 {
     m_vSignal.clear();
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal()) {
+    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
+    for (const sSignalInfo& signal : *signalList) {
         if (signal.sourceID == 0)
             m_vSignal.push_back(signal);
     }
@@ -44,7 +46,8 @@ void CSignalGroupWidgetData::updateSigSrc()
 
 void CSignalGroupWidgetData::updateIpcSigSrc()
 {
-    m_vIpcSignalSrc = *CIpcSignalSource::getInstance()->getIpcSignalSrcList();
+    const auto cameraList = CIpcSignalSource::getInstance()->getIpcSignalSrcList(); // the snapshot outlives its use
+    m_vIpcSignalSrc = *cameraList;
 }
 
 bool CSignalGroupWidgetData::updateSigSrcModel(const QString& filter)

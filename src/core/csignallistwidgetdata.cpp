@@ -23,12 +23,14 @@ bool isHidden(const sSignalInfo& signal)
 
 std::vector<sSignalInfo> storeSignals()
 {
-    return *CSignalSource::getInstance()->getAllSignal();
+    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
+    return *signalList;
 }
 
 std::vector<sSignalGroupInfo> storeGroups()
 {
-    return *CSignalSource::getInstance()->getAllGroup();
+    const auto groupList = CSignalSource::getInstance()->getAllGroup(); // the snapshot outlives its use
+    return *groupList;
 }
 
 // Rows may be dragged onto the wall only with full rights on the screen module.
@@ -351,7 +353,8 @@ QString CSignalListWidgetData::getSignalName(qint64 signalID) const
 QStringList CSignalListWidgetData::getSignalNameList() const
 {
     QStringList names;
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal())
+    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
+    for (const sSignalInfo& signal : *signalList)
         names.append(QString::fromStdString(signal.signalName));
     return names;
 }
@@ -359,7 +362,8 @@ QStringList CSignalListWidgetData::getSignalNameList() const
 QStringList CSignalListWidgetData::getNodeNameList() const
 {
     QStringList names;
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal())
+    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
+    for (const sSignalInfo& signal : *signalList)
         names.append(QString::fromStdString(signal.nodeName));
     return names;
 }

@@ -86,14 +86,25 @@ MainWindow::~MainWindow()
     CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
     CRenderThread::getInstance()->closeRender();
     // The pages (children) go with the window; the switcher before the title bar.
-    delete m_pKvmClient;
-    m_pKvmClient = nullptr;
-    delete m_pMainTitleBar;
-    m_pMainTitleBar = nullptr;
+    delete m_pKvmClient.data();
+    delete m_pMainTitleBar.data();
+}
+
+CMainTitleBar* MainWindow::titleBar() const
+{
+    return m_pMainTitleBar.data();
+}
+
+CKvmClient* MainWindow::kvmClient() const
+{
+    return m_pKvmClient.data();
 }
 
 void MainWindow::showInitWidget()
 {
+    if (!m_pMainTitleBar || !m_pKvmClient) {
+        return;
+    }
     m_pMainTitleBar->onPushButtonNormalMax();
     m_pMainTitleBar->SetModuleRights();
     m_pKvmClient->SetModuleRights();
@@ -103,6 +114,9 @@ void MainWindow::moduleRightsChange()
 {
     auto* toast = new ToastDialog(this);
     toast->showTip(tr("权限已被修改"), e_tip, 0);
+    if (!m_pMainTitleBar || !m_pKvmClient) {
+        return;
+    }
     m_pMainTitleBar->SetModuleRights();
     m_pKvmClient->SetModuleRights();
 }

@@ -8,6 +8,7 @@
 // GUI thread.
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 
 #include "dialog/cshellgeometry.h"
@@ -26,8 +27,8 @@ public:
     // Opens maximised (through the title bar) and applies the module rights.
     void showInitWidget();
 
-    CMainTitleBar* titleBar() const { return m_pMainTitleBar; }
-    CKvmClient* kvmClient() const { return m_pKvmClient; }
+    CMainTitleBar* titleBar() const;
+    CKvmClient* kvmClient() const;
 
 signals:
     // Maximise toggled, or an interactive resize ended with another size.
@@ -53,8 +54,9 @@ private:
     void trackScreen(const QPoint& eventGlobalPos);
     bool isMaxOrFull() const;
 
-    CMainTitleBar* m_pMainTitleBar = nullptr;
-    CKvmClient* m_pKvmClient = nullptr;
+    // Guarded: whoever replaces the central widget deletes them with it.
+    QPointer<CMainTitleBar> m_pMainTitleBar;
+    QPointer<CKvmClient> m_pKvmClient;
     CShellGeometry::EDirection m_direction = CShellGeometry::None;
     bool m_bStretch = false;
     bool m_isLeftPressDown = false;

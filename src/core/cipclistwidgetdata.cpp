@@ -85,8 +85,7 @@ bool CIPCListWidgetData::updateIpcCompleterMode(const QString& text)
 {
     const bool draggable = mayDragToWall();
     m_pModel->clear();
-    const auto cameraList = CIpcSignalSource::getInstance()->getIpcSignalSrcList(); // the snapshot outlives its use
-    for (const sIPCInfo& camera : *cameraList) {
+    for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (isShownRight(camera.right) && QString::fromStdString(camera.name).contains(text))
             m_pModel->appendRow(newCamera(camera, false, draggable));
     }

@@ -30,15 +30,13 @@ CSignalGroupWidgetData::~CSignalGroupWidgetData() = default;
 
 void CSignalGroupWidgetData::updateSigSrcGroup()
 {
-    const auto groupList = CSignalSource::getInstance()->getAllGroup(); // the snapshot outlives its use
-    m_vGroupInfo = *groupList;
+    m_vGroupInfo = CSignalSource::getInstance()->getAllGroup().copy();
 }
 
 void CSignalGroupWidgetData::updateSigSrc()
 {
     m_vSignal.clear();
-    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
-    for (const sSignalInfo& signal : *signalList) {
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal()) {
         if (signal.sourceID == 0)
             m_vSignal.push_back(signal);
     }
@@ -46,8 +44,7 @@ void CSignalGroupWidgetData::updateSigSrc()
 
 void CSignalGroupWidgetData::updateIpcSigSrc()
 {
-    const auto cameraList = CIpcSignalSource::getInstance()->getIpcSignalSrcList(); // the snapshot outlives its use
-    m_vIpcSignalSrc = *cameraList;
+    m_vIpcSignalSrc = CIpcSignalSource::getInstance()->getIpcSignalSrcList().copy();
 }
 
 bool CSignalGroupWidgetData::updateSigSrcModel(const QString& filter)

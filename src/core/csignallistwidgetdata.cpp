@@ -23,14 +23,12 @@ bool isHidden(const sSignalInfo& signal)
 
 std::vector<sSignalInfo> storeSignals()
 {
-    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
-    return *signalList;
+    return CSignalSource::getInstance()->getAllSignal().copy();
 }
 
 std::vector<sSignalGroupInfo> storeGroups()
 {
-    const auto groupList = CSignalSource::getInstance()->getAllGroup(); // the snapshot outlives its use
-    return *groupList;
+    return CSignalSource::getInstance()->getAllGroup().copy();
 }
 
 // Rows may be dragged onto the wall only with full rights on the screen module.
@@ -353,8 +351,7 @@ QString CSignalListWidgetData::getSignalName(qint64 signalID) const
 QStringList CSignalListWidgetData::getSignalNameList() const
 {
     QStringList names;
-    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
-    for (const sSignalInfo& signal : *signalList)
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal())
         names.append(QString::fromStdString(signal.signalName));
     return names;
 }
@@ -362,8 +359,7 @@ QStringList CSignalListWidgetData::getSignalNameList() const
 QStringList CSignalListWidgetData::getNodeNameList() const
 {
     QStringList names;
-    const auto signalList = CSignalSource::getInstance()->getAllSignal(); // the snapshot outlives its use
-    for (const sSignalInfo& signal : *signalList)
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal())
         names.append(QString::fromStdString(signal.nodeName));
     return names;
 }

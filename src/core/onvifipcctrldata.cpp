@@ -22,8 +22,7 @@ void OnvifIpcCtrlData::ClearOnvifIpcData()
 void OnvifIpcCtrlData::UpdateOnvifIpcIp(const std::vector<std::string>& ips)
 {
     std::vector<sIPCInfo> found;
-    const auto cameraList = CIpcSignalSource::getInstance()->getIpcSignalSrcList(); // the snapshot outlives its use
-    for (const sIPCInfo& camera : *cameraList) {
+    for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (camera.isSupportPTZ && isShownRight(camera.right)
             && std::find(ips.begin(), ips.end(), camera.ip) != ips.end())
             found.push_back(camera);

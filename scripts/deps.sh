@@ -17,6 +17,7 @@ packages=(
     # Preview tests and try-out: local RTSP test streams (run by /usr/bin/python3).
     python3-gi gir1.2-gst-rtsp-server-1.0 gstreamer1.0-rtsp gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
+    libxlsxwriter-dev libminizip-dev libfreexl-dev
 )
 
 missing=()

@@ -460,6 +460,12 @@ enum CONNECTSTATEHOST {
     host_disconnect_state = 9000,
 };
 
+// Codes of events the program raises itself; they never come from the network.
+constexpr bool isLocalEventCode(int code)
+{
+    return code == host_disconnect_state;
+}
+
 // Synchronisation push: codes
 enum SYNCSERVER2HOST {
     server_send2host_syncCommand = 21000,

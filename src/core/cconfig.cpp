@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
@@ -44,17 +45,19 @@ const QString kConfigFileName = QStringLiteral("/config.json");
 const QString kFlagFileName = QStringLiteral("/flag.json");
 const QString kPinyinResource = QStringLiteral(":/res/pinyin/pinyin.txt");
 
-// Reads a whole JSON file of ours. Missing, oversized or unreadable gives
-// false; text that is not a JSON object gives an empty object.
-bool readJsonObject(const QString& path, QJsonObject& obj)
+enum class EJsonRead { Missing, Read, Bad };
+
+// Reads a whole JSON file of ours. A file that cannot be opened, is larger
+// than ours ever are, or is not a JSON object is Bad and leaves `obj` empty.
+EJsonRead readJsonFile(const QString& path, QJsonObject& obj)
 {
+    obj = QJsonObject();
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return false;
+    if (!file.exists()) {
+        return EJsonRead::Missing;
     }
-    if (file.size() > kMaxJsonFileBytes) {
-        obj = QJsonObject();
-        return true;
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > kMaxJsonFileBytes) {
+        return EJsonRead::Bad;
     }
     // Decoded as UTF-8 text first: a stray byte that is not UTF-8 (a file
     // edited by hand) becomes a replacement character instead of making the
@@ -62,8 +65,35 @@ bool readJsonObject(const QString& path, QJsonObject& obj)
     const QByteArray data = QString::fromUtf8(file.read(kMaxJsonFileBytes)).toUtf8();
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &error);
-    obj = (error.error == QJsonParseError::NoError && doc.isObject()) ? doc.object() : QJsonObject();
-    return true;
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) {
+        return EJsonRead::Bad;
+    }
+    obj = doc.object();
+    return EJsonRead::Read;
+}
+
+// The flag file's older contract: missing or unopenable gives false, any
+// other trouble an empty object.
+bool readJsonObject(const QString& path, QJsonObject& obj)
+{
+    const EJsonRead result = readJsonFile(path, obj);
+    return result == EJsonRead::Read || (result == EJsonRead::Bad && QFileInfo(path).isReadable());
+}
+
+// Moves a config file that could not be read out of the way, so that no
+// later save replaces it: "<name>.bad", or "<name>.bad.<n>" when that is
+// taken. The copy stays readable by the owner only (it holds the accounts).
+QString moveAside(const QString& path)
+{
+    QString target = path + QStringLiteral(".bad");
+    for (int n = 2; QFileInfo::exists(target) && n < 100; ++n) {
+        target = path + QStringLiteral(".bad.") + QString::number(n);
+    }
+    if (QFileInfo::exists(target) || !QFile::rename(path, target)) {
+        return QString();
+    }
+    QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return target;
 }
 
 // Replaces the file in one step (a crash mid-write leaves the old file),
@@ -147,6 +177,9 @@ void CConfig::loadConfig()
 
 void CConfig::saveConfig()
 {
+    if (m_saveHeld) {
+        return; // the file that could not be read stays until the user changes something
+    }
     QJsonObject obj;
     jsonDataGen(obj);
     if (!writeJsonObject(getConfigPath() + kConfigFileName, obj)) {
@@ -156,11 +189,34 @@ void CConfig::saveConfig()
 
 void CConfig::loadJsonFile()
 {
+    m_loaded = true;
+    m_saveHeld = false;
+    const QString path = getConfigPath() + kConfigFileName;
     QJsonObject obj;
-    if (!readJsonObject(getConfigPath() + kConfigFileName, obj)) {
+    switch (readJsonFile(path, obj)) {
+    case EJsonRead::Missing:
         return;
+    case EJsonRead::Read:
+        break;
+    case EJsonRead::Bad: {
+        // Read as defaults, but the accounts in it are not thrown away: the
+        // file is kept aside and no automatic save writes over it.
+        const QString keptAs = moveAside(path);
+        if (keptAs.isEmpty()) {
+            LOG_OUTPUT(4, "%s cannot be read and cannot be moved aside; it is left as it is", qPrintable(path));
+        } else {
+            LOG_OUTPUT(4, "%s cannot be read; it was moved aside to %s", qPrintable(path), qPrintable(keptAs));
+        }
+        m_saveHeld = true;
+        break;
+    }
     }
     jsonDataParse(obj);
+}
+
+bool CConfig::isLoaded() const
+{
+    return m_loaded;
 }
 
 void CConfig::jsonDataGen(QJsonObject& obj) const
@@ -270,6 +326,7 @@ void CConfig::addUpdateUserInfo(sLoginInfo& info)
         m_vLoginInfo.erase(same);
     }
     m_vLoginInfo.insert(m_vLoginInfo.begin(), info);
+    m_saveHeld = false;
     const size_t limit = static_cast<size_t>(std::max(0, m_maxAccountRecoder));
     if (m_vLoginInfo.size() > limit) {
         m_vLoginInfo.resize(limit);
@@ -285,6 +342,7 @@ bool CConfig::deleteUserInfo(std::string userName)
         return false;
     }
     m_vLoginInfo.erase(it);
+    m_saveHeld = false;
     saveConfig();
     return true;
 }
@@ -408,6 +466,7 @@ bool CConfig::isScrnPreveiewOpen() const
 void CConfig::setScrnPreviewOpen(bool bOpen)
 {
     m_bScrnPreviewOpen = bOpen;
+    m_saveHeld = false;
     std::vector<qint64> ids;
     getIPCSignalIdList(ids, false);
     for (qint64 id : ids) {

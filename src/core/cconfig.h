@@ -30,8 +30,13 @@ public:
 
     // Files.
     void loadConfig();
+    // Writes config.json, except after a read that failed: then the file
+    // stays as it was until the user changes an account or a setting.
     void saveConfig();
+    // A config.json that cannot be read (unopenable, oversized, not a JSON
+    // object) is moved aside to config.json.bad and defaults are used.
     void loadJsonFile();
+    bool isLoaded() const;
     void jsonDataGen(QJsonObject& obj) const;
     void jsonDataParse(const QJsonObject& obj);
     bool GetTipDlgOpenFlag();
@@ -100,5 +105,7 @@ private:
     bool m_bScrnPreviewOpen = false;
     int m_maxAccountRecoder = 5;
     QString m_pLanguage;
+    bool m_loaded = false;
+    bool m_saveHeld = false; // set by a failed read, cleared by the user's next change
     QHash<QString, QStringList> _pinyinMap;
 };

@@ -296,3 +296,10 @@ void installQtMessageRouting()
     if (previous != routeQtMessage)
         previousQtHandler.store(previous);
 }
+
+void removeQtMessageRouting()
+{
+    QtMessageHandler current = qInstallMessageHandler(previousQtHandler.load());
+    if (current != routeQtMessage)
+        qInstallMessageHandler(current); // someone else's handler: leave it
+}

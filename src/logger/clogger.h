@@ -33,6 +33,8 @@ void logOutput(const char* format, int level, ...) __attribute__((format(printf,
 // Routes Qt's own messages (qDebug, qWarning, ...) into the log. Installed by
 // start-up; while the log is not running they go to Qt's previous handler.
 void installQtMessageRouting();
+// Puts Qt's previous message handler back (the shutdown road, before the log stops).
+void removeQtMessageRouting();
 
 #define KORVANE_LOG_BASENAME(path) (std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : (path))
 

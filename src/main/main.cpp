@@ -132,7 +132,7 @@ int main(int argc, char* argv[])
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     if (loginDlg.exec() == 0) {
         QCoreApplication::exit(0);
-        guard->release();
+        CSender::shutdown(); // releases the guard, among the rest
         return 0;
     }
 
@@ -150,8 +150,9 @@ int main(int argc, char* argv[])
     QObject::connect(&app, &QGuiApplication::applicationStateChanged, &app,
                      [](Qt::ApplicationState) { CConfig::getInstance()->saveConfig(); });
 
-    // 16. Event loop; the guard goes when it ends.
+    // 16. Event loop; then the shutdown road: threads stopped and joined,
+    // configuration saved, guard released, log written out.
     const int result = app.exec();
-    guard->release();
+    CSender::shutdown();
     return result;
 }

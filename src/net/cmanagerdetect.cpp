@@ -215,7 +215,7 @@ void CManagerDetect::InitListenProxy(unsigned short udpPort)
 {
     QMutexLocker locker(&m_mutex);
     if (!_udpHeartbeatListener) {
-        _udpHeartbeatListener = new UdpSocket; // lives on this thread, never deleted
+        _udpHeartbeatListener = new UdpSocket; // lives on this thread until stopListener()
         _udpHeartbeatListener->UdpHeartbeatListener(QHostAddress::Any, udpPort);
     }
     _curHeartTime.start();
@@ -253,4 +253,26 @@ void CManagerDetect::CloseListenReciveProxy()
         return;
     QObject::disconnect(_udpHeartbeatListener, &UdpSocket::SigHeartbeatReceived, nullptr, nullptr);
     m_heartbeatConnection = QMetaObject::Connection();
+}
+
+void CManagerDetect::stopListener()
+{
+    UdpSocket* listener = nullptr;
+    {
+        QMutexLocker locker(&m_mutex);
+        listener = _udpHeartbeatListener;
+        _udpHeartbeatListener = nullptr;
+        QObject::disconnect(m_heartbeatConnection);
+        m_heartbeatConnection = QMetaObject::Connection();
+    }
+    if (!listener)
+        return;
+    QThread* home = listener->thread();
+    if (home == QThread::currentThread() || !home || !home->isRunning()) {
+        listener->release(); // its thread is this one, or gone
+        delete listener;
+        return;
+    }
+    QMetaObject::invokeMethod(listener, &UdpSocket::release, Qt::BlockingQueuedConnection);
+    listener->deleteLater();
 }

@@ -49,6 +49,9 @@ public:
     void InitListenProxy(unsigned short udpPort);
     int ListenReciveProxy();
     void CloseListenReciveProxy();
+    // Part of the shutdown road: closes the heartbeat listener's socket on
+    // the thread it lives on. Safe to call twice or when it never started.
+    void stopListener();
 
     void setTimings(const sDetectTimings& timings);
     sDetectTimings timings() const;

@@ -2,6 +2,7 @@
 
 #include "cdataanswer.h"
 #include "cprotocolDefine.h"
+#include "logger/clogger.h"
 
 #include <QDeadlineTimer>
 
@@ -11,11 +12,10 @@ CTcpclient::CTcpclient(QObject* parent)
     : QObject(parent)
 {
     m_tcpSocket.moveToThread(&m_thread);
-    // Queued, so connect requests and frames reach the link thread in the
-    // order they were made.
+    // Queued, so frames reach the link thread in the order they were handed
+    // over; connect requests go through CTcpSocket::connectTohost.
     connect(this, &CTcpclient::sigSend, &m_tcpSocket, &CTcpSocket::sendData, Qt::QueuedConnection);
     connect(this, &CTcpclient::sigClose, &m_tcpSocket, &CTcpSocket::closeTcpLink, Qt::QueuedConnection);
-    connect(this, &CTcpclient::sigConnect, &m_tcpSocket, &CTcpSocket::connectTohost, Qt::QueuedConnection);
     connect(&m_tcpSocket, &CTcpSocket::notifyRecv, this, &CTcpclient::NotifyData, Qt::DirectConnection);
     // Queued to this object's thread: the link-lost event is handled there.
     connect(&m_tcpSocket, &CTcpSocket::notifyDisconnected, this, &CTcpclient::NotifyDisconnect, Qt::QueuedConnection);
@@ -26,12 +26,25 @@ CTcpclient::CTcpclient(QObject* parent)
 
 CTcpclient::~CTcpclient()
 {
-    // The socket must be released on its own thread before that thread ends.
-    QMetaObject::invokeMethod(&m_tcpSocket, &CTcpSocket::shutdown, Qt::BlockingQueuedConnection);
-    m_thread.quit();
-    m_thread.wait();
+    stop();
     delete m_pDataAnswer;
     m_pDataAnswer = nullptr;
+}
+
+void CTcpclient::stop()
+{
+    m_tcpSocket.beginStop();
+    if (QThread::currentThread() == &m_thread) {
+        m_tcpSocket.shutdown(); // called from a reply handler: the thread cannot join itself
+        m_thread.quit();
+        return;
+    }
+    if (m_thread.isRunning()) {
+        // The socket must be released on its own thread before that thread ends.
+        QMetaObject::invokeMethod(&m_tcpSocket, &CTcpSocket::shutdown, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
 }
 
 void CTcpclient::ConnectTcpLink(const QString& ip, int port)
@@ -41,13 +54,7 @@ void CTcpclient::ConnectTcpLink(const QString& ip, int port)
         m_serverIP = ip;
         m_serverPort = port;
     }
-    requestConnect(ip, port);
-}
-
-void CTcpclient::requestConnect(const QString& ip, int port)
-{
-    ++m_connectRequests;
-    emit sigConnect(ip, port);
+    m_tcpSocket.connectTohost(ip, port);
 }
 
 ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
@@ -63,8 +70,9 @@ ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
             ip = m_serverIP;
             port = m_serverPort;
         }
-        requestConnect(ip, port); // stays queued whatever the outcome
-        if (!waitForLink(m_linkWaitMs))
+        // At most one request is outstanding; it stays whatever the outcome.
+        const quint64 ticket = m_tcpSocket.connectTohost(ip, port);
+        if (!m_tcpSocket.waitForReady(ticket, QDeadlineTimer(qMax(0, m_linkWaitMs.load()), Qt::PreciseTimer)))
             return e_send_failed;
     }
     emit sigSend(QByteArray(pBuf, int(len)));
@@ -83,7 +91,8 @@ void CTcpclient::CloseTcpLink()
 
 bool CTcpclient::waitForLink(int timeoutMs) const
 {
-    return m_tcpSocket.waitForReady(m_connectRequests, QDeadlineTimer(qMax(0, timeoutMs), Qt::PreciseTimer));
+    return m_tcpSocket.waitForReady(m_tcpSocket.connectRequests(),
+                                    QDeadlineTimer(qMax(0, timeoutMs), Qt::PreciseTimer));
 }
 
 void CTcpclient::setTimings(const sLinkTimings& timings)
@@ -109,6 +118,11 @@ void CTcpclient::NotifyData(char* lpData, qint64 nDataLen)
         return;
     if (qint64(FrameHeader::frameLength(lpData)) != nDataLen)
         return;
+    // Local events are raised by this program only; a peer must not fake them.
+    if (isLocalEventCode(FrameHeader::code(lpData))) {
+        LOG_OUTPUT(3, "frame with the local code %d from the network dropped", int(FrameHeader::code(lpData)));
+        return;
+    }
     ProtocolParseData(FrameHeader::code(lpData), lpData + kFrameHeaderSize, size_t(nDataLen - kFrameHeaderSize));
 }
 
@@ -126,7 +140,8 @@ void CTcpclient::ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen)
 
 void CTcpclient::NotifyDisconnect()
 {
-    if (!m_pDataAnswer)
+    // A link that is being stopped reports no loss.
+    if (!m_pDataAnswer || m_tcpSocket.isStopping())
         return;
     sCmdPack pack;
     pack.cmdType = host_disconnect_state;

@@ -25,7 +25,8 @@ public:
     explicit CTcpclient(QObject* parent = nullptr);
     ~CTcpclient() override;
 
-    // Asks the link thread to connect; returns at once.
+    // Asks the link thread to connect; returns at once. Requests coalesce:
+    // see CTcpSocket.
     void ConnectTcpLink(const QString& ip, int port);
     // Hands one complete frame to the link thread (copied). When the link is
     // down a reconnection is requested and the link is awaited for at most
@@ -42,12 +43,18 @@ public:
     void setTimings(const sLinkTimings& timings);
     sLinkTimings timings() const;
 
+    // Part of the shutdown road; safe to call twice. Marks the link as
+    // stopping at once (no reconnection starts, an attempt under way is
+    // dropped, waiters are released), then releases the socket on the link
+    // thread and joins that thread (called on the link thread itself, it
+    // only lets the thread end). Afterwards every send fails at once.
+    void stop();
+
     static constexpr int WAIT_LINK_TIME = 200;
 
 signals:
     void sigSend(QByteArray frame);
     void sigClose();
-    void sigConnect(QString ip, int port);
 
 private slots:
     void NotifyData(char* lpData, qint64 nDataLen);
@@ -55,7 +62,6 @@ private slots:
 
 private:
     void ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen);
-    void requestConnect(const QString& ip, int port);
 
     QThread m_thread;
     CTcpSocket m_tcpSocket;
@@ -65,7 +71,6 @@ private:
     QString m_serverIP;
     int m_serverPort = 0;
 
-    std::atomic<quint64> m_connectRequests{0};
     std::atomic<int> m_attemptTimeoutMs{1000};
     std::atomic<int> m_reconnectDelayMs{1000};
     std::atomic<int> m_linkWaitMs{WAIT_LINK_TIME};

@@ -3,15 +3,20 @@
 #include "logger/clogger.h"
 
 #include <QDebug>
-#include <QElapsedTimer>
 #include <QMetaEnum>
 #include <QTcpSocket>
-#include <QThread>
+#include <QTimer>
 
 CTcpSocket::CTcpSocket(QObject* parent)
     : QObject(parent)
     , m_pTcpSocket(new QTcpSocket(this))
+    , m_attemptTimer(new QTimer(this))
+    , m_reconnectTimer(new QTimer(this))
 {
+    m_attemptTimer->setSingleShot(true);
+    m_reconnectTimer->setSingleShot(true);
+    connect(m_attemptTimer, &QTimer::timeout, this, &CTcpSocket::attemptFailed);
+    connect(m_reconnectTimer, &QTimer::timeout, this, &CTcpSocket::reconnectAfterLoss);
     connect(m_pTcpSocket, &QAbstractSocket::connected, this, &CTcpSocket::connected);
     connect(m_pTcpSocket, &QIODevice::readyRead, this, &CTcpSocket::readyRead);
     // Tag each notice with the connection it belongs to at the moment it is
@@ -31,18 +36,31 @@ CTcpSocket::~CTcpSocket() = default;
 
 ELinkState CTcpSocket::getCurLinkState() const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_state;
+}
+
+quint64 CTcpSocket::connectRequests() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_requestsMade;
 }
 
 bool CTcpSocket::waitForReady(quint64 connectRequests, QDeadlineTimer deadline) const
 {
-    QMutexLocker locker(&m_stateMutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        if (m_state == e_link_successed && m_connectsHandled >= connectRequests)
+        if (m_stopping)
+            return false;
+        if (m_state == e_link_successed && m_requestsHandled >= connectRequests)
             return true;
-        if (!m_stateChanged.wait(&m_stateMutex, deadline))
-            return m_state == e_link_successed && m_connectsHandled >= connectRequests;
+        const qint64 leftMs = deadline.remainingTime();
+        if (leftMs == 0)
+            return false;
+        if (leftMs < 0)
+            m_stateChanged.wait(lock);
+        else
+            m_stateChanged.wait_for(lock, std::chrono::milliseconds(leftMs));
     }
 }
 
@@ -52,39 +70,143 @@ void CTcpSocket::setTimings(int attemptTimeoutMs, int reconnectDelayMs)
     m_reconnectDelayMs = qMax(0, reconnectDelayMs);
 }
 
-void CTcpSocket::setState(ELinkState state)
+void CTcpSocket::beginStop()
 {
-    QMutexLocker locker(&m_stateMutex);
-    m_state = state;
-    m_stateChanged.wakeAll();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = true;
+    m_stateChanged.notify_all();
 }
 
-void CTcpSocket::connectTohost(QString ip, int port)
+quint64 CTcpSocket::connectTohost(const QString& ip, int port)
 {
-    connectRequest(ip, port);
-    QMutexLocker locker(&m_stateMutex);
-    ++m_connectsHandled;
-    m_stateChanged.wakeAll();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const quint64 ticket = ++m_requestsMade;
+    if (m_stopping)
+        return ticket;
+    const bool sameAddress = ip == _ip && port == _port;
+    if (!m_requestQueued && sameAddress && m_phase == e_phase_connected) {
+        m_requestsHandled = m_requestsMade;
+        m_stateChanged.notify_all();
+        return ticket;
+    }
+    if (!m_requestQueued && sameAddress && m_phase == e_phase_connecting) {
+        m_triedUpTo = m_requestsMade; // carried out by the attempts under way
+        return ticket;
+    }
+    // The outstanding request, if any, now stands for this address.
+    m_queuedIp = ip;
+    m_queuedPort = port;
+    m_queuedUpTo = m_requestsMade;
+    if (!m_requestQueued) {
+        m_requestQueued = true;
+        QMetaObject::invokeMethod(this, &CTcpSocket::takeConnectRequest, Qt::QueuedConnection);
+    }
+    return ticket;
 }
 
-void CTcpSocket::connectRequest(const QString& ip, int port)
+void CTcpSocket::setPhaseLocked(EPhase phase)
 {
-    if (m_stopping || !m_pTcpSocket)
-        return;
-    // A request for another manager than the connected one moves the link there.
-    if (getCurLinkState() == e_link_successed && (ip != _ip || port != _port)) {
-        LOG_OUTPUT(2, "link moves to the server ip: %s", qPrintable(ip));
-        setState(e_link_failed);
+    m_phase = phase;
+    if (phase == e_phase_connected)
+        m_state = e_link_successed;
+    m_stateChanged.notify_all();
+}
+
+void CTcpSocket::finishRequestsLocked()
+{
+    m_requestsHandled = qMax(m_requestsHandled, m_triedUpTo);
+    m_stateChanged.notify_all();
+}
+
+void CTcpSocket::takeConnectRequest()
+{
+    QString ip;
+    int port = 0;
+    quint64 upTo = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_requestQueued)
+            return;
+        m_requestQueued = false;
+        if (m_stopping)
+            return;
+        ip = m_queuedIp;
+        port = m_queuedPort;
+        upTo = m_queuedUpTo;
+        if (ip == _ip && port == _port && m_phase != e_phase_idle) {
+            m_triedUpTo = qMax(m_triedUpTo, upTo);
+            if (m_phase == e_phase_connected)
+                finishRequestsLocked();
+            return;
+        }
+        m_triedUpTo = upTo;
     }
-    _ip = ip;
-    _port = port;
-    int attempts = 0;
-    while (getCurLinkState() != e_link_successed && attempts < RECONNECT_COUNNT && !m_stopping) {
-        bulidLink(ip, port);
-        ++attempts;
+    startAttempts(ip, port);
+}
+
+void CTcpSocket::startAttempts(const QString& ip, int port)
+{
+    m_reconnectTimer->stop();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A request for another manager than the connected one moves the link there.
+        if (m_phase == e_phase_connected) {
+            LOG_OUTPUT(2, "link moves to the server ip: %s", qPrintable(ip));
+            m_state = e_link_failed;
+        }
+        _ip = ip;
+        _port = port;
+        setPhaseLocked(e_phase_connecting);
     }
-    if (getCurLinkState() == e_link_successed) {
-        LOG_OUTPUT(2, "QTcpSocket::connected success");
+    m_attempts = 0;
+    bulidLink();
+}
+
+void CTcpSocket::bulidLink()
+{
+    // abort() may report the old connection's loss; it is tagged with the old
+    // generation and ignored when it comes in.
+    m_pTcpSocket->abort();
+    ++m_generation;
+    ++m_attempts;
+    m_receiver.reset(); // nothing of an earlier connection may frame the new one
+    QString ip;
+    int port = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ip = _ip;
+        port = _port;
+    }
+    // The attempt runs in the event loop; the timer ends it, so the thread
+    // stays free for a stop request.
+    m_attemptTimer->start(m_attemptTimeoutMs);
+    m_pTcpSocket->connectToHost(ip, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
+    LOG_OUTPUT(2, "The server ip: %s tcp is trying to link!", qPrintable(ip));
+}
+
+void CTcpSocket::connected()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_phase != e_phase_connecting || m_stopping)
+            return;
+        setPhaseLocked(e_phase_connected);
+        finishRequestsLocked();
+    }
+    m_attemptTimer->stop();
+    LOG_OUTPUT(2, "QTcpSocket::connected success");
+}
+
+void CTcpSocket::attemptFailed()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_phase != e_phase_connecting)
+            return;
+    }
+    m_attemptTimer->stop();
+    if (m_attempts < RECONNECT_COUNNT && !m_stopping) {
+        bulidLink();
         return;
     }
     LOG_OUTPUT(2, "QTcpSocket::connected failed!");
@@ -93,50 +215,75 @@ void CTcpSocket::connectRequest(const QString& ip, int port)
         emit notifyDisconnected();
 }
 
-bool CTcpSocket::bulidLink(const QString& ip, int port)
-{
-    // abort() may report the old connection's loss; it is tagged with the old
-    // generation and ignored when it comes in.
-    m_pTcpSocket->abort();
-    ++m_generation;
-    m_receiver.reset(); // nothing of an earlier connection may frame the new one
-    m_pTcpSocket->connectToHost(ip, quint16(port), QIODevice::ReadWrite, QAbstractSocket::AnyIPProtocol);
-    m_pTcpSocket->waitForConnected(m_attemptTimeoutMs); // connected() sets the state meanwhile
-    LOG_OUTPUT(2, "The server ip: %s tcp is trying to link!", qPrintable(ip));
-    return true;
-}
-
-void CTcpSocket::connected()
-{
-    setState(e_link_successed);
-}
-
 void CTcpSocket::closeTcpLink()
 {
     if (!m_pTcpSocket)
         return;
+    m_attemptTimer->stop();
+    ++m_generation; // a closed link is not reconnected by its own notices
     if (m_pTcpSocket->state() == QAbstractSocket::ConnectedState)
         m_pTcpSocket->disconnectFromHost();
-    m_pTcpSocket->close();
-    setState(e_link_failed);
-    LOG_OUTPUT(2, "CloseTcpLink The server ip:%s", qPrintable(_ip));
+    m_pTcpSocket->abort();
+    QString ip;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = e_link_failed;
+        setPhaseLocked(e_phase_idle);
+        finishRequestsLocked();
+        ip = _ip;
+    }
+    LOG_OUTPUT(2, "CloseTcpLink The server ip:%s", qPrintable(ip));
 }
 
 void CTcpSocket::disconnected()
 {
     if (!m_pTcpSocket)
         return;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_phase != e_phase_connected)
+            return;
+        m_state = e_link_failed;
+        setPhaseLocked(e_phase_idle);
+    }
+    ++m_generation; // later notices of this connection are stale
+    m_pTcpSocket->abort();
     LOG_OUTPUT(3, "QTcpSocket is Disconnected");
-    setState(e_link_failed);
-    sleepUnlessStopping(m_reconnectDelayMs);
-    connectRequest(_ip, _port);
+    if (!m_stopping)
+        m_reconnectTimer->start(m_reconnectDelayMs);
+}
+
+void CTcpSocket::reconnectAfterLoss()
+{
+    QString ip;
+    int port = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        // A connect request that came in meanwhile has already started the attempts.
+        if (m_stopping || m_phase != e_phase_idle)
+            return;
+        ip = _ip;
+        port = _port;
+        m_triedUpTo = m_requestsHandled;
+    }
+    startAttempts(ip, port);
 }
 
 void CTcpSocket::error(QAbstractSocket::SocketError socketError)
 {
-    setState(e_link_failed);
+    EPhase phase;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        phase = m_phase;
+        if (phase == e_phase_idle)
+            m_state = e_link_failed;
+    }
     const char* name = QMetaEnum::fromType<QAbstractSocket::SocketError>().valueToKey(socketError);
     LOG_OUTPUT(3, "QTcpSocket::error = %s", name ? name : "UnknownSocketError");
+    if (phase == e_phase_connecting)
+        attemptFailed(); // refused or unreachable: the next attempt at once
+    else if (phase == e_phase_connected && m_pTcpSocket->state() != QAbstractSocket::ConnectedState)
+        disconnected(); // the connection went with the error
 }
 
 void CTcpSocket::onSocketDisconnected(quint64 generation)
@@ -158,7 +305,6 @@ void CTcpSocket::sendData(QByteArray frame)
     if (!m_pTcpSocket || getCurLinkState() != e_link_successed)
         return; // link lost since the hand-over: dropped silently
     if (m_pTcpSocket->write(frame) < 0) {
-        ++m_generation; // the queued notice of this loss is handled right here
         disconnected();
         LOG_OUTPUT(3, "send data error");
     }
@@ -175,15 +321,14 @@ void CTcpSocket::readyRead()
         while ((result = m_receiver.takeFrame(frame)) == CFrameReassembler::e_frame_complete) {
             emit notifyRecv(frame.data(), frame.size());
             frame = QByteArray();
-            if (generation != m_generation)
+            if (generation != m_generation || m_stopping)
                 return;
         }
         if (result == CFrameReassembler::e_frame_bad) {
             // No frame can be cut from this stream any more: drop the
             // connection and let the reconnection start afresh.
             LOG_OUTPUT(3, "bad frame length from the server ip: %s, closing the link", qPrintable(_ip));
-            setState(e_link_failed);
-            m_pTcpSocket->abort();
+            disconnected();
             return;
         }
         const qint64 available = m_pTcpSocket->bytesAvailable();
@@ -204,22 +349,20 @@ void CTcpSocket::readyRead()
     }
 }
 
-void CTcpSocket::sleepUnlessStopping(int delayMs)
-{
-    QElapsedTimer elapsed;
-    elapsed.start();
-    while (!m_stopping && elapsed.elapsed() < delayMs)
-        QThread::msleep(qMin<qint64>(10, delayMs - elapsed.elapsed()));
-}
-
 void CTcpSocket::shutdown()
 {
-    m_stopping = true;
+    beginStop();
     ++m_generation;
+    m_attemptTimer->stop();
+    m_reconnectTimer->stop();
     if (!m_pTcpSocket)
         return;
     m_pTcpSocket->abort();
-    setState(e_link_failed);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_state = e_link_failed;
+        setPhaseLocked(e_phase_idle);
+    }
     delete m_pTcpSocket;
     m_pTcpSocket = nullptr;
 }

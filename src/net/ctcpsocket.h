@@ -5,14 +5,15 @@
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
-#include <QMutex>
 #include <QObject>
 #include <QString>
-#include <QWaitCondition>
 
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 
 class QTcpSocket;
+class QTimer;
 
 // Timings of the link; the defaults are those of the product, tests shorten them.
 struct sLinkTimings
@@ -23,8 +24,13 @@ struct sLinkTimings
 };
 
 // The socket side of the TCP link. Lives on the link's own thread: connects
-// (a bounded number of blocking attempts), reconnects after a loss, writes
-// frames and cuts the received stream into frames.
+// (a bounded number of attempts), reconnects after a loss, writes frames and
+// cuts the received stream into frames. Attempts never block the thread, so
+// a stop request is handled at once even while the manager does not answer.
+//
+// Connect requests are coalesced: at most one is outstanding, a request for
+// the address already being tried (or connected) adds none, and one for a
+// new address supersedes the outstanding one.
 class CTcpSocket : public QObject
 {
     Q_OBJECT
@@ -34,11 +40,20 @@ public:
 
     // Any thread.
     ELinkState getCurLinkState() const;
+    // Any thread: one connect request for a link to ip:port (coalesced, see
+    // above). Returns the number of requests made so far, this one included.
+    quint64 connectTohost(const QString& ip, int port);
+    // Connect requests made so far (for waitForReady).
+    quint64 connectRequests() const;
     // Any thread but the socket thread: blocks until the link is up and at
-    // least `connectRequests` connect requests have been handled, or until
-    // the deadline. True when the link is ready.
+    // least `connectRequests` connect requests have been carried out, until
+    // the deadline, or until the link stops. True when the link is ready.
     bool waitForReady(quint64 connectRequests, QDeadlineTimer deadline) const;
     void setTimings(int attemptTimeoutMs, int reconnectDelayMs);
+    // Any thread: from now on no connection is started and waiters are
+    // released; the socket thread then drops what it is doing (shutdown()).
+    void beginStop();
+    bool isStopping() const { return m_stopping; }
 
     static constexpr int RECONNECT_COUNNT = 2;
 
@@ -47,8 +62,6 @@ signals:
     void notifyDisconnected();               // the link could not be brought up
 
 public slots:
-    // One connect request (counted for waitForReady).
-    void connectTohost(QString ip, int port);
     void sendData(QByteArray frame);
     void closeTcpLink();
     void connected();
@@ -61,25 +74,41 @@ public slots:
     void shutdown();
 
 private:
-    bool bulidLink(const QString& ip, int port);
-    void connectRequest(const QString& ip, int port);
-    void setState(ELinkState state);
-    // Queued notices carry the connection they belong to; those of an
-    // earlier connection are ignored, so they cannot tear down a newer one.
+    enum EPhase { e_phase_idle, e_phase_connecting, e_phase_connected };
+
+    // Socket thread.
+    void takeConnectRequest();
+    void startAttempts(const QString& ip, int port);
+    void bulidLink();
+    void attemptFailed();
+    void reconnectAfterLoss();
     void onSocketDisconnected(quint64 generation);
     void onSocketError(quint64 generation, QAbstractSocket::SocketError socketError);
-    void sleepUnlessStopping(int delayMs);
+    // Under m_mutex.
+    void setPhaseLocked(EPhase phase);
+    void finishRequestsLocked();
 
     QTcpSocket* m_pTcpSocket = nullptr;
-    QString _ip;
-    int _port = 0;
+    QTimer* m_attemptTimer = nullptr;
+    QTimer* m_reconnectTimer = nullptr;
     CFrameReassembler m_receiver;
-    quint64 m_generation = 0; // socket thread only
+    quint64 m_generation = 0; // socket thread only: the connection notices belong to
+    int m_attempts = 0;       // socket thread only
 
-    mutable QMutex m_stateMutex;
-    mutable QWaitCondition m_stateChanged;
+    // Shared with the requesting threads.
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_stateChanged;
+    EPhase m_phase = e_phase_idle;
     ELinkState m_state = e_unlink;
-    quint64 m_connectsHandled = 0;
+    QString _ip; // address being tried or connected
+    int _port = 0;
+    bool m_requestQueued = false; // one request travels to the socket thread
+    QString m_queuedIp;
+    int m_queuedPort = 0;
+    quint64 m_queuedUpTo = 0;    // requests the queued one stands for
+    quint64 m_triedUpTo = 0;     // requests the current attempts stand for
+    quint64 m_requestsMade = 0;
+    quint64 m_requestsHandled = 0;
 
     std::atomic<int> m_attemptTimeoutMs{1000};
     std::atomic<int> m_reconnectDelayMs{1000};

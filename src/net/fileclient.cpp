@@ -14,6 +14,13 @@ FileClient::FileClient(QObject* parent)
 
 FileClient::~FileClient()
 {
+    stop();
+}
+
+void FileClient::stop()
+{
+    if (!_thread.isRunning())
+        return;
     // The socket is released on its own thread before that thread ends.
     QMetaObject::invokeMethod(&_udpSocket, &UdpSocket::release, Qt::BlockingQueuedConnection);
     _thread.quit();

@@ -20,6 +20,9 @@ public:
     // call; returns 0 at once.
     int SendFileData(const QByteArray& fileData);
     void CloseUdpLink();
+    // Part of the shutdown road: releases the socket on its thread and joins
+    // the thread; later packets are dropped. Safe to call twice.
+    void stop();
 
     static constexpr int UDP_PORT = 17799;
 

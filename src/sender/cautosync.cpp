@@ -37,12 +37,14 @@ void CAutoSync::arm(const sSyncInfo& syncInfo)
 int CAutoSync::wait()
 {
     QMutexLocker locker(&m_mutex);
+    if (m_stopped)
+        return -1;
     QDeadlineTimer deadline(qMax(0, m_syncInfo.timeout), Qt::PreciseTimer);
-    while (!m_syncInfo.bBlack) {
+    while (!m_syncInfo.bBlack && !m_stopped) {
         if (!m_released.wait(&m_mutex, deadline) && !m_syncInfo.bBlack)
             break; // timed out
     }
-    return m_syncInfo.result;
+    return m_stopped ? -1 : m_syncInfo.result;
 }
 
 void CAutoSync::setRes(int cmd, int res)
@@ -52,5 +54,12 @@ void CAutoSync::setRes(int cmd, int res)
         return;
     m_syncInfo.result = res;
     m_syncInfo.bBlack = true;
+    m_released.wakeAll();
+}
+
+void CAutoSync::stop()
+{
+    QMutexLocker locker(&m_mutex);
+    m_stopped = true;
     m_released.wakeAll();
 }

@@ -33,6 +33,10 @@ public:
     // Socket thread: releases the slot when `cmd` is the awaited code.
     void setRes(int cmd, int res);
 
+    // Part of the shutdown road: a wait in progress ends with -1 at once,
+    // and every later wait too.
+    void stop();
+
     CAutoSync(const CAutoSync&) = delete;
     CAutoSync& operator=(const CAutoSync&) = delete;
 
@@ -43,5 +47,6 @@ private:
     QMutex m_mutex;
     QWaitCondition m_released;
     sSyncInfo m_syncInfo;
+    bool m_stopped = false;
     CSyncObserver* m_pSyncObserver = nullptr;
 };

@@ -9,6 +9,8 @@
 #include "cseatctrldatagen.h"
 #include "cuserctrldatagen.h"
 #include "onvifipcdatagen.h"
+#include "core/cconfig.h"
+#include "core/csingleinstance.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
@@ -18,10 +20,79 @@
 #include <QCoreApplication>
 #include <QThread>
 
+namespace {
+
+// Set once the sender exists, so the shutdown road does not create it.
+std::atomic<CSender*> g_senderInstance{nullptr};
+
+} // namespace
+
 CSender& CSender::getInstance()
 {
-    static CSender* instance = new CSender; // never destroyed
+    // Never destroyed: its threads are stopped by shutdown(), not by a
+    // static destructor.
+    static CSender* instance = [] {
+        auto* sender = new CSender;
+        g_senderInstance = sender;
+        return sender;
+    }();
     return *instance;
+}
+
+void CSender::shutdown()
+{
+    static std::mutex roadMutex; // a second call waits for the first, then finds everything done
+    std::lock_guard<std::mutex> road(roadMutex);
+
+    if (CSender* sender = g_senderInstance.load()) {
+        QList<QPointer<QTimer>> timers;
+        {
+            std::lock_guard<std::mutex> lock(sender->m_timerMutex);
+            timers.swap(sender->m_sendTimers);
+        }
+        for (const QPointer<QTimer>& timer : timers) {
+            if (!timer)
+                continue;
+            if (timer->thread() == QThread::currentThread())
+                timer->stop();
+            else
+                QMetaObject::invokeMethod(timer.data(), &QTimer::stop, Qt::QueuedConnection);
+        }
+        if (!sender->m_shutDown.exchange(true))
+            LOG_OUTPUT(2, "shutting down");
+        // A request waiting for its reply ends now; the link stops next.
+        CAutoSync::getInstance().stop();
+        sender->m_pTcp->stop();
+        sender->_fileClient->stop();
+    }
+    CManagerDetect::getInstance()->stopListener();
+    CConfig* config = CConfig::getInstance();
+    if (config->isLoaded())
+        config->saveConfig();
+    CSingleInstance::getInstance()->release();
+    removeQtMessageRouting();
+    CLogger::getInstance()->drainAndStop();
+}
+
+void CSender::addSendTimer(QTimer* timer)
+{
+    if (!timer)
+        return;
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    if (m_shutDown) {
+        timer->stop(); // too late to send anything
+        return;
+    }
+    m_sendTimers.append(QPointer<QTimer>(timer));
+}
+
+void CSender::removeSendTimer(QTimer* timer)
+{
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    for (int i = m_sendTimers.size() - 1; i >= 0; --i) {
+        if (m_sendTimers.at(i).isNull() || m_sendTimers.at(i).data() == timer)
+            m_sendTimers.removeAt(i);
+    }
 }
 
 CSender::CSender()
@@ -89,6 +160,8 @@ bool CSender::bodyMayBeLogged(int requestCode)
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs)
 {
+    if (m_shutDown)
+        return -1;
     if (bodyMayBeLogged(requestCode))
         LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
     else
@@ -109,6 +182,8 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
 
 int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port)
 {
+    if (m_shutDown)
+        return -1;
     m_pTcp->ConnectTcpLink(ip, port);
     if (!m_pTcp->waitForLink(m_loginLinkWaitMs))
         return -1;

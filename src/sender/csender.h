@@ -4,10 +4,14 @@
 #include "net/ctcpsocket.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +37,24 @@ public:
     // The first call must come from the GUI thread at start-up: the link's
     // lost-link event (9000) is delivered on that thread.
     static CSender& getInstance();
+
+    // The one way the program ends (after the event loop, and when the login
+    // is cancelled), in this order: the timers that send stop; the link is
+    // marked as stopping (no reconnection starts, an attempt under way is
+    // dropped, a waiting request ends with -1); the link thread and the
+    // picture-channel thread stop and are joined; the heartbeat listener
+    // closes; the configuration is saved (when it was loaded); the
+    // single-instance guard is released; the Qt message routing is removed
+    // and the log is written out and stopped. Returns within about a second
+    // even when the manager does not answer. Safe to call twice and when
+    // nothing was started; afterwards every request fails with -1.
+    static void shutdown();
+    bool isShutDown() const { return m_shutDown; }
+
+    // Timers that send requests on their own (the pollers) register here so
+    // that the shutdown road stops them first. GUI thread.
+    void addSendTimer(QTimer* timer);
+    void removeSendTimer(QTimer* timer);
 
     // Four screen-wall operations report their outcome as a flag whose TRUE
     // MEANS FAILURE (their callers treat it as a result code, 0 = success).
@@ -268,6 +290,9 @@ private:
     CSeatCtrlDataGen* m_pSeatCtrlDataGen = nullptr;
     OnvifIpcDataGen* m_pOnvifIpcDataGen = nullptr;
     CenterCtrlDataGen* _centerCtrlDataGen = nullptr;
+    std::atomic<bool> m_shutDown{false};
+    std::mutex m_timerMutex; // guards m_sendTimers
+    QList<QPointer<QTimer>> m_sendTimers;
     std::atomic<int> m_loginLinkWaitMs{kLoginLinkWaitMs};
     std::atomic<int> m_replyTimeoutMs{kReplyTimeoutMs};
 };

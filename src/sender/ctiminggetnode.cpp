@@ -10,11 +10,13 @@ CTimingGetNode::CTimingGetNode(int intervalMs)
     // Queued: a tick still pending when the poller is deleted is dropped with it.
     connect(m_pTimer, &QTimer::timeout, this, &CTimingGetNode::timingSend, Qt::QueuedConnection);
     m_pTimer->start(intervalMs);
+    CSender::getInstance().addSendTimer(m_pTimer); // the shutdown road stops it first
     timingSend();
 }
 
 CTimingGetNode::~CTimingGetNode()
 {
+    CSender::getInstance().removeSendTimer(m_pTimer);
     m_pTimer->stop();
     delete m_pTimer;
 }

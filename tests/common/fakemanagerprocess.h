@@ -281,6 +281,11 @@ public:
     bool closeLinks(bool reset = false) { return ok(QStringLiteral("close"), {{QStringLiteral("reset"), reset}}); }
     // false: new connections are refused (the listening socket is closed).
     bool setListening(bool enabled) { return ok(QStringLiteral("listen"), {{QStringLiteral("enabled"), enabled}}); }
+    // Connection attempts go unanswered and time out (a manager that is down).
+    bool dropConnectionAttempts()
+    {
+        return ok(QStringLiteral("listen"), {{QStringLiteral("enabled"), false}, {QStringLiteral("drop"), true}});
+    }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }
 

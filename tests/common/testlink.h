@@ -5,6 +5,7 @@
 #include "net/ctcpsocket.h"
 #include "sender/csender.h"
 
+#include <QElapsedTimer>
 #include <QString>
 
 // Attempts of 300 ms and reconnection after 50 ms, so failures show quickly.
@@ -24,4 +25,16 @@ inline bool connectBareLink(CSender& sender, int tcpPort, int waitMs = 2000)
     sender.setLinkTimings(fastLinkTimings());
     sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), tcpPort);
     return sender.tcpClient()->waitForLink(waitMs);
+}
+
+// The end of a test program that started the link: the shutdown road the
+// client takes (link and picture-channel threads stopped and joined, log
+// written out), so no thread of ours is left when static destructors run.
+// Called from cleanupTestCase(); returns how long the road took.
+inline qint64 takeShutdownRoad()
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    CSender::shutdown();
+    return elapsed.elapsed();
 }

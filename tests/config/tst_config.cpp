@@ -32,6 +32,8 @@ private slots:
     void readsFileInStoredLayout();
     void brokenFilesGiveDefaults_data();
     void brokenFilesGiveDefaults();
+    void unreadableFileIsKeptAside_data();
+    void unreadableFileIsKeptAside();
     void missingFileChangesNothing();
     void filesAreOwnerOnly();
     void flagFile();
@@ -72,6 +74,10 @@ void tst_config::initTestCase()
 void tst_config::init()
 {
     QFile::remove(configFile());
+    const QStringList keptAside = QDir(m_config->getConfigPath()).entryList({"config.json.bad*"}, QDir::Files);
+    for (const QString& name : keptAside)
+        QFile::remove(m_config->getConfigPath() + "/" + name);
+    m_config->loadJsonFile(); // missing: nothing held from an earlier case
     m_config->jsonDataParse(QJsonObject());
     m_config->setMaxAccountRecoder(5);
 }
@@ -317,6 +323,58 @@ void tst_config::brokenFilesGiveDefaults()
     for (const QString& name : names) {
         QCOMPARE(m_config->getRemberPassword(name.toStdString()), false);
     }
+}
+
+void tst_config::unreadableFileIsKeptAside_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("keptAside");
+    const QByteArray accounts = R"({"user": [{"userName": "kept", "password": "", "remeberPsw": false}])";
+    QTest::newRow("trailing comma") << QByteArray(accounts + ",}") << true;
+    QTest::newRow("array at top") << QByteArray("[1,2,3]") << true;
+    QByteArray oversized = accounts + ", \"pad\": \"";
+    oversized += QByteArray(1024 * 1024, 'x') + "\"}";
+    QTest::newRow("over the size limit") << oversized << true;
+    QTest::newRow("readable with odd values") << QByteArray(R"({"user": "x"})") << false;
+}
+
+void tst_config::unreadableFileIsKeptAside()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, keptAside);
+    const QString badFile = configFile() + ".bad";
+    writeConfig(text);
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), QStringList());
+    QCOMPARE(QFileInfo::exists(badFile), keptAside);
+    if (!keptAside)
+        return;
+
+    // The accounts are not lost: the bytes are kept aside, owner-only, and the
+    // automatic saves (state change, quit) do not write a file of defaults.
+    QVERIFY(!QFileInfo::exists(configFile()));
+    QFile kept(badFile);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), text);
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(badFile).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    m_config->saveConfig();
+    QVERIFY(!QFileInfo::exists(configFile()));
+
+    // The next start reads defaults; a second bad file does not replace the first.
+    m_config->loadJsonFile();
+    QCOMPARE(m_config->getUserNameList(), QStringList());
+    writeConfig("{,");
+    m_config->loadJsonFile();
+    QVERIFY(QFileInfo::exists(badFile + ".2"));
+    QVERIFY(kept.seek(0));
+    QCOMPARE(kept.readAll(), text);
+
+    // The user's next change is saved as usual.
+    sLoginInfo info = account("new", "x");
+    m_config->addUpdateUserInfo(info);
+    QVERIFY(QFileInfo::exists(configFile()));
 }
 
 void tst_config::missingFileChangesNothing()

@@ -273,6 +273,7 @@ class FakeManager:
         self.closed_links = 0
         self.controls = []
         self.tcp_listener = None
+        self.black_hole = []
         self.control_listeners = []
         self.stdin_channel = None
         self.max_frame_bytes = args.max_frame_bytes
@@ -1061,11 +1062,40 @@ class FakeManager:
 
     def cmd_listen(self, command):
         enabled = command.get("enabled", True)
+        self.close_black_hole()
         if enabled and self.tcp_listener is None:
             self.open_listener()
         elif not enabled:
             self.close_listener()
-        return {"listening": self.tcp_listener is not None, "tcpPort": self.tcp_port}
+            if command.get("drop"):
+                self.open_black_hole()
+        return {"listening": self.tcp_listener is not None, "tcpPort": self.tcp_port,
+                "dropping": bool(self.black_hole)}
+
+    def open_black_hole(self):
+        # A listener that never accepts, its one-slot queue filled by our own
+        # connection: the kernel then drops every further connection attempt
+        # unanswered, so the client's attempts time out (a manager that is
+        # down or unreachable), instead of being refused at once.
+        hole = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        hole.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        hole.bind((self.args.host, self.tcp_port))
+        hole.listen(0)
+        self.black_hole = [hole]
+        address = "127.0.0.1" if self.args.host in ("0.0.0.0", "") else self.args.host
+        for _ in range(2):
+            filler = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            filler.setblocking(False)
+            try:
+                filler.connect((address, self.tcp_port))
+            except (BlockingIOError, InterruptedError):
+                pass
+            self.black_hole.append(filler)
+
+    def close_black_hole(self):
+        for sock in reversed(self.black_hole):
+            sock.close()
+        self.black_hole = []
 
     def cmd_connections(self, command):
         return {"links": [{"conn": l.id, "peer": l.peer} for l in self.links.values()],

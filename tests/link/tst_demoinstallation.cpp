@@ -212,6 +212,7 @@ void tst_demoinstallation::init()
 void tst_demoinstallation::cleanupTestCase()
 {
     CObserverContainer::getInstance().removeObserver(&m_recorder);
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
     m_manager.stop();
 }
 

@@ -8,6 +8,7 @@
 #include "fakemanagerprocess.h"
 #include "net/cmanagerdetect.h"
 #include "sender/csender.h"
+#include "testlink.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -68,6 +69,7 @@ private slots:
     void loginRoadAcrossThePair();
     void picturePacketsReachTheManager();
     void heartbeatListener();
+    void cleanupTestCase();
 };
 
 void TestDiscovery::parseAnswer_data()
@@ -150,7 +152,7 @@ void TestDiscovery::answers_data()
     QTest::newRow("bad JSON is ignored") << QJsonValue(QJsonObject{{"replyText", "{\"data\":"}}) << "";
     QTest::newRow("no answer") << QJsonValue(QStringLiteral("noreply")) << "";
     QTest::newRow("answer after the read window is not seen")
-        << QJsonValue(QJsonObject{{"reply", a}, {"delayMs", 400}}) << "";
+        << QJsonValue(QJsonObject{{"reply", a}, {"delayMs", 1500}}) << ""; // far past it, also under load
 }
 
 void TestDiscovery::answers()
@@ -257,6 +259,12 @@ void TestDiscovery::heartbeatListener()
     sender.InitListenReciveProxy(port);
     other.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
     QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.2"));
+}
+
+void TestDiscovery::cleanupTestCase()
+{
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
+    QCOMPARE(CSender::getInstance().DetectProxy(), -1); // the heartbeat listener is closed
 }
 
 int main(int argc, char** argv)

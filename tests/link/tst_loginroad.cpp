@@ -67,6 +67,7 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void loginStatus_data();
     void loginStatus();
@@ -100,6 +101,12 @@ void TestLoginRoad::init()
 void TestLoginRoad::cleanup()
 {
     m_manager.stop();
+}
+
+void TestLoginRoad::cleanupTestCase()
+{
+    CObserverContainer::getInstance().removeObserver(&m_recorder);
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
 }
 
 void TestLoginRoad::loginStatus_data()

@@ -5,6 +5,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "sender/csender.h"
+#include "testlink.h"
 
 #include <QAtomicPointer>
 #include <QTcpServer>
@@ -34,6 +35,7 @@ class TestSenderStart : public QObject
     Q_OBJECT
 private slots:
     void linkLostEventOnTheGuiThread();
+    void cleanupTestCase();
 };
 
 void TestSenderStart::linkLostEventOnTheGuiThread()
@@ -64,6 +66,11 @@ void TestSenderStart::linkLostEventOnTheGuiThread()
     QTRY_COMPARE(recorder.count.loadRelaxed(), 1);
     QCOMPARE(recorder.thread.loadAcquire(), QThread::currentThread());
     CObserverContainer::getInstance().removeObserver(&recorder);
+}
+
+void TestSenderStart::cleanupTestCase()
+{
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
 }
 
 QTEST_GUILESS_MAIN(TestSenderStart)

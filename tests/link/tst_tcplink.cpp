@@ -101,6 +101,8 @@ private slots:
     void sendWithoutLinkFailsAfterTheLinkWait();
     void sendReconnectsWhenTheManagerIsBack();
     void connectRequestMovesToANewAddress();
+    void localCodeFromTheNetworkIsDropped();
+    void sendsWhileAttemptsAreDroppedQueueOneRequest();
 
 private:
     bool connectLink(CTcpclient& link, FakeManagerProcess& manager);
@@ -327,6 +329,53 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QTest::qWait(100);
     QCOMPARE(other.acceptedCount(), 1);
     QCOMPARE(other.linkCount(), 1);
+}
+
+// A peer must not be able to fake the link-lost event (or any local event).
+void TestTcpLink::localCodeFromTheNetworkIsDropped()
+{
+    CTcpclient link;
+    QVERIFY(connectLink(link, m_manager));
+    QVERIFY(m_manager.sendFrames({frameSpec(host_disconnect_state, QJsonObject{{"res", 0}}),
+                                  frameSpec(server_send2host_syncCommand, syncPush(7))}));
+    QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{7}); // the frame after it still arrives
+    QTest::qWait(50); // a link-lost event would be queued to this thread
+    QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
+    QCOMPARE(link.GetLinkState(), e_link_successed);
+}
+
+// Sends while the manager leaves connection attempts unanswered: each send
+// waits its 200 ms and fails, but no backlog of connect requests builds up
+// (each would cost two timed-out attempts and a link-lost event), and once
+// the manager answers again the link is up within one reconnection.
+void TestTcpLink::sendsWhileAttemptsAreDroppedQueueOneRequest()
+{
+    QVERIFY(m_manager.dropConnectionAttempts());
+    CTcpclient link;
+    const sLinkTimings timings = fastLinkTimings();
+    link.setTimings(timings);
+    link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    const QByteArray frame = FrameHeader::build(host_get_signal_and_group, 0, "{}");
+    QElapsedTimer elapsed;
+    elapsed.start();
+    constexpr int kSends = 20;
+    for (int i = 0; i < kSends; ++i)
+        QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_failed);
+    // One failed round of attempts per attempt pair at most while sending.
+    const int roundMs = 2 * timings.attemptTimeoutMs;
+    const int roundsWhileSending = int(elapsed.elapsed() / roundMs) + 1;
+    QTest::qWait(roundMs + 100);
+    const int lostEvents = m_recorder.seen(host_disconnect_state).size();
+    QVERIFY2(lostEvents <= roundsWhileSending + 1,
+             qPrintable(QStringLiteral("%1 failed rounds for %2 possible").arg(lostEvents).arg(roundsWhileSending)));
+    QTest::qWait(roundMs); // nothing left to try
+    QCOMPARE(m_recorder.seen(host_disconnect_state).size(), lostEvents);
+
+    QVERIFY(m_manager.setListening(true));
+    link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    QVERIFY(link.waitForLink(timings.reconnectDelayMs + roundMs));
+    QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
+    QTRY_COMPARE(m_manager.frameCount(host_get_signal_and_group), 1);
 }
 
 QTEST_GUILESS_MAIN(TestTcpLink)

@@ -8,7 +8,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <thread>
 
 namespace {
@@ -58,6 +60,8 @@ private slots:
     void duplicatesAndNullEntries();
     void observerMayRemoveItselfDuringFanOut();
     void removalWaitsForFanOutOnAnotherThread();
+    void twoFanOutsRemovingAtOnceFinish_data();
+    void twoFanOutsRemovingAtOnceFinish();
 
 private:
     QVector<Call> m_calls;
@@ -182,6 +186,139 @@ void TestObserverRegistry::removalWaitsForFanOutOnAnotherThread()
     QVERIFY2(!removedEarly, "removeObserver returned while another thread was still inside the observer");
     QVERIFY(removed);
     QVERIFY(registry.getObserver().isEmpty());
+}
+
+namespace {
+
+// Who the observer acting on a thread removes, once both threads are inside
+// their fan-outs.
+enum ERemoves { e_removes_itself, e_removes_the_other, e_removes_the_first, e_removes_nothing };
+
+// An observer that acts only on its own thread: it waits until the other
+// thread's fan-out is inside its observer too, then removes, then (for the
+// "waits" rows) waits until the other thread has finished its removal, as an
+// observer waiting on the GUI thread would.
+class RendezvousObserver : public IObserver
+{
+public:
+    std::atomic<std::thread::id> home{};
+    std::function<void()> act;
+    std::atomic<bool> inside{false};
+    void responseData(int, void*, int) override
+    {
+        if (std::this_thread::get_id() != home || acted)
+            return;
+        acted = true;
+        inside = true;
+        act();
+    }
+
+private:
+    bool acted = false;
+};
+
+bool waitFor(const std::atomic<bool>& flag)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!flag) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+} // namespace
+
+void TestObserverRegistry::twoFanOutsRemovingAtOnceFinish_data()
+{
+    QTest::addColumn<int>("firstRemoves");
+    QTest::addColumn<int>("secondRemoves");
+    QTest::addColumn<bool>("secondWaitsForFirst");
+    QTest::newRow("each removes itself") << int(e_removes_itself) << int(e_removes_itself) << false;
+    QTest::newRow("each removes the other") << int(e_removes_the_other) << int(e_removes_the_other) << false;
+    QTest::newRow("both remove the first") << int(e_removes_itself) << int(e_removes_the_first) << false;
+    QTest::newRow("one removes, the other waits for it") << int(e_removes_the_other) << int(e_removes_nothing) << true;
+    QTest::newRow("removes itself while the other waits for it")
+        << int(e_removes_itself) << int(e_removes_nothing) << true;
+}
+
+void TestObserverRegistry::twoFanOutsRemovingAtOnceFinish()
+{
+    QFETCH(int, firstRemoves);
+    QFETCH(int, secondRemoves);
+    QFETCH(bool, secondWaitsForFirst);
+    CObserverContainer& registry = CObserverContainer::getInstance();
+    constexpr int kRounds = 100;
+
+    for (int round = 0; round < kRounds; ++round) {
+        RendezvousObserver first;
+        RendezvousObserver second;
+        std::atomic<bool> firstDone{false};
+        std::atomic<bool> secondDone{false};
+        std::atomic<bool> lost{false};
+        auto target = [&](int removes, RendezvousObserver* self, RendezvousObserver* other) -> IObserver* {
+            switch (removes) {
+            case e_removes_itself:
+                return self;
+            case e_removes_the_other:
+                return other;
+            case e_removes_the_first:
+                return &first;
+            default:
+                return nullptr;
+            }
+        };
+        first.act = [&] {
+            if (!waitFor(second.inside))
+                lost = true;
+            if (IObserver* gone = target(firstRemoves, &first, &second))
+                registry.removeObserver(gone);
+            firstDone = true;
+        };
+        second.act = [&] {
+            if (!waitFor(first.inside))
+                lost = true;
+            if (IObserver* gone = target(secondRemoves, &second, &first))
+                registry.removeObserver(gone);
+            if (secondWaitsForFirst && !waitFor(firstDone))
+                lost = true;
+            secondDone = true;
+        };
+        registry.addObserver(&first);
+        registry.addObserver(&second);
+
+        // Two threads fan out at once: the socket thread's replies and the
+        // GUI thread's link-lost event.
+        std::promise<void> go;
+        std::shared_future<void> start = go.get_future().share();
+        auto one = std::async(std::launch::async, [&] {
+            first.home = std::this_thread::get_id();
+            start.wait();
+            int record = 0;
+            FanOut().responseData(11501, &record, 0);
+        });
+        auto two = std::async(std::launch::async, [&] {
+            second.home = std::this_thread::get_id();
+            start.wait();
+            FanOut().responseData(9000, &second, -1);
+        });
+        go.set_value();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        if (one.wait_until(deadline) != std::future_status::ready || two.wait_until(deadline) != std::future_status::ready)
+            qFatal("round %d: the two fan-outs deadlocked", round); // the threads cannot be joined
+        QVERIFY2(!lost, "a fan-out did not reach its observer in time");
+        QVERIFY(firstDone && secondDone);
+
+        // Whatever was removed is not called by a later fan-out.
+        const QList<IObserver*> left = registry.getObserver();
+        for (IObserver* removed : {target(firstRemoves, &first, &second), target(secondRemoves, &second, &first)}) {
+            if (removed)
+                QVERIFY(!left.contains(removed));
+        }
+        registry.removeObserver(&first);
+        registry.removeObserver(&second);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestObserverRegistry)

@@ -63,6 +63,7 @@ void tst_pollers::init()
 
 void tst_pollers::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
     m_manager.stop();
 }
 

@@ -76,6 +76,7 @@ void tst_senderops::init()
 
 void tst_senderops::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 5000); // a hang fails; its time is checked by tst_shutdown
     m_manager.stop();
 }
 

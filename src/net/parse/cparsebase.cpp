@@ -4,24 +4,12 @@
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
-#include "observer/iobserver.h"
 
 #include <limits>
 
 void CParseBase::responseData(int cmd, void* pVoid, int res)
 {
-    CObserverContainer& registry = CObserverContainer::getInstance();
-    const CObserverContainer::FanOutGuard guard;
-    const QList<IObserver*> observers = registry.getObserver();
-    if (pVoid) {
-        for (IObserver* observer : observers) {
-            if (observer)
-                observer->responseData(cmd, pVoid, res);
-        }
-    }
-    // The waiter comes last, so stores are filled before a caller resumes.
-    if (IObserver* syncObserver = registry.getSyncObserver())
-        syncObserver->responseData(cmd, pVoid, res);
+    CObserverContainer::getInstance().fanOut(cmd, pVoid, res);
 }
 
 int CParseBase::readResult(const QJsonValue& value)

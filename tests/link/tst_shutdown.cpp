@@ -1,0 +1,193 @@
+// The shutdown road, each case in a fresh child process (this executable run
+// again), because it ends the program: it returns within a second even while
+// the link reconnects to a manager that drops connection attempts or a
+// request waits for its reply (the wait ends with -1 at once), no thread of
+// ours is left, nothing reaches the log after it stopped, and the process
+// then ends with status 0 and no crash dump.
+#include "core/ccrashhandler.h"
+#include "fakemanagerprocess.h"
+#include "logger/clogger.h"
+#include "net/ctcpclient.h"
+#include "sender/csender.h"
+#include "testlink.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+namespace {
+
+const char kChildVariable[] = "KORVANE_SHUTDOWN_CASE";
+
+// Names of the threads of this process (the kernel's view).
+QStringList threadNames()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names.append(QString::fromUtf8(comm.readAll()).trimmed());
+    }
+    return names;
+}
+
+int childFails(int code, const QString& why)
+{
+    std::fprintf(stderr, "shutdown case failed: %s\n", qPrintable(why));
+    return code;
+}
+
+// One case, in the child: returns the process status.
+int runCase(const QString& name)
+{
+    CCrashHandler::install(); // a crash at exit leaves a dump in the working folder
+    const QStringList threadsAtStart = threadNames();
+    const QString logPath = QDir::currentPath();
+    setLogType(CLogger::SinkFile);
+    setLogLevel(0);
+    setLogPath(logPath.toLocal8Bit().constData());
+    setLogName("/case_log.txt");
+    startLogger();
+    installQtMessageRouting();
+
+    FakeManagerProcess manager;
+    std::thread waiter;
+    std::atomic<int> waitResult{0};
+    std::atomic<qint64> waitEndedAtMs{-1};
+    QElapsedTimer clock;
+    clock.start();
+
+    if (name != QLatin1String("nothing started")) {
+        if (!manager.start())
+            return childFails(2, manager.errorString());
+        CSender& sender = CSender::getInstance();
+        sLinkTimings timings; // the product's attempts of 1000 ms
+        timings.reconnectDelayMs = 50;
+        sender.setLinkTimings(timings);
+        sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), manager.tcpPort());
+        if (!sender.tcpClient()->waitForLink(3000))
+            return childFails(3, QStringLiteral("no link"));
+
+        if (name == QLatin1String("reconnecting")) {
+            manager.dropConnectionAttempts();
+            manager.closeLinks();
+            // The loss is seen, the pause passes and an attempt is under way.
+            QDeadlineTimer lost(2000);
+            while (sender.tcpClient()->GetLinkState() == e_link_successed && !lost.hasExpired())
+                QThread::msleep(5);
+            QThread::msleep(300);
+            if (sender.tcpClient()->GetLinkState() == e_link_successed)
+                return childFails(4, QStringLiteral("the link was not lost"));
+        } else if (name == QLatin1String("waited request pending")) {
+            manager.setNoReply(1502);
+            sender.setReplyTimeoutMs(10000);
+            waiter = std::thread([&] {
+                waitResult = CSender::getInstance().getOneScrn(1, 1, true);
+                waitEndedAtMs = clock.elapsed();
+            });
+            QThread::msleep(300);
+            if (waitEndedAtMs >= 0)
+                return childFails(5, QStringLiteral("the request did not wait"));
+        }
+    }
+
+    const qint64 roadStartMs = clock.elapsed();
+    const qint64 roadMs = takeShutdownRoad();
+    if (roadMs > 1000)
+        return childFails(6, QStringLiteral("the road took %1 ms").arg(roadMs));
+    if (takeShutdownRoad() > 100)
+        return childFails(7, QStringLiteral("a second call took long"));
+    if (waiter.joinable()) {
+        waiter.join();
+        if (waitResult != -1)
+            return childFails(8, QStringLiteral("the wait ended with %1").arg(waitResult.load()));
+        if (waitEndedAtMs - roadStartMs > 200)
+            return childFails(9, QStringLiteral("the wait ended %1 ms after the road began")
+                                     .arg(waitEndedAtMs - roadStartMs));
+    }
+
+    // A joined thread may take a moment more to leave the kernel's list.
+    QStringList threadsLeft = threadNames();
+    for (QDeadlineTimer gone(500); threadsLeft.size() != threadsAtStart.size() && !gone.hasExpired();) {
+        QThread::msleep(5);
+        threadsLeft = threadNames();
+    }
+    if (threadsLeft.size() != threadsAtStart.size())
+        return childFails(10, QStringLiteral("threads left: %1 (at start: %2)")
+                                  .arg(threadsLeft.join(','), threadsAtStart.join(',')));
+
+    QFile log(logPath + QStringLiteral("/case_log.txt"));
+    if (!log.open(QIODevice::ReadOnly))
+        return childFails(11, QStringLiteral("no log"));
+    const QByteArray written = log.readAll();
+    if (name == QLatin1String("reconnecting") && !written.contains("tcp is trying to link!"))
+        return childFails(12, QStringLiteral("the link thread's lines are missing"));
+    LOG_OUTPUT(2, "logged after the road");
+    qWarning("a Qt warning after the road");
+    QThread::msleep(100);
+    if (log.readAll().size() != 0 || log.size() != written.size())
+        return childFails(13, QStringLiteral("the log grew after it stopped"));
+
+    manager.stop();
+    return 0; // static destructors run next: no thread of ours may be left
+}
+
+} // namespace
+
+class TestShutdown : public QObject
+{
+    Q_OBJECT
+private slots:
+    void roadEndsTheProgram_data();
+    void roadEndsTheProgram();
+};
+
+void TestShutdown::roadEndsTheProgram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("nothing started") << QStringLiteral("nothing started");
+    QTest::newRow("link up") << QStringLiteral("link up");
+    QTest::newRow("reconnecting") << QStringLiteral("reconnecting");
+    QTest::newRow("waited request pending") << QStringLiteral("waited request pending");
+}
+
+void TestShutdown::roadEndsTheProgram()
+{
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QLatin1String(kChildVariable), name);
+    child.setProcessEnvironment(environment);
+    child.setWorkingDirectory(folder.path());
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(20000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Dump_*")}, QDir::Files), QStringList());
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsSet(kChildVariable)) {
+        QCoreApplication app(argc, argv);
+        return runCase(qEnvironmentVariable(kChildVariable));
+    }
+    QCoreApplication app(argc, argv);
+    TestShutdown test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_shutdown.moc"

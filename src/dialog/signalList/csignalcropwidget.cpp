@@ -303,15 +303,19 @@ void CSignalCropWidget::mouseMoveEvent(QMouseEvent* event)
     QRectF source((crop.x() - area.x()) / s, (crop.y() - area.y()) / s, crop.width() / s, crop.height() / s);
     // The reported rectangle shows one pixel below the minimum, so that the
     // dialog's tip tells the operator while the drag lasts.
+    // The size is set exactly (not through the moved edge) so that the
+    // dialog's truncation reads the same whole number.
     if (source.width() < _minClipW) {
+        const qreal right = source.x() + source.width();
         if (grabsLeft(zone))
-            source.setLeft(source.right() - (_minClipW - 1));
+            source = QRectF(right - (_minClipW - 1), source.y(), _minClipW - 1, source.height());
         else if (grabsRight(zone))
             source.setWidth(_minClipW - 1);
     }
     if (source.height() < _minClipH) {
+        const qreal bottom = source.y() + source.height();
         if (grabsTop(zone))
-            source.setTop(source.bottom() - (_minClipH - 1));
+            source = QRectF(source.x(), bottom - (_minClipH - 1), source.width(), _minClipH - 1);
         else if (grabsBottom(zone))
             source.setHeight(_minClipH - 1);
     }

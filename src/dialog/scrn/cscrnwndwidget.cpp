@@ -12,6 +12,7 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QDataStream>
 #include <QPointer>
 
 #include <cmath>
@@ -365,18 +366,49 @@ QString CScrnWndWidget::getLockPicPath() const
                               : QStringLiteral(":/res/res/image/wndtitle/unlock.svg");
 }
 
+QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << preview << qint64(signalID) << m_pScrnData->GetSignalRight(scrnID, m_wndID)
+        << m_pScrnData->getSignalIsOnline(scrnID, m_wndID) << m_pScrnData->isScrnWndLock(scrnID, m_wndID)
+        << m_pScrnData->isScrnWndMax(scrnID, m_wndID) << m_pScrnData->IsAudioOutputWnd(scrnID, m_wndID)
+        << m_pScrnData->getWndIndex(scrnID, m_wndID) << m_pScrnData->getSignalName(scrnID, m_wndID) << m_bHover
+        << m_bWndSelected << m_bPressed << m_bAmation << m_bAtMaxBtnArea << m_bAtCloseBtnArea << m_bAtLockBtnArea
+        << m_bAtVolumeBtnArea << m_bAtUnlockBtnArea;
+    return key;
+}
+
 QImage CScrnWndWidget::composePicture()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 signalID = m_pScrnData->getSignalID(scrnID, m_wndID);
     const bool preview = previewOn();
-    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
-    picture.fill(Qt::black);
-    // The frame is asked at item size: the decoder scales once, here.
-    if (preview)
-        CFrame::getInstance()->getImage(signalID, &picture);
+    const QSize pictureSize = size().expandedTo(QSize(1, 1));
+    // The frame is asked at item size and in the texture's format: the
+    // decoder scales and converts once, here.
+    QImage frame = m_frame.size() == pictureSize ? m_frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    const bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
+    const qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
+    const QByteArray look = lookKey(preview, signalID);
+    if (!m_picture.isNull() && m_picture.size() == pictureSize && frameKey == m_frameKey && look == m_lookKey)
+        return m_picture;
+    m_frame = gotFrame ? frame : QImage();
+    m_frameKey = frameKey;
+    m_lookKey = look;
+    QImage picture = gotFrame ? frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    if (!gotFrame)
+        picture.fill(Qt::black);
+    composeInto(picture, preview, gotFrame);
+    m_picture = picture;
+    return m_picture;
+}
 
-    QPainter painter(&picture);
+void CScrnWndWidget::composeInto(QImage& picture, bool preview, bool)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QPainter painter(&picture); // detaches from the stream's shared frame
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     const int right = m_pScrnData->GetSignalRight(scrnID, m_wndID);
     const bool online = m_pScrnData->getSignalIsOnline(scrnID, m_wndID);
@@ -407,8 +439,6 @@ QImage CScrnWndWidget::composePicture()
         }
     }
     paintOsdAndBorder(painter);
-    painter.end();
-    return picture;
 }
 
 void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)

@@ -32,7 +32,9 @@ public:
     // Flips the lock flag in the model and plays the lock animation.
     void startUnAndLockAnimation();
 
-    // The picture the next paint uploads: frame, placeholder and overlay.
+    // The picture the next paint uploads: frame, placeholder and overlay. It
+    // is composed again only when a new frame came or the look changed;
+    // otherwise the last one is handed back (same cache key: no upload).
     QImage composePicture();
     const ScrnWndGeometry::WndZones& zones() const { return m_zones; }
     bool isAnimating() const { return m_bAmation; }
@@ -65,6 +67,8 @@ private:
     bool hasTitleBack() const;
     QString getLockPicPath() const;
     bool anyButtonHovered() const;
+    QByteArray lookKey(bool preview, qint64 signalID) const;
+    void composeInto(QImage& picture, bool preview, bool gotFrame);
 
     const int64_t m_wndID;
     ScrnWndGeometry::WndZones m_zones;
@@ -87,4 +91,8 @@ private:
     CLockAnimation* m_pUnlockAmation = nullptr;
     double _wRatio = 1.0;
     double _hRatio = 1.0;
+    QImage m_frame;        // the last frame of the signal, shared with the stream
+    qint64 m_frameKey = 0; // its cache key, 0 without a frame
+    QByteArray m_lookKey;  // everything else the picture shows
+    QImage m_picture;      // the last composed picture
 };

@@ -254,7 +254,7 @@ void CWebMediaDecoder::GetVideoSizeAndRate()
     if (rate.num == 0) {
         rate = stream->r_frame_rate;
     }
-    m_frameTime = rate.num == 0 ? 0 : int64_t(rate.den) * 1000000 / rate.num;
+    m_frameTime.store(rate.num == 0 ? 0 : int64_t(rate.den) * 1000000 / rate.num);
 }
 
 int CWebMediaDecoder::interruptCallback()
@@ -448,7 +448,8 @@ bool CWebMediaDecoder::HasVideo() const
 
 double CWebMediaDecoder::GetFrameRate() const
 {
-    return m_frameTime == 0 ? 0.0 : 1000000.0 / double(m_frameTime);
+    const int64_t frameTime = m_frameTime.load();
+    return frameTime == 0 ? 0.0 : 1000000.0 / double(frameTime);
 }
 
 int64_t CWebMediaDecoder::GetDuration() const

@@ -93,9 +93,10 @@ private:
     int m_nAudioStreamIndex = -1;
     AVCodecContext* m_pVideoCodecContext = nullptr;
     AVCodecContext* m_pAudioCodecContext = nullptr;
-    int m_width = 0;
-    int m_height = 0;
-    int64_t m_frameTime = 0; // microseconds per frame
+    // Written by Init on the owner's task, read by pictures' readers too.
+    std::atomic<int> m_width{0};
+    std::atomic<int> m_height{0};
+    std::atomic<int64_t> m_frameTime{0}; // microseconds per frame
     std::deque<AVPacket*> m_videoPacketList;
     int64_t m_videoPacketDuration = 0; // in the stream's time base
     std::deque<AVFrame*> m_videoFrameList;

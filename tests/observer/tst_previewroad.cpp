@@ -75,7 +75,9 @@ void tst_previewroad::cleanupTestCase()
 {
     CObserverContainer::getInstance().removeObserver(CCommonObserver::getInstanceObject());
     CObserverContainer::getInstance().removeObserver(CIpcSignalSrcObserver::getInstanceObject());
-    QVERIFY(CFrame::getInstance()->closeAll(5000));
+    // The shutdown road closes the previews with the link.
+    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(getCurRenderSignal().empty());
     m_manager.stop();
 }
 
@@ -100,5 +102,5 @@ void tst_previewroad::demoInputsAndCamerasPlay()
     QVERIFY(pictureIs(301, qRgb(255, 0, 0)));
 }
 
-QTEST_MAIN(tst_previewroad)
+QTEST_GUILESS_MAIN(tst_previewroad)
 #include "tst_previewroad.moc"

@@ -310,5 +310,5 @@ void tst_storeobservers::extractIpFromUrl()
     QCOMPARE(QString::fromStdString(CIpcSignalSrcObserver::extractIpFromUrl(url.toStdString())), ip);
 }
 
-QTEST_MAIN(tst_storeobservers)
+QTEST_GUILESS_MAIN(tst_storeobservers)
 #include "tst_storeobservers.moc"

@@ -74,9 +74,18 @@ public:
         QElapsedTimer busy;
         busy.start();
         const bool handled = dispatch(receiver, event);
+        const qint64 ns = busy.nsecsElapsed();
         const qint64 tick = m_clock.elapsed() / kTickMs;
-        if (tick >= 0 && tick < qint64(m_busyNs.size()))
-            m_busyNs[size_t(tick)] += busy.nsecsElapsed();
+        if (tick >= 0 && tick < qint64(m_busyNs.size())) {
+            m_busyNs[size_t(tick)] += ns;
+            // Where the time goes: the items' own paints (compose, upload,
+            // draw into their buffers) and the window's composition of them.
+            if (qobject_cast<CScrnWndWidget*>(receiver))
+                m_itemNs += ns;
+            else if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                     && event->type() == QEvent::UpdateRequest)
+                m_windowNs += ns;
+        }
         return handled;
     }
 
@@ -86,6 +95,8 @@ public:
         m_clock.start();
     }
     const std::vector<qint64>& busyNs() const { return m_busyNs; }
+    qint64 itemNs() const { return m_itemNs; }
+    qint64 windowNs() const { return m_windowNs; }
 
 private:
     bool dispatch(QObject* receiver, QEvent* event)
@@ -99,6 +110,8 @@ private:
     int m_depth = 0;
     QElapsedTimer m_clock;
     std::vector<qint64> m_busyNs;
+    qint64 m_itemNs = 0;
+    qint64 m_windowNs = 0;
 };
 
 } // namespace
@@ -182,6 +195,9 @@ int main(int argc, char** argv)
     std::printf("windows: %d on 3840x2160 at %dx%d px, %d s, %zu ticks of %d ms\n", kWindows, canvas.width(),
                 canvas.height(), seconds, busy.size(), kTickMs);
     std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", meanMs, p95Ms);
+    const double ticks = busy.empty() ? 1.0 : double(busy.size());
+    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", app.itemNs() / 1e6 / ticks,
+                app.windowNs() / 1e6 / ticks);
     std::printf("CPU per stream: canvas %.1f %% of a core, decode only %.1f %% (ratio %.2f)\n",
                 100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows,
                 decodeCpu > 0 ? previewCpu / decodeCpu : 0.0);

@@ -85,7 +85,7 @@ void CScrnStandInPage::updateWidget()
     m_pSignalData->InitTreeMode();
     m_pTree->expandAll();
     CSignalListWidgetJob().getSigSrcAndIpc();
-    CScrnDataGetJob().getScrnBasicList(true);
+    CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
 }
 
 void CScrnStandInPage::setEnableCtl(bool enable)

@@ -55,6 +55,7 @@ private slots:
     void exportReadsBackWithoutSecrets();
     void columnsAreFoundByHeader();
     void readsTheOlderXlsFormat();
+    void readsTextHeldInTheCells();
     void unreadableWorkbooksGiveAMessageAndNoRows_data();
     void unreadableWorkbooksGiveAMessageAndNoRows();
     void exportRefusesPlacesItCannotWrite();
@@ -126,6 +127,27 @@ void tst_cameraworkbook::readsTheOlderXlsFormat()
     QCOMPARE(rows[1].signalID, qint64(42));
     QCOMPARE(rows[1].ip, std::string("127.0.0.31"));
     QCOMPARE(rows[2].signalID, qint64(0));
+}
+
+void tst_cameraworkbook::readsTextHeldInTheCells()
+{
+    // Some writers keep text in the cells rather than in a shared table.
+    const QString path = m_dir.filePath("inline.xlsx");
+    lxw_workbook_options options = {};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* workbook = workbook_new_opt(QFile::encodeName(path).constData(), &options);
+    lxw_worksheet* sheet = workbook_add_worksheet(workbook, nullptr);
+    worksheet_write_string(sheet, 0, 0, "signalID", nullptr);
+    worksheet_write_string(sheet, 0, 1, "name", nullptr);
+    worksheet_write_string(sheet, 1, 0, "77", nullptr);
+    worksheet_write_string(sheet, 1, 1, "东门", nullptr);
+    QCOMPARE(workbook_close(workbook), LXW_NO_ERROR);
+    std::vector<sIPCInfo> rows;
+    QString error;
+    QVERIFY2(CCameraWorkbook::read(path, rows, error), qPrintable(error));
+    QCOMPARE(int(rows.size()), 1);
+    QCOMPARE(rows[0].signalID, qint64(77));
+    QCOMPARE(QString::fromStdString(rows[0].name), QStringLiteral("东门"));
 }
 
 void tst_cameraworkbook::unreadableWorkbooksGiveAMessageAndNoRows_data()

@@ -83,6 +83,7 @@ void tst_ScrnWidgetJob::init()
 
 void tst_ScrnWidgetJob::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 5000);
     m_manager.stop();
 }
 

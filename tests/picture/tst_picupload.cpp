@@ -18,6 +18,7 @@
 #include "testlink.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QUdpSocket>
 #include <QtTest>
@@ -137,6 +138,7 @@ void tst_PicUpload::init()
 
 void tst_PicUpload::cleanupTestCase()
 {
+    QVERIFY(takeShutdownRoad() < 5000);
     m_manager.stop();
 }
 
@@ -179,30 +181,35 @@ void tst_PicUpload::repackIndices()
     QCOMPARE(PicSendJob::validRepackIndices(requested, 3), sent);
 }
 
+// Few packets, so a slow fake manager cannot lose datagrams to a full
+// receive buffer; the count is the 60001-character case of the table above.
 void tst_PicUpload::packetsArePaced()
 {
     QThread worker;
     PicSendJob job;
     job.moveToThread(&worker);
     worker.start();
+    // However the test ends, the job's thread ends before the job.
+    const auto stopWorker = qScopeGuard([&worker] {
+        worker.quit();
+        worker.wait();
+    });
     EmissionCounter finished(&job, &PicSendJob::sendFinished);
     PicPackInfo picture;
     picture.id = 7;
     picture.picFunc = e_scrn_basemap;
     picture.md5 = "00";
-    picture.base64Buf = QByteArray(9 * 30000 + 1, 'Q');
+    picture.base64Buf = QByteArray(60001, 'Q');
     QElapsedTimer timer;
     timer.start();
     job.BasicSendPicData(picture);
     QVERIFY(finished.waitFor(1));
-    QVERIFY2(timer.elapsed() >= 9 * PicSendJob::INTERVAL_MS, qPrintable(QString::number(timer.elapsed())));
-    QVERIFY(waitForPackets(7, e_scrn_basemap, 10));
-    QCOMPARE(packetIndices(m_manager, 7, e_scrn_basemap), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    QVERIFY2(timer.elapsed() >= 2 * PicSendJob::INTERVAL_MS, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(waitForPackets(7, e_scrn_basemap, 3));
+    QCOMPARE(packetIndices(m_manager, 7, e_scrn_basemap), (QList<int>{0, 1, 2}));
     const QList<QJsonObject> bodies = m_manager.bodies(201, QStringLiteral("udp"));
-    QCOMPARE(bodies.last().value("packCount").toInt(), 10);
+    QCOMPARE(bodies.last().value("packCount").toInt(), 3);
     QCOMPARE(bodies.last().value("data").toString().size(), 1);
-    worker.quit();
-    worker.wait();
 }
 
 // A picture file is streamed from the dialog's observer; the manager's

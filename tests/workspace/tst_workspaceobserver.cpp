@@ -37,6 +37,7 @@ class tst_WorkspaceObserver : public QObject
 {
     Q_OBJECT
 private slots:
+    void cleanupTestCase();
     void screenListOrderAndDefaults();
     void oneScreenReplaces();
     void loopPresetOnlyForCurrentScreen();
@@ -44,6 +45,11 @@ private slots:
     void staleListsAreDropped();
     void failedListDoesNotShiftLaterOnes();
 };
+
+void tst_WorkspaceObserver::cleanupTestCase()
+{
+    QVERIFY(takeShutdownRoad() < 5000); // the link was started by the list tests
+}
 
 void tst_WorkspaceObserver::screenListOrderAndDefaults()
 {

@@ -13,7 +13,6 @@
 #include "core/cconfig.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/rightmanage/modifypassworddlg.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"
 #include "dialog/systemsetting/rightmanage/rightdetailssettingwgt.h"
@@ -25,6 +24,8 @@
 #include "ui/cbanwheelcombobox.h"
 #include "ui/ceyepasswordedit.h"
 #include "ui/imagelabel.h"
+
+#include "toastprobe.h"
 
 Q_DECLARE_METATYPE(ClickType)
 Q_DECLARE_METATYPE(ERights)
@@ -40,27 +41,6 @@ void login(qint64 userID, int role)
     info.userID = userID;
     info.role = role;
     CConfig::getInstance()->setLoginInfo(info);
-}
-
-// Texts of the toasts currently shown.
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ToastDialog*>(widget) && widget->isVisible()) {
-            for (QLabel* label : widget->findChildren<QLabel*>())
-                texts << label->text();
-        }
-    }
-    return texts;
-}
-
-void closeToasts()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ToastDialog*>(widget))
-            widget->close();
-    }
 }
 
 // Centre of a row-relative rectangle, in viewport coordinates.
@@ -103,6 +83,20 @@ int rowRight(QStandardItemModel* model, int row)
 {
     return model->item(row)->data(ItemIdRole).value<sItemRight>().right;
 }
+
+// The module list of a default record, shown.
+struct ModuleList
+{
+    ModuleList()
+    {
+        list.resize(534, 600);
+        list.show();
+        list.SetCurUserInfo(&user);
+        list.SetCurRightType(e_korvane_right);
+    }
+    sUserAllProfile user;
+    RightSetWidget list;
+};
 
 } // namespace
 
@@ -349,13 +343,10 @@ void tst_rightsviews::radioClickAreas()
 {
     QFETCH(int, x);
     QFETCH(int, expected);
-    sUserAllProfile user;
-    RightSetWidget list;
-    list.resize(534, 600);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.SetCurUserInfo(&user);
-    list.SetCurRightType(e_korvane_right);
+    ModuleList fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list));
+    sUserAllProfile& user = fixture.user;
+    RightSetWidget& list = fixture.list;
     RightSetTableview* view = list.view();
     QSignalSpy radios(view, &RightSetTableview::SigItemClicked);
     const QPoint point = view->visualRect(list.model()->index(2, 0)).topLeft() + QPoint(x, 22);
@@ -372,13 +363,10 @@ void tst_rightsviews::radioClickAreas()
 
 void tst_rightsviews::rightButtonDoesNothing()
 {
-    sUserAllProfile user;
-    RightSetWidget list;
-    list.resize(534, 600);
-    list.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list));
-    list.SetCurUserInfo(&user);
-    list.SetCurRightType(e_korvane_right);
+    ModuleList fixture;
+    QVERIFY(QTest::qWaitForWindowExposed(&fixture.list));
+    sUserAllProfile& user = fixture.user;
+    RightSetWidget& list = fixture.list;
     RightSetTableview* view = list.view();
     const QPoint toggle = at(view, 0, view->delegate()->GetEnableRect());
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, toggle);

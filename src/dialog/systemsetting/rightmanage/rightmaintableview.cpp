@@ -16,6 +16,7 @@ RightMainTableView::RightMainTableView(QWidget* parent)
     _rightDelegate = new RightTableDelegate(this);
     _rightDelegate->SetCurLoginUserID(_curLoginUserID);
     setItemDelegate(_rightDelegate);
+    setObjectName(QStringLiteral("rightMainTableView"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

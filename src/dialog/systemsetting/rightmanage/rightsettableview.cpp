@@ -11,6 +11,7 @@ RightSetTableview::RightSetTableview(QWidget* parent)
     , _rightDelegate(new RightSetDelegate(this))
 {
     setItemDelegate(_rightDelegate);
+    setObjectName(QStringLiteral("rightSetTableview"));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);

@@ -887,6 +887,10 @@
     <message>
         <source>获取失败</source>
         <translation>获取失败</translation>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
     </message>
 </context>
 </TS>

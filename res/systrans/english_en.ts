@@ -876,5 +876,10 @@
         <source>获取失败</source>
         <translation>Request failed.</translation>
     </message>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All</translation>
+    </message>
 </context>
 </TS>

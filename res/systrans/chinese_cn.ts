@@ -887,6 +887,9 @@
     <message>
         <source>获取失败</source>
         <translation>获取失败</translation>
+    </message>
+</context>
+<context>
     <name>CSceneMode</name>
     <message>
         <source>所有场景</source>

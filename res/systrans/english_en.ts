@@ -876,6 +876,8 @@
         <source>获取失败</source>
         <translation>Request failed.</translation>
     </message>
+</context>
+<context>
     <name>CSceneMode</name>
     <message>
         <source>所有场景</source>

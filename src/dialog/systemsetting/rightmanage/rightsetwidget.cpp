@@ -3,12 +3,10 @@
 #include <QStandardItemModel>
 #include <QVBoxLayout>
 
-#include <algorithm>
-
 #include "core/cconfig.h"
 #include "core/itemroles.h"
+#include "core/pagedatarules.h"
 #include "dialog/systemsetting/rightmanage/rightsettableview.h"
-#include "utils.h"
 
 namespace {
 
@@ -59,13 +57,6 @@ QString moduleText(int id)
     case e_sys_seat_set: return RightSetWidget::tr("设置");
     default: return QString();
     }
-}
-
-template <typename T, typename Name>
-void sortByName(std::vector<T>& list, Name name)
-{
-    std::stable_sort(list.begin(), list.end(),
-                     [&name](const T& a, const T& b) { return CompareByname(name(a), name(b)); });
 }
 
 } // namespace
@@ -130,21 +121,21 @@ void RightSetWidget::UpdateModel()
             append(id, *moduleField(user, id), moduleText(id), e_enable_check);
         break;
     case e_signal_right:
-        sortByName(user.vSignalRights, [](const sSignalRights& r) { return r.signalName; });
+        pagedata::sortByName(user.vSignalRights, &sSignalRights::signalName);
         for (const sSignalRights& r : user.vSignalRights) {
             if (!r.signalName.empty())
                 append(r.signalID, r.rights, QString::fromStdString(r.signalName), e_radio_btn);
         }
         break;
     case e_seat_right:
-        sortByName(user.vSeatRights, [](const sSeatRights& r) { return r.seatName; });
+        pagedata::sortByName(user.vSeatRights, &sSeatRights::seatName);
         for (const sSeatRights& r : user.vSeatRights) {
             if (!r.seatName.empty())
                 append(r.seatID, r.loginRights ? 1 : 0, QString::fromStdString(r.seatName), e_enable_check);
         }
         break;
     case e_scrn_right:
-        sortByName(user.vScrnRights, [](const sScrnRights& r) { return r.scrnName; });
+        pagedata::sortByName(user.vScrnRights, &sScrnRights::scrnName);
         for (const sScrnRights& r : user.vScrnRights) {
             if (!r.scrnName.empty())
                 append(r.scrnID, r.rights, QString::fromStdString(r.scrnName), e_radio_btn);

@@ -13,6 +13,7 @@ packages=(
     fonts-wqy-microhei unicode-data
     xvfb xauth libgl1-mesa-dri
     iproute2 util-linux python3
+    libxlsxwriter-dev libminizip-dev libfreexl-dev
 )
 
 missing=()

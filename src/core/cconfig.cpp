@@ -393,6 +393,18 @@ void CConfig::setMaxAccountRecoder(int maxNum)
 
 // ---- current login ----------------------------------------------------------
 
+void CConfig::setSessionPassword(const QString& password)
+{
+    QMutexLocker lock(&m_loginMutex);
+    m_sessionPassword = password;
+}
+
+QString CConfig::GetSessionPassword() const
+{
+    QMutexLocker lock(&m_loginMutex);
+    return m_sessionPassword;
+}
+
 void CConfig::setLoginInfo(const sManagerLoginInfo& loginInfo)
 {
     sManagerLoginInfo info = loginInfo;

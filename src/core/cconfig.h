@@ -63,6 +63,10 @@ public:
     qint64 getUserID() const;
     KorvaneRights getModuleRights() const;
     void setModuleRights(const KorvaneRights& rights);
+    // Password of this session's login, held in memory only (whatever the
+    // remember flag): the users page compares the operator's own password with it.
+    void setSessionPassword(const QString& password);
+    QString GetSessionPassword() const;
 
     // Settings.
     bool isScrnPreveiewOpen() const;
@@ -97,6 +101,7 @@ private:
     std::vector<sLoginInfo> m_vLoginInfo;
     mutable QMutex m_loginMutex; // guards m_loginInfo
     sManagerLoginInfo m_loginInfo;
+    QString m_sessionPassword; // guarded by m_loginMutex
     bool m_bScrnPreviewOpen = false;
     int m_maxAccountRecoder = 5;
     QString m_pLanguage;

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "job/cjobbase.h"
+#include "cprotocoldata.h"
+
+// Requests of the audio/video-binding page; the bindings arrive at
+// CAudioVideoBindObserver.
+class CAudioVideoBindWidgetJob : public CJobBase
+{
+public:
+    bool getvideoAudioInfo();
+    bool videoAudioBind(const sBindInfo& bindInfo);
+    bool videoAudioUnbind(qint64 videoEncoderID);
+    bool resetVideoAudioBind();
+};

@@ -1,0 +1,39 @@
+#include "job/ckvmbindwidgetjob.h"
+
+#include "core/ckvmbindwidgetdata.h"
+#include "idgen/idgenerator.h"
+#include "sender/csender.h"
+
+bool CKvmBindWidgetJob::getKvmGroupInfo()
+{
+    return dealRes(CSender::getInstance().getKvmBindList());
+}
+
+bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
+{
+    sKvmInfo kvm;
+    kvm.kvmID = NextId();
+    kvm.name = name.toStdString();
+    kvm.row = 1;
+    kvm.column = 1;
+    kvm.vKvmBindInfo = {sKvmBindInfo{0, 0}};
+    return dealRes(CSender::getInstance().createKvmBind(kvm));
+}
+
+bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
+{
+    sKvmInfo kvm;
+    if (m_pKvmBindData)
+        m_pKvmBindData->getDefKvmInfo(kvmID, kvm);
+    return dealRes(CSender::getInstance().saveKvmBind(kvm));
+}
+
+bool CKvmBindWidgetJob::deleteKvmGroup(qint64 kvmID)
+{
+    return dealRes(CSender::getInstance().deleteKvmBind(kvmID));
+}
+
+bool CKvmBindWidgetJob::renameKvmGroup(qint64 kvmID, const QString& name)
+{
+    return dealRes(CSender::getInstance().renameKvmBind(kvmID, name.toStdString()));
+}

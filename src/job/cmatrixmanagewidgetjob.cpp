@@ -1,0 +1,55 @@
+#include "job/cmatrixmanagewidgetjob.h"
+
+#include "core/cconfig.h"
+#include "idgen/idgenerator.h"
+#include "sender/csender.h"
+
+bool CMatrixManageWidgetJob::getSignalInfo()
+{
+    return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
+}
+
+bool CMatrixManageWidgetJob::getVideoMatrixNodeInfo()
+{
+    return dealRes(CSender::getInstance().getVideoMatrixNodeInfo());
+}
+
+bool CMatrixManageWidgetJob::getSceneList()
+{
+    return dealRes(CSender::getInstance().getVideoMatrixScene());
+}
+
+bool CMatrixManageWidgetJob::getSceneInputAndOutputID(qint64 sceneID)
+{
+    return dealRes(CSender::getInstance().applyVideoMatrixScene(sceneID));
+}
+
+bool CMatrixManageWidgetJob::bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo)
+{
+    return dealRes(CSender::getInstance().videoMatrixSwitch(videoMatrixInfo));
+}
+
+bool CMatrixManageWidgetJob::saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo)
+{
+    return dealRes(CSender::getInstance().setVideoMatrixScene(NextId(), name.toStdString(), vVideoMatrixInfo));
+}
+
+bool CMatrixManageWidgetJob::clearVideoOutput()
+{
+    return dealRes(CSender::getInstance().clearVedioMatrixOutput());
+}
+
+bool CMatrixManageWidgetJob::UnbindSingleVideoOutput(qint64 decoderID)
+{
+    return dealRes(CSender::getInstance().UnbindSingleVideoOutput(decoderID));
+}
+
+bool CMatrixManageWidgetJob::deleteScene(qint64 sceneID)
+{
+    return dealRes(CSender::getInstance().deleteMatrixScene(sceneID));
+}
+
+bool CMatrixManageWidgetJob::renameScene(qint64 sceneID, const QString& name)
+{
+    return dealRes(CSender::getInstance().renameMatrixScene(sceneID, name.toStdString()));
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "job/cjobbase.h"
+#include "cprotocoldata.h"
+
+#include <QString>
+
+#include <vector>
+
+// Requests of the video-matrix page.
+class CMatrixManageWidgetJob : public CJobBase
+{
+public:
+    bool getSignalInfo();
+    bool getVideoMatrixNodeInfo();
+    bool getSceneList();
+    // Applies the matrix preset; its switch pairs arrive with the reply.
+    bool getSceneInputAndOutputID(qint64 sceneID);
+    bool bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo);
+    bool saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo);
+    bool clearVideoOutput();
+    bool UnbindSingleVideoOutput(qint64 decoderID);
+    bool deleteScene(qint64 sceneID);
+    bool renameScene(qint64 sceneID, const QString& name);
+};

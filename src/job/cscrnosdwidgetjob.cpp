@@ -1,0 +1,48 @@
+#include "job/cscrnosdwidgetjob.h"
+
+#include "sender/csender.h"
+
+bool CScrnOSDWidgetJob::saveCurOSD(const sOSDParam* pScrnOSD)
+{
+    return pScrnOSD && dealRes(CSender::getInstance().setScrnOSD(pScrnOSD));
+}
+
+bool CScrnOSDWidgetJob::setScrnOSDEnable(qint64 scrnID, bool enable)
+{
+    return dealRes(CSender::getInstance().setScrnOSDEnable(scrnID, enable));
+}
+
+bool CScrnOSDWidgetJob::deleteScrnOSD(qint64 scrnID, qint64 osdID)
+{
+    return dealRes(CSender::getInstance().deleteScrnOSD(scrnID, osdID));
+}
+
+bool CScrnOSDWidgetJob::getScrnOSDList(qint64 scrnID)
+{
+    return dealRes(CSender::getInstance().getScrnOSDList(scrnID));
+}
+
+bool CScrnOSDWidgetJob::getScrnOSDEnable(qint64 scrnID)
+{
+    return dealRes(CSender::getInstance().getScrnCurOSDEnableId(scrnID));
+}
+
+bool CScrnOSDWidgetJob::getScrnOSD(qint64 osdID)
+{
+    return dealRes(CSender::getInstance().getScrnOSD(osdID));
+}
+
+bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
+{
+    return dealRes(CSender::getInstance().getSignalOSD(signalID));
+}
+
+bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)
+{
+    return pScrnOSD && dealRes(CSender::getInstance().setSignalOSD(pScrnOSD));
+}
+
+bool CScrnOSDWidgetJob::setSignalOSDEnable(qint64 signalID, bool enable)
+{
+    return dealRes(CSender::getInstance().setSignalOSDEnable(signalID, enable));
+}

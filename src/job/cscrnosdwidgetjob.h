@@ -1,0 +1,30 @@
+#pragma once
+
+#include "job/cjobbase.h"
+#include "cprotocoldata.h"
+
+class COSDSetDlgData;
+
+// OSD requests of the OSD dialog, the workspace page and the OSD converter.
+// The two saves send a caption given by pointer; a null one sends nothing.
+class CScrnOSDWidgetJob : public CJobBase
+{
+public:
+    explicit CScrnOSDWidgetJob(COSDSetDlgData* pOSDSetData = nullptr)
+        : m_pOSDSetData(pOSDSetData)
+    {
+    }
+
+    bool saveCurOSD(const sOSDParam* pScrnOSD);
+    bool setScrnOSDEnable(qint64 scrnID, bool enable);
+    bool deleteScrnOSD(qint64 scrnID, qint64 osdID);
+    bool getScrnOSDList(qint64 scrnID);
+    bool getScrnOSDEnable(qint64 scrnID);
+    bool getScrnOSD(qint64 osdID);
+    bool getSignalOSD(qint64 signalID);
+    bool setSignalOSD(const sOSDParam* pScrnOSD);
+    bool setSignalOSDEnable(qint64 signalID, bool enable);
+
+private:
+    COSDSetDlgData* m_pOSDSetData; // not read by the requests
+};

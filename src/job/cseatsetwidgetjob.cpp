@@ -1,0 +1,55 @@
+#include "job/cseatsetwidgetjob.h"
+
+#include "core/cconfig.h"
+#include "core/cseatsettingwidgetdata.h"
+#include "idgen/idgenerator.h"
+#include "sender/csender.h"
+
+bool CSeatSetWidgetJob::getSeatListInfo()
+{
+    return dealRes(CSender::getInstance().getAllSeat());
+}
+
+bool CSeatSetWidgetJob::getUsedAndUnusedNodeInfo()
+{
+    return dealRes(CSender::getInstance().getUsedAndUnusedNodeInfo(true));
+}
+
+bool CSeatSetWidgetJob::createSeatGroup(int rowCount, int colCount, const QString& name)
+{
+    return dealRes(CSender::getInstance().creatSeat(NextId(), rowCount, colCount, name.toStdString()));
+}
+
+int CSeatSetWidgetJob::deleteSeatGroup(qint64 groupID)
+{
+    const qint64 userID = CConfig::getInstance()->getUserID();
+    // Nothing is sent, so nothing was deleted: that is a failure, not success.
+    if (groupID <= 0 || userID <= 0)
+        return -1;
+    return CSender::getInstance().deleteSeat(userID, groupID);
+}
+
+bool CSeatSetWidgetJob::clearSeatGroup(qint64 groupID)
+{
+    if (groupID <= 0)
+        return false;
+    return dealRes(CSender::getInstance().clearSeat(groupID));
+}
+
+bool CSeatSetWidgetJob::saveSeatGroup(const sSeatAllInfo& seatAllInfo)
+{
+    if (seatAllInfo.seatID < 1)
+        return false;
+    if (m_pSeatData && !m_pSeatData->IsChangedSeatInfo(seatAllInfo))
+        return true;
+    return dealRes(CSender::getInstance().saveSeat(seatAllInfo));
+}
+
+bool CSeatSetWidgetJob::renameSeatGroup(qint64 groupID, const QString& name)
+{
+    sSeatAllInfo seat;
+    if (!m_pSeatData || !m_pSeatData->getBackupSeatInfo(groupID, seat))
+        return false;
+    seat.seatName = name.toStdString();
+    return dealRes(CSender::getInstance().saveSeat(seat));
+}

@@ -1,0 +1,44 @@
+#include "job/csignallistwidgetjob.h"
+
+#include "core/cconfig.h"
+#include "core/csignalsource.h"
+#include "sender/csender.h"
+
+bool CSignalListWidgetJob::signalDelete(qint64 signalID)
+{
+    if (!CSignalSource::getInstance()->IsClipSignal(signalID))
+        return false;
+    return dealRes(CSender::getInstance().DeleteAddClipSignal(signalID));
+}
+
+bool CSignalListWidgetJob::signalRename(qint64 signalID, const QString& name)
+{
+    return dealRes(CSender::getInstance().renameSignal(signalID, name.toStdString()));
+}
+
+bool CSignalListWidgetJob::setSignalInfo(const sSignalInfo& signalInfo)
+{
+    return dealRes(CSender::getInstance().setSignalInfo(signalInfo));
+}
+
+bool CSignalListWidgetJob::setSignalVolume(qint64 signalID, int vulume)
+{
+    return dealRes(CSender::getInstance().setSignalVolume(signalID, vulume));
+}
+
+bool CSignalListWidgetJob::getSigSrcAndIpc()
+{
+    getSigSrcGroupInfo(false);
+    getIpcSigSrcList();
+    return true;
+}
+
+bool CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
+{
+    return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), sync));
+}
+
+bool CSignalListWidgetJob::getIpcSigSrcList()
+{
+    return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "job/cjobbase.h"
+
+#include <QString>
+
+class CSignalGroupWidgetData;
+
+// Requests of the input-group page.
+class CSigSrcGroupWidgetJob : public CJobBase
+{
+public:
+    explicit CSigSrcGroupWidgetJob(CSignalGroupWidgetData* pSigGroupData = nullptr)
+        : m_pSigGroupData(pSigGroupData)
+    {
+    }
+
+    bool getSigSrcGroupInfo();
+    bool getIpcSigSrcList();
+    bool createSigSrcGroup(const QString& name);
+    bool deleteSigSrcGroup(qint64 groupID);
+    // Sends the group as the page's working copy holds it.
+    bool saveSigSrcGroup(qint64 groupID);
+    bool renameSigSrcGroup(qint64 groupID, const QString& name);
+
+private:
+    CSignalGroupWidgetData* m_pSigGroupData;
+};

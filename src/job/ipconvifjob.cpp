@@ -1,0 +1,55 @@
+#include "job/ipconvifjob.h"
+
+#include "core/cconfig.h"
+#include "core/onvifipcdlgdata.h"
+#include "sender/csender.h"
+
+bool IpcOnvifJob::ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum)
+{
+    return dealRes(CSender::getInstance().ScanOnvifIpc(startIP, netmask, netSegmentNum));
+}
+
+bool IpcOnvifJob::InputAccountPsw(const sAccountPsw& accountPsw)
+{
+    return dealRes(CSender::getInstance().InputAccountPsw(accountPsw));
+}
+
+bool IpcOnvifJob::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+{
+    return dealRes(CSender::getInstance().SetPtzMotion(PTZMotionInfo));
+}
+
+bool IpcOnvifJob::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+{
+    return dealRes(CSender::getInstance().SetKeepPtzMotion(PTZMotionInfo));
+}
+
+bool IpcOnvifJob::RestoreMotionStep(const sAccountPsw& accountPsw)
+{
+    return dealRes(CSender::getInstance().RestoreMotionStep(accountPsw));
+}
+
+bool IpcOnvifJob::SaveIpcInfo(const sIPCInfo& ipcInfo)
+{
+    return dealRes(CSender::getInstance().setIpcSignal(ipcInfo));
+}
+
+bool IpcOnvifJob::AddOnvifIpcToProxy(const sAccountPsw& accountPsw, const std::string& mask)
+{
+    if (!_onvifData)
+        return false;
+    sIPCInfo camera;
+    if (!_onvifData->GetAddToProxyOnvifIpcInfo(accountPsw.ip, camera) || camera.signalID < 1)
+        return false;
+    camera.userName = accountPsw.username;
+    camera.password = accountPsw.password;
+    camera.mask = mask;
+    const bool added = dealRes(CSender::getInstance().createIpcSignal(camera));
+    _onvifData->SetOnvifIpcState(accountPsw.ip, added ? e_add : e_no_add);
+    return added;
+}
+
+bool IpcOnvifJob::GetIpcSigSrcList()
+{
+    return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "job/cjobbase.h"
+#include "cprotocoldata.h"
+
+#include <QString>
+
+#include <string>
+
+class OnvifIpcDlgData;
+
+// Requests of the ONVIF scan dialog and the camera pan-tilt-zoom page; the
+// manager does the ONVIF work. Found cameras and login details arrive through
+// OnvifIpcObserver.
+class IpcOnvifJob : public CJobBase
+{
+public:
+    explicit IpcOnvifJob(OnvifIpcDlgData* onvifData = nullptr)
+        : _onvifData(onvifData)
+    {
+    }
+
+    bool ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum);
+    bool InputAccountPsw(const sAccountPsw& accountPsw);
+    bool SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo);
+    bool SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo);
+    bool RestoreMotionStep(const sAccountPsw& accountPsw);
+    bool SaveIpcInfo(const sIPCInfo& ipcInfo);
+    // Adds a scanned camera whose login succeeded as a signal, with the
+    // account and mask given, and marks it added (or not) in the scan data.
+    bool AddOnvifIpcToProxy(const sAccountPsw& accountPsw, const std::string& mask);
+    bool GetIpcSigSrcList();
+
+private:
+    OnvifIpcDlgData* _onvifData;
+};

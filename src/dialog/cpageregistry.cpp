@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
 namespace {
 
@@ -33,7 +34,15 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_scrnCtrlPage:
         return {};
     case e_matrixPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CMatrixManageWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_envCtrlPage:
         return {};
     case e_signalGroupPage:

@@ -21,7 +21,9 @@ fi
 demo=tests/fakemanager/demo.sh
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,HOME,KORVANE_DEMO_SCENARIO)
+# Live previews play the local test streams, started beside the client.
+streams=(scripts/teststreams.sh)
 if [ -x "$demo" ]; then
-    exec "${as_root[@]}" "$demo" "${xvfb[@]}" build/Korvane "$@"
+    exec "${as_root[@]}" "$demo" "${streams[@]}" "${xvfb[@]}" build/Korvane "$@"
 fi
-exec "${as_root[@]}" unshare --net bash -c 'ip link set lo up; exec "$@"' bash "${xvfb[@]}" build/Korvane "$@"
+exec "${as_root[@]}" unshare --net bash -c 'ip link set lo up; exec "$@"' bash "${streams[@]}" "${xvfb[@]}" build/Korvane "$@"

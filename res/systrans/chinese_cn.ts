@@ -534,4 +534,11 @@
         <translation>删除失败</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
+    </message>
+</context>
 </TS>

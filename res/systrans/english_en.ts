@@ -625,4 +625,11 @@
         <translation>Deletion failed.</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All</translation>
+    </message>
+</context>
 </TS>

@@ -1,20 +1,42 @@
-// STAND-IN until the preview pipeline lands: it only logs. The pipeline
-// replaces this file with the real access functions of playutils.h.
-
 #include "player/playutils.h"
 
-#include "logger/clogger.h"
+#include "player/cframe.h"
+#include "player/crenderthread.h"
 
 void addSignal(long long signalID)
 {
-    if (signalID > 0) {
-        LOG_OUTPUT(1, "preview stand-in: open %lld", signalID);
-    }
+    CFrame::getInstance()->addSignal(signalID);
 }
 
 void deleteSignal(long long signalID)
 {
-    if (signalID > 0) {
-        LOG_OUTPUT(1, "preview stand-in: close %lld", signalID);
-    }
+    CFrame::getInstance()->deleteSignal(signalID);
+}
+
+void SetSignalUrl(long long signalID)
+{
+    deleteSignal(signalID);
+    addSignal(signalID);
+}
+
+std::string GetSignalUrl(long long signalID)
+{
+    return CFrame::getInstance()->GetSignalUrl(signalID);
+}
+
+std::vector<long long> getCurRenderSignal()
+{
+    return CFrame::getInstance()->getAllRenderSignal();
+}
+
+void addRenderObject(QWidget* widget, long long signalID)
+{
+    CFrame::getInstance()->addSignal(signalID);
+    CRenderThread::getInstance()->addRenderWidget(widget);
+}
+
+void removeRenderObject(QWidget* widget, long long signalID)
+{
+    (void)signalID; // the preview keeps running for other viewers
+    CRenderThread::getInstance()->removeRenderWidget(widget);
 }

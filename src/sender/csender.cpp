@@ -16,6 +16,8 @@
 #include "net/cmanagerdetect.h"
 #include "net/ctcpclient.h"
 #include "net/fileclient.h"
+#include "player/cframe.h"
+#include "player/crenderthread.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -66,6 +68,11 @@ void CSender::shutdown()
         sender->_fileClient->stop();
     }
     CManagerDetect::getInstance()->stopListener();
+    // Previews, once no observer can open one any more: the render tick
+    // stops, and every stream closes (a blocked read is interrupted at once).
+    CRenderThread::getInstance()->closeRender();
+    if (!CFrame::getInstance()->closeAll(kPreviewCloseTimeoutMs))
+        LOG_OUTPUT(3, "preview streams still closing at exit");
     CConfig* config = CConfig::getInstance();
     if (config->isLoaded())
         config->saveConfig();

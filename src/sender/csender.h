@@ -43,12 +43,14 @@ public:
     // marked as stopping (no reconnection starts, an attempt under way is
     // dropped, a waiting request ends with -1); the link thread and the
     // picture-channel thread stop and are joined; the heartbeat listener
-    // closes; the configuration is saved (when it was loaded); the
+    // closes; the render tick stops and every preview stream closes (at most
+    // kPreviewCloseTimeoutMs); the configuration is saved (when it was loaded); the
     // single-instance guard is released; the Qt message routing is removed
     // and the log is written out and stopped. Returns within about a second
     // even when the manager does not answer. Safe to call twice and when
     // nothing was started; afterwards every request fails with -1.
     static void shutdown();
+    static constexpr int kPreviewCloseTimeoutMs = 1000;
     bool isShutDown() const { return m_shutDown; }
 
     // Timers that send requests on their own (the pollers) register here so

@@ -10,6 +10,12 @@
 #include "net/ctcpclient.h"
 #include "sender/csender.h"
 #include "testlink.h"
+#include "teststreams.h"
+
+#include "core/csignalsource.h"
+#include "player/cframe.h"
+#include "player/crenderthread.h"
+#include "player/playutils.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -20,6 +26,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <thread>
 
@@ -60,6 +67,7 @@ int runCase(const QString& name)
     installQtMessageRouting();
 
     FakeManagerProcess manager;
+    RtspTestServer streams;
     std::thread waiter;
     std::atomic<int> waitResult{0};
     std::atomic<qint64> waitEndedAtMs{-1};
@@ -97,11 +105,32 @@ int runCase(const QString& name)
             QThread::msleep(300);
             if (waitEndedAtMs >= 0)
                 return childFails(5, QStringLiteral("the request did not wait"));
+        } else if (name == QLatin1String("previews playing")) {
+            // The render tick runs and a preview's source froze mid-read.
+            if (!streams.start({QStringLiteral("red=ff0000")}))
+                return childFails(14, QStringLiteral("no test stream"));
+            sSignalInfo input;
+            input.signalID = 5;
+            input.streamURL = streams.url(QStringLiteral("red")).toStdString();
+            input.status = e_online;
+            CSignalSource::getInstance()->refill({input}, {});
+            CRenderThread::getInstance()->startRender();
+            addSignal(5);
+            QImage picture(4, 4, QImage::Format_ARGB32);
+            QDeadlineTimer shown(10000);
+            while (!CFrame::getInstance()->getImage(5, &picture) && !shown.hasExpired())
+                QThread::msleep(20);
+            if (shown.hasExpired())
+                return childFails(15, QStringLiteral("the preview did not play"));
+            ::kill(pid_t(streams.pid()), SIGSTOP);
+            QThread::msleep(200);
         }
     }
 
     const qint64 roadStartMs = clock.elapsed();
     const qint64 roadMs = takeShutdownRoad();
+    if (streams.pid() > 0)
+        ::kill(pid_t(streams.pid()), SIGCONT);
     if (roadMs > 1000)
         return childFails(6, QStringLiteral("the road took %1 ms").arg(roadMs));
     if (takeShutdownRoad() > 100)
@@ -158,6 +187,7 @@ void TestShutdown::roadEndsTheProgram_data()
     QTest::newRow("link up") << QStringLiteral("link up");
     QTest::newRow("reconnecting") << QStringLiteral("reconnecting");
     QTest::newRow("waited request pending") << QStringLiteral("waited request pending");
+    QTest::newRow("previews playing") << QStringLiteral("previews playing");
 }
 
 void TestShutdown::roadEndsTheProgram()

@@ -1,0 +1,142 @@
+#include "dialog/cglwidgetbase.h"
+
+#include <QOpenGLPixelTransferOptions>
+
+namespace {
+
+// x, y, u, v per vertex, drawn as a strip; v = 0 at the top, so the first
+// scan line of an uploaded image is drawn at the top without flipping.
+const GLfloat kQuad[] = {
+    1.0f, 1.0f, 1.0f, 0.0f,   //
+    1.0f, -1.0f, 1.0f, 1.0f,  //
+    -1.0f, 1.0f, 0.0f, 0.0f,  //
+    -1.0f, -1.0f, 0.0f, 1.0f, //
+};
+
+} // namespace
+
+CGLWidgetBase::CGLWidgetBase(QWidget* parent)
+    : QOpenGLWidget(parent)
+    , m_vbo(QOpenGLBuffer::VertexBuffer)
+{
+}
+
+CGLWidgetBase::~CGLWidgetBase()
+{
+    makeCurrent();
+    if (m_pTexture) {
+        m_pTexture->destroy();
+        delete m_pTexture;
+        m_pTexture = nullptr;
+    }
+    delete m_pShaderProgram;
+    m_pShaderProgram = nullptr;
+    m_vao.destroy();
+    m_vbo.destroy();
+    doneCurrent();
+}
+
+void CGLWidgetBase::initializeGL()
+{
+    initializeOpenGLFunctions();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+
+    m_vao.create();
+    m_vao.bind();
+    m_vbo.create();
+    m_vbo.bind();
+    m_vbo.allocate(kQuad, sizeof(kQuad));
+
+    m_pShaderProgram = new QOpenGLShaderProgram;
+    m_pShaderProgram->addShaderFromSourceFile(QOpenGLShader::Vertex, ":/shader/res/shader/gl.vert");
+    m_pShaderProgram->addShaderFromSourceFile(QOpenGLShader::Fragment, ":/shader/res/shader/gl.frag");
+    m_pShaderProgram->bindAttributeLocation("pos", 0);
+    m_pShaderProgram->bindAttributeLocation("texCoord", 1);
+    m_pShaderProgram->link();
+
+    setAttributes();
+
+    m_pTexture = new QOpenGLTexture(QOpenGLTexture::Target2D);
+    m_pTexture->create();
+
+    m_vao.release();
+    m_vbo.release();
+}
+
+void CGLWidgetBase::setAttributes()
+{
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(GLfloat), reinterpret_cast<void*>(2 * sizeof(GLfloat)));
+}
+
+void CGLWidgetBase::resizeGL(int w, int h)
+{
+    glViewport(0, 0, w, h == 0 ? 1 : h);
+}
+
+bool CGLWidgetBase::uploadPicture(const QImage& picture)
+{
+    if (!m_pTexture || !m_pTexture->isCreated() || picture.isNull()) {
+        return false;
+    }
+    if (m_hasPicture && picture.cacheKey() == m_uploadedKey) {
+        return false;
+    }
+    const QImage rgba = picture.format() == QImage::Format_RGBA8888 ? picture : picture.convertToFormat(QImage::Format_RGBA8888);
+    if (!m_hasPicture || m_pTexture->width() != rgba.width() || m_pTexture->height() != rgba.height()) {
+        // A texture's storage is fixed once allocated: a new size needs a new one.
+        m_pTexture->destroy();
+        m_pTexture->create();
+        m_pTexture->setSize(rgba.width(), rgba.height());
+        m_pTexture->setFormat(QOpenGLTexture::RGBA8_UNorm);
+        m_pTexture->setMinMagFilters(QOpenGLTexture::Linear, QOpenGLTexture::Linear);
+        m_pTexture->setWrapMode(QOpenGLTexture::ClampToEdge);
+        m_pTexture->allocateStorage(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8);
+    }
+    QOpenGLPixelTransferOptions options;
+    options.setAlignment(4);
+    options.setRowLength(int(rgba.bytesPerLine() / 4));
+    m_pTexture->setData(QOpenGLTexture::RGBA, QOpenGLTexture::UInt8, rgba.constBits(), &options);
+    m_uploadedKey = picture.cacheKey();
+    m_hasPicture = true;
+    return true;
+}
+
+void CGLWidgetBase::drawPicture()
+{
+    if (!m_hasPicture || !m_pShaderProgram) {
+        return;
+    }
+    m_pShaderProgram->bind();
+    m_pTexture->bind(0);
+    m_pShaderProgram->setUniformValue("texture", 0);
+    CGLWidgetBase::paintGL();
+    m_pTexture->release();
+}
+
+void CGLWidgetBase::paintGL()
+{
+    if (!m_pTexture || !m_pTexture->isCreated() || !isVisible()) {
+        return;
+    }
+    // Without vertex array objects (old contexts) the attributes are set per draw.
+    if (m_vao.isCreated()) {
+        m_vao.bind();
+    } else {
+        m_vbo.bind();
+        setAttributes();
+    }
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glFlush();
+    if (m_vao.isCreated()) {
+        m_vao.release();
+    } else {
+        m_vbo.release();
+    }
+    if (m_pShaderProgram) {
+        m_pShaderProgram->release();
+    }
+}

@@ -1,0 +1,505 @@
+#include "player/WebMediaDecoder.h"
+
+#include "core/urlredaction.h"
+#include "logger/clogger.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+}
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+std::atomic<unsigned> g_readTimeoutMs{15000};
+std::atomic<bool> g_allowLocalFiles{false};
+
+// Every packet list waits on these before its consumer catches up.
+constexpr size_t kMaxQueuedVideoPackets = 2;
+constexpr size_t kMaxQueuedVideoFrames = 2;
+constexpr int kIdleReadSleepMs = 5;
+constexpr int kIdleDecodeSleepMs = 5;
+
+uint32_t tickMs()
+{
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The one place where option names depend on the library version: FFmpeg 5
+// renamed the RTSP socket time-out and dropped the reference-counting switch,
+// and an option a decoder does not know makes its open fail here.
+void setInputOptions(AVDictionary** options)
+{
+#if LIBAVFORMAT_VERSION_MAJOR >= 59
+    av_dict_set(options, "timeout", "2000000", 0); // microseconds
+#else
+    av_dict_set(options, "stimeout", "2000000", 0);
+#endif
+    av_dict_set(options, "rtsp_transport", "tcp", 0);
+    av_dict_set(options, "reorder_queue_size", "0", 0);
+}
+
+void setDecoderOptions(AVDictionary** options)
+{
+    av_dict_set(options, "threads", "auto", 0);
+#if LIBAVCODEC_VERSION_MAJOR < 59
+    av_dict_set(options, "refcounted_frames", "1", 0);
+#endif
+}
+
+int decode_interrupt_cb(void* opaque)
+{
+    return static_cast<CWebMediaDecoder*>(opaque)->interruptCallback();
+}
+
+} // namespace
+
+void CWebMediaDecoder::setReadTimeoutMs(unsigned timeoutMs)
+{
+    g_readTimeoutMs.store(timeoutMs);
+}
+
+unsigned CWebMediaDecoder::readTimeoutMs()
+{
+    return g_readTimeoutMs.load();
+}
+
+void CWebMediaDecoder::setAllowLocalFilesForTesting(bool allow)
+{
+    g_allowLocalFiles.store(allow);
+}
+
+const char* CWebMediaDecoder::protocolWhitelist()
+{
+    return g_allowLocalFiles.load() ? "rtsp,rtp,tcp,udp,file" : "rtsp,rtp,tcp,udp";
+}
+
+CWebMediaDecoder::~CWebMediaDecoder()
+{
+    requestAbort();
+    UnInit();
+}
+
+int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
+{
+    if (url.empty()) {
+        LOG_OUTPUT(3, "url is empty with waring code.\n");
+        return kEmptyUrlResult;
+    }
+    m_url = url;
+    m_cacheTime = cacheTimeMs / 1000.0;
+    // From here an UnInit (or the destructor) interrupts whatever blocks.
+    m_bEnd.store(false);
+    m_bTimedOut.store(false);
+    m_bReadFrameBlock.store(false);
+
+    AVDictionary* options = nullptr;
+    auto fail = [&]() {
+        av_dict_free(&options);
+        m_bErrorOccur.store(true);
+        return 0;
+    };
+    if (m_bAbort.load()) {
+        return fail();
+    }
+
+    setInputOptions(&options);
+    av_dict_set(&options, "protocol_whitelist", protocolWhitelist(), 0);
+    m_pAVFormatContext = avformat_alloc_context();
+    if (!m_pAVFormatContext) {
+        return fail();
+    }
+    // Installed before opening, so that closing never waits for a dead link.
+    m_pAVFormatContext->interrupt_callback.callback = decode_interrupt_cb;
+    m_pAVFormatContext->interrupt_callback.opaque = this;
+    if (avformat_open_input(&m_pAVFormatContext, url.c_str(), nullptr, &options) < 0) {
+        // avformat_open_input frees the context on failure.
+        LOG_OUTPUT(3, "avformat_open_input < 0: %s\n", redactUrl(url).c_str());
+        return fail();
+    }
+    if (const AVDictionaryEntry* left = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
+        // Sources that are not RTSP take none of the RTSP options: go on.
+        LOG_OUTPUT(3, "%s:%s not set\n", left->key, left->value);
+    }
+    if (avformat_find_stream_info(m_pAVFormatContext, nullptr) < 0) {
+        LOG_OUTPUT(3, "avformat_find_stream_info < 0.\n");
+        return fail();
+    }
+
+    m_nVideoStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    m_nAudioStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_AUDIO, -1, m_nVideoStreamIndex, nullptr, 0);
+    if (m_nVideoStreamIndex < 0 && m_nAudioStreamIndex < 0) {
+        LOG_OUTPUT(4, "Video and Audio StreamIndex < 0.\n");
+        return fail();
+    }
+    if (m_nVideoStreamIndex >= 0) {
+        if (!OpenVideoStreamSoftWare()) {
+            LOG_OUTPUT(4, "Open Video Stream SoftWare failed.\n");
+            return fail();
+        }
+        m_emDecodeType = EMS_DECODE_SOFTWARE;
+        GetVideoSizeAndRate();
+        if (m_width == 0 || m_height == 0) {
+            m_emDecodeType = EMS_DECODE_FAILED;
+        }
+    }
+    // Audio is never shown: a stream whose audio cannot be decoded still
+    // previews its video.
+    if (m_nAudioStreamIndex >= 0 && !OpenAudioStream()) {
+        LOG_OUTPUT(3, "Open Audio Stream failed.\n");
+        m_nAudioStreamIndex = -1;
+    }
+
+    av_dict_free(&options);
+    m_bErrorOccur.store(false);
+    m_bReadEOF.store(false);
+    m_readFuture = std::async(std::launch::async, &CWebMediaDecoder::ReadProc, this);
+    if (HasVideo()) {
+        m_bVideoDecodeEOF.store(false);
+        m_videoDecodeFuture = std::async(std::launch::async, &CWebMediaDecoder::VideoDecodeProc, this);
+    }
+    return 1;
+}
+
+int CWebMediaDecoder::OpenVideoStreamSoftWare()
+{
+    AVStream* stream = m_pAVFormatContext->streams[m_nVideoStreamIndex];
+    m_pVideoCodecContext = avcodec_alloc_context3(nullptr);
+    if (!m_pVideoCodecContext) {
+        LOG_OUTPUT(4, "m_pVideoCodecContext is empty.\n");
+        return 0;
+    }
+    auto fail = [this](const char* message) {
+        if (message) {
+            LOG_OUTPUT(4, "%s", message);
+        }
+        avcodec_free_context(&m_pVideoCodecContext);
+        return 0;
+    };
+    if (avcodec_parameters_to_context(m_pVideoCodecContext, stream->codecpar) < 0) {
+        return fail("avcodec_parameters_to_context res < 0.\n");
+    }
+    const AVCodec* codec = avcodec_find_decoder(m_pVideoCodecContext->codec_id);
+    if (!codec) {
+        return fail("avcodec_find_decoder pCodec is empty.\n");
+    }
+    m_pVideoCodecContext->codec_id = codec->id;
+    AVDictionary* options = nullptr;
+    setDecoderOptions(&options);
+    const int res = avcodec_open2(m_pVideoCodecContext, codec, &options);
+    const bool leftOver = av_dict_count(options) > 0;
+    av_dict_free(&options);
+    if (res < 0) {
+        return fail("avcodec_open2 pCodec res < 0.\n");
+    }
+    if (leftOver) {
+        return fail(nullptr);
+    }
+    stream->discard = AVDISCARD_NONE;
+    return 1;
+}
+
+int CWebMediaDecoder::OpenAudioStream()
+{
+    AVStream* stream = m_pAVFormatContext->streams[m_nAudioStreamIndex];
+    m_pAudioCodecContext = avcodec_alloc_context3(nullptr);
+    if (!m_pAudioCodecContext) {
+        LOG_OUTPUT(4, "m_pAudioCodecContext is empty.\n");
+        return 0;
+    }
+    auto fail = [this](const char* message) {
+        LOG_OUTPUT(4, "%s", message);
+        avcodec_free_context(&m_pAudioCodecContext);
+        return 0;
+    };
+    if (avcodec_parameters_to_context(m_pAudioCodecContext, stream->codecpar) < 0) {
+        return fail("avcodec_parameters_to_context res < 0.\n");
+    }
+    m_pAudioCodecContext->pkt_timebase = stream->time_base;
+    if (m_pAudioCodecContext->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC) {
+        const int channels = m_pAudioCodecContext->ch_layout.nb_channels;
+        av_channel_layout_uninit(&m_pAudioCodecContext->ch_layout);
+        av_channel_layout_default(&m_pAudioCodecContext->ch_layout, channels);
+    }
+    const AVCodec* codec = avcodec_find_decoder(m_pAudioCodecContext->codec_id);
+    if (!codec) {
+        return fail("avcodec_find_decoder pCodec is empty.\n");
+    }
+    m_pAudioCodecContext->codec_id = codec->id;
+    AVDictionary* options = nullptr;
+    setDecoderOptions(&options);
+    const int res = avcodec_open2(m_pAudioCodecContext, codec, &options);
+    const bool leftOver = av_dict_count(options) > 0;
+    av_dict_free(&options);
+    if (res < 0) {
+        return fail("avcodec_open2 pCodec res < 0.\n");
+    }
+    if (leftOver) {
+        return fail("av_dict_get is empty.\n");
+    }
+    stream->discard = AVDISCARD_DEFAULT;
+    return 1;
+}
+
+void CWebMediaDecoder::GetVideoSizeAndRate()
+{
+    const AVStream* stream = m_pAVFormatContext->streams[m_nVideoStreamIndex];
+    m_width = stream->codecpar->width;
+    m_height = stream->codecpar->height;
+    AVRational rate = stream->avg_frame_rate;
+    if (rate.num == 0) {
+        rate = stream->r_frame_rate;
+    }
+    m_frameTime.store(rate.num == 0 ? 0 : int64_t(rate.den) * 1000000 / rate.num);
+}
+
+int CWebMediaDecoder::interruptCallback()
+{
+    if (m_bEnd.load() || m_bAbort.load() || m_bTimedOut.load()) {
+        return 1;
+    }
+    // Opening and probing are bounded by the socket time-out; the count of
+    // time without a packet starts with reading.
+    if (m_bReadEOF.load()) {
+        return 0;
+    }
+    const uint32_t now = tickMs();
+    if (!m_bReadFrameBlock.load()) {
+        m_startTime.store(now);
+        m_bReadFrameBlock.store(true);
+    }
+    // Unsigned difference: the tick's wrap-around is harmless.
+    if (now - m_startTime.load() >= g_readTimeoutMs.load()) {
+        resetGetStream();
+        // The read gives up, and every later wait of this session too,
+        // until the owner reopens the stream.
+        m_bTimedOut.store(true);
+        return 1;
+    }
+    return 0;
+}
+
+void CWebMediaDecoder::resetGetStream()
+{
+    m_bReadEOF.store(true);
+    m_bErrorOccur.store(true);
+    m_bReadFrameBlock.store(false);
+}
+
+bool CWebMediaDecoder::IsVideoPacketsEnough()
+{
+    if (m_bEnd.load() || !m_pVideoCodecContext) {
+        return true;
+    }
+    if (m_pAVFormatContext->streams[m_nVideoStreamIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC) {
+        return true;
+    }
+    std::lock_guard<std::mutex> lock(m_videoPacketMutex);
+    return m_videoPacketList.size() > kMaxQueuedVideoPackets;
+}
+
+int CWebMediaDecoder::ReadProc()
+{
+    while (!m_bEnd.load()) {
+        // Audio packets are never queued (nothing consumes them), so the
+        // video queue alone decides when reading pauses.
+        if (m_bReadEOF.load() || IsVideoPacketsEnough()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleReadSleepMs));
+            continue;
+        }
+        AVPacket* packet = av_packet_alloc();
+        if (!packet) {
+            continue;
+        }
+        m_bReadFrameBlock.store(false);
+        const int res = av_read_frame(m_pAVFormatContext, packet);
+        if (res < 0) {
+            char text[512] = {};
+            av_strerror(res, text, sizeof(text));
+            LOG_OUTPUT(0, "read frame error %s #######################################\n", text);
+            av_packet_free(&packet);
+            m_bReadEOF.store(true);
+            m_bErrorOccur.store(true);
+            continue;
+        }
+        m_bReadFrameBlock.store(false);
+        if (packet->stream_index == m_nVideoStreamIndex && m_pVideoCodecContext) {
+            std::lock_guard<std::mutex> lock(m_videoPacketMutex);
+            m_videoPacketDuration += packet->duration;
+            m_videoPacketList.push_back(packet);
+        } else {
+            av_packet_free(&packet);
+        }
+    }
+    return 0;
+}
+
+int CWebMediaDecoder::VideoDecodeProc()
+{
+    while (!m_bEnd.load()) {
+        bool worked;
+        {
+            std::lock_guard<std::mutex> lock(m_videoDecodeMutex);
+            worked = ReceiveVideoFrame() || SendVideoPacket();
+        }
+        if (!worked) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleDecodeSleepMs));
+        }
+    }
+    return 0;
+}
+
+bool CWebMediaDecoder::ReceiveVideoFrame()
+{
+    if (m_bVideoDecodeEOF.load()) {
+        return false;
+    }
+    AVFrame* frame = av_frame_alloc();
+    if (!frame) {
+        return false;
+    }
+    const int res = avcodec_receive_frame(m_pVideoCodecContext, frame);
+    if (res == AVERROR_EOF) {
+        av_frame_free(&frame);
+        m_bVideoDecodeEOF.store(true);
+        return false;
+    }
+    if (res == AVERROR(EAGAIN)) {
+        av_frame_free(&frame);
+        return false;
+    }
+    if (res < 0) {
+        LOG_OUTPUT(0, "Receive Video Frame error.\n");
+        av_frame_free(&frame);
+        return false;
+    }
+    const AVStream* stream = m_pAVFormatContext->streams[m_nVideoStreamIndex];
+    if (frame->best_effort_timestamp == AV_NOPTS_VALUE) {
+        frame->pts = 0;
+    } else {
+        const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        frame->pts = static_cast<int64_t>((frame->best_effort_timestamp - start) * av_q2d(stream->time_base) * 1000);
+    }
+    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
+    m_videoFrameList.push_back(frame);
+    return true;
+}
+
+bool CWebMediaDecoder::SendVideoPacket()
+{
+    if (m_bVideoDecodeEOF.load()) {
+        return false;
+    }
+    std::lock_guard<std::mutex> frameLock(m_videoFrameMutex);
+    if (!m_bCacheVideoFinish.load() && IsVideoPacketsEnough()) {
+        m_bCacheVideoFinish.store(true);
+    }
+    if (m_videoFrameList.size() > kMaxQueuedVideoFrames) {
+        return false;
+    }
+    std::lock_guard<std::mutex> packetLock(m_videoPacketMutex);
+    if (m_videoPacketList.empty()) {
+        return false;
+    }
+    AVPacket* packet = m_videoPacketList.front();
+    const int res = avcodec_send_packet(m_pVideoCodecContext, packet);
+    if (res == AVERROR(EAGAIN)) {
+        return false;
+    }
+    // Sent or refused: either way the packet is done with.
+    m_videoPacketList.pop_front();
+    m_videoPacketDuration -= packet->duration;
+    av_packet_free(&packet);
+    return true;
+}
+
+AVFrame* CWebMediaDecoder::GetVideoFrame()
+{
+    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
+    if (m_videoFrameList.empty()) {
+        return nullptr;
+    }
+    // Before the cache fills only the very first frame is handed out, so a
+    // stream shows a picture as soon as one is decoded.
+    if (!IsCacheFinish()) {
+        if (m_bFirstFrameGet.load()) {
+            return nullptr;
+        }
+        m_bFirstFrameGet.store(true);
+    }
+    AVFrame* frame = m_videoFrameList.front();
+    m_videoFrameList.pop_front();
+    return frame;
+}
+
+bool CWebMediaDecoder::IsCacheFinish() const
+{
+    return m_pVideoCodecContext && m_bCacheVideoFinish.load();
+}
+
+bool CWebMediaDecoder::HasVideo() const
+{
+    return m_pVideoCodecContext && m_width > 0 && m_height > 0;
+}
+
+double CWebMediaDecoder::GetFrameRate() const
+{
+    const int64_t frameTime = m_frameTime.load();
+    return frameTime == 0 ? 0.0 : 1000000.0 / double(frameTime);
+}
+
+int64_t CWebMediaDecoder::GetDuration() const
+{
+    if (m_pAudioCodecContext && m_pAVFormatContext && m_pAVFormatContext->duration != AV_NOPTS_VALUE) {
+        return m_pAVFormatContext->duration;
+    }
+    return 0;
+}
+
+void CWebMediaDecoder::flushQueues()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_videoPacketMutex);
+        for (AVPacket* packet : m_videoPacketList) {
+            av_packet_free(&packet);
+        }
+        m_videoPacketList.clear();
+        m_videoPacketDuration = 0;
+    }
+    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
+    for (AVFrame* frame : m_videoFrameList) {
+        av_frame_free(&frame);
+    }
+    m_videoFrameList.clear();
+}
+
+void CWebMediaDecoder::UnInit()
+{
+    if (m_bEnd.exchange(true)) {
+        return;
+    }
+    if (!m_pAVFormatContext) {
+        return;
+    }
+    // Setting m_bEnd makes a blocked read return through the interrupt callback.
+    if (m_readFuture.valid()) {
+        m_readFuture.get();
+    }
+    if (m_videoDecodeFuture.valid()) {
+        m_videoDecodeFuture.get();
+    }
+    flushQueues();
+    avcodec_free_context(&m_pVideoCodecContext);
+    avcodec_free_context(&m_pAudioCodecContext);
+    avformat_close_input(&m_pAVFormatContext);
+    m_nVideoStreamIndex = -1;
+    m_nAudioStreamIndex = -1;
+    m_width = 0;
+    m_height = 0;
+    m_bReadEOF.store(true);
+    m_bVideoDecodeEOF.store(true);
+}

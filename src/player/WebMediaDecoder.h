@@ -1,0 +1,121 @@
+#pragma once
+// Opens one network stream, reads its packets on one task and decodes its
+// video on another, keeping a short queue of decoded frames for its owner.
+// It converts no pixels and paints nothing; it only decides when the stream
+// counts as broken (read error, end of stream, or no packet for the read
+// time-out) and raises the error flag. Reopening is the owner's job.
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <future>
+#include <mutex>
+#include <string>
+
+struct AVCodecContext;
+struct AVFormatContext;
+struct AVFrame;
+struct AVPacket;
+
+enum EM_STREAM_DECODE_TYPE {
+    EMS_DECODE_AUTO = 0,
+    EMS_DECODE_SOFTWARE = 1, // the video decoder was opened in software
+    EMS_DECODE_FAILED = 2,   // the decoder opened but the stream reports no size
+};
+
+class CWebMediaDecoder
+{
+public:
+    // Result of Init for an empty URL: nonzero, so callers take it as opened
+    // and never retry a stream that has nothing to open.
+    static constexpr int kEmptyUrlResult = static_cast<int>(0x80070057);
+
+    CWebMediaDecoder() = default;
+    ~CWebMediaDecoder();
+
+    CWebMediaDecoder(const CWebMediaDecoder&) = delete;
+    CWebMediaDecoder& operator=(const CWebMediaDecoder&) = delete;
+
+    // 1: opened and the tasks run; 0: failed, error flag set (what was opened
+    // stays open until UnInit); kEmptyUrlResult for an empty URL. Blocks
+    // while the input opens; an abort request ends the wait.
+    int Init(const std::string& url, int cacheTimeMs);
+    // Stops and joins the tasks, frees the queues, closes decoders and input.
+    void UnInit();
+
+    // The next decoded video frame, owned by the caller (av_frame_free), or null.
+    AVFrame* GetVideoFrame();
+
+    bool IsErrorOccur() const { return m_bErrorOccur.load(); }
+    void setErrorOccur(bool error) { m_bErrorOccur.store(error); }
+    bool IsCacheFinish() const;
+    bool HasVideo() const;
+    bool HasAudio() const { return m_pAudioCodecContext != nullptr; }
+    double GetFrameRate() const;
+    unsigned GetTimeout() const { return readTimeoutMs() / 1000; }
+    int64_t GetDuration() const;
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+
+    // Makes every blocking FFmpeg call of this decoder (open, probe, read)
+    // return at once, now and in every later Init, so that its owner can
+    // close it without waiting on a dead link. There is no way back.
+    void requestAbort() { m_bAbort.store(true); }
+
+    // Called by FFmpeg on the blocking thread; nonzero aborts the call.
+    int interruptCallback();
+
+    // Time without a packet after which a stream counts as broken. Process-wide
+    // so that tests can shorten it for every decoder they cause to be made.
+    static void setReadTimeoutMs(unsigned timeoutMs);
+    static unsigned readTimeoutMs();
+
+    // Stream URLs come from the manager, so only network protocols are opened.
+    // Tests that play local files allow "file" as well; nothing else calls it.
+    static void setAllowLocalFilesForTesting(bool allow);
+    // The protocols an input may use, for every player's open options.
+    static const char* protocolWhitelist();
+
+private:
+    int OpenVideoStreamSoftWare();
+    int OpenAudioStream();
+    void GetVideoSizeAndRate();
+    int ReadProc();
+    int VideoDecodeProc();
+    bool ReceiveVideoFrame();
+    bool SendVideoPacket();
+    bool IsVideoPacketsEnough();
+    void resetGetStream();
+    void flushQueues();
+
+    AVFormatContext* m_pAVFormatContext = nullptr;
+    int m_nVideoStreamIndex = -1;
+    int m_nAudioStreamIndex = -1;
+    AVCodecContext* m_pVideoCodecContext = nullptr;
+    AVCodecContext* m_pAudioCodecContext = nullptr;
+    // Written by Init on the owner's task, read by pictures' readers too.
+    std::atomic<int> m_width{0};
+    std::atomic<int> m_height{0};
+    std::atomic<int64_t> m_frameTime{0}; // microseconds per frame
+    std::deque<AVPacket*> m_videoPacketList;
+    int64_t m_videoPacketDuration = 0; // in the stream's time base
+    std::deque<AVFrame*> m_videoFrameList;
+    EM_STREAM_DECODE_TYPE m_emDecodeType = EMS_DECODE_AUTO;
+    std::atomic<bool> m_bEnd{false};
+    std::atomic<bool> m_bAbort{false};
+    std::atomic<bool> m_bReadEOF{true};
+    std::atomic<bool> m_bVideoDecodeEOF{true};
+    std::future<int> m_readFuture;
+    std::future<int> m_videoDecodeFuture;
+    std::atomic<bool> m_bErrorOccur{false};
+    std::mutex m_videoDecodeMutex;
+    std::mutex m_videoPacketMutex;
+    mutable std::mutex m_videoFrameMutex;
+    std::string m_url;
+    double m_cacheTime = 0.0; // seconds
+    std::atomic<bool> m_bCacheVideoFinish{false};
+    std::atomic<bool> m_bFirstFrameGet{false};
+    std::atomic<uint32_t> m_startTime{0}; // millisecond tick
+    std::atomic<bool> m_bReadFrameBlock{false};
+    std::atomic<bool> m_bTimedOut{false}; // the read time-out fired in this session
+};

@@ -1,0 +1,53 @@
+#pragma once
+// The frame store: at most one video device per signal or camera id. Widgets
+// never touch streams; when they paint they ask getImage for the newest
+// picture of their signal, at the size of the image they pass in.
+
+#include <QImage>
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CVideoDevice;
+
+class CFrame
+{
+public:
+    static CFrame* getInstance();
+
+    // Ids below 1 are ignored by every operation.
+    // Opens a device for the id with the stores' URLs unless one exists; an
+    // existing camera device whose data changed is reopened on its new URLs.
+    void addSignal(long long signalID);
+    // Takes the id's device out; its stream closes on a closer thread.
+    void deleteSignal(long long signalID);
+    // Plays the id's main (true) or sub stream; the old one closes off-thread.
+    void SetUrlType(long long signalID, bool main);
+    // The newest picture scaled to *image's size; false, *image untouched,
+    // without a device or a picture. Never converts under the store's lock.
+    bool getImage(long long signalID, QImage* image);
+    std::vector<long long> getAllRenderSignal() const;
+    // The URL the id's device plays; empty without a device.
+    std::string GetSignalUrl(long long signalID) const;
+    // The URL the id's device would choose now from these URLs (it keeps an
+    // operator's choice of the main stream); empty without a device.
+    std::string GetWantedUrl(long long signalID, const std::string& mainUrl, const std::string& subUrl) const;
+
+    // Shutdown: closes every device and waits for their streams, at most
+    // timeoutMs. True when every stream is closed.
+    bool closeAll(int timeoutMs);
+
+    CFrame(const CFrame&) = delete;
+    CFrame& operator=(const CFrame&) = delete;
+
+private:
+    CFrame();
+    ~CFrame() = delete; // process-wide, never destroyed
+
+    CVideoDevice* findLocked(long long signalID) const;
+
+    std::vector<std::unique_ptr<CVideoDevice>> m_decoderList; // in order of creation
+    mutable std::mutex m_mutex; // the registry and every device reached through it
+};

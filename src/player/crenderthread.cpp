@@ -1,0 +1,88 @@
+#include "player/crenderthread.h"
+
+#include <chrono>
+
+void CRendSig::addConnect(QWidget* widget)
+{
+    connect(this, &CRendSig::render, widget, QOverload<>::of(&QWidget::update));
+}
+
+void CRendSig::disConnect(QWidget* widget)
+{
+    disconnect(this, &CRendSig::render, widget, nullptr);
+}
+
+CRenderThread::CRenderThread()
+    : m_pRendSig(new CRendSig)
+{
+}
+
+CRenderThread* CRenderThread::getInstance()
+{
+    static CRenderThread* instance = new CRenderThread;
+    return instance;
+}
+
+bool CRenderThread::startRender()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (m_pThread) {
+        return false;
+    }
+    m_stop.store(false, std::memory_order_release);
+    m_pThread = std::make_unique<std::thread>(&CRenderThread::threadRun, this);
+    return true;
+}
+
+void CRenderThread::closeRender()
+{
+    std::unique_ptr<std::thread> thread;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop.store(true, std::memory_order_release);
+        thread = std::move(m_pThread);
+    }
+    m_wake.notify_all();
+    if (thread && thread->joinable()) {
+        thread->join();
+    }
+}
+
+bool CRenderThread::isRunning() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_pThread != nullptr;
+}
+
+void CRenderThread::addRenderWidget(QWidget* widget)
+{
+    if (!widget) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_pWidgetList.insert(widget);
+    m_pRendSig->addConnect(widget);
+}
+
+void CRenderThread::removeRenderWidget(QWidget* widget)
+{
+    if (!widget) {
+        return;
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pRendSig->disConnect(widget);
+        m_pWidgetList.erase(widget);
+    }
+    widget->update();
+}
+
+void CRenderThread::threadRun()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_stop.load(std::memory_order_acquire)) {
+        emit m_pRendSig->render();
+        m_wake.wait_for(lock, std::chrono::milliseconds(renderInterVal),
+                        [this] { return m_stop.load(std::memory_order_acquire); });
+    }
+}

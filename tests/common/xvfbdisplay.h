@@ -1,0 +1,61 @@
+#pragma once
+// Test helper: a private X server for OpenGL tests. Xvfb picks a free display
+// itself (-displayfd), so parallel tests never collide, and listens on no
+// TCP port. Start it before the QApplication exists; it stops with the object.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QString>
+
+#include <memory>
+
+class XvfbDisplay
+{
+public:
+    ~XvfbDisplay() { stop(); }
+
+    // Starts Xvfb, points DISPLAY at it and selects Qt's xcb platform.
+    bool start(int timeoutMs = 15000)
+    {
+        m_process = std::make_unique<QProcess>();
+        m_process->start(QStringLiteral("Xvfb"),
+                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")});
+        if (!m_process->waitForStarted(timeoutMs))
+            return false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!m_process->canReadLine()) {
+            const int leftMs = int(timeoutMs - timer.elapsed());
+            if (leftMs <= 0 || m_process->state() != QProcess::Running || !m_process->waitForReadyRead(leftMs)) {
+                if (m_process->canReadLine())
+                    break;
+                return false;
+            }
+        }
+        const QByteArray display = m_process->readLine().trimmed();
+        if (display.isEmpty())
+            return false;
+        qputenv("DISPLAY", ":" + display);
+        qputenv("QT_QPA_PLATFORM", "xcb");
+        qunsetenv("XAUTHORITY");
+        return true;
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000)) {
+            m_process->kill();
+            m_process->waitForFinished(3000);
+        }
+        m_process.reset();
+    }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+};

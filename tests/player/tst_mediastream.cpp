@@ -1,0 +1,434 @@
+// The stream decoder, the stream and the video device on real streams:
+// clips made with the ffmpeg tool and RTSP served by GStreamer on 127.0.0.1.
+
+#include "core/urlredaction.h"
+#include "logger/clogger.h"
+#include "player/WebMediaDecoder.h"
+#include "player/WebMediaStream.h"
+#include "player/cvideodevice.h"
+#include "teststreams.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <memory>
+#include <thread>
+
+extern "C" {
+#include <libavutil/frame.h>
+}
+
+namespace {
+
+const QRgb kRed = qRgb(255, 0, 0);
+const QRgb kBlue = qRgb(0, 0, 255);
+
+// Polls a stream for a picture that satisfies test, at most timeoutMs.
+template <typename Test>
+bool waitForPicture(CWebMediaStream& stream, QImage& image, Test test, int timeoutMs = 10000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < timeoutMs) {
+        SVideoStreamFormat format;
+        QImage picture = image.isNull() ? QImage() : QImage(image.size(), image.format());
+        if (stream.GetVideo(&picture, format) == 0 && test(picture, format)) {
+            image = picture;
+            return true;
+        }
+        QTest::qWait(20);
+    }
+    return false;
+}
+
+} // namespace
+
+class tst_mediastream : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+
+    void redactsPasswords_data();
+    void redactsPasswords();
+
+    void emptyUrl();
+    void onlyNetworkProtocolsOpen_data();
+    void onlyNetworkProtocolsOpen();
+
+    void clipReadsBack_data();
+    void clipReadsBack();
+    void audioOnlyShowsNothing();
+    void sizeChangeMidStream();
+    void oddWidthReachesRightEdge();
+
+    void rtspRedReadsBack();
+    void reconnectsAfterServerRestart();
+    void silentSourceCountsAsBroken();
+    void closingNeverWaitsForADeadLink();
+    void deviceChoosesSubStream();
+
+private:
+    QString logText() const;
+
+    QTemporaryDir m_dir;
+    QString m_red;
+    QString m_stripe;
+    QString m_sizes;
+    QString m_audioOnly;
+    QString m_withAac;
+    QString m_badAudio;
+};
+
+void tst_mediastream::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    setLogType(CLogger::SinkFile);
+    setLogLevel(0);
+    setLogPath(m_dir.path().toUtf8().constData());
+    setLogName("/basic_log.txt");
+    startLogger();
+
+    CWebMediaDecoder::setAllowLocalFilesForTesting(true);
+    CWebMediaDecoder::setReadTimeoutMs(1000);
+    CWebMediaStream::setReopenDelayMs(300);
+
+    const QDir dir(m_dir.path());
+    const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
+    m_red = makeTestFile(dir, "red.mp4", QStringList{"-f", "lavfi", "-i", "color=c=red:s=320x240:r=30:d=2"} + x264);
+    // Width 1918: not a multiple of 16; the blue band marks the right edge.
+    m_stripe = makeTestFile(dir, "stripe.mp4",
+                            QStringList{"-f", "lavfi", "-i", "color=c=red:s=1918x64:r=30:d=1", "-vf",
+                                        "drawbox=x=1838:y=0:w=80:h=64:color=blue:t=fill"}
+                                + x264);
+    const QString small = makeTestFile(dir, "small.ts", QStringList{"-f", "lavfi", "-i", "color=c=red:s=64x48:r=30:d=1"} + x264);
+    const QString large = makeTestFile(dir, "large.ts", QStringList{"-f", "lavfi", "-i", "color=c=blue:s=128x96:r=30:d=1"} + x264);
+    QVERIFY(!small.isEmpty() && !large.isEmpty());
+    m_sizes = makeTestFile(dir, "sizes.ts", QStringList{"-i", "concat:" + small + "|" + large, "-c", "copy"});
+    m_audioOnly = makeTestFile(dir, "audio.m4a", QStringList{"-f", "lavfi", "-i", "sine=d=2", "-c:a", "aac"});
+    m_withAac = makeTestFile(dir, "aac.mp4",
+                             QStringList{"-f", "lavfi", "-i", "color=c=red:s=320x240:r=30:d=2", "-f", "lavfi", "-i",
+                                         "sine=d=2", "-c:a", "aac"}
+                                 + x264);
+    // An audio stream under a tag no decoder knows: it cannot be opened.
+    m_badAudio = makeTestFile(dir, "badaudio.avi",
+                              QStringList{"-f", "lavfi", "-i", "color=c=red:s=320x240:r=30:d=2", "-f", "lavfi", "-i",
+                                          "sine=d=2", "-c:a", "pcm_s16le", "-tag:a", "0x4321", "-strict", "-2"}
+                                  + x264);
+    for (const QString& file : {m_red, m_stripe, m_sizes, m_audioOnly, m_withAac, m_badAudio})
+        QVERIFY2(!file.isEmpty(), "the ffmpeg tool could not make a test clip");
+}
+
+void tst_mediastream::cleanupTestCase()
+{
+    QVERIFY(CWebMediaStream::waitForClosedStreams(5000));
+    stopLogger();
+}
+
+QString tst_mediastream::logText() const
+{
+    QFile file(m_dir.filePath("basic_log.txt"));
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
+void tst_mediastream::redactsPasswords_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("logged");
+    QTest::newRow("password") << "rtsp://admin:secret@10.0.0.5:554/live" << "rtsp://admin:***@10.0.0.5:554/live";
+    QTest::newRow("at in password") << "rtsp://admin:p@ss@cam/s1" << "rtsp://admin:***@cam/s1";
+    QTest::newRow("percent-encoded") << "rtsp://u:p%40ss@cam/x" << "rtsp://u:***@cam/x";
+    QTest::newRow("user only") << "rtsp://admin@cam/live" << "rtsp://admin@cam/live";
+    QTest::newRow("no user") << "rtsp://127.0.0.1:8554/red" << "rtsp://127.0.0.1:8554/red";
+    QTest::newRow("at in path") << "rtsp://cam/a:b@c" << "rtsp://cam/a:b@c";
+    QTest::newRow("no scheme") << "admin:secret@cam" << "admin:***@cam";
+    QTest::newRow("empty") << "" << "";
+}
+
+void tst_mediastream::redactsPasswords()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, logged);
+    QCOMPARE(redactUrl(url), logged);
+}
+
+void tst_mediastream::emptyUrl()
+{
+    CWebMediaDecoder decoder;
+    QCOMPARE(decoder.Init(std::string(), 100), CWebMediaDecoder::kEmptyUrlResult);
+    QVERIFY(!decoder.IsErrorOccur());
+    QVERIFY(!decoder.HasVideo());
+}
+
+void tst_mediastream::onlyNetworkProtocolsOpen_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::newRow("plain path") << m_red;
+    QTest::newRow("file scheme") << "file:" + m_red;
+    QTest::newRow("http") << "http://127.0.0.1:9/x.mp4";
+    QTest::newRow("concat") << "concat:" + m_red + "|" + m_red;
+    QTest::newRow("subfile") << "subfile,,start,0,end,0,,:" + m_red;
+}
+
+void tst_mediastream::onlyNetworkProtocolsOpen()
+{
+    QFETCH(QString, url);
+    CWebMediaDecoder::setAllowLocalFilesForTesting(false);
+    CWebMediaDecoder decoder;
+    const int res = decoder.Init(url.toStdString(), 100);
+    CWebMediaDecoder::setAllowLocalFilesForTesting(true);
+    QCOMPARE(res, 0);
+    QVERIFY(decoder.IsErrorOccur());
+}
+
+void tst_mediastream::clipReadsBack_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("format");
+    QTest::newRow("argb32 tile") << m_red << QSize(16, 12) << int(QImage::Format_ARGB32);
+    QTest::newRow("rgba8888 tile") << m_red << QSize(40, 30) << int(QImage::Format_RGBA8888);
+    QTest::newRow("rgb888 becomes argb32") << m_red << QSize(8, 8) << int(QImage::Format_RGB888);
+    QTest::newRow("video with aac") << m_withAac << QSize(16, 12) << int(QImage::Format_ARGB32);
+    QTest::newRow("audio decoder cannot open") << m_badAudio << QSize(16, 12) << int(QImage::Format_ARGB32);
+}
+
+void tst_mediastream::clipReadsBack()
+{
+    QFETCH(QString, file);
+    QFETCH(QSize, size);
+    QFETCH(int, format);
+    CWebMediaStream stream(file.toStdString(), 100);
+    QImage image(size, QImage::Format(format));
+    SVideoStreamFormat streamFormat;
+    QVERIFY(waitForPicture(stream, image, [&](const QImage&, const SVideoStreamFormat& f) {
+        streamFormat = f;
+        return true;
+    }));
+    QCOMPARE(image.size(), size);
+    if (format == QImage::Format_RGB888)
+        QCOMPARE(image.format(), QImage::Format_ARGB32);
+    else
+        QCOMPARE(int(image.format()), format);
+    QVERIFY(isSolid(image, kRed));
+    QCOMPARE(streamFormat.Width, 320);
+    QCOMPARE(streamFormat.Height, 240);
+    QVERIFY(qAbs(streamFormat.Fps - 30.0f) < 0.5f);
+    // A file takes none of the RTSP options: the first one is named, and
+    // opening goes on.
+    QTRY_VERIFY(logText().contains(QStringLiteral(":0 not set")) || logText().contains(QStringLiteral(":tcp not set"))
+                || logText().contains(QStringLiteral(":2000000 not set")));
+    if (file == m_badAudio)
+        QTRY_VERIFY(logText().contains(QStringLiteral("Open Audio Stream failed.")));
+}
+
+void tst_mediastream::audioOnlyShowsNothing()
+{
+    CWebMediaDecoder decoder;
+    QCOMPARE(decoder.Init(m_audioOnly.toStdString(), 100), 1);
+    QVERIFY(!decoder.HasVideo());
+    QVERIFY(decoder.HasAudio());
+    QVERIFY(decoder.GetDuration() > 0);
+    QTest::qWait(200);
+    QVERIFY(decoder.GetVideoFrame() == nullptr);
+    decoder.UnInit();
+    decoder.UnInit(); // a second call returns at once
+
+    CWebMediaStream stream(m_audioOnly.toStdString(), 100);
+    QTest::qWait(300);
+    QImage image(4, 4, QImage::Format_ARGB32);
+    image.fill(Qt::green);
+    SVideoStreamFormat format;
+    QCOMPARE(stream.GetVideo(&image, format), -1);
+    QCOMPARE(format.Width, 0);
+    QCOMPARE(image.pixel(0, 0), qRgb(0, 255, 0));
+}
+
+void tst_mediastream::sizeChangeMidStream()
+{
+    // A clip is read at full speed and reopened at its end, so both sizes
+    // come round again and again; each picture has its source's size and colour.
+    CWebMediaStream stream(m_sizes.toStdString(), 100);
+    bool sawSmall = false;
+    bool sawLarge = false;
+    QImage image;
+    QVERIFY(waitForPicture(stream, image, [&](const QImage& picture, const SVideoStreamFormat& format) {
+        if (picture.size() != QSize(format.Width, format.Height))
+            return false;
+        if (format.Width == 64 && isSolid(picture, kRed))
+            sawSmall = true;
+        if (format.Width == 128 && format.Height == 96 && isSolid(picture, kBlue))
+            sawLarge = true;
+        return sawSmall && sawLarge;
+    }));
+}
+
+void tst_mediastream::oddWidthReachesRightEdge()
+{
+    // Width 1918: the right-hand band arrives at the right edge, scaled
+    // straight to the asked size, with no padding column.
+    CWebMediaStream stream(m_stripe.toStdString(), 100);
+    QImage image(959, 8, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage&, const SVideoStreamFormat&) { return true; }));
+    QVERIFY(isSolid(image.copy(0, 0, 900, 8), kRed));
+    QVERIFY(isSolid(image.copy(925, 0, 34, 8), kBlue));
+
+    SVideoStreamFormat format;
+    QImage probe(10, 10, QImage::Format_ARGB32);
+    QCOMPARE(stream.GetVideo(&probe, format), 0);
+    QCOMPARE(format.Width, 1918);
+    QCOMPARE(format.Height, 64);
+}
+
+void tst_mediastream::rtspRedReadsBack()
+{
+    RtspTestServer server;
+    QVERIFY(server.start({"red=ff0000"}));
+    CWebMediaStream stream(server.url("red").toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& picture, const SVideoStreamFormat&) {
+        return isSolid(picture, kRed);
+    }));
+    QCOMPARE(stream.initStatus(), ESIS_InitSuccess);
+
+    // The same frame at the same size is handed out again without a new
+    // conversion (same cacheKey), so painters can skip the upload. Frames
+    // come every 33 ms: some pair of quick reads meets the same one.
+    bool shared = false;
+    for (int i = 0; i < 20 && !shared; ++i) {
+        SVideoStreamFormat format;
+        QImage first(10, 10, QImage::Format_ARGB32);
+        QImage second(10, 10, QImage::Format_ARGB32);
+        QCOMPARE(stream.GetVideo(&first, format), 0);
+        QCOMPARE(stream.GetVideo(&second, format), 0);
+        shared = first.cacheKey() == second.cacheKey();
+        QTest::qWait(7);
+    }
+    QVERIFY(shared);
+}
+
+void tst_mediastream::reconnectsAfterServerRestart()
+{
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    const int port = server.port();
+    const QByteArray url = server.url("cam");
+    CWebMediaStream stream(url.toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+
+    // The server goes away: the stream breaks and reopens every reopen delay.
+    const int before = logText().count(QStringLiteral("---decoder IsErrorOccur with error code."));
+    server.stop();
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("---decoder IsErrorOccur with error code.")) >= before + 3,
+                             8000);
+    QVERIFY(logText().contains(QString::fromUtf8(url) + "---decoder IsErrorOccur"));
+
+    // Back, in another colour: pictures resume.
+    QVERIFY(server.start({"cam=0000ff"}, port));
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kBlue); },
+                           15000));
+    QTRY_VERIFY(logText().contains(QString::fromUtf8(url) + "-----Init success."));
+}
+
+void tst_mediastream::silentSourceCountsAsBroken()
+{
+    // A server that stops sending (frozen, link still up) breaks the stream
+    // after the read time-out; the stream reopens by itself once it is back.
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    CWebMediaStream stream(server.url("cam").toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+
+    // The stream counts as broken and tries to reopen (which fails while the
+    // server stays frozen).
+    const QString failedReopen = QStringLiteral("---decoder IsErrorOccur with error code.");
+    const int before = logText().count(failedReopen);
+    QVERIFY(server.pid() > 0);
+    ::kill(pid_t(server.pid()), SIGSTOP);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(failedReopen) > before, 8000);
+    const int reopened = logText().count(QStringLiteral("-----Init success."));
+    ::kill(pid_t(server.pid()), SIGCONT);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("-----Init success.")) > reopened, 15000);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+}
+
+void tst_mediastream::closingNeverWaitsForADeadLink()
+{
+    // A server that accepts and never answers: the open blocks.
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress::LocalHost));
+    const std::string url = QStringLiteral("rtsp://127.0.0.1:%1/x").arg(silent.serverPort()).toStdString();
+
+    auto opening = std::make_unique<CWebMediaStream>(url, 100);
+    QTRY_VERIFY(silent.hasPendingConnections() || silent.waitForNewConnection(50));
+    QCOMPARE(opening->initStatus(), ESIS_Initing);
+    QElapsedTimer timer;
+    timer.start();
+    opening.reset();
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+
+    // A stream whose server froze in the middle of a read.
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    auto reading = std::make_unique<CWebMediaStream>(server.url("cam").toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(*reading, image, [](const QImage&, const SVideoStreamFormat&) { return true; }));
+    ::kill(pid_t(server.pid()), SIGSTOP);
+    QTest::qWait(200);
+    timer.restart();
+    reading.reset();
+    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    ::kill(pid_t(server.pid()), SIGCONT);
+
+    // Handing a stream to a closer returns at once.
+    auto shared = CWebMediaStream::start(url, 100);
+    QTest::qWait(100);
+    timer.restart();
+    shared.reset();
+    QVERIFY(timer.elapsed() < 50);
+    QVERIFY(CWebMediaStream::waitForClosedStreams(2000));
+}
+
+void tst_mediastream::deviceChoosesSubStream()
+{
+    RtspTestServer server;
+    QVERIFY(server.start({"main=ff0000", "sub=0000ff"}));
+    const std::string mainUrl = server.url("main").toStdString();
+    const std::string subUrl = server.url("sub").toStdString();
+
+    CVideoDevice camera(7);
+    QVERIFY(camera.GetUrl().empty());
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(!camera.getFrame(&image));
+    camera.openDevice(mainUrl, subUrl);
+    QCOMPARE(camera.GetUrl(), subUrl);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kBlue), 10000);
+
+    // The operator's choice of the main stream is kept when URLs are compared.
+    camera.SetUrlType(true);
+    QCOMPARE(camera.GetUrl(), mainUrl);
+    QCOMPARE(camera.urlFor(mainUrl, subUrl), mainUrl);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kRed), 10000);
+    camera.SetUrlType(false);
+    QCOMPARE(camera.GetUrl(), subUrl);
+
+    // An input has no sub stream: it plays its main one whatever is asked.
+    CVideoDevice input(8);
+    input.openDevice(mainUrl, std::string());
+    QCOMPARE(input.GetUrl(), mainUrl);
+    input.SetUrlType(false);
+    QCOMPARE(input.GetUrl(), mainUrl);
+    QCOMPARE(input.urlFor(mainUrl, std::string()), mainUrl);
+}
+
+QTEST_GUILESS_MAIN(tst_mediastream)
+#include "tst_mediastream.moc"

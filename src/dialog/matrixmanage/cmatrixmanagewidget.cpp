@@ -19,6 +19,7 @@
 #include "dialog/matrixmanage/coutputwidget.h"
 #include "job/cmatrixmanagewidgetjob.h"
 #include "logger/clogger.h"
+#include "observer/ccommonobserver.h"
 #include "observer/cmatrixmanageobserver.h"
 #include "observer/cobservercontainer.h"
 #include "ui/cvertspacewidget.h"
@@ -118,6 +119,8 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
     connect(m_pSaveBtn, &QPushButton::clicked, this, &CMatrixManageWidget::saveOutputBind);
     connect(m_pOutputWidget, &COutputWidget::sigVideoSwitch, this, &CMatrixManageWidget::videoSwitch);
     connect(m_pOutputWidget, &COutputWidget::SigUnbindSingleVideo, this, &CMatrixManageWidget::SingleOutputUnbind);
+    connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalDataBack, m_pInputWidget,
+            &CInputWidget::onSignalData);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::getVideoMatrixNodeDataBack, m_pOutputWidget,
             &COutputWidget::onDecoderData);
     connect(m_pInputWidget, &CInputWidget::sigUpdatePageBtns, inputPager, &BtnPageListWidget::UpdatePageBtns);

@@ -3,11 +3,18 @@
 #include <QPainter>
 #include <QSvgRenderer>
 
+#include "player/cframe.h"
 #include "player/playutils.h"
 
 CMatrixPreviewSurface::CMatrixPreviewSurface(QWidget* parent)
-    : QWidget(parent)
+    : CGLWidgetBase(parent)
 {
+}
+
+CMatrixPreviewSurface::~CMatrixPreviewSurface()
+{
+    // The render tick holds a plain pointer: it must let go first.
+    removeRender();
 }
 
 void CMatrixPreviewSurface::changeSignal(int64_t signalID)
@@ -31,28 +38,37 @@ void CMatrixPreviewSurface::SetAndShowBorder(int width, QColor colour)
 
 void CMatrixPreviewSurface::addRender()
 {
-    addSignal(m_signalID);
+    addRenderObject(this, m_signalID);
     m_onTick = true;
 }
 
 void CMatrixPreviewSurface::removeRender()
 {
-    m_onTick = false;
+    if (m_onTick) {
+        removeRenderObject(this, m_signalID);
+        m_onTick = false;
+    }
 }
 
-void CMatrixPreviewSurface::paintEvent(QPaintEvent*)
+void CMatrixPreviewSurface::paintGL()
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
-    const QString placeholder = m_online ? QStringLiteral(":/res/res/image/signal/signal_online.svg")
-                                         : QStringLiteral(":/res/res/image/signal/signal_offline.svg");
-    QSvgRenderer svg(placeholder);
-    if (svg.isValid()) {
-        QSize size = svg.defaultSize().scaled(width() / 3, height() / 3, Qt::KeepAspectRatio);
-        svg.render(&painter, QRectF(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size));
+    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const bool hasFrame = m_signalID > 0 && CFrame::getInstance()->getImage(m_signalID, &picture);
+    QPainter painter(&picture);
+    if (!m_online || !hasFrame) {
+        QSvgRenderer svg(m_online ? QStringLiteral(":/res/res/image/signal/signal_online.svg")
+                                  : QStringLiteral(":/res/res/image/signal/signal_offline.svg"));
+        if (svg.isValid()) {
+            const QSize icon = svg.defaultSize().scaled(width() / 3, height() / 3, Qt::KeepAspectRatio);
+            svg.render(&painter, QRectF(QPointF((width() - icon.width()) / 2.0, (height() - icon.height()) / 2.0), icon));
+        }
     }
     if (m_borderWidth > 0) {
         painter.setPen(QPen(m_borderColour, m_borderWidth));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     }
+    painter.end();
+    uploadPicture(picture);
+    drawPicture();
 }

@@ -1,17 +1,19 @@
 #pragma once
-// Preview surface of one matrix tile: shows the newest picture of one input
-// and joins or leaves the preview render tick. Until the wall canvas's own
-// signal surface is in the tree this is a plain painted widget with the same
-// calls, so swapping it for that surface changes only matrixtiletypes.h.
+// Preview surface of one matrix tile: paints the newest picture of one
+// input (or the offline/online placeholder) and joins or leaves the preview
+// render tick. It has the calls of the wall canvas's signal surface, so the
+// two are exchangeable through matrixtiletypes.h.
 
 #include <QColor>
-#include <QWidget>
 
-class CMatrixPreviewSurface : public QWidget
+#include "dialog/cglwidgetbase.h"
+
+class CMatrixPreviewSurface : public CGLWidgetBase
 {
     Q_OBJECT
 public:
     explicit CMatrixPreviewSurface(QWidget* parent = nullptr);
+    ~CMatrixPreviewSurface() override;
 
     void changeSignal(int64_t signalID);
     int64_t getSignalID() const { return m_signalID; }
@@ -26,7 +28,7 @@ public:
     bool isOnRenderTick() const { return m_onTick; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void paintGL() override;
 
 private:
     int64_t m_signalID = 0;

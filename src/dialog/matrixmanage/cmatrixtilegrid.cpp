@@ -103,10 +103,9 @@ void CMatrixTileGrid::updateLayout()
 void CMatrixTileGrid::clearGridLayout()
 {
     while (QLayoutItem* item = m_pGridLayoutSignal->takeAt(0)) {
-        if (QWidget* widget = item->widget()) {
-            widget->setParent(nullptr);
-            delete widget;
-        }
+        // Deleted in place: unparenting a GL surface first would drop its
+        // context before it can free its texture.
+        delete item->widget();
         delete item;
     }
     m_tiles.clear();

@@ -14,6 +14,7 @@ packages=(
     fonts-liberation2
     xvfb xauth libgl1-mesa-dri
     iproute2 util-linux python3
+    # Camera workbooks: written with libxlsxwriter, read with minizip and freexl.
     libxlsxwriter-dev libminizip-dev libfreexl-dev
     # Preview tests and try-out: local RTSP test streams (run by /usr/bin/python3).
     python3-gi gir1.2-gst-rtsp-server-1.0 gstreamer1.0-rtsp gstreamer1.0-plugins-base

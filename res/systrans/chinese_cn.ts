@@ -535,6 +535,192 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <source>权限已被修改</source>
+        <translation>权限已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>CMainTitleBar</name>
+    <message>
+        <source>大屏管理</source>
+        <translation>大屏管理</translation>
+    </message>
+    <message>
+        <source>分布式管理</source>
+        <translation>分布式管理</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation>矩阵管理</translation>
+    </message>
+    <message>
+        <source>环境控制管理</source>
+        <translation>环境控制管理</translation>
+    </message>
+    <message>
+        <source>中控管理</source>
+        <translation>中控管理</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemSetWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>IPC管理</source>
+        <translation>IPC管理</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
+    </message>
+    <message>
+        <source>坐席管理</source>
+        <translation>坐席管理</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>权限管理</translation>
+    </message>
+    <message>
+        <source>设备节点</source>
+        <translation>设备节点</translation>
+    </message>
+    <message>
+        <source>KVM绑定</source>
+        <translation>KVM绑定</translation>
+    </message>
+    <message>
+        <source>音视频绑定</source>
+        <translation>音视频绑定</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceNodeWidget</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginDlg</name>
+    <message>
+        <source>账号</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>登录中</source>
+        <translation>登录中</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>中文(Chinese)</source>
+        <translation>中文(Chinese)</translation>
+    </message>
+    <message>
+        <source>英文(English)</source>
+        <translation>英文(English)</translation>
+    </message>
+    <message>
+        <source>账号输入不能为空</source>
+        <translation>账号输入不能为空</translation>
+    </message>
+    <message>
+        <source>密码输入不能为空</source>
+        <translation>密码输入不能为空</translation>
+    </message>
+    <message>
+        <source>无权限</source>
+        <translation>无权限</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>账号或密码错误</translation>
+    </message>
+    <message>
+        <source>当前用户未启用</source>
+        <translation>当前用户未启用</translation>
+    </message>
+    <message>
+        <source>网络连接超时</source>
+        <translation>网络连接超时</translation>
+    </message>
+    <message>
+        <source>网络连接失败</source>
+        <translation>网络连接失败</translation>
+    </message>
+    <message>
+        <source>未探测到设备，请检查网络或设备配置</source>
+        <translation>未探测到设备，请检查网络或设备配置</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>删除账号记录</source>
+        <translation>删除账号记录</translation>
+    </message>
+    <message>
+        <source>是否删除该账号记录?</source>
+        <translation>是否删除该账号记录?</translation>
+    </message>
+</context>
+<context>
     <name>CSceneMode</name>
     <message>
         <source>所有场景</source>

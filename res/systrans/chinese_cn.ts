@@ -727,4 +727,148 @@
         <translation>所有场景</translation>
     </message>
 </context>
+<context>
+    <name>CScrnWndWidget</name>
+    <message>
+        <source>窗口</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>请大屏查看</source>
+        <translation>请大屏查看</translation>
+    </message>
+    <message>
+        <source>无权限查看</source>
+        <translation>无权限查看</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>无信号</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnViewWidget</name>
+    <message>
+        <source>开窗数量最大为</source>
+        <translation>开窗数量最大为</translation>
+    </message>
+    <message>
+        <source>锁定窗口</source>
+        <translation>锁定窗口</translation>
+    </message>
+    <message>
+        <source>解锁窗口</source>
+        <translation>解锁窗口</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>上一层</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>下一层</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>窗口属性</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>新增裁剪</translation>
+    </message>
+    <message>
+        <source>音频输出</source>
+        <translation>音频输出</translation>
+    </message>
+    <message>
+        <source>视频超分</source>
+        <translation>视频超分</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>对比线</source>
+        <translation>对比线</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalClipDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>信号源名称</translation>
+    </message>
+    <message>
+        <source>输入源大小</source>
+        <translation>输入源大小</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>新增裁剪</translation>
+    </message>
+    <message>
+        <source>宽不小于 %1</source>
+        <translation>宽不小于 %1</translation>
+    </message>
+    <message>
+        <source>宽不小于输入源宽的1/8 (%1)</source>
+        <translation>宽不小于输入源宽的1/8 (%1)</translation>
+    </message>
+    <message>
+        <source>高不小于 %1</source>
+        <translation>高不小于 %1</translation>
+    </message>
+    <message>
+        <source>高不小于输入源高的1/8 (%1)</source>
+        <translation>高不小于输入源高的1/8 (%1)</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>名称不能为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+    <message>
+        <source>裁剪成功</source>
+        <translation>裁剪成功</translation>
+    </message>
+    <message>
+        <source>裁剪失败</source>
+        <translation>裁剪失败</translation>
+    </message>
+</context>
+<context>
+    <name>CWndPropertyDlg</name>
+    <message>
+        <source>窗口属性</source>
+        <translation>窗口属性</translation>
+    </message>
+</context>
 </TS>

@@ -818,4 +818,148 @@
         <translation>All</translation>
     </message>
 </context>
+<context>
+    <name>CScrnWndWidget</name>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>请大屏查看</source>
+        <translation>Please view on video wall.</translation>
+    </message>
+    <message>
+        <source>无权限查看</source>
+        <translation>Insufficient permissions.</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnViewWidget</name>
+    <message>
+        <source>开窗数量最大为</source>
+        <translation>Maximum windows: </translation>
+    </message>
+    <message>
+        <source>锁定窗口</source>
+        <translation>Lock window</translation>
+    </message>
+    <message>
+        <source>解锁窗口</source>
+        <translation>Unlock window</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>Bring forward</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>Send backward</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window properties</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>Add cropping</translation>
+    </message>
+    <message>
+        <source>音频输出</source>
+        <translation>Audio output</translation>
+    </message>
+    <message>
+        <source>视频超分</source>
+        <translation>Video super-resolution</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>对比线</source>
+        <translation>Comparison line</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalClipDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>Signal name</translation>
+    </message>
+    <message>
+        <source>输入源大小</source>
+        <translation>Input size</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>Add cropping</translation>
+    </message>
+    <message>
+        <source>宽不小于 %1</source>
+        <translation>Width should be no less than %1.</translation>
+    </message>
+    <message>
+        <source>宽不小于输入源宽的1/8 (%1)</source>
+        <translation>Width should be no less than 1/8 of the input width (%1).</translation>
+    </message>
+    <message>
+        <source>高不小于 %1</source>
+        <translation>Height should be no less than %1.</translation>
+    </message>
+    <message>
+        <source>高不小于输入源高的1/8 (%1)</source>
+        <translation>Height should be no less than 1/8 of the input height (%1).</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>Name cannot be empty. Please enter a valid name.</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+    <message>
+        <source>裁剪成功</source>
+        <translation>Cropped successfully.</translation>
+    </message>
+    <message>
+        <source>裁剪失败</source>
+        <translation>Cropping failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CWndPropertyDlg</name>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window properties</translation>
+    </message>
+</context>
 </TS>

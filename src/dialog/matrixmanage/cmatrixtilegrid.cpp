@@ -89,6 +89,11 @@ void CMatrixTileGrid::updateLayout()
         return;
     }
     CalCulatePageCount();
+    // Tiles are GL surfaces: none are made before the grid is first shown,
+    // so a page that is never opened adds none to the main window.
+    if (!isVisible()) {
+        return;
+    }
     if (_count_pre_page != m_tiles.size()) {
         clearGridLayout();
         for (int i = 0; i < _count_pre_page; ++i) {
@@ -159,7 +164,11 @@ void CMatrixTileGrid::onClickPageBtn(int curPage)
 void CMatrixTileGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    refreshWidget();
+    if (m_tiles.isEmpty()) {
+        updateLayout(); // first showing: make the tiles
+    } else {
+        refreshWidget();
+    }
 }
 
 void CMatrixTileGrid::connectMainWindow()

@@ -507,14 +507,16 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
         QVERIFY(m_manager.setReply(2507, rule));
 
     bool warned = false;
+    int ticks = 0;
+    int ticksAtWarning = 0;
     if (!ok) {
-        onNextModal([&warned](QWidget* modal) {
+        onNextModal([&warned, &ticks, &ticksAtWarning](QWidget* modal) {
+            ticksAtWarning = ticks;
             warned = messageText(modal).contains(QStringLiteral("场景调用失败"));
             static_cast<QDialog*>(modal)->reject();
         });
     }
     // The event loop keeps running while the page waits for the answer.
-    int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
     ticker.start(20);
@@ -529,7 +531,7 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
         QTRY_VERIFY_WITH_TIMEOUT(warned, 5000);
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
         QCOMPARE(m_page->sceneList()->listView()->listDelegate()->curGroupId(), qint64(0));
-        QVERIFY(ticks > 5);
+        QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
     }
     QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", 1001}}));
 }

@@ -399,6 +399,142 @@
     </message>
 </context>
 <context>
+    <name>CMatrixManageWidget</name>
+    <message>
+        <source>视频输入</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>将视频输入拖拽到右侧视频输出上即可完成视频切换</source>
+        <translation>将视频输入拖拽到右侧视频输出上即可完成视频切换</translation>
+    </message>
+    <message>
+        <source>视频输出</source>
+        <translation>视频输出</translation>
+    </message>
+    <message>
+        <source>将左侧视频输入拖拽到视频输出上即可完成视频切换</source>
+        <translation>将左侧视频输入拖拽到视频输出上即可完成视频切换</translation>
+    </message>
+    <message>
+        <source>预监</source>
+        <translation>预监</translation>
+    </message>
+    <message>
+        <source>清空输出</source>
+        <translation>清空输出</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+    <message>
+        <source>矩阵数据已被修改</source>
+        <translation>矩阵数据已被修改</translation>
+    </message>
+    <message>
+        <source>场景调用成功</source>
+        <translation>场景调用成功</translation>
+    </message>
+    <message>
+        <source>场景调用失败</source>
+        <translation>场景调用失败</translation>
+    </message>
+    <message>
+        <source>是否删除场景内所有输出关系?</source>
+        <translation>是否删除场景内所有输出关系?</translation>
+    </message>
+    <message>
+        <source>清空成功</source>
+        <translation>清空成功</translation>
+    </message>
+    <message>
+        <source>清空失败</source>
+        <translation>清空失败</translation>
+    </message>
+    <message>
+        <source>场景最大数量为 %1</source>
+        <translation>场景最大数量为 %1</translation>
+    </message>
+    <message>
+        <source>是否保存为新建场景?</source>
+        <translation>是否保存为新建场景?</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>视频切换失败</source>
+        <translation>视频切换失败</translation>
+    </message>
+    <message>
+        <source>解绑成功</source>
+        <translation>解绑成功</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>解绑失败</translation>
+    </message>
+</context>
+<context>
+    <name>CInputWidget</name>
+    <message>
+        <source>暂无视频输入</source>
+        <translation>暂无视频输入</translation>
+    </message>
+</context>
+<context>
+    <name>COutputWidget</name>
+    <message>
+        <source>暂无视频输出</source>
+        <translation>暂无视频输出</translation>
+    </message>
+</context>
+<context>
+    <name>CMatrixGroupListWidget</name>
+    <message>
+        <source>场景列表</source>
+        <translation>场景列表</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>删除场景</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景?</source>
+        <translation>是否删除所选场景?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>

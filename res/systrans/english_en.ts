@@ -490,6 +490,142 @@
     </message>
 </context>
 <context>
+    <name>CMatrixManageWidget</name>
+    <message>
+        <source>视频输入</source>
+        <translation>Video input</translation>
+    </message>
+    <message>
+        <source>将视频输入拖拽到右侧视频输出上即可完成视频切换</source>
+        <translation>Drag a signal source from Video input to Video output on the right for video switching.</translation>
+    </message>
+    <message>
+        <source>视频输出</source>
+        <translation>Video output</translation>
+    </message>
+    <message>
+        <source>将左侧视频输入拖拽到视频输出上即可完成视频切换</source>
+        <translation>Drag a signal source from Video input on the left to Video output for video switching.</translation>
+    </message>
+    <message>
+        <source>预监</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>清空输出</source>
+        <translation>Clear output</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>矩阵数据已被修改</source>
+        <translation>Video matrix data has been modified.</translation>
+    </message>
+    <message>
+        <source>场景调用成功</source>
+        <translation>Preset loaded successfully.</translation>
+    </message>
+    <message>
+        <source>场景调用失败</source>
+        <translation>Failed to load preset.</translation>
+    </message>
+    <message>
+        <source>是否删除场景内所有输出关系?</source>
+        <translation>Do you want to delete all outputs in the preset?</translation>
+    </message>
+    <message>
+        <source>清空成功</source>
+        <translation>Cleared successfully.</translation>
+    </message>
+    <message>
+        <source>清空失败</source>
+        <translation>Clearing failed.</translation>
+    </message>
+    <message>
+        <source>场景最大数量为 %1</source>
+        <translation>You can add up to %1 presets.</translation>
+    </message>
+    <message>
+        <source>是否保存为新建场景?</source>
+        <translation>Do you want to save it as a new preset?</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>视频切换失败</source>
+        <translation>Video switching failed.</translation>
+    </message>
+    <message>
+        <source>解绑成功</source>
+        <translation>Unbinding successful.</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>Unbinding failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CInputWidget</name>
+    <message>
+        <source>暂无视频输入</source>
+        <translation>No video input.</translation>
+    </message>
+</context>
+<context>
+    <name>COutputWidget</name>
+    <message>
+        <source>暂无视频输出</source>
+        <translation>No video output.</translation>
+    </message>
+</context>
+<context>
+    <name>CMatrixGroupListWidget</name>
+    <message>
+        <source>场景列表</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景?</source>
+        <translation>Do you want to delete the selected preset?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>

@@ -7,6 +7,7 @@
 #include "cshellpage.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
+#include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
 namespace {
 
@@ -40,7 +41,15 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          {}, {}, {}});
         };
     case e_matrixPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CMatrixManageWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_envCtrlPage:
         return {};
     case e_signalGroupPage:

@@ -11,15 +11,14 @@ packages=(
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
     ffmpeg
     fonts-wqy-microhei unicode-data
+    fonts-liberation2
     xvfb xauth libgl1-mesa-dri
     iproute2 util-linux python3
-<<<<<<< HEAD
+    # Camera workbooks: written with libxlsxwriter, read with minizip and freexl.
     libxlsxwriter-dev libminizip-dev libfreexl-dev
-=======
     # Preview tests and try-out: local RTSP test streams (run by /usr/bin/python3).
     python3-gi gir1.2-gst-rtsp-server-1.0 gstreamer1.0-rtsp gstreamer1.0-plugins-base
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
->>>>>>> main
 )
 
 missing=()

@@ -398,4 +398,11 @@
         <translation>关闭</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
+    </message>
+</context>
 </TS>

@@ -489,4 +489,11 @@
         <translation>Close</translation>
     </message>
 </context>
+<context>
+    <name>CSceneMode</name>
+    <message>
+        <source>所有场景</source>
+        <translation>All</translation>
+    </message>
+</context>
 </TS>

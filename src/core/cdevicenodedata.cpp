@@ -1,6 +1,7 @@
 #include "cdevicenodedata.h"
 
 #include "itemroles.h"
+#include "listdiff.h"
 #include "utils.h"
 
 #include <QCoreApplication>
@@ -36,10 +37,7 @@ NodeList prepared(const NodeList& list)
 
 bool nodesDiffer(const NodeList& preparedList, const NodeList& stored)
 {
-    if (preparedList.size() != stored.size())
-        return true;
-    return std::any_of(preparedList.begin(), preparedList.end(),
-                       [&stored](const sDeviceNodeInfo& n) { return nodeChanged(n, stored); });
+    return listDiffers(preparedList, stored, [](const sDeviceNodeInfo& n) { return n.deviceID; });
 }
 
 bool passesFilter(const sDeviceNodeInfo& node, ENodeType type, int mode)
@@ -84,7 +82,7 @@ void CDeviceNodeData::prepareNode(sDeviceNodeInfo& node)
 template<class Edit>
 void CDeviceNodeData::editNodes(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<NodeList>(*m_vDeviceInfo);
     edit(*copy);
     m_vDeviceInfo = std::move(copy);
@@ -92,26 +90,28 @@ void CDeviceNodeData::editNodes(Edit&& edit)
 
 CDeviceNodeData::NodeSnapshot CDeviceNodeData::snapshot() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vDeviceInfo;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return NodeSnapshot(m_vDeviceInfo);
 }
 
 bool CDeviceNodeData::nodeHasChange(const std::vector<sDeviceNodeInfo>& list) const
 {
-    return nodesDiffer(prepared(list), *snapshot());
+    const NodeSnapshot stored = snapshot();
+    return nodesDiffer(prepared(list), *stored);
 }
 
 bool CDeviceNodeData::nodeIsChange(const sDeviceNodeInfo& node) const
 {
     sDeviceNodeInfo copy = node;
     prepareNode(copy);
-    return nodeChanged(copy, *snapshot());
+    const NodeSnapshot stored = snapshot();
+    return nodeChanged(copy, *stored);
 }
 
 bool CDeviceNodeData::refill(const std::vector<sDeviceNodeInfo>& list)
 {
     auto nodes = std::make_shared<const NodeList>(prepared(list));
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     const bool changed = nodesDiffer(*nodes, *m_vDeviceInfo);
     m_vDeviceInfo = std::move(nodes);
     return changed;
@@ -271,7 +271,8 @@ void CDeviceNodeData::deleteDeviceInfo(qint64 id)
 
 void CDeviceNodeData::updateCurTypeModel(ENodeType type)
 {
-    rebuildModel(*sortByIp(), [type](const sDeviceNodeInfo& node, sDeviceNodeInfo& row) {
+    const NodeSnapshot nodes = sortByIp();
+    rebuildModel(*nodes, [type](const sDeviceNodeInfo& node, sDeviceNodeInfo& row) {
         if (!passesFilter(node, type, 0))
             return false;
         row = node;
@@ -281,7 +282,8 @@ void CDeviceNodeData::updateCurTypeModel(ENodeType type)
 
 void CDeviceNodeData::updateCurModel(int mode)
 {
-    rebuildModel(*sortByIp(), [mode](const sDeviceNodeInfo& node, sDeviceNodeInfo& row) {
+    const NodeSnapshot nodes = sortByIp();
+    rebuildModel(*nodes, [mode](const sDeviceNodeInfo& node, sDeviceNodeInfo& row) {
         if (mode != 0 && !passesFilter(node, e_allNode, mode))
             return false;
         row = node;

@@ -7,16 +7,17 @@
 // Threads (doc/threading.md): one lock over an immutable snapshot of the
 // node list; the model belongs to the GUI thread.
 
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "commonDefine.h"
 #include "cprotocoldata.h"
+#include "snapshot.h"
 
 class QStandardItemModel;
 
@@ -27,7 +28,7 @@ quint32 ipToInteger(const std::string& ip);
 class CDeviceNodeData
 {
 public:
-    using NodeSnapshot = std::shared_ptr<const std::vector<sDeviceNodeInfo>>;
+    using NodeSnapshot = Snapshot<sDeviceNodeInfo>;
 
     static CDeviceNodeData* getInstance();
 
@@ -80,7 +81,7 @@ private:
     template<class Accept>
     void rebuildModel(const std::vector<sDeviceNodeInfo>& nodes, Accept&& accept);
 
-    mutable QMutex m_mtx;
-    NodeSnapshot m_vDeviceInfo;
+    mutable std::mutex m_mtx; // std::mutex: ThreadSanitizer sees its ordering
+    std::shared_ptr<const std::vector<sDeviceNodeInfo>> m_vDeviceInfo;
     QStandardItemModel* m_pModel = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "cipcsignalsource.h"
 
+#include "listdiff.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -29,10 +30,7 @@ bool cameraChanged(const sIPCInfo& camera, const CameraList& stored)
 
 bool camerasDiffer(const CameraList& list, const CameraList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    return std::any_of(list.begin(), list.end(),
-                       [&stored](const sIPCInfo& c) { return cameraChanged(c, stored); });
+    return listDiffers(list, stored, [](const sIPCInfo& c) { return c.signalID; });
 }
 
 } // namespace
@@ -51,7 +49,7 @@ CIpcSignalSource::CIpcSignalSource()
 template<class Edit>
 void CIpcSignalSource::editCameras(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<CameraList>(*m_vIpcSignalSrc);
     edit(*copy);
     m_vIpcSignalSrc = std::move(copy);
@@ -59,19 +57,21 @@ void CIpcSignalSource::editCameras(Edit&& edit)
 
 bool CIpcSignalSource::ipcSignalHasChange(const std::vector<sIPCInfo>& list) const
 {
-    return camerasDiffer(list, *getIpcSignalSrcList());
+    const IpcSnapshot stored = getIpcSignalSrcList();
+    return camerasDiffer(list, *stored);
 }
 
 bool CIpcSignalSource::ipcSignalIsChange(const sIPCInfo& camera) const
 {
-    return cameraChanged(camera, *getIpcSignalSrcList());
+    const IpcSnapshot stored = getIpcSignalSrcList();
+    return cameraChanged(camera, *stored);
 }
 
 bool CIpcSignalSource::refill(const std::vector<sIPCInfo>& list)
 {
     auto sorted = std::make_shared<CameraList>(list);
     sortCameras(*sorted);
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     if (!camerasDiffer(list, *m_vIpcSignalSrc))
         return false;
     m_vIpcSignalSrc = std::move(sorted);
@@ -95,8 +95,8 @@ void CIpcSignalSource::SortIpcSignal()
 
 CIpcSignalSource::IpcSnapshot CIpcSignalSource::getIpcSignalSrcList() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vIpcSignalSrc;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return IpcSnapshot(m_vIpcSignalSrc);
 }
 
 CIpcSignalSource::IpcSnapshot CIpcSignalSource::GetIpcInfo() const
@@ -186,25 +186,25 @@ void CIpcSignalSource::setIpcCheckState(qint64 id, bool select)
 
 void CIpcSignalSource::setDefIpcInfol(qint64 id)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     _IpcChangeID = id;
 }
 
 void CIpcSignalSource::getIpcChangeInfo(qint64& id) const
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     id = _IpcChangeID;
 }
 
 void CIpcSignalSource::initIpcChangeInfo()
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     _IpcChangeID = -1;
 }
 
 bool CIpcSignalSource::takeIpcChangeInfo(qint64 id)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     if (_IpcChangeID != id)
         return false;
     _IpcChangeID = -1;

@@ -8,19 +8,20 @@
 // that a refill replaces as a whole. Kept in the program's name order
 // (stable).
 
-#include <QMutex>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "cprotocoldata.h"
+#include "snapshot.h"
 
 class CIpcSignalSource
 {
 public:
-    using IpcSnapshot = std::shared_ptr<const std::vector<sIPCInfo>>;
+    using IpcSnapshot = Snapshot<sIPCInfo>;
 
     static CIpcSignalSource* getInstance();
 
@@ -69,7 +70,7 @@ private:
     template<class Edit>
     void editCameras(Edit&& edit);
 
-    mutable QMutex m_mtx;
-    IpcSnapshot m_vIpcSignalSrc;
+    mutable std::mutex m_mtx; // std::mutex: ThreadSanitizer sees its ordering
+    std::shared_ptr<const std::vector<sIPCInfo>> m_vIpcSignalSrc;
     qint64 _IpcChangeID = -1;
 };

@@ -10,13 +10,13 @@ CScrnRightsData* CScrnRightsData::getInstance()
 
 void CScrnRightsData::deleteAllScrnRight()
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     m_vScrnRightInfo.clear();
 }
 
 void CScrnRightsData::addScrnRight(const sScrnInfo& screen)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     m_vScrnRightInfo.push_back({screen.scrnID, screen.name, screen.rights});
 }
 
@@ -26,13 +26,13 @@ void CScrnRightsData::refill(const std::vector<sScrnInfo>& screens)
     rights.reserve(screens.size());
     for (const sScrnInfo& screen : screens)
         rights.push_back({screen.scrnID, screen.name, screen.rights});
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     m_vScrnRightInfo.swap(rights);
 }
 
 bool CScrnRightsData::scrnRights(qint64 scrnID, int right) const
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     const auto it = std::find_if(m_vScrnRightInfo.begin(), m_vScrnRightInfo.end(),
                                  [scrnID](const sScrnRights& r) { return r.scrnID == scrnID; });
     return it == m_vScrnRightInfo.end() || it->rights != right;

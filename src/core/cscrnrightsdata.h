@@ -4,8 +4,7 @@
 // changed. Filled by the workspace observer, read by the multi-device sync
 // observer, both on the socket thread; locked all the same (doc/threading.md).
 
-#include <QMutex>
-
+#include <mutex>
 #include <vector>
 
 #include "cprotocoldata.h"
@@ -30,6 +29,6 @@ public:
 private:
     CScrnRightsData() = default;
 
-    mutable QMutex m_mtx;
+    mutable std::mutex m_mtx; // std::mutex: ThreadSanitizer sees its ordering
     std::vector<sScrnRights> m_vScrnRightInfo;
 };

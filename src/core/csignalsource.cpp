@@ -1,6 +1,7 @@
 #include "csignalsource.h"
 
 #include "cipcsignalsource.h"
+#include "listdiff.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -79,37 +80,17 @@ void sortGroups(GroupList& groups, const SignalList& signalList, const std::vect
 
 bool signalsDiffer(const SignalList& list, const SignalList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    for (const sSignalInfo& s : list) {
-        if (CSignalSource::FindSingleSignal(s, stored) != 1)
-            return true;
-    }
-    for (const sSignalInfo& s : stored) {
-        if (CSignalSource::FindSingleSignal(s, list) == 0)
-            return true;
-    }
-    return false;
+    return listDiffers(list, stored, [](const sSignalInfo& s) { return s.signalID; });
 }
 
 bool groupsDiffer(const GroupList& list, const GroupList& stored)
 {
-    if (list.size() != stored.size())
-        return true;
-    for (const sSignalGroupInfo& g : list) {
-        if (CSignalSource::FindSingleSignalGroup(g, stored) != 1)
-            return true;
-    }
-    for (const sSignalGroupInfo& g : stored) {
-        if (CSignalSource::FindSingleSignalGroup(g, list) == 0)
-            return true;
-    }
-    return false;
+    return listDiffers(list, stored, [](const sSignalGroupInfo& g) { return g.groupID; });
 }
 
 std::vector<sIPCInfo> cameraList()
 {
-    return *CIpcSignalSource::getInstance()->getIpcSignalSrcList();
+    return CIpcSignalSource::getInstance()->getIpcSignalSrcList().copy();
 }
 
 } // namespace
@@ -129,7 +110,7 @@ CSignalSource::CSignalSource()
 template<class Edit>
 void CSignalSource::editSignals(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<SignalList>(*m_vSignal);
     edit(*copy);
     m_vSignal = std::move(copy);
@@ -138,7 +119,7 @@ void CSignalSource::editSignals(Edit&& edit)
 template<class Edit>
 void CSignalSource::editGroups(Edit&& edit)
 {
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<GroupList>(*m_vGroupInfo);
     edit(*copy);
     m_vGroupInfo = std::move(copy);
@@ -153,7 +134,7 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
     auto groupsSorted = std::make_shared<GroupList>(groupList);
     sortGroups(*groupsSorted, *signalsSorted, cameraList());
 
-    QMutexLocker locker(&m_mtx);
+    std::lock_guard<std::mutex> locker(m_mtx);
     RefillResult result;
     result.signalsChanged = signalsDiffer(signalList, *m_vSignal);
     result.groupsChanged = groupsDiffer(*groupsSorted, *m_vGroupInfo);
@@ -164,14 +145,17 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
 
 bool CSignalSource::signalHasChange(const std::vector<sSignalInfo>& list) const
 {
-    return signalsDiffer(list, *getAllSignal());
+    const SignalSnapshot stored = getAllSignal();
+    return signalsDiffer(list, *stored);
 }
 
 bool CSignalSource::signalGroupHasChange(const std::vector<sSignalGroupInfo>& list) const
 {
     GroupList sorted = list;
-    sortGroups(sorted, *getAllSignal(), cameraList());
-    return groupsDiffer(sorted, *getAllGroup());
+    const SignalSnapshot signalList = getAllSignal();
+    sortGroups(sorted, *signalList, cameraList());
+    const GroupSnapshot stored = getAllGroup();
+    return groupsDiffer(sorted, *stored);
 }
 
 int CSignalSource::FindSingleSignal(const sSignalInfo& s, const std::vector<sSignalInfo>& list)
@@ -225,14 +209,14 @@ void CSignalSource::SortSignalGroup()
 
 CSignalSource::SignalSnapshot CSignalSource::getAllSignal() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vSignal;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return SignalSnapshot(m_vSignal);
 }
 
 CSignalSource::GroupSnapshot CSignalSource::getAllGroup() const
 {
-    QMutexLocker locker(&m_mtx);
-    return m_vGroupInfo;
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return GroupSnapshot(m_vGroupInfo);
 }
 
 bool CSignalSource::getDefSignal(qint64 id, sSignalInfo& out) const

@@ -8,21 +8,22 @@
 // kept in the program's name order (stable: equal names keep reply order);
 // each group's members too.
 
-#include <QMutex>
 #include <QRect>
 #include <QString>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "cprotocoldata.h"
+#include "snapshot.h"
 
 class CSignalSource
 {
 public:
-    using SignalSnapshot = std::shared_ptr<const std::vector<sSignalInfo>>;
-    using GroupSnapshot = std::shared_ptr<const std::vector<sSignalGroupInfo>>;
+    using SignalSnapshot = Snapshot<sSignalInfo>;
+    using GroupSnapshot = Snapshot<sSignalGroupInfo>;
 
     static CSignalSource* getInstance();
 
@@ -95,7 +96,7 @@ private:
     template<class Edit>
     void editGroups(Edit&& edit);
 
-    mutable QMutex m_mtx;
-    SignalSnapshot m_vSignal;
-    GroupSnapshot m_vGroupInfo;
+    mutable std::mutex m_mtx; // std::mutex: ThreadSanitizer sees its ordering
+    std::shared_ptr<const std::vector<sSignalInfo>> m_vSignal;
+    std::shared_ptr<const std::vector<sSignalGroupInfo>> m_vGroupInfo;
 };

@@ -35,7 +35,7 @@ bool getIPCSignalBasicInfo(qint64 sigID, sISBasicInfo& basicInfo)
 bool GetSignalIdList(std::vector<qint64>& vID)
 {
     vID.clear();
-    for (const sSignalInfo& s : *CSignalSource::getInstance()->getAllSignal())
+    for (const sSignalInfo& s : CSignalSource::getInstance()->getAllSignal())
         vID.push_back(s.signalID);
     return true;
 }
@@ -43,7 +43,7 @@ bool GetSignalIdList(std::vector<qint64>& vID)
 bool GetIPCIdList(std::vector<qint64>& vID)
 {
     vID.clear();
-    for (const sIPCInfo& c : *CIpcSignalSource::getInstance()->getIpcSignalSrcList())
+    for (const sIPCInfo& c : CIpcSignalSource::getInstance()->getIpcSignalSrcList())
         vID.push_back(c.signalID);
     return true;
 }
@@ -51,13 +51,13 @@ bool GetIPCIdList(std::vector<qint64>& vID)
 bool getIPCSignalIdList(std::vector<qint64>& vID, bool pushChilpSignal)
 {
     vID.clear();
-    for (const sSignalInfo& s : *CSignalSource::getInstance()->getAllSignal()) {
+    for (const sSignalInfo& s : CSignalSource::getInstance()->getAllSignal()) {
         const bool isClip = s.sourceID > 0 && s.sourceID != s.signalID;
         if (pushChilpSignal && isClip)
             continue;
         vID.push_back(s.signalID);
     }
-    for (const sIPCInfo& c : *CIpcSignalSource::getInstance()->getIpcSignalSrcList())
+    for (const sIPCInfo& c : CIpcSignalSource::getInstance()->getIpcSignalSrcList())
         vID.push_back(c.signalID);
     return true;
 }

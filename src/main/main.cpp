@@ -28,6 +28,10 @@ namespace {
 // metrics class and is used wherever the family is asked for.
 const char* const kAppFontFamily = "MicroSoft YaHei";
 const char* const kAppFontSubstitute = "WenQuanYi Micro Hei";
+// The manager stores "Arial" as the default OSD font; OSD pictures are drawn
+// with this metric-compatible font, the record keeps the name.
+const char* const kOsdFontFamily = "Arial";
+const char* const kOsdFontSubstitute = "Liberation Sans";
 
 // Second copy: tell the user once (flag.json keeps further copies silent
 // while the box is open) and leave with -1.
@@ -85,6 +89,7 @@ int main(int argc, char* argv[])
 
     // 8. Application font.
     QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
+    QFont::insertSubstitution(QLatin1String(kOsdFontFamily), QLatin1String(kOsdFontSubstitute));
     // Point size and weight unset (-1), not italic; the size is in pixels.
     QFont font(QLatin1String(kAppFontFamily), -1, -1, false);
     font.setPixelSize(12);

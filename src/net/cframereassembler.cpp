@@ -2,6 +2,19 @@
 
 #include "cprotocolDefine.h"
 
+qint64 CFrameReassembler::maxFrameBytes(int code)
+{
+    switch (code) {
+    case server_send2host_get_scrnbackpic:
+    case server_send2host_get_curscrn_curbgpic:
+    case server_send2host_get_screenosd:
+    case server_send2host_signalosd:
+        return kMaxPictureFrameBytes;
+    default:
+        return kMaxFrameBytes;
+    }
+}
+
 void CFrameReassembler::append(const char* data, qint64 sizeBytes)
 {
     if (m_bad || !data || sizeBytes <= 0)
@@ -17,7 +30,7 @@ CFrameReassembler::EResult CFrameReassembler::takeFrame(QByteArray& frame)
         return e_frame_incomplete;
     // Read signed: a length that would be negative is as bad as one below 18.
     const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
-    if (frameBytes < kFrameHeaderSize || frameBytes > kMaxFrameBytes) {
+    if (frameBytes < kFrameHeaderSize || frameBytes > maxFrameBytes(FrameHeader::code(m_buffer.constData()))) {
         m_bad = true;
         m_buffer.clear();
         return e_frame_bad;
@@ -45,7 +58,7 @@ qint64 CFrameReassembler::bytesMissing() const
     if (m_buffer.size() < kFrameHeaderSize)
         return kFrameHeaderSize - m_buffer.size();
     const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
-    if (frameBytes < kFrameHeaderSize || frameBytes > kMaxFrameBytes)
+    if (frameBytes < kFrameHeaderSize || frameBytes > maxFrameBytes(FrameHeader::code(m_buffer.constData())))
         return 0;
     return qMax<qint64>(0, frameBytes - m_buffer.size());
 }

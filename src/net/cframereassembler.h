@@ -16,6 +16,16 @@ public:
 
     // A frame announcing more than this is refused (the whole frame would be buffered).
     static constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
+    // Replies that carry whole pictures as base64 text (background pictures
+    // of a screen, the current one, a screen or signal OSD with its
+    // background) may be larger: up to ten pictures of 20 MiB each, as the
+    // picture dialogs allow, plus the ordinary allowance for the rest.
+    static constexpr qint64 kMaxPictureFileBytes = 20 * 1024 * 1024;
+    static constexpr qint64 kMaxPicturesPerReply = 10;
+    static constexpr qint64 kMaxPictureFrameBytes =
+        kMaxPicturesPerReply * (4 * ((kMaxPictureFileBytes + 2) / 3)) + kMaxFrameBytes;
+    // The cap for a frame of this command code.
+    static qint64 maxFrameBytes(int code);
 
     // Appends received bytes. Bytes after a bad header are ignored until reset().
     void append(const char* data, qint64 sizeBytes);

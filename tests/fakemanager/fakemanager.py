@@ -14,10 +14,10 @@ import base64
 import binascii
 import collections
 import copy
-import hashlib
 import heapq
 import ipaddress
 import json
+import math
 import os
 import selectors
 import signal
@@ -72,6 +72,57 @@ def default_scenario():
         "default": "noreply",
     }
     return {"tcp": tcp, "udp": udp, "autoConfirmPictures": False}
+
+
+def picture_digest(raw):
+    """The manager's picture digest: MD5 with every byte widened as a signed
+    8-bit value when packed into its 32-bit word (equal to MD5 only when every
+    byte is below 0x80). Streams block by block."""
+    state = [0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476]
+
+    def words_of(chunk):
+        words = [0] * 16
+        for i, byte in enumerate(chunk):
+            value = byte - 256 if byte >= 0x80 else byte
+            words[i >> 2] |= (value << ((i & 3) * 8)) & 0xFFFFFFFF
+        return words
+
+    def transform(x):
+        a, b, c, d = state
+        for i in range(64):
+            if i < 16:
+                f, g = (b & c) | (~b & d), i
+            elif i < 32:
+                f, g = (b & d) | (c & ~d), (5 * i + 1) % 16
+            elif i < 48:
+                f, g = b ^ c ^ d, (3 * i + 5) % 16
+            else:
+                f, g = c ^ (b | ~d), (7 * i) % 16
+            f = (f + a + _MD5_SINE[i] + x[g]) & 0xFFFFFFFF
+            a, d, c = d, c, b
+            b = (b + (((f << _MD5_SHIFT[i]) | (f >> (32 - _MD5_SHIFT[i]))) & 0xFFFFFFFF)) & 0xFFFFFFFF
+        state[0] = (state[0] + a) & 0xFFFFFFFF
+        state[1] = (state[1] + b) & 0xFFFFFFFF
+        state[2] = (state[2] + c) & 0xFFFFFFFF
+        state[3] = (state[3] + d) & 0xFFFFFFFF
+
+    length = len(raw)
+    full = length - length % 64
+    for offset in range(0, full, 64):
+        transform(words_of(raw[offset:offset + 64]))
+    tail = words_of(raw[full:])
+    rest = length - full
+    tail[rest >> 2] |= 0x80 << ((rest & 3) * 8)
+    if rest >= 56:
+        transform(tail)
+        tail = [0] * 16
+    tail[14] = (length * 8) & 0xFFFFFFFF
+    transform(tail)
+    return b"".join(struct.pack("<I", word) for word in state).hex()
+
+
+_MD5_SINE = [int(abs(math.sin(i + 1)) * 2 ** 32) & 0xFFFFFFFF for i in range(64)]
+_MD5_SHIFT = [7, 12, 17, 22] * 4 + [5, 9, 14, 20] * 4 + [4, 11, 16, 23] * 4 + [6, 10, 15, 21] * 4
 
 
 # Rules a scenario did not set itself; an installation answers in their place.
@@ -581,7 +632,7 @@ class FakeManager:
             try:
                 raw = base64.b64decode(text, validate=True)
                 summary["sizeBytes"] = len(raw)
-                summary["md5Matches"] = hashlib.md5(raw).hexdigest() == pic["md5"]
+                summary["md5Matches"] = picture_digest(raw) == pic["md5"]
             except (binascii.Error, ValueError):
                 summary["base64Error"] = True
         return summary

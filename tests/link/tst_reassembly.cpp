@@ -107,6 +107,14 @@ void TestReassembly::table_data()
         << QList<QByteArray>{rawHeader(13001, -5)} << QList<QByteArray>{} << QList<int>{0} << true;
     QTest::newRow("length above the 16 MiB cap is bad")
         << QList<QByteArray>{rawHeader(13001, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << true;
+    // Picture replies carry whole pictures: their own, larger cap.
+    QTest::newRow("picture reply above 16 MiB waits for its body")
+        << QList<QByteArray>{rawHeader(11544, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << false;
+    QTest::newRow("ten 20 MiB pictures in one reply fit")
+        << QList<QByteArray>{rawHeader(11538, 10 * 27962028 + 1000)} << QList<QByteArray>{} << QList<int>{0} << false;
+    QTest::newRow("picture reply above its cap is bad")
+        << QList<QByteArray>{rawHeader(13012, qint32(CFrameReassembler::kMaxPictureFrameBytes + 1))}
+        << QList<QByteArray>{} << QList<int>{0} << true;
     QTest::newRow("good frame, then a bad header: first delivered, then bad")
         << QList<QByteArray>{a + rawHeader(1, 3)} << QList<QByteArray>{a} << QList<int>{1} << true;
     QTest::newRow("bytes after a bad header never make a frame")

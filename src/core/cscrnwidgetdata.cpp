@@ -1,0 +1,1247 @@
+#include "cscrnwidgetdata.h"
+
+#include "core/cipcsignalsource.h"
+#include "core/csignalsource.h"
+#include "utils.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+bool compareScrnName(const sScrnBasicInfo& a, const sScrnBasicInfo& b)
+{
+    return a.name < b.name;
+}
+
+// ---------------------------------------------------------------------------
+// Look-ups (callers hold the lock)
+
+sScrnWnd* CScrnWidgetData::findWnd(qint64 scrnID, qint64 wndID)
+{
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return nullptr;
+    for (sScrnWnd& wnd : *list) {
+        if (wnd.wndID == wndID)
+            return &wnd;
+    }
+    return nullptr;
+}
+
+const sScrnWnd* CScrnWidgetData::findWnd(qint64 scrnID, qint64 wndID) const
+{
+    return const_cast<CScrnWidgetData*>(this)->findWnd(scrnID, wndID);
+}
+
+sScrnBasicInfo* CScrnWidgetData::findScrn(qint64 scrnID)
+{
+    for (sScrnBasicInfo& info : m_vScrnInfo) {
+        if (info.scrnID == scrnID)
+            return &info;
+    }
+    return nullptr;
+}
+
+const sScrnBasicInfo* CScrnWidgetData::findScrn(qint64 scrnID) const
+{
+    return const_cast<CScrnWidgetData*>(this)->findScrn(scrnID);
+}
+
+template <typename T, typename Get>
+T CScrnWidgetData::wndField(qint64 scrnID, qint64 wndID, T missing, Get get) const
+{
+    Lock lock(m_mutex);
+    const sScrnWnd* wnd = findWnd(scrnID, wndID);
+    return wnd ? T(get(*wnd)) : missing;
+}
+
+sScrnSpliteline& CScrnWidgetData::splitlineOrDefault(qint64 scrnID)
+{
+    auto it = m_scrnSpliteInfo.find(scrnID);
+    if (it == m_scrnSpliteInfo.end())
+        it = m_scrnSpliteInfo.insert(scrnID, sScrnSpliteline());
+    return *it;
+}
+
+// ---------------------------------------------------------------------------
+// Screens
+
+void CScrnWidgetData::addScrn(const sScrnBasicInfo& info)
+{
+    Lock lock(m_mutex);
+    m_vScrnInfo.push_back(info);
+}
+
+void CScrnWidgetData::SortScrnList()
+{
+    Lock lock(m_mutex);
+    std::stable_sort(m_vScrnInfo.begin(), m_vScrnInfo.end(), compareScrnName);
+}
+
+void CScrnWidgetData::updateSingleScrnBasicInfo(const sScrnBasicInfo& info)
+{
+    Lock lock(m_mutex);
+    for (sScrnBasicInfo& entry : m_vScrnInfo) {
+        if (entry.scrnID == info.scrnID)
+            entry = info;
+    }
+}
+
+void CScrnWidgetData::deleteScrn(qint64 scrnID, bool delScale)
+{
+    Lock lock(m_mutex);
+    auto it = std::find_if(m_vScrnInfo.begin(), m_vScrnInfo.end(),
+                           [scrnID](const sScrnBasicInfo& info) { return info.scrnID == scrnID; });
+    if (it != m_vScrnInfo.end())
+        m_vScrnInfo.erase(it);
+    m_scrnSpliteInfo.remove(scrnID);
+    m_scrnSelSpliteInfo.remove(scrnID);
+    if (delScale)
+        m_scrnScale.remove(scrnID);
+    m_scrnWnd.remove(scrnID);
+    m_scrnScene.clear();
+    m_sceneGroup.clear();
+}
+
+void CScrnWidgetData::deleteAllScrn()
+{
+    Lock lock(m_mutex);
+    while (!m_vScrnInfo.empty())
+        deleteScrn(m_vScrnInfo.front().scrnID, false);
+}
+
+int CScrnWidgetData::getScrnRight(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info ? info->rights : e_none;
+}
+
+bool CScrnWidgetData::scrnIsExist(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return findScrn(scrnID) != nullptr;
+}
+
+void CScrnWidgetData::setCurScrnID(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_curScrnID = scrnID;
+}
+
+qint64 CScrnWidgetData::getCurScrnID() const
+{
+    Lock lock(m_mutex);
+    return m_curScrnID;
+}
+
+void CScrnWidgetData::setCurWndID(qint64 wndID)
+{
+    Lock lock(m_mutex);
+    m_curWndID = wndID;
+}
+
+qint64 CScrnWidgetData::getCurWndID() const
+{
+    Lock lock(m_mutex);
+    return m_curWndID;
+}
+
+bool CScrnWidgetData::setDefCurScrn()
+{
+    Lock lock(m_mutex);
+    if (m_vScrnInfo.empty())
+        return false;
+    const sScrnBasicInfo* cur = findScrn(m_curScrnID);
+    if (cur && cur->rights != e_hide)
+        return true;
+    for (const sScrnBasicInfo& info : m_vScrnInfo) {
+        if (info.rights != e_hide) {
+            m_curScrnID = info.scrnID;
+            return true;
+        }
+    }
+    m_curScrnID = 0;
+    return true;
+}
+
+void CScrnWidgetData::getScrnList(std::vector<sScrnSwitchBtn>& vSwitchBtn) const
+{
+    Lock lock(m_mutex);
+    for (const sScrnBasicInfo& info : m_vScrnInfo) {
+        if (info.rights != e_hide)
+            vSwitchBtn.push_back({info.scrnID, info.name});
+    }
+}
+
+int CScrnWidgetData::getScrnCount() const
+{
+    Lock lock(m_mutex);
+    return int(std::count_if(m_vScrnInfo.begin(), m_vScrnInfo.end(),
+                             [](const sScrnBasicInfo& info) { return info.rights != e_hide; }));
+}
+
+QSize CScrnWidgetData::getScrnSize(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info ? QSize(info->width, info->height) : QSize(1920, 1080);
+}
+
+QString CScrnWidgetData::getScrnName(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info ? info->name : QString();
+}
+
+// ---------------------------------------------------------------------------
+// Windows
+
+QList<sScrnWnd> CScrnWidgetData::getScrnWnd(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_scrnWnd.value(scrnID);
+}
+
+std::optional<sScrnWnd> CScrnWidgetData::getScrnWnd(qint64 scrnID, qint64 wndID) const
+{
+    Lock lock(m_mutex);
+    const sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return std::nullopt;
+    return *wnd;
+}
+
+void CScrnWidgetData::getSingleScrnWnd(qint64 scrnID, qint64 wndID, sScrnWnd& scrnWnd) const
+{
+    Lock lock(m_mutex);
+    if (const sScrnWnd* wnd = findWnd(scrnID, wndID))
+        scrnWnd = *wnd;
+}
+
+void CScrnWidgetData::addScrnWnd(qint64 scrnID, const sScrnWnd& wnd)
+{
+    Lock lock(m_mutex);
+    m_scrnWnd[scrnID].append(wnd);
+}
+
+void CScrnWidgetData::deleteScrnWnd(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return;
+    for (int i = 0; i < list->size(); ++i) {
+        if (list->at(i).wndID != wndID)
+            continue;
+        const int removedLayer = list->at(i).layer;
+        list->removeAt(i);
+        for (sScrnWnd& other : *list) {
+            if (other.layer > removedLayer)
+                --other.layer;
+        }
+        return;
+    }
+}
+
+void CScrnWidgetData::deleteAllScrnWnd(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_scrnWnd.remove(scrnID);
+}
+
+int CScrnWidgetData::genWndIndex(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    QSet<int> used;
+    for (const sScrnWnd& wnd : m_scrnWnd.value(scrnID))
+        used.insert(wnd.index);
+    int index = 1;
+    while (used.contains(index))
+        ++index;
+    return index;
+}
+
+qint64 CScrnWidgetData::getWndSignal(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<qint64>(scrnID, wndID, 0, [](const sScrnWnd& w) { return w.signalID; });
+}
+
+qint64 CScrnWidgetData::getSignalID(qint64 scrnID, qint64 wndID) const
+{
+    return getWndSignal(scrnID, wndID);
+}
+
+int CScrnWidgetData::getWndLayer(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<int>(scrnID, wndID, 0, [](const sScrnWnd& w) { return w.layer; });
+}
+
+int CScrnWidgetData::getWndIndex(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<int>(scrnID, wndID, 0, [](const sScrnWnd& w) { return w.index; });
+}
+
+bool CScrnWidgetData::isScrnWndLock(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.bLock; });
+}
+
+bool CScrnWidgetData::isScrnWndMax(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.bMax; });
+}
+
+bool CScrnWidgetData::isScrnWndPreview(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.bPreview; });
+}
+
+bool CScrnWidgetData::GetWndIsKeepWHRatio(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.bKeepRatio; });
+}
+
+bool CScrnWidgetData::IsAudioOutputWnd(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.isAudioOutput; });
+}
+
+bool CScrnWidgetData::IsVideoSvep(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.isSvep; });
+}
+
+bool CScrnWidgetData::IsContrastLine(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<bool>(scrnID, wndID, false, [](const sScrnWnd& w) { return w.contrastLine; });
+}
+
+QRectF CScrnWidgetData::getScrnWndPos(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<QRectF>(scrnID, wndID, QRectF(0, 0, 0, 0), [](const sScrnWnd& w) { return w.curPos; });
+}
+
+QRectF CScrnWidgetData::getScrnWndLastPos(qint64 scrnID, qint64 wndID) const
+{
+    return wndField<QRectF>(scrnID, wndID, QRectF(0, 0, 0, 0), [](const sScrnWnd& w) { return w.lastPos; });
+}
+
+bool CScrnWidgetData::setScrnWndLock(qint64 scrnID, qint64 wndID, bool bLock)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return false;
+    wnd->bLock = bLock;
+    return bLock;
+}
+
+bool CScrnWidgetData::setScrnWndMax(qint64 scrnID, qint64 wndID, bool bMax)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return false;
+    wnd->bMax = bMax;
+    return bMax;
+}
+
+bool CScrnWidgetData::SetWndIsKeepWHRatio(qint64 scrnID, qint64 wndID, bool isKeepRatio)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return false;
+    wnd->bKeepRatio = isKeepRatio;
+    return wnd->bKeepRatio;
+}
+
+void CScrnWidgetData::setScrnWndPreview(qint64 scrnID, qint64 wndID, bool bPreview)
+{
+    Lock lock(m_mutex);
+    if (sScrnWnd* wnd = findWnd(scrnID, wndID))
+        wnd->bPreview = bPreview;
+}
+
+void CScrnWidgetData::setScrnWndPos(qint64 scrnID, qint64 wndID, const QRectF& rect)
+{
+    Lock lock(m_mutex);
+    if (sScrnWnd* wnd = findWnd(scrnID, wndID))
+        wnd->curPos = rect;
+}
+
+void CScrnWidgetData::setScrnWndLastPos(qint64 scrnID, qint64 wndID, const QRectF& rect)
+{
+    Lock lock(m_mutex);
+    if (sScrnWnd* wnd = findWnd(scrnID, wndID))
+        wnd->lastPos = rect;
+}
+
+void CScrnWidgetData::setScrnWndLayer(qint64 scrnID, qint64 wndID, int layer)
+{
+    Lock lock(m_mutex);
+    if (sScrnWnd* wnd = findWnd(scrnID, wndID))
+        wnd->layer = layer;
+}
+
+void CScrnWidgetData::setScrnAllWndPreview(qint64 scrnID, bool bPreview)
+{
+    Lock lock(m_mutex);
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return;
+    for (sScrnWnd& wnd : *list)
+        wnd.bPreview = bPreview;
+}
+
+void CScrnWidgetData::setScrnWndSignal(qint64 scrnID, qint64 wndID, qint64 signalID)
+{
+    Lock lock(m_mutex);
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return;
+    for (sScrnWnd& wnd : *list) {
+        if (wnd.wndID == wndID)
+            wnd.signalID = signalID;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Layers
+
+int CScrnWidgetData::getScrnMaxLayer(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    int maxLayer = 0;
+    for (const sScrnWnd& wnd : m_scrnWnd.value(scrnID))
+        maxLayer = std::max(maxLayer, wnd.layer);
+    return maxLayer;
+}
+
+bool CScrnWidgetData::isTop(qint64 scrnID, qint64 wndID) const
+{
+    Lock lock(m_mutex);
+    const sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return true;
+    for (const sScrnWnd& other : m_scrnWnd.value(scrnID)) {
+        if (other.layer > wnd->layer)
+            return false;
+    }
+    return true;
+}
+
+bool CScrnWidgetData::isBottom(qint64 scrnID, qint64 wndID) const
+{
+    Lock lock(m_mutex);
+    const sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return true;
+    for (const sScrnWnd& other : m_scrnWnd.value(scrnID)) {
+        if (other.layer < wnd->layer)
+            return false;
+    }
+    return true;
+}
+
+int CScrnWidgetData::wndMoveUp(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return 0;
+    if (isTop(scrnID, wndID))
+        return wnd->layer;
+    for (sScrnWnd& other : m_scrnWnd[scrnID]) {
+        if (other.layer == wnd->layer + 1) {
+            other.layer = wnd->layer;
+            break;
+        }
+    }
+    return ++wnd->layer;
+}
+
+int CScrnWidgetData::wndMoveDown(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return 0;
+    if (isBottom(scrnID, wndID))
+        return wnd->layer;
+    for (sScrnWnd& other : m_scrnWnd[scrnID]) {
+        if (other.layer == wnd->layer - 1) {
+            other.layer = wnd->layer;
+            break;
+        }
+    }
+    return --wnd->layer;
+}
+
+int CScrnWidgetData::wndMoveTop(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return 0;
+    if (isTop(scrnID, wndID))
+        return wnd->layer;
+    int highest = wnd->layer;
+    for (sScrnWnd& other : m_scrnWnd[scrnID]) {
+        if (other.layer > wnd->layer) {
+            highest = std::max(highest, other.layer);
+            --other.layer;
+        }
+    }
+    wnd->layer = highest;
+    return highest;
+}
+
+int CScrnWidgetData::wndMoveBottom(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return 0;
+    if (isBottom(scrnID, wndID))
+        return wnd->layer;
+    int lowest = wnd->layer;
+    for (sScrnWnd& other : m_scrnWnd[scrnID]) {
+        if (other.layer < wnd->layer) {
+            lowest = std::min(lowest, other.layer);
+            ++other.layer;
+        }
+    }
+    wnd->layer = lowest;
+    return lowest;
+}
+
+int CScrnWidgetData::resetWndLayer(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return 1;
+    std::stable_sort(list->begin(), list->end(),
+                     [](const sScrnWnd& a, const sScrnWnd& b) { return a.layer < b.layer; });
+    int layer = 1;
+    for (sScrnWnd& wnd : *list)
+        wnd.layer = layer++;
+    return layer;
+}
+
+void CScrnWidgetData::getNameList(qint64 signalID, QStringList& scrnNameList, QStringList& sceneNameList,
+                                  std::vector<qint64>& vWndID) const
+{
+    Lock lock(m_mutex);
+    scrnNameList.clear();
+    sceneNameList.clear();
+    vWndID.clear();
+    for (auto it = m_scrnWnd.cbegin(); it != m_scrnWnd.cend(); ++it) {
+        bool shown = false;
+        for (const sScrnWnd& wnd : it.value()) {
+            if (wnd.signalID == signalID) {
+                vWndID.push_back(wnd.wndID);
+                shown = true;
+            }
+        }
+        if (shown)
+            scrnNameList.append(getScrnName(it.key()));
+    }
+    for (const std::vector<sScrnScene>& scenes : m_scrnScene) {
+        for (const sScrnScene& scene : scenes) {
+            const bool shows = std::any_of(scene.vWndInfo.begin(), scene.vWndInfo.end(),
+                                           [signalID](const sScrnWndInfo& w) { return w.signalID == signalID; });
+            if (shows)
+                sceneNameList.append(QString::fromStdString(scene.name));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scales
+
+double CScrnWidgetData::getCurScrnScale() const
+{
+    Lock lock(m_mutex);
+    return m_scrnScale.value(m_curScrnID, 1.0);
+}
+
+void CScrnWidgetData::setCurScrnScale(double scale)
+{
+    Lock lock(m_mutex);
+    m_scrnScale.insert(m_curScrnID, scale);
+}
+
+void CScrnWidgetData::setScrnScale(qint64 scrnID, double scale)
+{
+    if (scrnID < 1)
+        return;
+    Lock lock(m_mutex);
+    m_scrnScale.insert(scrnID, scale);
+}
+
+void CScrnWidgetData::setScrnInitScale(qint64 scrnID, double scale)
+{
+    Lock lock(m_mutex);
+    const bool first = !m_scrn100Scale.contains(scrnID);
+    m_scrn100Scale.insert(scrnID, scale);
+    if (first)
+        setScrnScale(scrnID, scale);
+}
+
+double CScrnWidgetData::getScrnInitScale(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_scrn100Scale.value(scrnID, 1.0);
+}
+
+void CScrnWidgetData::CheckScrnScaleData(const sScrnInfo& curScrnInfo)
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(curScrnInfo.scrnID);
+    if (info && (info->width != curScrnInfo.width || info->height != curScrnInfo.height))
+        m_scrn100Scale.remove(curScrnInfo.scrnID);
+}
+
+void CScrnWidgetData::CelarInvalidScrnScaleData()
+{
+    Lock lock(m_mutex);
+    for (const qint64 scrnID : m_scrnScale.keys()) {
+        if (!findScrn(scrnID))
+            m_scrnScale.remove(scrnID);
+    }
+    for (const qint64 scrnID : m_scrn100Scale.keys()) {
+        if (!findScrn(scrnID))
+            m_scrn100Scale.remove(scrnID);
+    }
+}
+
+QRectF CScrnWidgetData::scale(const QRectF& rt) const
+{
+    const double s = getCurScrnScale();
+    return QRectF(rt.x() * s, rt.y() * s, rt.width() * s, rt.height() * s);
+}
+
+QRectF CScrnWidgetData::reverseScale(const QRectF& rt) const
+{
+    const double s = getCurScrnScale();
+    return QRectF(rt.x() / s, rt.y() / s, rt.width() / s, rt.height() / s);
+}
+
+// ---------------------------------------------------------------------------
+// Guide lines
+
+void CScrnWidgetData::setScrnSpliteline(qint64 scrnID, const sScrnSpliteline& line)
+{
+    Lock lock(m_mutex);
+    m_scrnSpliteInfo.insert(scrnID, line);
+}
+
+void CScrnWidgetData::getScrnSpliteline(qint64 scrnID, sScrnSpliteline& line)
+{
+    Lock lock(m_mutex);
+    line = splitlineOrDefault(scrnID);
+}
+
+void CScrnWidgetData::setScrnSpliteline(qint64 scrnID, QSize rowCol)
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSpliteInfo.find(scrnID);
+    if (it == m_scrnSpliteInfo.end())
+        return;
+    const QSize wall = getScrnSize(scrnID);
+    auto evenLines = [](int length, int parts) {
+        std::vector<int> positions;
+        if (parts < 1)
+            return positions;
+        const int step = length / parts;
+        for (int k = 1; k < parts; ++k)
+            positions.push_back(k * step);
+        return positions;
+    };
+    it->vVertiPos = evenLines(wall.width(), rowCol.width());
+    it->vHoriPos = evenLines(wall.height(), rowCol.height());
+}
+
+void CScrnWidgetData::delScrnSpliteline(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_scrnSpliteInfo.remove(scrnID);
+}
+
+void CScrnWidgetData::getSplitLinePos(qint64 scrnID, std::vector<int>& vVerti, std::vector<int>& vHori) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSpliteInfo.constFind(scrnID);
+    if (it == m_scrnSpliteInfo.constEnd())
+        return;
+    vVerti.insert(vVerti.end(), it->vVertiPos.begin(), it->vVertiPos.end());
+    vHori.insert(vHori.end(), it->vHoriPos.begin(), it->vHoriPos.end());
+}
+
+bool CScrnWidgetData::isOpenSpliteline(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    return splitlineOrDefault(scrnID).onOff;
+}
+
+int CScrnWidgetData::getSplitlineCount(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSpliteInfo.constFind(scrnID);
+    if (it == m_scrnSpliteInfo.constEnd())
+        return 0;
+    return int(it->vHoriPos.size() + it->vVertiPos.size());
+}
+
+bool CScrnWidgetData::moveSplitelinePos(qint64 scrnID, int lineIndex, bool bHori, int pos)
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSpliteInfo.find(scrnID);
+    if (it == m_scrnSpliteInfo.end())
+        return false;
+    std::vector<int>& lines = bHori ? it->vHoriPos : it->vVertiPos;
+    if (lineIndex >= 0 && size_t(lineIndex) < lines.size())
+        lines[size_t(lineIndex)] = pos;
+    return true;
+}
+
+std::vector<QRect> CScrnWidgetData::getSplitRect(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    std::vector<QRect> cells;
+    auto it = m_scrnSpliteInfo.constFind(scrnID);
+    if (it == m_scrnSpliteInfo.constEnd() || !it->onOff)
+        return cells;
+    const QSize wall = getScrnSize(scrnID);
+    std::vector<int> xs = it->vVertiPos;
+    xs.push_back(wall.width());
+    std::vector<int> ys = it->vHoriPos;
+    ys.push_back(wall.height());
+    int x0 = 0;
+    for (const int x : xs) {
+        int y0 = 0;
+        for (const int y : ys) {
+            cells.emplace_back(x0, y0, x - x0, y - y0);
+            y0 = y;
+        }
+        x0 = x;
+    }
+    return cells;
+}
+
+void CScrnWidgetData::setSelSplitline(qint64 scrnID, bool bHori, int pos)
+{
+    Lock lock(m_mutex);
+    m_scrnSelSpliteInfo.insert(scrnID, sSelSplitline{bHori, pos});
+}
+
+bool CScrnWidgetData::getCurScrnSelSplitlineInfo(qint64 scrnID, sSelSplitline& line) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSelSpliteInfo.constFind(scrnID);
+    if (it == m_scrnSelSpliteInfo.constEnd())
+        return false;
+    line = *it;
+    return true;
+}
+
+void CScrnWidgetData::delSelSplitline(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_scrnSelSpliteInfo.remove(scrnID);
+}
+
+void CScrnWidgetData::clearSplitline()
+{
+    Lock lock(m_mutex);
+    m_scrnSelSpliteInfo.clear();
+}
+
+bool CScrnWidgetData::isSplitlinePosChanged(qint64 scrnID, int curPos) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSelSpliteInfo.constFind(scrnID);
+    return it != m_scrnSelSpliteInfo.constEnd() && it->pos != curPos;
+}
+
+bool CScrnWidgetData::isSelline(bool bHori, int pos) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnSelSpliteInfo.constFind(m_curScrnID);
+    return it != m_scrnSelSpliteInfo.constEnd() && it->bHori == bHori && it->pos == pos;
+}
+
+// ---------------------------------------------------------------------------
+// Presets
+
+void CScrnWidgetData::setScrnScene(qint64 scrnID, const sScrnScene& scene)
+{
+    Lock lock(m_mutex);
+    m_scrnScene[scrnID].push_back(scene);
+}
+
+void CScrnWidgetData::clearScrnScene()
+{
+    Lock lock(m_mutex);
+    m_scrnScene.clear();
+}
+
+void CScrnWidgetData::SortScrnScene(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnScene.find(scrnID);
+    if (it == m_scrnScene.end())
+        return;
+    std::stable_sort(it->begin(), it->end(),
+                     [](const sScrnScene& a, const sScrnScene& b) { return CompareByname(a.name, b.name); });
+}
+
+std::vector<sScrnScene> CScrnWidgetData::getScrnScene(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_scrnScene.value(scrnID);
+}
+
+int CScrnWidgetData::GetSceneCount(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnScene.constFind(scrnID);
+    return it == m_scrnScene.constEnd() ? 0 : int(it->size());
+}
+
+QStringList CScrnWidgetData::getSceneNameList(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    QStringList names;
+    for (const sScrnScene& scene : m_scrnScene.value(scrnID))
+        names.append(QString::fromStdString(scene.name));
+    return names;
+}
+
+sScrnScene CScrnWidgetData::getOneScrnScene(qint64 scrnID, qint64 sceneID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnScene.constFind(scrnID);
+    if (it != m_scrnScene.constEnd()) {
+        for (const sScrnScene& scene : *it) {
+            if (scene.sceneID == sceneID)
+                return scene;
+        }
+    }
+    return sScrnScene();
+}
+
+QString CScrnWidgetData::getOneScrnSceneName(qint64 scrnID, qint64 sceneID) const
+{
+    return QString::fromStdString(getOneScrnScene(scrnID, sceneID).name);
+}
+
+sScrnScene CScrnWidgetData::genCurScrnScene(qint64 sceneID, const QString& sceneName)
+{
+    Lock lock(m_mutex);
+    sScrnScene scene;
+    scene.sceneID = sceneID;
+    scene.name = sceneName.toStdString();
+    for (const sScrnWnd& wnd : m_scrnWnd.value(m_curScrnID)) {
+        sScrnWndInfo info;
+        info.wndID = wnd.wndID;
+        info.signalID = wnd.signalID;
+        info.bLocked = wnd.bLock;
+        info.wndLayer = wnd.layer;
+        info.index = wnd.index;
+        info.keepRatio = wnd.bKeepRatio;
+        info.isAudioOutput = wnd.isAudioOutput;
+        info.isSvep = wnd.isSvep;
+        info.contrastLine = wnd.contrastLine;
+        info.position = rectF2Pos(wnd.curPos);
+        scene.vWndInfo.push_back(info);
+    }
+    const sScrnSpliteline& lines = splitlineOrDefault(m_curScrnID);
+    for (const int pos : lines.vHoriPos)
+        scene.vSplitLine.push_back(sCusSplitLine{e_direct_hori, pos});
+    for (const int pos : lines.vVertiPos)
+        scene.vSplitLine.push_back(sCusSplitLine{e_direct_vert, pos});
+    return scene;
+}
+
+bool CScrnWidgetData::setSceneData2Scrn(qint64 sceneID, qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    const sScrnScene scene = getOneScrnScene(scrnID, sceneID);
+    QList<sScrnWnd> windows;
+    for (const sScrnWndInfo& info : scene.vWndInfo) {
+        sScrnWnd wnd;
+        const QRectF rect(info.position.x, info.position.y, info.position.w, info.position.h);
+        wnd.curPos = rect;
+        wnd.lastPos = rect;
+        wnd.layer = info.wndLayer;
+        wnd.wndID = info.wndID;
+        wnd.signalID = info.signalID;
+        wnd.index = info.index;
+        wnd.bKeepRatio = info.keepRatio;
+        wnd.isAudioOutput = info.isAudioOutput;
+        wnd.isSvep = info.isSvep;
+        wnd.contrastLine = info.contrastLine;
+        wnd.bLock = info.bLocked;
+        windows.append(wnd);
+    }
+    m_scrnWnd.insert(scrnID, windows);
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Preset groups
+
+void CScrnWidgetData::setSceneGroup(qint64 scrnID, const sSceneGroup& group)
+{
+    Lock lock(m_mutex);
+    m_sceneGroup[scrnID].push_back(group);
+}
+
+void CScrnWidgetData::clearScrnSceneGroup()
+{
+    Lock lock(m_mutex);
+    m_sceneGroup.clear();
+}
+
+void CScrnWidgetData::SortScrnSceneGroup(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    auto it = m_sceneGroup.find(scrnID);
+    if (it == m_sceneGroup.end())
+        return;
+    std::stable_sort(it->begin(), it->end(), [](const sSceneGroup& a, const sSceneGroup& b) {
+        return CompareByname(a.groupName, b.groupName);
+    });
+}
+
+std::vector<sSceneGroup> CScrnWidgetData::getScrnSceneGroup(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_sceneGroup.value(scrnID);
+}
+
+QStringList CScrnWidgetData::getSceneGroupNameList(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    QStringList names;
+    for (const sSceneGroup& group : m_sceneGroup.value(scrnID))
+        names.append(QString::fromStdString(group.groupName));
+    return names;
+}
+
+QString CScrnWidgetData::getOneSceneGroupName(qint64 scrnID, qint64 groupID) const
+{
+    Lock lock(m_mutex);
+    for (const sSceneGroup& group : m_sceneGroup.value(scrnID)) {
+        if (group.groupID == groupID)
+            return QString::fromStdString(group.groupName);
+    }
+    return QString();
+}
+
+qint64 CScrnWidgetData::getSceneGroupID(qint64 scrnID, const QString& sceneGroupName) const
+{
+    Lock lock(m_mutex);
+    const std::string name = sceneGroupName.toStdString();
+    for (const sSceneGroup& group : m_sceneGroup.value(scrnID)) {
+        if (group.groupName == name)
+            return group.groupID;
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Loops
+
+void CScrnWidgetData::clearScrnLoop(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_scrnLoop.remove(scrnID);
+}
+
+void CScrnWidgetData::addScrnLoop(qint64 scrnID, const sSceneLoop& loop)
+{
+    Lock lock(m_mutex);
+    m_scrnLoop[scrnID].push_back(loop);
+}
+
+void CScrnWidgetData::setScrnLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
+{
+    Lock lock(m_mutex);
+    m_scrnLoop.insert(scrnID, vLoop);
+}
+
+std::vector<sSceneLoop> CScrnWidgetData::getScrnLoop(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_scrnLoop.value(scrnID);
+}
+
+sSceneLoop CScrnWidgetData::getLoop(qint64 scrnID, qint64 loopID) const
+{
+    Lock lock(m_mutex);
+    for (const sSceneLoop& loop : m_scrnLoop.value(scrnID)) {
+        if (loop.loopID == loopID)
+            return loop;
+    }
+    return sSceneLoop();
+}
+
+void CScrnWidgetData::setCurLoop(qint64 scrnID, qint64 loopID)
+{
+    Lock lock(m_mutex);
+    if (sScrnBasicInfo* info = findScrn(scrnID))
+        info->loopID = loopID;
+}
+
+qint64 CScrnWidgetData::getCurLoop(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info ? info->loopID : 0;
+}
+
+bool CScrnWidgetData::isCurLoopStart() const
+{
+    Lock lock(m_mutex);
+    return getCurLoop(m_curScrnID) != 0;
+}
+
+QString CScrnWidgetData::getCurLoopName() const
+{
+    Lock lock(m_mutex);
+    const qint64 loopID = getCurLoop(m_curScrnID);
+    if (loopID == 0)
+        return QString();
+    for (const sSceneLoop& loop : m_scrnLoop.value(m_curScrnID)) {
+        if (loop.loopID == loopID)
+            return QString::fromStdString(loop.name);
+    }
+    return QString();
+}
+
+QStringList CScrnWidgetData::GetLoopNameListFromScene(qint64 sceneID) const
+{
+    Lock lock(m_mutex);
+    QStringList names;
+    for (const sSceneLoop& loop : m_scrnLoop.value(m_curScrnID)) {
+        for (const qint64 id : loop.vSceneID) {
+            if (id == sceneID)
+                names.append(QString::fromStdString(loop.name));
+        }
+    }
+    return names;
+}
+
+sScrnLoopScene CScrnWidgetData::getScrnLoopScene() const
+{
+    Lock lock(m_mutex);
+    return m_scrnLoopScene;
+}
+
+void CScrnWidgetData::setScrnLoopScene(const sScrnLoopScene& loopScene)
+{
+    Lock lock(m_mutex);
+    m_scrnLoopScene = loopScene;
+}
+
+// ---------------------------------------------------------------------------
+// List requests
+
+namespace {
+// Unanswered list requests kept at most; older notes are forgotten.
+constexpr int kMaxListRequests = 64;
+} // namespace
+
+void CScrnWidgetData::noteListRequest(EListKind kind, qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    QList<ListRequest>& notes = m_listRequests[kind];
+    notes.append(ListRequest{scrnID, QDeadlineTimer(m_listReplyTimeoutMs)});
+    while (notes.size() > kMaxListRequests)
+        notes.removeFirst();
+}
+
+void CScrnWidgetData::dropListRequest(EListKind kind, qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    QList<ListRequest>& notes = m_listRequests[kind];
+    for (int i = notes.size() - 1; i >= 0; --i) {
+        if (notes[i].scrnID == scrnID) {
+            notes.removeAt(i);
+            return;
+        }
+    }
+}
+
+std::optional<qint64> CScrnWidgetData::takeListRequest(EListKind kind)
+{
+    Lock lock(m_mutex);
+    QList<ListRequest>& notes = m_listRequests[kind];
+    while (!notes.isEmpty() && notes.first().expiry.hasExpired())
+        notes.removeFirst();
+    if (notes.isEmpty())
+        return std::nullopt;
+    return notes.takeFirst().scrnID;
+}
+
+void CScrnWidgetData::clearListRequests()
+{
+    Lock lock(m_mutex);
+    for (QList<ListRequest>& notes : m_listRequests)
+        notes.clear();
+}
+
+void CScrnWidgetData::setListReplyTimeoutMs(int timeoutMs)
+{
+    Lock lock(m_mutex);
+    m_listReplyTimeoutMs = timeoutMs;
+}
+
+// ---------------------------------------------------------------------------
+// OSD
+
+bool CScrnWidgetData::isScrnOSDEnable(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info && info->osdEnable;
+}
+
+qint64 CScrnWidgetData::getCurScrnOSDID(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info ? info->curOSDID : 0;
+}
+
+void CScrnWidgetData::setCurScrnOSDID(qint64 scrnID, qint64 osdID)
+{
+    Lock lock(m_mutex);
+    if (sScrnBasicInfo* info = findScrn(scrnID))
+        info->curOSDID = osdID;
+}
+
+void CScrnWidgetData::setCurScrnOSDUsedInfo(const sScrnCurOSDInfo& used)
+{
+    Lock lock(m_mutex);
+    if (sScrnBasicInfo* info = findScrn(used.scrnID)) {
+        info->osdEnable = used.enable;
+        info->curOSDID = used.osdID;
+    }
+}
+
+void CScrnWidgetData::setScrnOSD(const sOSDParam& osdInfo)
+{
+    Lock lock(m_mutex);
+    m_scrnOSD.insert(osdInfo.scrnID, osdInfo);
+}
+
+std::optional<sOSDParam> CScrnWidgetData::getCurScrnOSDInfo(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnOSD.constFind(scrnID);
+    if (it == m_scrnOSD.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+void CScrnWidgetData::clearScrnOSDInfo(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_scrnOSD.remove(scrnID);
+}
+
+void CScrnWidgetData::setCurScrnOSDBack(const std::string& osdBackPic)
+{
+    Lock lock(m_mutex);
+    m_curUseOSDBackPic = osdBackPic;
+}
+
+std::string CScrnWidgetData::getCurScrnOSDBack() const
+{
+    Lock lock(m_mutex);
+    return m_curUseOSDBackPic;
+}
+
+// ---------------------------------------------------------------------------
+// Background pictures
+
+void CScrnWidgetData::setScrnBgpicEnable(qint64 scrnID, bool enable)
+{
+    Lock lock(m_mutex);
+    if (sScrnBasicInfo* info = findScrn(scrnID))
+        info->bgpicEnable = enable;
+}
+
+bool CScrnWidgetData::isScrnBgpicEnable(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info && info->bgpicEnable;
+}
+
+void CScrnWidgetData::setScrnCurScrnBgpic(const sPicInfo& picInfo)
+{
+    Lock lock(m_mutex);
+    m_scrnBgpic.insert(m_curScrnID, picInfo);
+}
+
+std::optional<sPicInfo> CScrnWidgetData::getCurScrnBgpicInfo(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnBgpic.constFind(scrnID);
+    if (it == m_scrnBgpic.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+bool CScrnWidgetData::isCurScrnBgpic(const std::string& fileName, const std::string& md5) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnBgpic.constFind(m_curScrnID);
+    return it != m_scrnBgpic.constEnd() && it->fileName == fileName && it->md5 == md5;
+}
+
+// ---------------------------------------------------------------------------
+// The window's signal. The id is copied under the model's lock; the stores
+// are asked after it is released, so no two locks are ever held together.
+
+QString CScrnWidgetData::getSignalName(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return QString();
+    const QString name = CSignalSource::getInstance()->getSignalName(wnd->signalID);
+    if (!name.isEmpty())
+        return name;
+    return CIpcSignalSource::getInstance()->getIpcSignalName(wnd->signalID);
+}
+
+bool CScrnWidgetData::getSignalIsOnline(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return false;
+    return CSignalSource::getInstance()->getSignalIsOnline(wnd->signalID)
+           || CIpcSignalSource::getInstance()->getIpcSignalIsOnline(wnd->signalID);
+}
+
+int CScrnWidgetData::GetSignalRight(qint64 scrnID, qint64 wndID) const
+{
+    const std::optional<sScrnWnd> wnd = getScrnWnd(scrnID, wndID);
+    if (!wnd)
+        return e_hide;
+    int right = e_none;
+    if (CSignalSource::getInstance()->GetSignalRight(wnd->signalID, right))
+        return right;
+    // Cameras of the national video-network protocol cannot be previewed here.
+    if (CIpcSignalSource::getInstance()->GetIpcSignalType(wnd->signalID) == QLatin1String("gb28181"))
+        return e_none;
+    return e_read_only;
+}

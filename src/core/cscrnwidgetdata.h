@@ -1,0 +1,312 @@
+#pragma once
+// The model of the screen-wall workspace: the screen groups the operator may
+// see, the windows on each with their stacking layers, display scales, guide
+// lines, presets, preset groups, loops, and the OSD and background picture in
+// use. A cache of what the manager holds: the workspace observers rebuild it
+// from replies, the page edits it optimistically between replies.
+//
+// Threads: the observers write it on the socket thread, pages read and edit
+// it on the GUI thread. One lock guards everything and every accessor hands
+// out values, never pointers into the tables. A sequence of calls that must
+// not be interleaved with the other thread (rebuilding the screen list from a
+// reply, numbering and adding a window) holds lockBatch() around the calls;
+// the lock is recursive for that reason. Nothing calls out of the model while
+// the lock is held (the signal look-ups copy the id first, then ask the
+// stores).
+
+#include "cprotocoldata.h"
+
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QList>
+#include <QRectF>
+#include <QRecursiveMutex>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+// One screen of the screen list.
+struct sScrnBasicInfo
+{
+    qint64 scrnID = 0;
+    QString name;
+    int rights = e_all_right; // ERights
+    int width = 1920;
+    int height = 1080;
+    int horiSpace = 0;
+    int vertSpace = 0;
+    bool bgpicEnable = false;
+    bool osdEnable = false;
+    qint64 curOSDID = 0;
+    qint64 loopID = 0; // 0 = no loop running
+};
+
+// One entry of the screen switch bar.
+struct sScrnSwitchBtn
+{
+    qint64 scrnID = 0;
+    QString name;
+};
+
+// One window on a screen; rectangles in wall pixels.
+struct sScrnWnd
+{
+    sScrnWnd() = default;
+    sScrnWnd(qint64 wnd, qint64 signal, const QRect& cur, const QRect& last, int idx, int lay)
+        : wndID(wnd), signalID(signal), curPos(cur), lastPos(last), index(idx), layer(lay)
+    {
+    }
+
+    qint64 wndID = 0;
+    qint64 signalID = 0;
+    bool bLock = false;
+    QRectF curPos{0, 0, 400, 400};
+    QRectF lastPos{0, 0, 400, 400}; // before the window was maximised
+    int index = 0;                  // the window's number, from 1, unique on its screen
+    int layer = 1;                  // 1 = bottom
+    bool bMax = false;
+    bool bPreview = false;
+    bool bKeepRatio = false;
+    bool isAudioOutput = false;
+    bool isSvep = false;
+    bool contrastLine = false;
+};
+
+// The guide lines of one screen, in wall pixels, in stored order.
+struct sScrnSpliteline
+{
+    bool onOff = true;
+    std::vector<int> vHoriPos; // y of each horizontal line
+    std::vector<int> vVertiPos; // x of each vertical line
+};
+
+// The guide line selected on a screen.
+struct sSelSplitline
+{
+    bool bHori = false;
+    int pos = 0;
+};
+
+// Screen list order: plain QString comparison (not the name order of lists).
+bool compareScrnName(const sScrnBasicInfo& a, const sScrnBasicInfo& b);
+
+class CScrnWidgetData
+{
+public:
+    CScrnWidgetData() = default;
+    CScrnWidgetData(const CScrnWidgetData&) = delete;
+    CScrnWidgetData& operator=(const CScrnWidgetData&) = delete;
+
+    // Holds the model's lock for a sequence of calls; see the header comment.
+    std::unique_lock<QRecursiveMutex> lockBatch() const { return std::unique_lock<QRecursiveMutex>(m_mutex); }
+
+    // ---- Screens --------------------------------------------------------
+    void addScrn(const sScrnBasicInfo& info);
+    void SortScrnList();
+    void updateSingleScrnBasicInfo(const sScrnBasicInfo& info);
+    void deleteScrn(qint64 scrnID, bool delScale);
+    void deleteAllScrn();
+    int getScrnRight(qint64 scrnID) const;
+    bool scrnIsExist(qint64 scrnID) const;
+    void setCurScrnID(qint64 scrnID);
+    qint64 getCurScrnID() const;
+    void setCurWndID(qint64 wndID);
+    qint64 getCurWndID() const;
+    bool setDefCurScrn();
+    void getScrnList(std::vector<sScrnSwitchBtn>& vSwitchBtn) const;
+    int getScrnCount() const;
+    QSize getScrnSize(qint64 scrnID) const;
+    QString getScrnName(qint64 scrnID) const;
+
+    // ---- Windows ----------------------------------------------------------
+    QList<sScrnWnd> getScrnWnd(qint64 scrnID) const;
+    // A copy of the window, none when the screen or window is unknown.
+    std::optional<sScrnWnd> getScrnWnd(qint64 scrnID, qint64 wndID) const;
+    void getSingleScrnWnd(qint64 scrnID, qint64 wndID, sScrnWnd& scrnWnd) const;
+    void addScrnWnd(qint64 scrnID, const sScrnWnd& wnd);
+    void deleteScrnWnd(qint64 scrnID, qint64 wndID);
+    void deleteAllScrnWnd(qint64 scrnID);
+    int genWndIndex(qint64 scrnID) const;
+
+    qint64 getWndSignal(qint64 scrnID, qint64 wndID) const;
+    qint64 getSignalID(qint64 scrnID, qint64 wndID) const;
+    int getWndLayer(qint64 scrnID, qint64 wndID) const;
+    int getWndIndex(qint64 scrnID, qint64 wndID) const;
+    bool isScrnWndLock(qint64 scrnID, qint64 wndID) const;
+    bool isScrnWndMax(qint64 scrnID, qint64 wndID) const;
+    bool isScrnWndPreview(qint64 scrnID, qint64 wndID) const;
+    bool GetWndIsKeepWHRatio(qint64 scrnID, qint64 wndID) const;
+    bool IsAudioOutputWnd(qint64 scrnID, qint64 wndID) const;
+    bool IsVideoSvep(qint64 scrnID, qint64 wndID) const;
+    bool IsContrastLine(qint64 scrnID, qint64 wndID) const;
+    QRectF getScrnWndPos(qint64 scrnID, qint64 wndID) const;
+    QRectF getScrnWndLastPos(qint64 scrnID, qint64 wndID) const;
+    bool setScrnWndLock(qint64 scrnID, qint64 wndID, bool bLock);
+    bool setScrnWndMax(qint64 scrnID, qint64 wndID, bool bMax);
+    bool SetWndIsKeepWHRatio(qint64 scrnID, qint64 wndID, bool isKeepRatio);
+    void setScrnWndPreview(qint64 scrnID, qint64 wndID, bool bPreview);
+    void setScrnWndPos(qint64 scrnID, qint64 wndID, const QRectF& rect);
+    void setScrnWndLastPos(qint64 scrnID, qint64 wndID, const QRectF& rect);
+    void setScrnWndLayer(qint64 scrnID, qint64 wndID, int layer);
+    void setScrnAllWndPreview(qint64 scrnID, bool bPreview);
+    void setScrnWndSignal(qint64 scrnID, qint64 wndID, qint64 signalID);
+
+    // ---- Layers -----------------------------------------------------------
+    int getScrnMaxLayer(qint64 scrnID) const;
+    bool isTop(qint64 scrnID, qint64 wndID) const;
+    bool isBottom(qint64 scrnID, qint64 wndID) const;
+    int wndMoveUp(qint64 scrnID, qint64 wndID);
+    int wndMoveDown(qint64 scrnID, qint64 wndID);
+    int wndMoveTop(qint64 scrnID, qint64 wndID);
+    int wndMoveBottom(qint64 scrnID, qint64 wndID);
+    int resetWndLayer(qint64 scrnID);
+
+    // ---- The window's signal, from the signal and camera stores -----------
+    // They take the stores' locks: not to be called while holding lockBatch().
+    QString getSignalName(qint64 scrnID, qint64 wndID) const;
+    bool getSignalIsOnline(qint64 scrnID, qint64 wndID) const;
+    int GetSignalRight(qint64 scrnID, qint64 wndID) const;
+    void getNameList(qint64 signalID, QStringList& scrnNameList, QStringList& sceneNameList,
+                     std::vector<qint64>& vWndID) const;
+
+    // ---- Scales -----------------------------------------------------------
+    double getCurScrnScale() const;
+    void setCurScrnScale(double scale);
+    void setScrnScale(qint64 scrnID, double scale);
+    void setScrnInitScale(qint64 scrnID, double scale);
+    double getScrnInitScale(qint64 scrnID) const;
+    void CheckScrnScaleData(const sScrnInfo& curScrnInfo);
+    void CelarInvalidScrnScaleData();
+    QRectF scale(const QRectF& rt) const;
+    QRectF reverseScale(const QRectF& rt) const;
+
+    // ---- Guide lines ------------------------------------------------------
+    void setScrnSpliteline(qint64 scrnID, const sScrnSpliteline& line);
+    void getScrnSpliteline(qint64 scrnID, sScrnSpliteline& line);
+    void setScrnSpliteline(qint64 scrnID, QSize rowCol);
+    void delScrnSpliteline(qint64 scrnID);
+    void getSplitLinePos(qint64 scrnID, std::vector<int>& vVerti, std::vector<int>& vHori) const;
+    bool isOpenSpliteline(qint64 scrnID);
+    int getSplitlineCount(qint64 scrnID) const;
+    bool moveSplitelinePos(qint64 scrnID, int lineIndex, bool bHori, int pos);
+    std::vector<QRect> getSplitRect(qint64 scrnID) const;
+    void setSelSplitline(qint64 scrnID, bool bHori, int pos);
+    bool getCurScrnSelSplitlineInfo(qint64 scrnID, sSelSplitline& line) const;
+    void delSelSplitline(qint64 scrnID);
+    void clearSplitline();
+    bool isSplitlinePosChanged(qint64 scrnID, int curPos) const;
+    bool isSelline(bool bHori, int pos) const;
+
+    // ---- Presets ----------------------------------------------------------
+    void setScrnScene(qint64 scrnID, const sScrnScene& scene);
+    void clearScrnScene();
+    void SortScrnScene(qint64 scrnID);
+    std::vector<sScrnScene> getScrnScene(qint64 scrnID) const;
+    int GetSceneCount(qint64 scrnID) const;
+    QStringList getSceneNameList(qint64 scrnID) const;
+    sScrnScene getOneScrnScene(qint64 scrnID, qint64 sceneID) const;
+    QString getOneScrnSceneName(qint64 scrnID, qint64 sceneID) const;
+    sScrnScene genCurScrnScene(qint64 sceneID, const QString& sceneName);
+    bool setSceneData2Scrn(qint64 sceneID, qint64 scrnID);
+
+    // ---- Preset groups ----------------------------------------------------
+    void setSceneGroup(qint64 scrnID, const sSceneGroup& group);
+    void clearScrnSceneGroup();
+    void SortScrnSceneGroup(qint64 scrnID);
+    std::vector<sSceneGroup> getScrnSceneGroup(qint64 scrnID) const;
+    QStringList getSceneGroupNameList(qint64 scrnID) const;
+    QString getOneSceneGroupName(qint64 scrnID, qint64 groupID) const;
+    qint64 getSceneGroupID(qint64 scrnID, const QString& sceneGroupName) const;
+
+    // ---- Loops ------------------------------------------------------------
+    void clearScrnLoop(qint64 scrnID);
+    void addScrnLoop(qint64 scrnID, const sSceneLoop& loop);
+    void setScrnLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop);
+    std::vector<sSceneLoop> getScrnLoop(qint64 scrnID) const;
+    sSceneLoop getLoop(qint64 scrnID, qint64 loopID) const;
+    void setCurLoop(qint64 scrnID, qint64 loopID);
+    qint64 getCurLoop(qint64 scrnID) const;
+    bool isCurLoopStart() const;
+    QString getCurLoopName() const;
+    QStringList GetLoopNameListFromScene(qint64 sceneID) const;
+    sScrnLoopScene getScrnLoopScene() const;
+    void setScrnLoopScene(const sScrnLoopScene& loopScene);
+
+    // ---- Which screen a preset or loop list reply belongs to ----------------
+    // The replies (11503, 11504) name no screen. The job notes the screen of
+    // each request before sending it; the observer takes the notes in the
+    // order the replies arrive (the link keeps the order) and drops a reply
+    // whose screen is no longer the current one.
+    enum EListKind { e_list_scene = 0, e_list_loop = 1 };
+    void noteListRequest(EListKind kind, qint64 scrnID);
+    // The request could not be sent: its note goes.
+    void dropListRequest(EListKind kind, qint64 scrnID);
+    // The screen of the oldest unanswered request; none when nothing was noted.
+    // A note older than the reply time-out is forgotten first: its answer
+    // was a failure (which reaches no observer) or never came.
+    std::optional<qint64> takeListRequest(EListKind kind);
+    // The link was lost: no reply to an earlier request will come.
+    void clearListRequests();
+    // How long a noted request waits for its list; tests shorten it.
+    void setListReplyTimeoutMs(int timeoutMs);
+    static constexpr int kListReplyTimeoutMs = 2000;
+
+    // ---- OSD ----------------------------------------------------------------
+    bool isScrnOSDEnable(qint64 scrnID) const;
+    qint64 getCurScrnOSDID(qint64 scrnID) const;
+    void setCurScrnOSDID(qint64 scrnID, qint64 osdID);
+    void setCurScrnOSDUsedInfo(const sScrnCurOSDInfo& info);
+    void setScrnOSD(const sOSDParam& osdInfo);
+    std::optional<sOSDParam> getCurScrnOSDInfo(qint64 scrnID) const;
+    void clearScrnOSDInfo(qint64 scrnID);
+    void setCurScrnOSDBack(const std::string& osdBackPic);
+    std::string getCurScrnOSDBack() const;
+
+    // ---- Background pictures ------------------------------------------------
+    void setScrnBgpicEnable(qint64 scrnID, bool enable);
+    bool isScrnBgpicEnable(qint64 scrnID) const;
+    void setScrnCurScrnBgpic(const sPicInfo& picInfo);
+    std::optional<sPicInfo> getCurScrnBgpicInfo(qint64 scrnID) const;
+    bool isCurScrnBgpic(const std::string& fileName, const std::string& md5) const;
+
+private:
+    using Lock = std::lock_guard<QRecursiveMutex>;
+
+    sScrnWnd* findWnd(qint64 scrnID, qint64 wndID);
+    const sScrnWnd* findWnd(qint64 scrnID, qint64 wndID) const;
+    sScrnBasicInfo* findScrn(qint64 scrnID);
+    const sScrnBasicInfo* findScrn(qint64 scrnID) const;
+    // Reads one field of a window, `missing` when there is none.
+    template <typename T, typename Get>
+    T wndField(qint64 scrnID, qint64 wndID, T missing, Get get) const;
+    sScrnSpliteline& splitlineOrDefault(qint64 scrnID);
+
+    mutable QRecursiveMutex m_mutex;
+    qint64 m_curScrnID = 0;
+    qint64 m_curWndID = 0;
+    QHash<qint64, sScrnSpliteline> m_scrnSpliteInfo;
+    QHash<qint64, sSelSplitline> m_scrnSelSpliteInfo;
+    QHash<qint64, double> m_scrnScale;
+    QHash<qint64, double> m_scrn100Scale;
+    QHash<qint64, QList<sScrnWnd>> m_scrnWnd;
+    QHash<qint64, std::vector<sScrnScene>> m_scrnScene;
+    QHash<qint64, std::vector<sSceneGroup>> m_sceneGroup;
+    std::vector<sScrnBasicInfo> m_vScrnInfo;
+    QHash<qint64, std::vector<sSceneLoop>> m_scrnLoop;
+    QHash<qint64, sOSDParam> m_scrnOSD;
+    std::string m_curUseOSDBackPic; // one for the whole model, not per screen
+    QHash<qint64, sPicInfo> m_scrnBgpic;
+    sScrnLoopScene m_scrnLoopScene;
+    struct ListRequest
+    {
+        qint64 scrnID = 0;
+        QDeadlineTimer expiry;
+    };
+    QList<ListRequest> m_listRequests[2]; // by EListKind, oldest first
+    int m_listReplyTimeoutMs = kListReplyTimeoutMs;
+};

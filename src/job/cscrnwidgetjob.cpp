@@ -1,0 +1,251 @@
+#include "cscrnwidgetjob.h"
+
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "idgen/idgenerator.h"
+#include "sender/csender.h"
+#include "utils.h"
+
+#include <algorithm>
+
+namespace {
+
+CSender& sender()
+{
+    return CSender::getInstance();
+}
+
+} // namespace
+
+CScrnWidgetJob::CScrnWidgetJob(CScrnWidgetData* pScrnData)
+    : m_pScrnData(pScrnData)
+{
+}
+
+CScrnWidgetJob::~CScrnWidgetJob() = default;
+
+bool CScrnWidgetJob::createWnd(qint64 wndID)
+{
+    if (!m_pScrnData)
+        return false;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    sScrnWndInfo info;
+    {
+        // One consistent view of the window while the socket thread may refill it.
+        auto lock = m_pScrnData->lockBatch();
+        info.wndID = wndID;
+        info.bLocked = m_pScrnData->isScrnWndLock(scrnID, wndID);
+        info.position = rectF2Pos(m_pScrnData->getScrnWndPos(scrnID, wndID));
+        info.signalID = m_pScrnData->getSignalID(scrnID, wndID);
+        info.wndLayer = m_pScrnData->getWndLayer(scrnID, wndID);
+        info.index = m_pScrnData->getWndIndex(scrnID, wndID);
+    }
+    return dealRes(sender().createScrnWnd(scrnID, info));
+}
+
+bool CScrnWidgetJob::deleteWnd(qint64 wndID)
+{
+    if (!m_pScrnData)
+        return false;
+    sDeleteWndInfo info;
+    info.scrnID = m_pScrnData->getCurScrnID();
+    info.wndID = wndID;
+    return dealRes(sender().deleteScrnWnd(info));
+}
+
+bool CScrnWidgetJob::moveWnd(qint64 wndID)
+{
+    if (!m_pScrnData)
+        return false;
+    sMoveWndInfo info;
+    info.scrnID = m_pScrnData->getCurScrnID();
+    info.wndID = wndID;
+    // Edges round to whole pixels, as the canvas draws them.
+    info.postion = rectF2Pos(m_pScrnData->getScrnWndPos(info.scrnID, wndID));
+    return dealRes(sender().moveScrnWnd(info));
+}
+
+bool CScrnWidgetJob::replaceSignal(qint64 wndID, qint64 signalID)
+{
+    if (!m_pScrnData)
+        return false;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QList<sScrnWnd> windows = m_pScrnData->getScrnWnd(scrnID);
+    const bool alreadyShown = std::any_of(windows.begin(), windows.end(), [&](const sScrnWnd& wnd) {
+        return wnd.wndID == wndID && wnd.signalID == signalID;
+    });
+    if (alreadyShown)
+        return false;
+    return dealRes(sender().replaceSignal(scrnID, wndID, signalID));
+}
+
+bool CScrnWidgetJob::setWndLayer()
+{
+    if (!m_pScrnData)
+        return false;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    std::vector<sWndLayer> layers;
+    for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(scrnID))
+        layers.push_back(sWndLayer{wnd.wndID, wnd.layer});
+    return dealRes(sender().setScrnWndLayer(scrnID, layers));
+}
+
+bool CScrnWidgetJob::setWndLock(qint64 wndID, bool bLock)
+{
+    return dealRes(sender().setScrnWndLock(wndID, bLock));
+}
+
+bool CScrnWidgetJob::SetWndWHRatio(qint64 scrnID, qint64 wndID, bool bWHRatioLock)
+{
+    return dealRes(sender().SetScrnWndWHRatioLock(scrnID, wndID, bWHRatioLock));
+}
+
+bool CScrnWidgetJob::SetAudioOutput(qint64 scrnID, qint64 wndID)
+{
+    return dealRes(sender().SetAudioOutput(scrnID, wndID));
+}
+
+bool CScrnWidgetJob::SetVideoSvep(qint64 scrnID, qint64 wndID, bool isVideoSvep, bool contrastLine)
+{
+    return dealRes(sender().SetVideoSvep(scrnID, wndID, isVideoSvep, contrastLine));
+}
+
+bool CScrnWidgetJob::setScrnSplitLine(qint64 scrnID)
+{
+    if (!m_pScrnData)
+        return false;
+    sScrnSpliteline lines;
+    m_pScrnData->getScrnSpliteline(scrnID, lines);
+    sSplitLineInfo info;
+    info.scrnID = scrnID;
+    info.type = 0;
+    for (const int pos : lines.vHoriPos)
+        info.customLine.push_back(sCusSplitLine{e_direct_hori, pos});
+    for (const int pos : lines.vVertiPos)
+        info.customLine.push_back(sCusSplitLine{e_direct_vert, pos});
+    return dealRes(sender().setScrnSplitLine(info));
+}
+
+bool CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic)
+{
+    if (!m_pScrnData)
+        return false;
+    sScrnScene scene = m_pScrnData->genCurScrnScene(sceneID, sceneName);
+    scene.isSaveOsd = isSaveOsd;
+    scene.isSavePic = isSavePic;
+    return dealRes(sender().saveScene(m_pScrnData->getCurScrnID(), scene));
+}
+
+bool CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
+{
+    if (!m_pScrnData)
+        return false;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QString name = m_pScrnData->getOneScrnSceneName(scrnID, sceneID);
+    return dealRes(sender().saveScene(scrnID, m_pScrnData->genCurScrnScene(sceneID, name)));
+}
+
+bool CScrnWidgetJob::openScene(qint64 sceneID)
+{
+    if (!m_pScrnData)
+        return false;
+    return dealRes(sender().openScene(m_pScrnData->getCurScrnID(), sceneID));
+}
+
+bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
+{
+    return dealRes(sender().setScrnLoop(scrnID, vLoop));
+}
+
+bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
+{
+    // Noted before sending: the reply may be handled before the send returns.
+    if (m_pScrnData)
+        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_loop, scrnID);
+    const int res = sender().getScrnLoop(scrnID, sync);
+    if (res == -1 && m_pScrnData)
+        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_loop, scrnID);
+    return dealRes(res);
+}
+
+bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
+{
+    return dealRes(sender().setStartOpenLoop(scrnID, loopID, open));
+}
+
+bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
+{
+    if (m_pScrnData)
+        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_scene, scrnID);
+    const int res = sender().getScrnSceneList(scrnID);
+    if (res != 0 && m_pScrnData)
+        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_scene, scrnID);
+    return dealRes(res);
+}
+
+bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
+{
+    if (!m_pScrnData)
+        return false;
+    return dealRes(sender().createScrnGroup(m_pScrnData->getCurScrnID(), NextId(), sceneGroupName.toStdString()));
+}
+
+bool CScrnWidgetJob::deleteSceneGroup(qint64 groupID)
+{
+    return dealRes(sender().deleteSceneGroup(groupID));
+}
+
+bool CScrnWidgetJob::renameSceneGroup(qint64 groupID, const QString& name)
+{
+    return dealRes(sender().renameSceneGroup(groupID, name.toStdString()));
+}
+
+bool CScrnWidgetJob::deleteScene(qint64 sceneID)
+{
+    return dealRes(sender().deleteScene(sceneID));
+}
+
+bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
+{
+    if (!m_pScrnData)
+        return false;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
+    loops.erase(std::remove_if(loops.begin(), loops.end(),
+                               [sceneID](const sSceneLoop& loop) {
+                                   return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID)
+                                          != loop.vSceneID.end();
+                               }),
+                loops.end());
+    return setLoop(scrnID, loops);
+}
+
+bool CScrnWidgetJob::renameScene(qint64 sceneID, const QString& name)
+{
+    return dealRes(sender().renameScene(sceneID, name.toStdString()));
+}
+
+bool CScrnWidgetJob::addSceneToGroup(qint64 sceneID, qint64 groupID)
+{
+    return dealRes(sender().addSceneToGroup(sceneID, groupID));
+}
+
+bool CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
+{
+    return dealRes(sender().removeScenefromGroup(sceneID, groupID));
+}
+
+bool CScrnWidgetJob::clearScrn(qint64 scrnID)
+{
+    return dealRes(sender().clearScrn(scrnID));
+}
+
+bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)
+{
+    return dealRes(sender().getOneScrn(CConfig::getInstance()->getUserID(), scrnID, sync));
+}
+
+bool CScrnWidgetJob::GetSigSrcGroupInfo()
+{
+    return dealRes(sender().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
+}

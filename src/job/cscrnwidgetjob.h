@@ -1,0 +1,61 @@
+#pragma once
+// The requests of the screen-wall workspace: windows, presets, preset
+// groups, loops, guide lines and screens. Each operation gathers what its
+// request needs from the arguments and the workspace model, calls one sender
+// operation and answers by the job result rule. The job never writes the
+// model: the page edits it before the call, the observers when replies come.
+// GUI thread only; operations that need the model answer false without
+// sending when the job has none.
+
+#include "cjobbase.h"
+#include "cprotocoldata.h"
+
+#include <QString>
+
+#include <vector>
+
+class CScrnWidgetData;
+
+class CScrnWidgetJob : public CJobBase
+{
+public:
+    explicit CScrnWidgetJob(CScrnWidgetData* pScrnData);
+    ~CScrnWidgetJob() override;
+
+    // Windows of the current screen.
+    bool createWnd(qint64 wndID);   // 1522, acknowledged
+    bool deleteWnd(qint64 wndID);   // 1523
+    bool moveWnd(qint64 wndID);     // 1524
+    bool replaceSignal(qint64 wndID, qint64 signalID); // 1550; false when already shown
+    bool setWndLayer();             // 1525, every window in list order
+    bool setWndLock(qint64 wndID, bool bLock); // 1526
+    bool SetWndWHRatio(qint64 scrnID, qint64 wndID, bool bWHRatioLock); // 1551
+    bool SetAudioOutput(qint64 scrnID, qint64 wndID); // 3048
+    bool SetVideoSvep(qint64 scrnID, qint64 wndID, bool isVideoSvep, bool contrastLine); // 1555
+    bool setScrnSplitLine(qint64 scrnID); // 1530
+
+    // Presets, groups and loops.
+    bool saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic); // 1506
+    bool replaceSaveScene(qint64 sceneID);      // 1506
+    bool openScene(qint64 sceneID);             // 1505
+    bool setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop); // 1534
+    bool getScrnLoopList(qint64 scrnID, bool sync); // 1504
+    bool setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open); // 1546
+    bool getScrnSceneList(qint64 scrnID);       // 1503
+    bool newSceneGroup(const QString& sceneGroupName); // 1531
+    bool deleteSceneGroup(qint64 groupID);      // 1510
+    bool renameSceneGroup(qint64 groupID, const QString& name); // 1512
+    bool deleteScene(qint64 sceneID);           // 1508
+    bool DeleteContainThisSceneLoop(qint64 sceneID); // 1534 without the loops using the preset
+    bool renameScene(qint64 sceneID, const QString& name); // 1511
+    bool addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
+    bool removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545
+
+    // Screens and signals.
+    bool clearScrn(qint64 scrnID);              // 1515
+    bool getSingleScrnInfo(qint64 scrnID, bool sync); // 1502
+    bool GetSigSrcGroupInfo();                  // 3002, never waits
+
+private:
+    CScrnWidgetData* m_pScrnData; // not owned, may be null
+};

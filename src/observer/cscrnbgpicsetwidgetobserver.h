@@ -1,0 +1,50 @@
+#pragma once
+// The background-picture dialog's observer: its picture list (11538), the
+// answers to an upload (11527) and to choosing a picture (11539), and the
+// manager's re-send requests (202) for the picture being uploaded.
+//
+// Owns the upload machinery on a worker thread: the upload and every
+// re-send run there, never on the GUI thread (a 20 MiB picture takes
+// seconds) nor on the socket thread (it would stall every reply). The
+// picture list is applied to the dialog's data on the GUI thread.
+
+#include "observer/iobserver.h"
+
+#include <QMutex>
+#include <QObject>
+#include <QString>
+#include <QThread>
+
+class CScrnBkPicData;
+class PicSendJob;
+
+class CScrnBgPicSetWidgetObserver : public QObject, public IObserver
+{
+    Q_OBJECT
+public:
+    explicit CScrnBgPicSetWidgetObserver(CScrnBkPicData* pData, QObject* parent = nullptr);
+    ~CScrnBgPicSetWidgetObserver() override;
+
+    void responseData(int cmd, void* pData, int res) override;
+
+    // Streams the picture file; re-sends are served from it until ClearPicData().
+    void SendPicData(qint64 id, int picFunc, const QString& path);
+    // The manager answered the upload: stop and forget the picture.
+    void ClearPicData();
+
+    PicSendJob* picJob() const { return _picJob; }
+
+signals:
+    void scrnBkPicBack();
+    void uploadBkPicBack(bool isSuccess);
+    void setBkPicBack(bool isSuccess);
+
+private:
+    QString filePath() const;
+
+    QThread* _thread;
+    CScrnBkPicData* m_pScrnBkPicData; // not owned; GUI thread only
+    PicSendJob* _picJob;
+    mutable QMutex m_pathMutex;
+    QString _filePath; // the file being uploaded
+};

@@ -1,0 +1,273 @@
+// The multi-device sync observer fed with real decoded frames: the sync
+// types of push 21000 and the signal each one raises, and the logged-in
+// user's profile (10527) with each of the eleven module rights and the
+// screen-group rights.
+#include "core/cconfig.h"
+#include "core/cscrnrightsdata.h"
+#include "net/cdataanswer.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QtTest>
+
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kOperatorID = 7;
+
+void feed(int code, const QByteArray& data)
+{
+    static CDataAnswer answer;
+    const QByteArray body = "{\"res\":0,\"data\":" + data + "}";
+    sCmdPack pack;
+    pack.cmdType = code;
+    pack.pBuf = body.constData();
+    pack.bufLen = size_t(body.size());
+    answer.parseData(pack);
+}
+
+void feed(int code, const QJsonObject& data)
+{
+    feed(code, QJsonDocument(data).toJson(QJsonDocument::Compact));
+}
+
+QJsonObject rightsJson(const KorvaneRights& r)
+{
+    return {{"scrnRights", r.scrnRights},       {"matrixRights", r.matrixRights},
+            {"centerCtrlRights", r.centerCtrlRights}, {"ipcCtrlRights", r.ipcCtrlRights},
+            {"signalRights", r.signalRights},   {"IPCRights", r.IPCRights},
+            {"scrnCtrlRights", r.scrnCtrlRights}, {"kvmCtrlRights", r.kvmCtrlRights},
+            {"permissionRights", r.permissionRights}, {"deviceStatusRights", r.deviceStatusRights},
+            {"loginRights", r.loginRights}};
+}
+
+void feedProfile(qint64 userID, const KorvaneRights& rights, const QJsonArray& screens = {})
+{
+    feed(server_send2host_getSingleUserInfo,
+         {{"basicInfo", QJsonObject{{"userID", userID}, {"username", "op"}}},
+          {"KorvaneResRights", rightsJson(rights)},
+          {"scrnRight", screens}});
+}
+
+bool sameRights(const KorvaneRights& a, const KorvaneRights& b)
+{
+    return !CMultiDevSyncObserver::moduleRightsDiffer(a, b);
+}
+
+// One spy on every signal the observer declares; reports which fired.
+class SignalSpies
+{
+public:
+    explicit SignalSpies(CMultiDevSyncObserver* observer)
+    {
+        const QMetaObject* meta = observer->metaObject();
+        for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+            const QMetaMethod method = meta->method(i);
+            if (method.methodType() != QMetaMethod::Signal)
+                continue;
+            m_names << QString::fromLatin1(method.name());
+            m_spies.emplace_back(new QSignalSpy(observer, ("2" + method.methodSignature()).constData()));
+        }
+    }
+    // "name(args)" of each emission, in declaration order of the signals.
+    QStringList fired() const
+    {
+        QStringList result;
+        for (size_t i = 0; i < m_spies.size(); ++i) {
+            for (const QList<QVariant>& args : *m_spies[i]) {
+                QStringList texts;
+                for (const QVariant& arg : args)
+                    texts << arg.toString();
+                result << m_names[int(i)] + "(" + texts.join(",") + ")";
+            }
+        }
+        return result;
+    }
+
+private:
+    QStringList m_names;
+    std::vector<std::unique_ptr<QSignalSpy>> m_spies;
+};
+
+} // namespace
+
+class TestMultiDevSync : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+
+    void syncTypes_data();
+    void syncTypes();
+    void signalsQueueToTheGuiThread();
+    void eachModuleRight_data();
+    void eachModuleRight();
+    void otherUsersProfileChangesNothing();
+    void screenGroupRights_data();
+    void screenGroupRights();
+};
+
+void TestMultiDevSync::initTestCase()
+{
+    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+}
+
+void TestMultiDevSync::cleanupTestCase()
+{
+    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
+}
+
+void TestMultiDevSync::init()
+{
+    sManagerLoginInfo login;
+    login.userID = kOperatorID;
+    login.role = e_operator;
+    CConfig::getInstance()->setLoginInfo(login);
+    sScrnInfo screen;
+    screen.scrnID = 3;
+    screen.rights = e_read_only;
+    CScrnRightsData::getInstance()->refill({screen});
+}
+
+void TestMultiDevSync::syncTypes_data()
+{
+    QTest::addColumn<int>("syncType");
+    QTest::addColumn<QStringList>("fired");
+
+    const auto row = [](int type, const QString& signal) {
+        QTest::addRow("%d", type) << type << (signal.isEmpty() ? QStringList() : QStringList{signal});
+    };
+    for (int type : {506, 508, 509})
+        row(type, "sigUserSync()");
+    for (int type : {1505, 1506, 1508, 1511})
+        row(type, QString("SigScrnSceneSync(12,%1)").arg(type));
+    for (int type : {1513, 1514})
+        row(type, "sigSpliceSync()");
+    for (int type : {1515, 1524, 1525, 1526, 1550, 1551})
+        row(type, "sigScrnWndSync(12)");
+    row(1518, "sigScrnOSDSync(12)");
+    for (int type : {1522, 1523})
+        row(type, "sigScrnSync()");
+    row(1539, "sigScrnBackPicSync(12)");
+    row(1546, "SigScrnLoopSync(12)");
+    for (int type : {2018, 2019, 2020})
+        row(type, "sigSeatSync()");
+    for (int type : {2501, 2503, 2507, 2509, 2510, 2511, 2514})
+        row(type, "sigMatrixSync()");
+    for (int type : {3018, 3023})
+        row(type, "sigAudioVideoBindSync()");
+    for (int type : {0, 527, 1520, 3002, 3005, 21000})
+        row(type, QString());
+}
+
+void TestMultiDevSync::syncTypes()
+{
+    QFETCH(int, syncType);
+    QFETCH(QStringList, fired);
+
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    feed(server_send2host_syncCommand, {{"syncType", syncType}, {"scrnID", 12}});
+    QCOMPARE(spies.fired(), fired);
+}
+
+void TestMultiDevSync::signalsQueueToTheGuiThread()
+{
+    // The socket thread emits; a page on the GUI thread gets the screen id.
+    QObject page;
+    qint64 received = 0;
+    Qt::HANDLE slotThread = nullptr;
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::SigScrnSceneSync, &page,
+            [&](qint64 scrnID, int) {
+                received = scrnID;
+                slotThread = QThread::currentThreadId();
+            });
+    std::thread socketThread([] {
+        // Beyond 32 bits: the id travels whole.
+        feed(server_send2host_syncCommand, QByteArray(R"({"syncType": 1506, "scrnID": 1099511627779})"));
+    });
+    socketThread.join();
+    QTRY_COMPARE(received, qint64(1099511627779LL));
+    QCOMPARE(slotThread, QThread::currentThreadId());
+}
+
+void TestMultiDevSync::eachModuleRight_data()
+{
+    QTest::addColumn<KorvaneRights>("profile");
+
+    const auto row = [](const char* name, auto field, auto value) {
+        KorvaneRights rights;
+        rights.*field = value;
+        QTest::newRow(name) << rights;
+    };
+    row("scrnRights", &KorvaneRights::scrnRights, int(e_read_only));
+    row("matrixRights", &KorvaneRights::matrixRights, int(e_hide));
+    row("centerCtrlRights", &KorvaneRights::centerCtrlRights, int(e_none));
+    row("ipcCtrlRights", &KorvaneRights::ipcCtrlRights, int(e_hide));
+    row("signalRights", &KorvaneRights::signalRights, int(e_read_only));
+    row("IPCRights", &KorvaneRights::IPCRights, int(e_none));
+    row("scrnCtrlRights", &KorvaneRights::scrnCtrlRights, int(e_hide));
+    row("kvmCtrlRights", &KorvaneRights::kvmCtrlRights, int(e_read_only));
+    row("permissionRights", &KorvaneRights::permissionRights, int(e_none));
+    row("deviceStatusRights", &KorvaneRights::deviceStatusRights, int(e_hide));
+    row("loginRights", &KorvaneRights::loginRights, false);
+}
+
+void TestMultiDevSync::eachModuleRight()
+{
+    QFETCH(KorvaneRights, profile);
+
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    feedProfile(kOperatorID, KorvaneRights()); // the stored rights: nothing to do
+    QCOMPARE(spies.fired(), QStringList());
+    feedProfile(kOperatorID, profile);
+    QCOMPARE(spies.fired(), QStringList{"sigModuleRightsChange()"});
+    QVERIFY(sameRights(CConfig::getInstance()->getModuleRights(), profile));
+}
+
+void TestMultiDevSync::otherUsersProfileChangesNothing()
+{
+    // The users page asks for other accounts with the same request.
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    KorvaneRights revoked;
+    revoked.scrnRights = e_none;
+    revoked.centerCtrlRights = e_none;
+    feedProfile(kOperatorID + 1, revoked, QJsonArray{QJsonObject{{"scrnID", 99}, {"rights", 0}}});
+    QCOMPARE(spies.fired(), QStringList());
+    QVERIFY(sameRights(CConfig::getInstance()->getModuleRights(), KorvaneRights()));
+}
+
+void TestMultiDevSync::screenGroupRights_data()
+{
+    QTest::addColumn<QJsonArray>("screens");
+    QTest::addColumn<QStringList>("fired");
+
+    QTest::newRow("no screens") << QJsonArray() << QStringList();
+    QTest::newRow("same right") << QJsonArray{QJsonObject{{"scrnID", 3}, {"rights", 1}}} << QStringList();
+    QTest::newRow("another right") << QJsonArray{QJsonObject{{"scrnID", 3}, {"rights", 0}}}
+                                   << QStringList{"sigScrnSync()"};
+    QTest::newRow("unknown screen") << QJsonArray{QJsonObject{{"scrnID", 4}, {"rights", 1}}}
+                                    << QStringList{"sigScrnSync()"};
+}
+
+void TestMultiDevSync::screenGroupRights()
+{
+    QFETCH(QJsonArray, screens);
+    QFETCH(QStringList, fired);
+
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    feedProfile(kOperatorID, KorvaneRights(), screens);
+    QCOMPARE(spies.fired(), fired);
+}
+
+QTEST_GUILESS_MAIN(TestMultiDevSync)
+#include "tst_multidevsync.moc"

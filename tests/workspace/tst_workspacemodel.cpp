@@ -1,0 +1,332 @@
+#include "core/clayeroperation.h"
+#include "core/cscrnwidgetdata.h"
+#include "globaldef.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::vector<int>)
+
+namespace {
+
+constexpr qint64 kScrn = 7;
+
+sScrnWnd window(qint64 wndID, int layer, int index = 0)
+{
+    sScrnWnd wnd;
+    wnd.wndID = wndID;
+    wnd.layer = layer;
+    wnd.index = index;
+    return wnd;
+}
+
+std::vector<int> layersOf(const CScrnWidgetData& data)
+{
+    std::vector<int> layers;
+    for (const sScrnWnd& wnd : data.getScrnWnd(kScrn))
+        layers.push_back(wnd.layer);
+    return layers;
+}
+
+sScrnBasicInfo screen(qint64 id, const QString& name, int rights = e_all_right)
+{
+    sScrnBasicInfo info;
+    info.scrnID = id;
+    info.name = name;
+    info.rights = rights;
+    return info;
+}
+
+} // namespace
+
+class tst_WorkspaceModel : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowNumberIsSmallestFree();
+    void layerOperations_data();
+    void layerOperations();
+    void resetLayersSortsStably();
+    void defaultCurrentScreen();
+    void unknownScreenDefaults();
+    void presetRoundTrip();
+    void guideLineCells();
+    void evenGridNeedsARecord();
+    void snappingDistance_data();
+    void snappingDistance();
+    void snapping_data();
+    void snapping();
+    void lookUpsReturnCopies();
+};
+
+void tst_WorkspaceModel::windowNumberIsSmallestFree()
+{
+    CScrnWidgetData data;
+    QCOMPARE(data.genWndIndex(kScrn), 1);
+    data.addScrnWnd(kScrn, window(11, 1, 1));
+    data.addScrnWnd(kScrn, window(12, 2, 2));
+    data.addScrnWnd(kScrn, window(14, 3, 4));
+    QCOMPARE(data.genWndIndex(kScrn), 3);
+    data.deleteScrnWnd(kScrn, 11);
+    QCOMPARE(data.genWndIndex(kScrn), 1);
+}
+
+// Windows 1, 2, 3 on layers 1, 2, 3 in list order; one operation on one window.
+void tst_WorkspaceModel::layerOperations_data()
+{
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<qint64>("wndID");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<std::vector<int>>("layers");
+    QTest::newRow("top from bottom") << "top" << qint64(1) << 3 << std::vector<int>{3, 1, 2};
+    QTest::newRow("top of the top one") << "top" << qint64(3) << 3 << std::vector<int>{1, 2, 3};
+    QTest::newRow("up of the top one") << "up" << qint64(3) << 3 << std::vector<int>{1, 2, 3};
+    QTest::newRow("up from the middle") << "up" << qint64(2) << 3 << std::vector<int>{1, 3, 2};
+    QTest::newRow("down from the middle") << "down" << qint64(2) << 1 << std::vector<int>{2, 1, 3};
+    QTest::newRow("down of the bottom one") << "down" << qint64(1) << 1 << std::vector<int>{1, 2, 3};
+    QTest::newRow("bottom from the top") << "bottom" << qint64(3) << 1 << std::vector<int>{2, 3, 1};
+    QTest::newRow("missing window") << "top" << qint64(99) << 0 << std::vector<int>{1, 2, 3};
+    QTest::newRow("delete the middle") << "delete" << qint64(2) << 0 << std::vector<int>{1, 2};
+    QTest::newRow("delete a missing id") << "delete" << qint64(99) << 0 << std::vector<int>{1, 2, 3};
+}
+
+void tst_WorkspaceModel::layerOperations()
+{
+    QFETCH(QString, op);
+    QFETCH(qint64, wndID);
+    QFETCH(int, result);
+    QFETCH(std::vector<int>, layers);
+    CScrnWidgetData data;
+    for (int i = 1; i <= 3; ++i)
+        data.addScrnWnd(kScrn, window(i, i, i));
+    int got = 0;
+    if (op == "top")
+        got = data.wndMoveTop(kScrn, wndID);
+    else if (op == "up")
+        got = data.wndMoveUp(kScrn, wndID);
+    else if (op == "down")
+        got = data.wndMoveDown(kScrn, wndID);
+    else if (op == "bottom")
+        got = data.wndMoveBottom(kScrn, wndID);
+    else
+        data.deleteScrnWnd(kScrn, wndID);
+    QCOMPARE(got, result);
+    QCOMPARE(layersOf(data), layers);
+}
+
+void tst_WorkspaceModel::resetLayersSortsStably()
+{
+    CScrnWidgetData data;
+    QCOMPARE(data.resetWndLayer(kScrn), 1);
+    data.addScrnWnd(kScrn, window(1, 5));
+    data.addScrnWnd(kScrn, window(2, 80));
+    data.addScrnWnd(kScrn, window(3, 5));
+    QCOMPARE(data.getScrnMaxLayer(kScrn), 80);
+    QCOMPARE(data.resetWndLayer(kScrn), 4);
+    const QList<sScrnWnd> windows = data.getScrnWnd(kScrn);
+    QCOMPARE(windows.size(), 3);
+    QCOMPARE(windows[0].wndID, qint64(1));
+    QCOMPARE(windows[1].wndID, qint64(3));
+    QCOMPARE(windows[2].wndID, qint64(2));
+    QCOMPARE(layersOf(data), (std::vector<int>{1, 2, 3}));
+}
+
+void tst_WorkspaceModel::defaultCurrentScreen()
+{
+    CScrnWidgetData data;
+    QVERIFY(!data.setDefCurScrn());
+    data.addScrn(screen(1, "B"));
+    data.addScrn(screen(2, "A"));
+    data.addScrn(screen(3, "0", e_hide));
+    data.SortScrnList();
+    data.setCurScrnID(3);
+    QVERIFY(data.setDefCurScrn());
+    QCOMPARE(data.getCurScrnID(), qint64(2)); // first visible in name order
+    QCOMPARE(data.getScrnCount(), 2);
+    std::vector<sScrnSwitchBtn> buttons;
+    data.getScrnList(buttons);
+    QCOMPARE(int(buttons.size()), 2);
+    QCOMPARE(buttons[0].name, QString("A"));
+
+    CScrnWidgetData hidden;
+    hidden.addScrn(screen(1, "A", e_hide));
+    hidden.setCurScrnID(1);
+    QVERIFY(hidden.setDefCurScrn());
+    QCOMPARE(hidden.getCurScrnID(), qint64(0));
+}
+
+void tst_WorkspaceModel::unknownScreenDefaults()
+{
+    CScrnWidgetData data;
+    data.addScrn(screen(1, "A"));
+    QCOMPARE(data.getScrnSize(1), QSize(1920, 1080));
+    QCOMPARE(data.getScrnRight(42), int(e_none));
+    QCOMPARE(data.getScrnWndPos(1, 5), QRectF(0, 0, 0, 0));
+    QVERIFY(!data.isCurLoopStart());
+    QVERIFY(!data.getCurScrnOSDInfo(1).has_value());
+}
+
+void tst_WorkspaceModel::presetRoundTrip()
+{
+    CScrnWidgetData data;
+    data.addScrn(screen(kScrn, "wall"));
+    data.setCurScrnID(kScrn);
+    sScrnWnd wnd = window(5, 2, 1);
+    wnd.signalID = 900;
+    wnd.curPos = QRectF(10.5, 20, 100.4, 50);
+    wnd.bMax = true;
+    wnd.bLock = true;
+    wnd.isSvep = true;
+    data.addScrnWnd(kScrn, wnd);
+    sScrnSpliteline lines;
+    lines.onOff = false;
+    lines.vHoriPos = {100, 200};
+    lines.vVertiPos = {50};
+    data.setScrnSpliteline(kScrn, lines);
+
+    const sScrnScene scene = data.genCurScrnScene(77, QStringLiteral("预设"));
+    QCOMPARE(scene.name, QStringLiteral("预设").toStdString());
+    QCOMPARE(int(scene.vWndInfo.size()), 1);
+    const sScrnWndInfo& info = scene.vWndInfo[0];
+    // Edges round as QRectF::toRect: x 11, right round(110.9) = 111, so w 100.
+    QCOMPARE(info.position.x, 11);
+    QCOMPARE(info.position.w, 100);
+    QVERIFY(info.bLocked && info.isSvep);
+    QCOMPARE(int(scene.vSplitLine.size()), 3); // off lines are still saved
+    QCOMPARE(scene.vSplitLine[0].direction, int(e_direct_hori));
+    QCOMPARE(scene.vSplitLine[2].direction, int(e_direct_vert));
+
+    data.setScrnScene(kScrn, scene);
+    data.deleteAllScrnWnd(kScrn);
+    QVERIFY(data.setSceneData2Scrn(77, kScrn));
+    const auto opened = data.getScrnWnd(kScrn, 5);
+    QVERIFY(opened.has_value());
+    QCOMPARE(opened->curPos, QRectF(11, 20, 100, 50));
+    QCOMPARE(opened->lastPos, opened->curPos);
+    QVERIFY(!opened->bMax);
+    QVERIFY(opened->bLock);
+    QCOMPARE(opened->signalID, qint64(900));
+
+    QVERIFY(data.setSceneData2Scrn(12345, kScrn));
+    QVERIFY(data.getScrnWnd(kScrn).isEmpty());
+
+    CScrnWidgetData fresh;
+    fresh.setCurScrnID(3);
+    QVERIFY(fresh.genCurScrnScene(1, "x").vSplitLine.empty());
+    QVERIFY(fresh.isOpenSpliteline(3)); // the preset made a default record
+}
+
+void tst_WorkspaceModel::guideLineCells()
+{
+    CScrnWidgetData data;
+    QVERIFY(data.getSplitRect(kScrn).empty());
+    sScrnSpliteline lines;
+    lines.vVertiPos = {640, 1280};
+    data.setScrnSpliteline(kScrn, lines);
+    const std::vector<QRect> cells = data.getSplitRect(kScrn);
+    const std::vector<QRect> expected{QRect(0, 0, 640, 1080), QRect(640, 0, 640, 1080), QRect(1280, 0, 640, 1080)};
+    QCOMPARE(cells, expected);
+
+    lines.vHoriPos = {540};
+    data.setScrnSpliteline(kScrn, lines);
+    QCOMPARE(data.getSplitRect(kScrn)[1], QRect(0, 540, 640, 540)); // column-major
+
+    QVERIFY(data.moveSplitelinePos(kScrn, 5, false, 10));
+    QCOMPARE(data.getSplitlineCount(kScrn), 3);
+    QVERIFY(!data.moveSplitelinePos(99, 0, false, 10));
+
+    lines.onOff = false;
+    data.setScrnSpliteline(kScrn, lines);
+    QVERIFY(data.getSplitRect(kScrn).empty());
+}
+
+void tst_WorkspaceModel::evenGridNeedsARecord()
+{
+    CScrnWidgetData data;
+    sScrnBasicInfo info = screen(kScrn, "wall");
+    info.width = 1000;
+    info.height = 1080;
+    data.addScrn(info);
+    data.setScrnSpliteline(kScrn, QSize(3, 2));
+    QCOMPARE(data.getSplitlineCount(kScrn), 0);
+    QVERIFY(data.isOpenSpliteline(kScrn));
+    data.setScrnSpliteline(kScrn, QSize(3, 2));
+    std::vector<int> verti;
+    std::vector<int> hori;
+    data.getSplitLinePos(kScrn, verti, hori);
+    QCOMPARE(verti, (std::vector<int>{333, 666}));
+    QCOMPARE(hori, (std::vector<int>{540}));
+}
+
+void tst_WorkspaceModel::snappingDistance_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("distance");
+    QTest::newRow("half") << 0.5f << 12;
+    QTest::newRow("one") << 1.0f << 6;
+    QTest::newRow("double") << 2.0f << 3;
+    QTest::newRow("twenty: never 0") << 20.0f << 1;
+    QTest::newRow("zero counts as one") << 0.0f << 6;
+    QTest::newRow("negative counts as one") << -2.0f << 6;
+}
+
+void tst_WorkspaceModel::snappingDistance()
+{
+    QFETCH(float, scale);
+    QFETCH(int, distance);
+    g_dpi = 1.0f;
+    CLayerOperation op;
+    op.initBackupLayerData({}, scale);
+    QCOMPARE(op.attractionPixel(), distance);
+}
+
+// A fixed window at (100, 100, 200, 200); the dragged one starts at
+// (400, 130, 100, 100), no horizontal edge near any other, and is moved to
+// the proposed left edge.
+void tst_WorkspaceModel::snapping_data()
+{
+    QTest::addColumn<float>("scale");
+    QTest::addColumn<int>("wallWidth");
+    QTest::addColumn<qreal>("proposedX");
+    QTest::addColumn<bool>("snapped");
+    QTest::addColumn<qreal>("resultX");
+    QTest::newRow("4 px right of the edge snaps") << 1.0f << 1920 << qreal(304) << true << qreal(300);
+    QTest::newRow("4 px left of the edge snaps") << 1.0f << 1920 << qreal(296) << true << qreal(300);
+    QTest::newRow("6 px is near but not close enough") << 1.0f << 1920 << qreal(306) << false << qreal(306);
+    QTest::newRow("10 px at half scale snaps") << 0.5f << 1920 << qreal(310) << true << qreal(300);
+    QTest::newRow("4 px at double scale stays") << 2.0f << 1920 << qreal(304) << false << qreal(304);
+    QTest::newRow("2 px at double scale snaps") << 2.0f << 1920 << qreal(302) << true << qreal(300);
+    QTest::newRow("snap past the wall is refused") << 1.0f << 390 << qreal(304) << false << qreal(304);
+    QTest::newRow("wall edge itself") << 1.0f << 1920 << qreal(1823) << true << qreal(1820);
+}
+
+void tst_WorkspaceModel::snapping()
+{
+    QFETCH(float, scale);
+    QFETCH(int, wallWidth);
+    QFETCH(qreal, proposedX);
+    QFETCH(bool, snapped);
+    QFETCH(qreal, resultX);
+    g_dpi = 1.0f;
+    CLayerOperation op;
+    op.setBackWidth(wallWidth);
+    op.setBackHeight(1080);
+    op.initBackupLayerData({QRectF(100, 100, 200, 200), QRectF(400, 130, 100, 100)}, scale);
+    QRectF rect(proposedX, 130, 100, 100);
+    QCOMPARE(op.moveLayerAttraction(0, 0, 1, rect), snapped);
+    QCOMPARE(rect.x(), resultX);
+    QCOMPARE(rect.y(), qreal(130));
+}
+
+void tst_WorkspaceModel::lookUpsReturnCopies()
+{
+    CScrnWidgetData data;
+    data.addScrnWnd(kScrn, window(1, 1));
+    QList<sScrnWnd> held = data.getScrnWnd(kScrn);
+    data.setScrnWndPos(kScrn, 1, QRectF(1, 2, 3, 4));
+    data.deleteAllScrnWnd(kScrn);
+    QCOMPARE(held.size(), 1);
+    QCOMPARE(held[0].curPos, QRectF(0, 0, 400, 400));
+}
+
+QTEST_GUILESS_MAIN(tst_WorkspaceModel)
+#include "tst_workspacemodel.moc"

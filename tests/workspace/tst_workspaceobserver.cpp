@@ -1,0 +1,220 @@
+// The workspace observer: replies rebuild the model, and preset and loop
+// lists land on the screen they were asked for or nowhere.
+#include "core/cscrnrightsdata.h"
+#include "core/cscrnwidgetdata.h"
+#include "emissioncounter.h"
+#include "fakemanagerprocess.h"
+#include "job/cscrnwidgetjob.h"
+#include "observer/cobservercontainer.h"
+#include "observer/cscrnwidgetobserver.h"
+#include "sender/csender.h"
+#include "testlink.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+sScrnInfo screen(qint64 id, const std::string& name, int width = 0, int height = 0)
+{
+    sScrnInfo info;
+    info.scrnID = id;
+    info.name = name;
+    info.width = width;
+    info.height = height;
+    return info;
+}
+
+QJsonObject sceneListReply(const QString& presetName)
+{
+    return QJsonObject{{"res", 0},
+                       {"data", QJsonObject{{"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", 21}}}}}}};
+}
+
+} // namespace
+
+class tst_WorkspaceObserver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanupTestCase();
+    void screenListOrderAndDefaults();
+    void oneScreenReplaces();
+    void loopPresetOnlyForCurrentScreen();
+    void listsWithoutRequestGoToCurrentScreen();
+    void staleListsAreDropped();
+    void failedListDoesNotShiftLaterOnes();
+};
+
+void tst_WorkspaceObserver::cleanupTestCase()
+{
+    QVERIFY(takeShutdownRoad() < 5000); // the link was started by the list tests
+}
+
+void tst_WorkspaceObserver::screenListOrderAndDefaults()
+{
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    QSignalSpy rebuilt(&observer, &CScrnWidgetObserver::allScrnListDataBack);
+    sScrnInfoList list;
+    list.vScrnInfo = {screen(1, "B", 3840, 2160), screen(2, "A"), screen(3, "B")};
+    list.vScrnInfo[0].rights = e_read_only;
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    QCOMPARE(rebuilt.count(), 1);
+    std::vector<sScrnSwitchBtn> buttons;
+    data.getScrnList(buttons);
+    QCOMPARE(int(buttons.size()), 3);
+    QCOMPARE(buttons[0].scrnID, qint64(2));
+    QCOMPARE(buttons[1].scrnID, qint64(3)); // equal names: later in the reply first
+    QCOMPARE(buttons[2].scrnID, qint64(1));
+    QCOMPARE(data.getScrnSize(1), QSize(1920, 1080)); // sizes wait for the screen's own reply
+    QCOMPARE(data.getScrnRight(1), int(e_read_only));
+    QVERIFY(!CScrnRightsData::getInstance()->scrnRights(1, e_read_only));
+
+    observer.responseData(server_send2host_scrn_basic_list, nullptr, 5); // failure: nothing
+    QCOMPARE(rebuilt.count(), 1);
+}
+
+void tst_WorkspaceObserver::oneScreenReplaces()
+{
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    QSignalSpy single(&observer, &CScrnWidgetObserver::singleScrnDataBack);
+    sScrnInfoList list;
+    list.vScrnInfo = {screen(1, "A"), screen(2, "B")};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    data.setCurScrnID(1);
+    data.setScrnInitScale(2, 0.5);
+    sScrnWnd old;
+    old.wndID = 99;
+    data.addScrnWnd(2, old);
+
+    sScrnInfo detail = screen(2, "B", 3840, 2160); // not the current screen
+    detail.vLineInfo = {sCusSplitLine{e_direct_vert, 960}, sCusSplitLine{e_direct_hori, 540}};
+    sScrnWndInfo wnd;
+    wnd.wndID = 5;
+    wnd.position = sPosition{10, 20, 300, 200};
+    wnd.wndLayer = 2;
+    detail.vScrnWndInfo = {wnd};
+    observer.responseData(server_send2host_onescrn, &detail, 0);
+
+    QCOMPARE(single.count(), 1);
+    QCOMPARE(single[0][0].toLongLong(), 2LL);
+    QCOMPARE(data.getScrnSize(2), QSize(3840, 2160));
+    QCOMPARE(data.getScrnInitScale(2), 1.0); // a new wall size drops the fit scale
+    QVERIFY(!data.getScrnWnd(2, 99).has_value());
+    QCOMPARE(data.getScrnWndPos(2, 5), QRectF(10, 20, 300, 200));
+    QCOMPARE(data.getScrnWndLastPos(2, 5), QRectF(10, 20, 300, 200));
+    std::vector<int> verti;
+    std::vector<int> hori;
+    data.getSplitLinePos(2, verti, hori);
+    QCOMPARE(verti, std::vector<int>{960});
+    QCOMPARE(hori, std::vector<int>{540});
+}
+
+void tst_WorkspaceObserver::loopPresetOnlyForCurrentScreen()
+{
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    QSignalSpy opened(&observer, &CScrnWidgetObserver::loopSceneOpened);
+    data.setCurScrnID(3);
+    sScrnLoopScene other{4, 31, 22};
+    observer.responseData(server_send2host_update_loop_scene, &other, 0);
+    QCOMPARE(opened.count(), 0);
+    QCOMPARE(data.getScrnLoopScene().sceneID, qint64(0));
+    sScrnLoopScene mine{3, 31, 22};
+    observer.responseData(server_send2host_update_loop_scene, &mine, 0);
+    observer.responseData(server_send2host_update_loop_scene, &mine, 0);
+    QCOMPARE(opened.count(), 2);
+    QCOMPARE(data.getScrnLoopScene().sceneID, qint64(22));
+}
+
+void tst_WorkspaceObserver::listsWithoutRequestGoToCurrentScreen()
+{
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    data.setCurScrnID(3);
+    sScrnSceneList scenes;
+    sScrnScene b;
+    b.sceneID = 1;
+    b.name = "b";
+    sScrnScene a;
+    a.sceneID = 2;
+    a.name = "a";
+    scenes.vScrnScene = {b, a};
+    observer.responseData(server_send2host_scrn_scenelist, &scenes, 0);
+    QCOMPARE(data.getSceneNameList(3), (QStringList{"a", "b"}));
+    sSceneLoopList loops;
+    sSceneLoop loop;
+    loop.loopID = 8;
+    loops.vSceneLoop = {loop};
+    observer.responseData(server_send2host_scrn_looplist, &loops, 0);
+    QCOMPARE(data.getScrnLoop(3).size(), size_t(1));
+}
+
+// Presets of screen 1 are asked for, the operator switches to screen 2 and
+// asks again; the answer for screen 1 arrives first and must not be taken
+// for screen 2's.
+void tst_WorkspaceObserver::staleListsAreDropped()
+{
+    FakeManagerProcess manager;
+    QVERIFY2(manager.start(), qPrintable(manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
+
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    CObserverContainer::getInstance().addObserver(&observer);
+    EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
+    CScrnWidgetJob job(&data);
+
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 1")}, {"hold", true}}));
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}, {"hold", true}}));
+    data.setCurScrnID(1);
+    QVERIFY(job.getScrnSceneList(1));
+    data.setCurScrnID(2);
+    QVERIFY(job.getScrnSceneList(2));
+    QTRY_COMPARE(manager.frameCount(1503), 2);
+    QCOMPARE(manager.release(1503), 2);
+
+    // Replies are handled in order: once screen 2's list is in, screen 1's was dropped.
+    QVERIFY(presets.waitFor(1));
+    QCOMPARE(presets.count(), 1);
+    QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
+    QVERIFY(data.getSceneNameList(1).isEmpty());
+
+    CObserverContainer::getInstance().removeObserver(&observer);
+    manager.stop();
+}
+
+// A failed list reply reaches no observer, so its request's note is never
+// taken by it; once the note has outlived the reply time-out it must not be
+// taken for the next screen's list either.
+void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
+{
+    FakeManagerProcess manager;
+    QVERIFY2(manager.start(), qPrintable(manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
+
+    CScrnWidgetData data;
+    data.setListReplyTimeoutMs(50);
+    CScrnWidgetObserver observer(&data);
+    CObserverContainer::getInstance().addObserver(&observer);
+    EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
+    CScrnWidgetJob job(&data);
+
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 4}}}}));
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
+    data.setCurScrnID(1);
+    QVERIFY(job.getScrnSceneList(1));
+    QTest::qWait(80); // past the shortened reply time-out
+    data.setCurScrnID(2);
+    QVERIFY(job.getScrnSceneList(2));
+    QVERIFY(presets.waitFor(1));
+    QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
+
+    CObserverContainer::getInstance().removeObserver(&observer);
+    manager.stop();
+}
+
+QTEST_MAIN(tst_WorkspaceObserver)
+#include "tst_workspaceobserver.moc"

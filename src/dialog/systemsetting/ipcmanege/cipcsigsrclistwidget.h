@@ -41,6 +41,9 @@ public:
     // The text of the last message shown to the operator (tests, log).
     QString lastMessage() const { return m_lastMessage; }
     bool isBusy() const { return !m_pendingDeletes.empty(); }
+    // Import and export of a file already chosen in the file dialog.
+    void importFile(const QString& file);
+    void exportFile(const QString& file, const std::vector<sIPCInfo>& cameras);
 
 signals:
     void AllSelect(bool state);
@@ -69,8 +72,6 @@ private:
     void showToast(const QString& text);
     bool confirm(const QString& title, const QString& text);
     void deleteNext();
-    void importFile(const QString& file);
-    void exportFile(const QString& file, const std::vector<sIPCInfo>& cameras);
     std::vector<sIPCInfo> markedRows() const;
 
     CIpcTableView* m_pSignalTable = nullptr;

@@ -85,7 +85,7 @@ bool CIPCListWidgetData::updateIpcCompleterMode(const QString& text)
 {
     const bool draggable = mayDragToWall();
     m_pModel->clear();
-    for (const sIPCInfo& camera : *CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
+    for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (isShownRight(camera.right) && QString::fromStdString(camera.name).contains(text))
             m_pModel->appendRow(newCamera(camera, false, draggable));
     }

@@ -56,14 +56,14 @@ void CKvmBindWidgetData::updateKvmListModel()
 bool CKvmBindWidgetData::updateNodeModel(const QString& filter)
 {
     m_pNodeModel->clear();
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal()) {
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal()) {
         if (signal.sourceID != 0 || !isShownRight(signal.right) || !pagedata::passesFilter(signal.signalName, filter))
             continue;
         sListInfo info = pagedata::listInfo(signal.signalID, signal.signalName);
         info.itemtype = getSignalImageURL(signal).toStdString();
         m_pNodeModel->appendRow(pagedata::newListItem(QString::fromStdString(signal.signalName), info, true));
     }
-    for (const sIPCInfo& camera : *CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
+    for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (!isShownRight(camera.right) || !pagedata::passesFilter(camera.name, filter))
             continue;
         m_pNodeModel->appendRow(pagedata::newListItem(QString::fromStdString(camera.name),

@@ -30,13 +30,13 @@ CSignalGroupWidgetData::~CSignalGroupWidgetData() = default;
 
 void CSignalGroupWidgetData::updateSigSrcGroup()
 {
-    m_vGroupInfo = *CSignalSource::getInstance()->getAllGroup();
+    m_vGroupInfo = CSignalSource::getInstance()->getAllGroup().copy();
 }
 
 void CSignalGroupWidgetData::updateSigSrc()
 {
     m_vSignal.clear();
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal()) {
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal()) {
         if (signal.sourceID == 0)
             m_vSignal.push_back(signal);
     }
@@ -44,7 +44,7 @@ void CSignalGroupWidgetData::updateSigSrc()
 
 void CSignalGroupWidgetData::updateIpcSigSrc()
 {
-    m_vIpcSignalSrc = *CIpcSignalSource::getInstance()->getIpcSignalSrcList();
+    m_vIpcSignalSrc = CIpcSignalSource::getInstance()->getIpcSignalSrcList().copy();
 }
 
 bool CSignalGroupWidgetData::updateSigSrcModel(const QString& filter)

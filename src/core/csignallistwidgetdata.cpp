@@ -23,12 +23,12 @@ bool isHidden(const sSignalInfo& signal)
 
 std::vector<sSignalInfo> storeSignals()
 {
-    return *CSignalSource::getInstance()->getAllSignal();
+    return CSignalSource::getInstance()->getAllSignal().copy();
 }
 
 std::vector<sSignalGroupInfo> storeGroups()
 {
-    return *CSignalSource::getInstance()->getAllGroup();
+    return CSignalSource::getInstance()->getAllGroup().copy();
 }
 
 // Rows may be dragged onto the wall only with full rights on the screen module.
@@ -351,7 +351,7 @@ QString CSignalListWidgetData::getSignalName(qint64 signalID) const
 QStringList CSignalListWidgetData::getSignalNameList() const
 {
     QStringList names;
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal())
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal())
         names.append(QString::fromStdString(signal.signalName));
     return names;
 }
@@ -359,7 +359,7 @@ QStringList CSignalListWidgetData::getSignalNameList() const
 QStringList CSignalListWidgetData::getNodeNameList() const
 {
     QStringList names;
-    for (const sSignalInfo& signal : *CSignalSource::getInstance()->getAllSignal())
+    for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal())
         names.append(QString::fromStdString(signal.nodeName));
     return names;
 }

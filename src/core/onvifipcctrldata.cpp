@@ -22,7 +22,7 @@ void OnvifIpcCtrlData::ClearOnvifIpcData()
 void OnvifIpcCtrlData::UpdateOnvifIpcIp(const std::vector<std::string>& ips)
 {
     std::vector<sIPCInfo> found;
-    for (const sIPCInfo& camera : *CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
+    for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (camera.isSupportPTZ && isShownRight(camera.right)
             && std::find(ips.begin(), ips.end(), camera.ip) != ips.end())
             found.push_back(camera);

@@ -15,6 +15,8 @@
 #include "observer/cseatsettingobserver.h"
 #include "observer/centerctrlobserver.h"
 #include "core/centerctrlwidgetdata.h"
+#include "job/cscrnbkpicsetwidgetjob.h"
+#include "core/cscrnbkpicdata.h"
 #include "job/caudiovideobindwidgetjob.h"
 #include "job/centerctrljob.h"
 #include "job/cipcsigsrcwidgetjob.h"
@@ -78,6 +80,8 @@ private slots:
     void initTestCase();
     void init();
     void cleanupTestCase();
+    void samePictureQueryAnswersWhetherTheManagerHoldsIt_data();
+    void samePictureQueryAnswersWhetherTheManagerHoldsIt();
 
     void operationAnswersByItsKind_data();
     void operationAnswersByItsKind();
@@ -250,6 +254,23 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     row("videoAudioBind", 3018, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().videoAudioBind({1, 2})); });
     row("videoAudioUnbind", 3029, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().videoAudioUnbind(1)); });
     row("resetVideoAudioBind", 3023, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().resetVideoAudioBind()); });
+    row("getScrnBkPic", 1538, Sent, [] {
+        CScrnBkPicData pictures(2);
+        return flag(CScrnBkPicSetWidgetJob(&pictures).getScrnBkPic(2));
+    });
+    row("getCurScrnBkPicEnable", 1543, Sent, [] { return flag(CScrnBkPicSetWidgetJob().getCurScrnBkPicEnable(2)); });
+    row("getScrnCurBackPic", 1544, Sent, [] { return flag(CScrnBkPicSetWidgetJob().getScrnCurBackPic(2)); });
+    row("deleteBkPic", 1529, Acknowledged, [] {
+        CScrnBkPicData pictures(2);
+        return flag(CScrnBkPicSetWidgetJob(&pictures).deleteBkPic("f", "m"));
+    });
+    row("setBkPicShowType", 1540, Acknowledged, [] {
+        CScrnBkPicData pictures(2);
+        return flag(CScrnBkPicSetWidgetJob(&pictures).setBkPicShowType(2));
+    });
+    row("uploadScrnBkPic", 1527, Sent, [] { return flag(CScrnBkPicSetWidgetJob().uploadScrnBkPic(2, sScrnBkPicData{})); });
+    row("setCurScrnBkPic", 1539, Sent, [] { return flag(CScrnBkPicSetWidgetJob().setCurScrnBkPic(2, "f", "m")); });
+    row("setScrnBkPicEnable", 1541, Acknowledged, [] { return flag(CScrnBkPicSetWidgetJob().setScrnBkPicEnable(2, true)); });
 }
 
 void tst_pagejobs::operationAnswersByItsKind()
@@ -266,6 +287,24 @@ void tst_pagejobs::operationAnswersByItsKind()
     QVERIFY(answerWith(kRefusal));
     const int refused = operation();
     QCOMPARE(refused, kind == Raw ? kRefusal : kind == Sent ? 1 : 0);
+}
+
+void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<bool>("held");
+    QTest::newRow("held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", true}}}} << true;
+    QTest::newRow("not held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", false}}}} << false;
+    QTest::newRow("refused") << QJsonObject{{"res", kRefusal}} << false;
+}
+
+// True only when the manager already holds the picture (the upload is then skipped).
+void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt()
+{
+    QFETCH(QJsonObject, reply);
+    QFETCH(bool, held);
+    QVERIFY(m_manager.setReplyBody(1528, reply));
+    QCOMPARE(CScrnBkPicSetWidgetJob().querySameScrnBackPicture(sQuerySameScrnPicInfo{2, "f", "m"}), held);
 }
 
 void tst_pagejobs::guardsSendNothing_data()

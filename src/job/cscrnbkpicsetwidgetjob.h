@@ -1,0 +1,33 @@
+#pragma once
+
+#include "job/cjobbase.h"
+#include "cprotocoldata.h"
+
+#include <string>
+
+class CScrnBkPicData;
+
+// Background-picture requests of the background-picture dialog and the
+// workspace page. The picture itself travels as UDP packets (PicSendJob).
+class CScrnBkPicSetWidgetJob : public CJobBase
+{
+public:
+    explicit CScrnBkPicSetWidgetJob(CScrnBkPicData* pScrnBkPicData = nullptr)
+        : m_pScrnBkPicData(pScrnBkPicData)
+    {
+    }
+
+    bool getScrnBkPic(qint64 scrnID);
+    bool getCurScrnBkPicEnable(qint64 scrnID);
+    bool getScrnCurBackPic(qint64 scrnID);
+    bool deleteBkPic(const std::string& fileName, const std::string& md5);
+    // Sends the show type of every picture the data object holds, in its order.
+    bool setBkPicShowType(qint64 scrnID);
+    bool querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo);
+    bool uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData);
+    bool setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5);
+    bool setScrnBkPicEnable(qint64 scrnID, bool enable);
+
+private:
+    CScrnBkPicData* m_pScrnBkPicData;
+};

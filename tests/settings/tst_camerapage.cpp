@@ -15,6 +15,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcheaderview.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsigsrclistwidget.h"
+#include "dialog/systemsetting/ipcmanege/cipctabledelegate.h"
 #include "dialog/systemsetting/ipcmanege/cipctableview.h"
 #include "dialog/systemsetting/ipcmanege/logindialog.h"
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
@@ -123,6 +124,7 @@ private:
 void tst_camerapage::initTestCase()
 {
     qputenv("HOME", m_dir.path().toUtf8());
+    qRegisterMetaType<int64_t>("int64_t");
     FakeManagerProcess::Options options;
     options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
     QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
@@ -280,8 +282,11 @@ void tst_camerapage::pagingReturnsToPageOneWhenPagesShrink()
     m_page->updateWidget();
     BtnPageListWidget* pager = m_page->pager();
     QCOMPARE(pager->pageCount(), 3);
-    emit pager->SigClickPageBtn(3);
-    m_page->OnUpdateCurPage(3);
+    for (QPushButton* button : pager->pageButtons()) {
+        if (button->text() == QStringLiteral("3"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    QCOMPARE(pager->GetCurPage(), 3);
     QCOMPARE(m_page->data()->getModel()->rowCount(), 5);
     m_page->OnSelectPrePageCount(50);
     QCOMPARE(pager->GetCurPage(), 1);
@@ -373,18 +378,16 @@ void tst_camerapage::readOnlyEditSendsNothing()
 void tst_camerapage::batchDeleteGoesOnAfterAFailure()
 {
     loadDemoIntoPage();
-    // 一楼大厅半球 (403) goes away behind the page's back: its deletion fails.
-    QVERIFY(m_manager.ok(QStringLiteral("removeRecord"),
-                         {{QStringLiteral("kind"), QStringLiteral("cameras")}, {QStringLiteral("key"), 403}}));
     CIpcSigSrcListWidget* list = m_page->listWidget();
     QStandardItemModel* model = m_page->data()->getModel();
     std::vector<qint64> order;
-    for (int row = 0; row < model->rowCount(); ++row)
+    for (int row = 0; row < 3; ++row)
         order.push_back(model->item(row)->data(ItemIdRole).value<sIPCInfo>().signalID);
-    const auto failing = std::find(order.begin(), order.end(), 403);
-    QVERIFY(failing != order.end() && failing != order.begin() && failing + 1 != order.end());
-    for (auto it = failing - 1; it != failing + 2; ++it)
-        list->singleSelectOrCancel(*it);
+    // The second marked camera goes away behind the page's back: its deletion fails.
+    QVERIFY(m_manager.ok(QStringLiteral("removeRecord"),
+                         {{QStringLiteral("kind"), QStringLiteral("cameras")}, {QStringLiteral("key"), order[1]}}));
+    for (qint64 id : order)
+        list->singleSelectOrCancel(id);
     QSignalSpy finished(list, &CIpcSigSrcListWidget::batchFinished);
     answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
     answerNext<CMessageDialog>([](CMessageDialog* dialog) { dialog->reject(); });
@@ -404,8 +407,8 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(dialog.refreshButton(), Qt::LeftButton);
-    // The three stored ONVIF cameras are not listed: header + two found.
-    QTRY_COMPARE(dialog.data()->getModel()->rowCount(), 3);
+    // The three stored ONVIF cameras are not listed: header + four found.
+    QTRY_COMPARE(dialog.data()->getModel()->rowCount(), 5);
     QCOMPARE(m_manager.bodies(2801).value(0),
              (QJsonObject{{QStringLiteral("firstIp"), QString()}, {QStringLiteral("netmask"), QString()},
                           {QStringLiteral("netSegmentNum"), 0}}));
@@ -428,17 +431,22 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     for (const QJsonObject& frame : m_manager.frames())
         codes << frame.value(QStringLiteral("code")).toInt();
     codes.removeAll(1003);
-    // 2801, two logins, then one add (the second camera refuses the account).
-    QCOMPARE(codes, (QList<int>{2801, 2802, 2802, 3020}));
-    const QJsonObject added = m_manager.bodies(3020).value(0);
-    QCOMPARE(added.value(QStringLiteral("protocolType")).toString(), QStringLiteral("onvif"));
-    QCOMPARE(added.value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.20.41"));
-    QCOMPARE(added.value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC001"));
+    // The scan, every login, then the adds of the two cameras that took the
+    // offered account (.34 and .35 refuse it).
+    QCOMPARE(codes, (QList<int>{2801, 2802, 2802, 2802, 2802, 3020, 3020}));
+    const QList<QJsonObject> added = m_manager.bodies(3020);
+    QCOMPARE(added[0].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.20.41"));
+    QCOMPARE(added[1].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.20.42"));
+    for (const QJsonObject& body : added)
+        QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("onvif"));
+    QCOMPARE(added[0].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC001"));
+    QCOMPARE(added[1].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC002"));
     QCOMPARE(m_manager.frames().last().value(QStringLiteral("code")).toInt(), 1003);
     const std::vector<sOnvifIpcInfo> found = dialog.data()->getOnvifIpcList();
-    QCOMPARE(int(found.size()), 2);
-    QCOMPARE(int(found[0].state), int(e_add));
-    QCOMPARE(int(found[1].state), int(e_psw_error));
+    QCOMPARE(int(found.size()), 4);
+    QCOMPARE(int(found[0].state), int(e_psw_error));
+    QCOMPARE(int(found[2].state), int(e_add));
+    QCOMPARE(int(found[3].state), int(e_add));
     dialog.reject();
     QVERIFY(!dialog.isVisible());
 }

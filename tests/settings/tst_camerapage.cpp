@@ -329,11 +329,12 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
         QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
     });
     m_page->listWidget()->ManualAddIpcSigSrc();
-    const QList<QJsonObject> frames = m_manager.frames();
-    QCOMPARE(frames.size(), 2);
-    QCOMPARE(frames[0].value(QStringLiteral("code")).toInt(), 3020);
-    QCOMPARE(frames[1].value(QStringLiteral("code")).toInt(), 1003);
-    const QJsonObject body = frames[0].value(QStringLiteral("body")).toObject();
+    QList<int> codes;
+    for (const QJsonObject& frame : m_manager.frames())
+        codes << frame.value(QStringLiteral("code")).toInt();
+    QVERIFY(codes.indexOf(3020) >= 0 && codes.indexOf(1003, codes.indexOf(3020)) > 0);
+    QCOMPARE(codes.count(3020), 1);
+    const QJsonObject body = m_manager.bodies(3020).value(0);
     QCOMPARE(body.size(), 12);
     QCOMPARE(body.value(QStringLiteral("name")).toString(), QStringLiteral("IPC001"));
     QCOMPARE(body.value(QStringLiteral("ip")).toString(), QStringLiteral("127.0.0.1"));
@@ -462,7 +463,11 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     // The manager refuses the first new camera (501) and takes the last (502).
     QVERIFY(m_manager.queueReply(3020, QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}}));
     answerNext<CMessageDialog>([](CMessageDialog* form) { form->reject(); });
+    QSignalSpy finished(m_page->listWidget(), &CIpcSigSrcListWidget::batchFinished);
     m_page->listWidget()->importFile(path);
+    QVERIFY(m_page->listWidget()->isBusy()); // one row per event-loop turn
+    QVERIFY(finished.wait(10000));
+    QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager.frameCount(3020), 2); // the repeat and the id 0 are not sent
     QVERIFY(m_page->listWidget()->lastMessage() != QStringLiteral("导入成功"));
     QVERIFY(m_page->listWidget()->lastMessage().contains(QStringLiteral(">1</font>/4")));

@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <memory>
 #include <set>
 
 CIpcSigSrcListWidget::CIpcSigSrcListWidget(CIpcWidgetData* pData, QWidget* parent)
@@ -245,7 +247,7 @@ void CIpcSigSrcListWidget::BatchDeleteIpc()
 {
     if (!_handleRight || isBusy())
         return;
-    std::deque<int64_t> ids;
+    std::vector<int64_t> ids;
     for (const sIPCInfo& camera : markedRows())
         ids.push_back(camera.signalID);
     if (ids.empty()) {
@@ -254,35 +256,52 @@ void CIpcSigSrcListWidget::BatchDeleteIpc()
     }
     if (!confirm(tr("批量删除IPC"), tr("是否删除所选IPC?")) || !_handleRight)
         return;
-    m_pendingDeletes = std::move(ids);
-    m_batchOk = true;
-    setOverrideCursorShape(Qt::WaitCursor);
-    QTimer::singleShot(0, this, &CIpcSigSrcListWidget::deleteNext);
+    auto allDeleted = std::make_shared<bool>(true);
+    std::deque<std::function<void()>> steps;
+    for (int64_t id : ids) {
+        steps.push_back([this, id, allDeleted] {
+            if (!m_pIpcJob->deleteIpcSigSrc(id)) {
+                *allDeleted = false;
+                LOG_OUTPUT(2, "IPC_Delete: %d, IpcID: %lld", 0, static_cast<long long>(id));
+            }
+        });
+    }
+    runBatch(std::move(steps), [this, allDeleted] {
+        if (*allDeleted) {
+            m_pIpcJob->getIpcSigSrcList();
+            showToast(tr("删除成功"));
+        } else {
+            showMessage(e_warning, tr("删除IPC失败"));
+        }
+        emit batchFinished(*allDeleted);
+    });
 }
 
-void CIpcSigSrcListWidget::deleteNext()
+void CIpcSigSrcListWidget::runBatch(std::deque<std::function<void()>> steps, std::function<void()> finish)
+{
+    m_steps = std::move(steps);
+    m_finish = std::move(finish);
+    m_batchRunning = true;
+    setOverrideCursorShape(Qt::WaitCursor);
+    QTimer::singleShot(0, this, &CIpcSigSrcListWidget::runNextStep);
+}
+
+void CIpcSigSrcListWidget::runNextStep()
 {
     // One request per event-loop turn: the page repaints between the waits.
-    if (m_pendingDeletes.empty())
-        return;
-    const int64_t id = m_pendingDeletes.front();
-    m_pendingDeletes.pop_front();
-    if (!m_pIpcJob->deleteIpcSigSrc(id)) {
-        m_batchOk = false;
-        LOG_OUTPUT(2, "IPC_Delete: %d, IpcID: %lld", 0, static_cast<long long>(id));
-    }
-    if (!m_pendingDeletes.empty()) {
-        QTimer::singleShot(0, this, &CIpcSigSrcListWidget::deleteNext);
+    if (!m_steps.empty()) {
+        const std::function<void()> step = std::move(m_steps.front());
+        m_steps.pop_front();
+        step();
+        QTimer::singleShot(0, this, &CIpcSigSrcListWidget::runNextStep);
         return;
     }
     setOverrideCursorShape(Qt::ArrowCursor);
-    if (m_batchOk) {
-        m_pIpcJob->getIpcSigSrcList();
-        showToast(tr("删除成功"));
-    } else {
-        showMessage(e_warning, tr("删除IPC失败"));
-    }
-    emit batchFinished(m_batchOk);
+    m_batchRunning = false;
+    const std::function<void()> finish = std::move(m_finish);
+    m_finish = nullptr;
+    if (finish)
+        finish();
 }
 
 void CIpcSigSrcListWidget::imporIpcSigSrc()
@@ -308,30 +327,43 @@ void CIpcSigSrcListWidget::imporIpcSigSrc()
 
 void CIpcSigSrcListWidget::importFile(const QString& file)
 {
-    std::set<qint64> ids;
+    if (isBusy())
+        return;
+    std::vector<sIPCInfo> rows;
+    QString error;
+    if (!m_pIpcJob->readExcelFile(file, rows, &error)) {
+        // The workbook could not be read at all: nothing was imported.
+        showMessage(e_warning, tr("导入失败"));
+        LOG_OUTPUT(2, "IPC_Import: %d", 0);
+        emit batchFinished(false);
+        return;
+    }
+    auto ids = std::make_shared<std::set<qint64>>();
     std::vector<sIPCInfo> cameras;
     m_pIpcData->getDefIpcInfolList(cameras);
     for (const sIPCInfo& camera : cameras)
-        ids.insert(camera.signalID);
-    std::vector<importInfo> results;
-    QString rate;
-    QString error;
-    setOverrideCursorShape(Qt::WaitCursor);
-    const bool ok = m_pIpcJob->importIpcSigSrc(file, ids, results, rate, &error);
-    setOverrideCursorShape(Qt::ArrowCursor);
-    if (ok) {
-        m_pIpcJob->getIpcSigSrcList();
-        showToast(tr("导入成功"));
-    } else if (!error.isEmpty()) {
-        // The workbook could not be read at all.
-        showMessage(e_warning, tr("导入失败"));
-    } else {
-        m_pIpcJob->getIpcSigSrcList();
-        m_lastMessage = rate;
-        CMessageDialog form(results, this);
-        form.exec();
-    }
-    LOG_OUTPUT(2, "IPC_Import: %d", ok);
+        ids->insert(camera.signalID);
+    auto results = std::make_shared<std::vector<importInfo>>();
+    std::deque<std::function<void()>> steps;
+    for (const sIPCInfo& row : rows)
+        steps.push_back([this, row, ids, results] { results->push_back(m_pIpcJob->importRow(row, *ids)); });
+    runBatch(std::move(steps), [this, results] {
+        const int added = int(std::count_if(results->begin(), results->end(),
+                                            [](const importInfo& r) { return r.status == 0; }));
+        const bool ok = added == int(results->size());
+        if (ok) {
+            m_pIpcJob->getIpcSigSrcList();
+            showToast(tr("导入成功"));
+        } else {
+            if (added > 0)
+                m_pIpcJob->getIpcSigSrcList();
+            m_lastMessage = CIpcSigSrcWidgetJob::importRate(added, int(results->size()));
+            CMessageDialog form(*results, this);
+            form.exec();
+        }
+        LOG_OUTPUT(2, "IPC_Import: %d", ok);
+        emit batchFinished(ok);
+    });
 }
 
 void CIpcSigSrcListWidget::exportIpcSigSrc()

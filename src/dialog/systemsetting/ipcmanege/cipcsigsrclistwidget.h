@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -40,7 +41,7 @@ public:
     CIpcHeaderView* headerView() const { return m_pHeaderView; }
     // The text of the last message shown to the operator (tests, log).
     QString lastMessage() const { return m_lastMessage; }
-    bool isBusy() const { return !m_pendingDeletes.empty(); }
+    bool isBusy() const { return m_batchRunning; }
     // Import and export of a file already chosen in the file dialog.
     void importFile(const QString& file);
     void exportFile(const QString& file, const std::vector<sIPCInfo>& cameras);
@@ -49,7 +50,7 @@ signals:
     void AllSelect(bool state);
     void SigUpdatePageBtns(int total, int prePageCount);
     void SigHasIpcSelect(bool isSelect);
-    // A batch run (delete) has finished.
+    // A batch run (delete, import) has finished.
     void batchFinished(bool success);
 
 public slots:
@@ -71,7 +72,10 @@ private:
     void showMessage(EDialogType type, const QString& text);
     void showToast(const QString& text);
     bool confirm(const QString& title, const QString& text);
-    void deleteNext();
+    // Runs the steps one per event-loop turn (each may wait for one reply),
+    // with the wait cursor, then `finish`.
+    void runBatch(std::deque<std::function<void()>> steps, std::function<void()> finish);
+    void runNextStep();
     std::vector<sIPCInfo> markedRows() const;
 
     CIpcTableView* m_pSignalTable = nullptr;
@@ -80,9 +84,10 @@ private:
     CIpcWidgetData* m_pIpcData = nullptr;
     bool _handleRight = true;
     QString m_lastMessage;
-    // The batch delete under way: ids still to send, one per event-loop turn.
-    std::deque<int64_t> m_pendingDeletes;
-    bool m_batchOk = true;
+    // The batch under way.
+    std::deque<std::function<void()>> m_steps;
+    std::function<void()> m_finish;
+    bool m_batchRunning = false;
 
     friend class CIpcSignalSrcWidget;
 };

@@ -436,8 +436,8 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     // offered account (.34 and .35 refuse it).
     QCOMPARE(codes, (QList<int>{2801, 2802, 2802, 2802, 2802, 3020, 3020}));
     const QList<QJsonObject> added = m_manager.bodies(3020);
-    QCOMPARE(added[0].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.20.41"));
-    QCOMPARE(added[1].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.20.42"));
+    QCOMPARE(added[0].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.21.41"));
+    QCOMPARE(added[1].value(QStringLiteral("ip")).toString(), QStringLiteral("192.168.21.42"));
     for (const QJsonObject& body : added)
         QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("onvif"));
     QCOMPARE(added[0].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC001"));

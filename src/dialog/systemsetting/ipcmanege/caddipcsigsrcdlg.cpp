@@ -116,6 +116,8 @@ void CAddIpcSigSrcDlg::setIPCInfoList(std::vector<sIPCInfo>* list, bool isAdd, i
         _subURLEdit->setCurText(redactUrl(QString::fromStdString(camera.subStreamUrl)));
         _manufactorEdit->setCurText(QString::fromStdString(camera.manufactor));
         _modelLEdit->setCurText(QString::fromStdString(camera.model));
+        for (LineEdit* edit : {_mainURLEdit, _subURLEdit})
+            edit->setCursorPosition(0); // the start of a long URL says most
         break;
     }
     if (isAdd) {

@@ -12,6 +12,10 @@ CIpcHeaderView::CIpcHeaderView(QWidget* parent)
     headerFont.setBold(true);
     headerFont.setPixelSize(13);
     setFont(headerFont);
+    QPalette pal = palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    pal.setColor(QPalette::Text, Qt::white);
+    setPalette(pal);
 
     _allSelect = new QCheckBox(tr("序号"), this);
     _allSelect->setObjectName(QStringLiteral("ipcHeaderAllSelect"));

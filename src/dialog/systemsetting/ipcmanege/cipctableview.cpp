@@ -17,6 +17,10 @@ CIpcTableView::CIpcTableView(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     setFrameShape(QFrame::NoFrame);
+    // Rows below the last one keep the page's colour.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(17, 17, 17));
+    setPalette(pal);
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
         if (m_bIsLeftMouse)
             slotClicked(index, true);

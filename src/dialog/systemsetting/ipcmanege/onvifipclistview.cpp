@@ -14,6 +14,9 @@ OnvifIpcListView::OnvifIpcListView(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Base, QColor(33, 35, 38));
+    setPalette(pal);
     connect(this, &QListView::clicked, this, [this](const QModelIndex& index) {
         OnClicked(index);
         viewport()->update();

@@ -78,9 +78,16 @@ CIpcSignalSrcWidget::CIpcSignalSrcWidget(QWidget* parent)
     connect(_btnListWIdget, &BtnPageListWidget::SigSelectPrePageCount, this,
             &CIpcSignalSrcWidget::OnSelectPrePageCount);
     connect(m_pResearchEdit, &QLineEdit::textChanged, this, &CIpcSignalSrcWidget::researchIpcSigSrc);
-    // Emitted on the socket thread: queued to the page.
-    connect(CIpcSignalSrcObserver::getInstanceObject(), &CIpcSignalSrcObserver::ipcSignalDataBack, this,
-            &CIpcSignalSrcWidget::updateWidget, Qt::QueuedConnection);
+    // Emitted on the socket thread: queued to the page. A hidden page ignores
+    // it (its reload writes the marks back into the camera store); the shell
+    // reloads the page when it is shown.
+    connect(
+        CIpcSignalSrcObserver::getInstanceObject(), &CIpcSignalSrcObserver::ipcSignalDataBack, this,
+        [this] {
+            if (isVisible())
+                updateWidget();
+        },
+        Qt::QueuedConnection);
 }
 
 // The data object lives as long as the page; the page lives until exit.

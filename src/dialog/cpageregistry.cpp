@@ -6,6 +6,7 @@
 
 #include "cshellpage.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
+#include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
 
 namespace {
@@ -60,7 +61,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_seatPage:
         return {};
     case e_rightManagePage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new RightManageWidget(parent);
+            // The page listens to the user sync itself.
+            return new CShellPage(page, {[page] { page->GetWidgetData(); },
+                                         [page](bool on) { page->SetEnableCtl(on); }, {}, {}, {}});
+        };
     case e_kvmBindPage:
         return {};
     case e_avBindPage:

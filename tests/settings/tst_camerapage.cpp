@@ -330,9 +330,13 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
     });
     m_page->listWidget()->ManualAddIpcSigSrc();
     QList<int> codes;
-    for (const QJsonObject& frame : m_manager.frames())
-        codes << frame.value(QStringLiteral("code")).toInt();
-    QVERIFY(codes.indexOf(3020) >= 0 && codes.indexOf(1003, codes.indexOf(3020)) > 0);
+    // The list request goes out without a wait: it reaches the record a little later.
+    QTRY_VERIFY([&codes, this] {
+        codes.clear();
+        for (const QJsonObject& frame : m_manager.frames())
+            codes << frame.value(QStringLiteral("code")).toInt();
+        return codes.indexOf(3020) >= 0 && codes.indexOf(1003, codes.indexOf(3020)) > 0;
+    }());
     QCOMPARE(codes.count(3020), 1);
     const QJsonObject body = m_manager.bodies(3020).value(0);
     QCOMPARE(body.size(), 12);
@@ -360,7 +364,7 @@ void tst_camerapage::editSendsTheStoredCameraWithItsAccount()
     QCOMPARE(body.value(QStringLiteral("isSupportPTZ")).toBool(), true);
     QCOMPARE(body.value(QStringLiteral("userName")).toString(), QStringLiteral("admin"));
     QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral("cam12345"));
-    QCOMPARE(m_manager.frameCount(1003), 1);
+    QTRY_COMPARE(m_manager.frameCount(1003), 1);
     QCOMPARE(m_page->listWidget()->tableView()->delegate()->curGroupId(), int64_t(0));
 }
 
@@ -442,7 +446,7 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
         QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("onvif"));
     QCOMPARE(added[0].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC001"));
     QCOMPARE(added[1].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC002"));
-    QCOMPARE(m_manager.frames().last().value(QStringLiteral("code")).toInt(), 1003);
+    QTRY_COMPARE(m_manager.frames().last().value(QStringLiteral("code")).toInt(), 1003);
     const std::vector<sOnvifIpcInfo> found = dialog.data()->getOnvifIpcList();
     QCOMPARE(int(found.size()), 4);
     QCOMPARE(int(found[0].state), int(e_psw_error));

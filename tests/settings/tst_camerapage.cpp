@@ -331,12 +331,13 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
     m_page->listWidget()->ManualAddIpcSigSrc();
     QList<int> codes;
     // The list request goes out without a wait: it reaches the record a little later.
-    QTRY_VERIFY([&codes, this] {
+    const auto listAskedAfterAdd = [&] {
         codes.clear();
         for (const QJsonObject& frame : m_manager.frames())
             codes << frame.value(QStringLiteral("code")).toInt();
         return codes.indexOf(3020) >= 0 && codes.indexOf(1003, codes.indexOf(3020)) > 0;
-    }());
+    };
+    QTRY_VERIFY(listAskedAfterAdd());
     QCOMPARE(codes.count(3020), 1);
     const QJsonObject body = m_manager.bodies(3020).value(0);
     QCOMPARE(body.size(), 12);

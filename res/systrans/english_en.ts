@@ -1453,4 +1453,317 @@
         <translation>Request failed.</translation>
     </message>
 </context>
+<context>
+    <name>CAddIpcSigSrcDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>请输入名称</source>
+        <translation>Enter a name</translation>
+    </message>
+    <message>
+        <source>URL主流</source>
+        <translation>Main stream URL</translation>
+    </message>
+    <message>
+        <source>请输入主流RUL</source>
+        <translation>Enter the main stream URL</translation>
+    </message>
+    <message>
+        <source>URL辅流</source>
+        <translation>Sub stream URL</translation>
+    </message>
+    <message>
+        <source>请输入辅流RUL</source>
+        <translation>Enter the sub stream URL</translation>
+    </message>
+    <message>
+        <source>厂家</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>请输入厂家</source>
+        <translation>Enter the manufacturer</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>请输入型号</source>
+        <translation>Enter the model</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter another one.</translation>
+    </message>
+    <message>
+        <source>主流格式错误，请重新输入</source>
+        <translation>Invalid main stream URL. Please enter a valid one.</translation>
+    </message>
+    <message>
+        <source>辅流格式错误，请重新输入</source>
+        <translation>Invalid sub stream URL. Please enter a valid one.</translation>
+    </message>
+</context>
+<context>
+    <name>CIpcHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>协议</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>厂家</source>
+        <translation>Manufacturer</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Actions</translation>
+    </message>
+</context>
+<context>
+    <name>CIpcSigSrcListWidget</name>
+    <message>
+        <source>IPC最大数量为 %1</source>
+        <translation>The maximum number of IPCs is %1</translation>
+    </message>
+    <message>
+        <source>添加IPC</source>
+        <translation>Add IPC</translation>
+    </message>
+    <message>
+        <source>添加成功</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>添加IPC失败</source>
+        <translation>Failed to add the IPC</translation>
+    </message>
+    <message>
+        <source>IPC属性</source>
+        <translation>IPC properties</translation>
+    </message>
+    <message>
+        <source>修改IPC失败</source>
+        <translation>Failed to change the IPC</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>是否删除所选IPC?</source>
+        <translation>Delete the selected IPC(s)?</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted</translation>
+    </message>
+    <message>
+        <source>删除IPC失败</source>
+        <translation>Failed to delete the IPC</translation>
+    </message>
+    <message>
+        <source>请选择将要删除的IPC</source>
+        <translation>Please select the IPC(s) you want to delete.</translation>
+    </message>
+    <message>
+        <source>批量删除IPC</source>
+        <translation>Delete IPCs</translation>
+    </message>
+    <message>
+        <source>选择单个文件</source>
+        <translation>Select a file</translation>
+    </message>
+    <message>
+        <source>Excel 工作簿(*.xlsx)</source>
+        <translation>Excel workbook(*.xlsx)</translation>
+    </message>
+    <message>
+        <source>Excel 97-2003工作簿(*.xls)</source>
+        <translation>Excel 97-2003 workbook(*.xls)</translation>
+    </message>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>导入成功</source>
+        <translation>Imported</translation>
+    </message>
+    <message>
+        <source>导入失败</source>
+        <translation>Import failed</translation>
+    </message>
+    <message>
+        <source>请选择将要导出的IPC</source>
+        <translation>Please select the IPC(s) you want to export.</translation>
+    </message>
+    <message>
+        <source>IPC导出</source>
+        <translation>Export IPCs</translation>
+    </message>
+    <message>
+        <source>文件类型:</source>
+        <translation>File type:</translation>
+    </message>
+    <message>
+        <source>导出成功</source>
+        <translation>Exported</translation>
+    </message>
+    <message>
+        <source>导出失败</source>
+        <translation>Export failed</translation>
+    </message>
+</context>
+<context>
+    <name>CIpcSignalSrcWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>导入</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>导出</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>手动添加</source>
+        <translation>Add manually</translation>
+    </message>
+    <message>
+        <source>在线添加</source>
+        <translation>Add online</translation>
+    </message>
+    <message>
+        <source>批量删除</source>
+        <translation>Batch delete</translation>
+    </message>
+</context>
+<context>
+    <name>OnvifIpcDectectDlg</name>
+    <message>
+        <source>在线添加</source>
+        <translation>Add online</translation>
+    </message>
+    <message>
+        <source>跨网段</source>
+        <translation>Cross-segment</translation>
+    </message>
+    <message>
+        <source>起始IP</source>
+        <translation>Start IP</translation>
+    </message>
+    <message>
+        <source>子网掩码</source>
+        <translation>Subnet mask</translation>
+    </message>
+    <message>
+        <source>跨网段数量</source>
+        <translation>Segments</translation>
+    </message>
+    <message>
+        <source>在线设备</source>
+        <translation>Online devices</translation>
+    </message>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>起始IP输入非法，请重新输入</source>
+        <translation>Invalid start IP. Please enter a valid one.</translation>
+    </message>
+    <message>
+        <source>子网掩码输入非法，请重新输入</source>
+        <translation>Invalid subnet mask. Please enter a valid one.</translation>
+    </message>
+    <message>
+        <source>请选择将要添加的IPC</source>
+        <translation>Please select the IPC(s) you want to add.</translation>
+    </message>
+</context>
+<context>
+    <name>OnvifIpcListView</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+</context>
+<context>
+    <name>OnvifListDelegate</name>
+    <message>
+        <source>已添加</source>
+        <translation>Added</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>Incorrect account or password.</translation>
+    </message>
+    <message>
+        <source>其他错误</source>
+        <translation>Other errors</translation>
+    </message>
+    <message>
+        <source>未添加</source>
+        <translation>Not added</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+</context>
 </TS>

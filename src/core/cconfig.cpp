@@ -585,3 +585,20 @@ QString CConfig::EncryptionStr(QString str)
     }
     return str;
 }
+
+#ifndef KORVANE_ONVIF_USER
+#error "KORVANE_ONVIF_USER must come from the build (CMake cache variable of the same name)"
+#endif
+#ifndef KORVANE_ONVIF_PASSWORD
+#error "KORVANE_ONVIF_PASSWORD must come from the build (CMake cache variable of the same name)"
+#endif
+
+QString CConfig::onvifDefaultUser() const
+{
+    return QStringLiteral(KORVANE_ONVIF_USER);
+}
+
+QString CConfig::onvifDefaultPassword() const
+{
+    return QStringLiteral(KORVANE_ONVIF_PASSWORD);
+}

@@ -45,6 +45,10 @@ public:
     void InitVersion();
     QString GetVersionName() const;
     QString GetInstallPath() const;
+    // The camera account offered for cameras found by ONVIF (a build
+    // setting). Never logged.
+    QString onvifDefaultUser() const;
+    QString onvifDefaultPassword() const;
 
     // Remembered accounts, most recent first.
     void addUpdateUserInfo(sLoginInfo& info);

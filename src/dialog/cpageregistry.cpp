@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
@@ -55,7 +56,15 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_signalGroupPage:
         return {};
     case e_ipcPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CIpcSignalSrcWidget(parent);
+            page->setImportExportVisible(isExtendedSettings());
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
+        };
     case e_splicePage:
         return {};
     case e_seatPage:

@@ -44,26 +44,34 @@ bool CIpcSigSrcWidgetJob::importIpcSigSrc(const QString& filePath, std::set<qint
         return false;
     int added = 0;
     for (const sIPCInfo& row : rows) {
-        importInfo result;
-        result.signalID = row.signalID;
-        result.name = row.name;
-        // The whole 64-bit id decides what is a repeat: ids differing only in
-        // their high bits are different cameras.
-        const bool repeated = !idSet.insert(row.signalID).second;
-        if (repeated) {
-            result.status = 1;
-        } else if (row.signalID == 0) {
-            result.status = 2;
-        } else if (addIpcSigSrc(row)) {
-            result.status = 0;
+        importVector.push_back(importRow(row, idSet));
+        if (importVector.back().status == 0)
             ++added;
-        } else {
-            result.status = 3;
-        }
-        importVector.push_back(result);
     }
-    successfulRate = QStringLiteral("<font color='green'>%1</font>/%2").arg(added).arg(rows.size());
+    successfulRate = importRate(added, int(rows.size()));
     return added == int(rows.size());
+}
+
+importInfo CIpcSigSrcWidgetJob::importRow(const sIPCInfo& row, std::set<qint64>& idSet)
+{
+    importInfo result;
+    result.signalID = row.signalID;
+    result.name = row.name;
+    // The whole 64-bit id decides what is a repeat: ids differing only in
+    // their high bits are different cameras.
+    const bool repeated = !idSet.insert(row.signalID).second;
+    if (repeated)
+        result.status = 1;
+    else if (row.signalID == 0)
+        result.status = 2;
+    else
+        result.status = addIpcSigSrc(row) ? 0 : 3;
+    return result;
+}
+
+QString CIpcSigSrcWidgetJob::importRate(int added, int read)
+{
+    return QStringLiteral("<font color='green'>%1</font>/%2").arg(added).arg(read);
 }
 
 bool CIpcSigSrcWidgetJob::exportIpcSigSrc(const QString& filePath, const std::vector<sIPCInfo>& cameras,

@@ -28,6 +28,10 @@ public:
     // false and explains why in `errorText`.
     bool importIpcSigSrc(const QString& filePath, std::set<qint64> idSet, std::vector<importInfo>& importVector,
                          QString& successfulRate, QString* errorText = nullptr);
+    // One row of an import: its status as above; `idSet` takes its id. The
+    // page runs the rows one per event-loop turn with this.
+    importInfo importRow(const sIPCInfo& row, std::set<qint64>& idSet);
+    static QString importRate(int added, int read);
     // Writes the cameras as an .xlsx workbook without passwords, also none inside stream URLs.
     bool exportIpcSigSrc(const QString& filePath, const std::vector<sIPCInfo>& cameras,
                          QString* errorText = nullptr);

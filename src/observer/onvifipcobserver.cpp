@@ -20,7 +20,7 @@ void OnvifIpcObserver::responseData(int cmd, void* pData, int res)
         if (ctrlData) {
             ctrlData->UpdateOnvifIpcIp(*addresses);
             emit SigOnvifIpcCtrlOver();
-        } else if (_onvifData) {
+        } else if (_onvifData && (!_scanGated || _scanOutstanding.exchange(false))) {
             _onvifData->replaceOnvifIpcIp(*addresses);
             emit SigOnvifIpcScanOver();
         }

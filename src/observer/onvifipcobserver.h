@@ -21,6 +21,14 @@ public:
 
     // Set by the page on the GUI thread; read by replies on the socket thread.
     void SetIpcCtrlData(OnvifIpcCtrlData* onvifCtrlData) { _onvifCtrlData = onvifCtrlData; }
+    // The discovery dialog lets a scan reply in only while its own scan is
+    // outstanding (one reply per scan) and no add runs; without a call every
+    // reply counts.
+    void SetScanOutstanding(bool outstanding)
+    {
+        _scanGated = true;
+        _scanOutstanding = outstanding;
+    }
 
     void responseData(int cmd, void* pData, int res) override;
 
@@ -33,4 +41,6 @@ signals:
 private:
     OnvifIpcDlgData* _onvifData;
     std::atomic<OnvifIpcCtrlData*> _onvifCtrlData{nullptr};
+    std::atomic<bool> _scanGated{false};
+    std::atomic<bool> _scanOutstanding{false};
 };

@@ -1294,6 +1294,9 @@ ONVIF_OK, ONVIF_LOGIN_FAILED, ONVIF_OTHER_ERROR = 0, 1, 2
 
 @handles(2801)
 def scan_cameras(inst, call):
+    # Empty start address and mask: the manager scans its own segment (all devices here).
+    if not call.text("firstIp") and not call.text("netmask"):
+        return [{"ip": d["ip"]} for d in inst.onvifDevices.records]
     try:
         network = ipaddress.ip_network("%s/%s" % (call.text("firstIp"), call.text("netmask")), strict=False)
     except ValueError:

@@ -143,9 +143,10 @@ private:
 void tst_WallCanvas::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
-    // The test drives its own page; the main window's copy would fetch the
-    // same walls and rebuild the items under the test's feet.
-    CPageRegistry::registerPage(e_scrnCtrlPage, [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+    // The test drives its own page; the main window's pages would fetch the
+    // same walls and stores and rebuild the items under the test's feet.
+    for (int slot = 0; slot < e_pageSlotCount; ++slot)
+        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
     m_main = std::make_unique<MainWindow>();
     QVERIFY(m_streams.start({"signal301=ff0000"}));
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 
 namespace {
 
@@ -35,7 +36,11 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_matrixPage:
         return {};
     case e_envCtrlPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new EnvironmentalCtrlWidget(parent);
+            return new CShellPage(page, {[page] { page->UpdateWidget(); }, {},
+                                         [page] { page->SetModuleRights(); }, {}, {}});
+        };
     case e_signalGroupPage:
         return {};
     case e_ipcPage:

@@ -6,6 +6,7 @@
 
 #include "cshellpage.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
+#include "scrn/cscrnstandinpage.h"
 
 namespace {
 
@@ -32,7 +33,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
 {
     switch (slot) {
     case e_scrnCtrlPage:
-        return {};
+        // Until the workspace page exists: the canvas with the signal tree.
+        return [](QWidget* parent) {
+            auto* page = new CScrnStandInPage(parent);
+            return new CShellPage(page, {[page] { page->updateWidget(); }, [page](bool on) { page->setEnableCtl(on); },
+                                         {}, {}, {}});
+        };
     case e_matrixPage:
         return {};
     case e_envCtrlPage:

@@ -6,6 +6,7 @@
 
 #include "cshellpage.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
+#include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
 
 namespace {
@@ -56,7 +57,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_seatPage:
         return {};
     case e_rightManagePage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new RightManageWidget(parent);
+            // The page listens to the user sync itself.
+            return new CShellPage(page, {[page] { page->GetWidgetData(); },
+                                         [page](bool on) { page->SetEnableCtl(on); }, {}, {}, {}});
+        };
     case e_kvmBindPage:
         return {};
     case e_avBindPage:

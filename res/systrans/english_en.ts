@@ -1766,4 +1766,419 @@
         <translation>Status</translation>
     </message>
 </context>
+<context>
+    <name>CenterCtrlListview</name>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>新增分组</source>
+        <translation>New group</translation>
+    </message>
+</context>
+<context>
+    <name>CenterCtrlWidget</name>
+    <message>
+        <source>请输入指令名称</source>
+        <translation>Enter command name</translation>
+    </message>
+    <message>
+        <source>新增指令</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>批量调用</source>
+        <translation>Execute</translation>
+    </message>
+    <message>
+        <source>批量删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>指令名称</source>
+        <translation>Command name</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>节点IP</source>
+        <translation>Node IP</translation>
+    </message>
+    <message>
+        <source>控制设备</source>
+        <translation>Target device</translation>
+    </message>
+    <message>
+        <source>连接方式</source>
+        <translation>Connection method</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Actions</translation>
+    </message>
+    <message>
+        <source>调用成功</source>
+        <translation>Command executed successfully.</translation>
+    </message>
+    <message>
+        <source>调用失败</source>
+        <translation>Failed to execute command.</translation>
+    </message>
+    <message>
+        <source>删除指令</source>
+        <translation>Delete command</translation>
+    </message>
+    <message>
+        <source>请确认是否删除?</source>
+        <translation>Are you sure you want to delete the selected items?</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>新建指令分组</source>
+        <translation>New command group</translation>
+    </message>
+    <message>
+        <source>指令分组名称</source>
+        <translation>Command group name</translation>
+    </message>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
+    </message>
+    <message>
+        <source>存在同名指令分组</source>
+        <translation>A command group with the same name already exists.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>Renamed successfully.</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除指令分组</source>
+        <translation>Delete command group</translation>
+    </message>
+</context>
+<context>
+    <name>CmdPageBase</name>
+    <message>
+        <source>空调</source>
+        <translation>Air conditioner</translation>
+    </message>
+    <message>
+        <source>多功能卡</source>
+        <translation>Multi-function card</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>电脑</source>
+        <translation>PC</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>Others</translation>
+    </message>
+    <message>
+        <source>请输入指令代码</source>
+        <translation>Enter command code</translation>
+    </message>
+    <message>
+        <source>指令不可为空，请重新输入</source>
+        <translation>Command cannot be empty.</translation>
+    </message>
+    <message>
+        <source>指令长度超限，请重新输入</source>
+        <translation>Command length exceeds the limit. Please try again.</translation>
+    </message>
+    <message>
+        <source>指令格式错误，请输入完整的十六进制字节</source>
+        <translation>Invalid command: enter whole hexadecimal bytes.</translation>
+    </message>
+    <message>
+        <source>请输入节点</source>
+        <translation>Enter node</translation>
+    </message>
+    <message>
+        <source>节点名称、IP不可为空，请重新输入</source>
+        <translation>Node name and node IP cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>LanCmdWidget</name>
+    <message>
+        <source>请输入端口号</source>
+        <translation>Enter port number</translation>
+    </message>
+    <message>
+        <source>控制设备</source>
+        <translation>Target device</translation>
+    </message>
+    <message>
+        <source>协议类型</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>目标IP</source>
+        <translation>Target IP</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>目标IP、端口不可为空，请重新输入</source>
+        <translation>Target IP or port cannot be empty.</translation>
+    </message>
+    <message>
+        <source>目标IP无效，请重新输入</source>
+        <translation>Invalid target IP. Please try again.</translation>
+    </message>
+    <message>
+        <source>端口无效，请重新输入</source>
+        <translation>Invalid port. Please try again.</translation>
+    </message>
+</context>
+<context>
+    <name>RS232Or485CmdWidget</name>
+    <message>
+        <source>无校验</source>
+        <translation>No parity</translation>
+    </message>
+    <message>
+        <source>奇校验</source>
+        <translation>Odd parity</translation>
+    </message>
+    <message>
+        <source>偶校验</source>
+        <translation>Even parity</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>节点IP</source>
+        <translation>Node IP</translation>
+    </message>
+    <message>
+        <source>数据位</source>
+        <translation>Data bits</translation>
+    </message>
+    <message>
+        <source>控制设备</source>
+        <translation>Target device</translation>
+    </message>
+    <message>
+        <source>校验位</source>
+        <translation>Parity</translation>
+    </message>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>停止位</source>
+        <translation>Stop bits</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+</context>
+<context>
+    <name>IrCmdWidget</name>
+    <message>
+        <source>请输入用户码</source>
+        <translation>Enter user code</translation>
+    </message>
+    <message>
+        <source>请输入数据码</source>
+        <translation>Enter data code</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>节点IP</source>
+        <translation>Node IP</translation>
+    </message>
+    <message>
+        <source>用户码</source>
+        <translation>User code</translation>
+    </message>
+    <message>
+        <source>控制设备</source>
+        <translation>Target device</translation>
+    </message>
+    <message>
+        <source>数据码</source>
+        <translation>Data code</translation>
+    </message>
+    <message>
+        <source>用户码、数据码不可为空，请重新输入</source>
+        <translation>User code and data code cannot be empty.</translation>
+    </message>
+</context>
+<context>
+    <name>RelayOrPcCmdWidget</name>
+    <message>
+        <source>关</source>
+        <translation>Off</translation>
+    </message>
+    <message>
+        <source>开</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>控制设备</source>
+        <translation>Target device</translation>
+    </message>
+    <message>
+        <source>节点IP</source>
+        <translation>Node IP</translation>
+    </message>
+    <message>
+        <source>指令分组</source>
+        <translation>Command group</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+</context>
+<context>
+    <name>AddEditCmdDlg</name>
+    <message>
+        <source>指令长度超过1K，请重新输入</source>
+        <translation>Command length exceeds 1K. Please enter a valid command.</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>请输入指令名称</source>
+        <translation>Enter command name</translation>
+    </message>
+    <message>
+        <source>指令名称</source>
+        <translation>Command name</translation>
+    </message>
+    <message>
+        <source>连接方式</source>
+        <translation>Connection method</translation>
+    </message>
+    <message>
+        <source>新增指令</source>
+        <translation>New command</translation>
+    </message>
+    <message>
+        <source>编辑指令</source>
+        <translation>Edit command</translation>
+    </message>
+    <message>
+        <source>指令</source>
+        <translation>Command</translation>
+    </message>
+    <message>
+        <source>名称为空，请重新输入</source>
+        <translation>Name cannot be empty.</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully.</translation>
+    </message>
+    <message>
+        <source>存在同名指令</source>
+        <translation>Command name already exists.</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed.</translation>
+    </message>
+</context>
+<context>
+    <name>EnvironmentalCtrlWidget</name>
+    <message>
+        <source>中央控制</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>IPC云台控制</source>
+        <translation>PTZ</translation>
+    </message>
+</context>
 </TS>

@@ -6,6 +6,7 @@
 
 #include "cshellpage.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
+#include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
@@ -52,7 +53,11 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page] { page->syncCmdReceive(); }, {}});
         };
     case e_envCtrlPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new EnvironmentalCtrlWidget(parent);
+            return new CShellPage(page, {[page] { page->UpdateWidget(); }, {},
+                                         [page] { page->SetModuleRights(); }, {}, {}});
+        };
     case e_signalGroupPage:
         return {};
     case e_ipcPage:

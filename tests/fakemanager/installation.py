@@ -1223,7 +1223,11 @@ def command_groups(inst, call):
 
 @handles(5607)
 def commands_of_group(inst, call):
-    return copy.deepcopy(inst.commands.all(cmdGroupID=call.id("groupID")))
+    group_id = call.id("groupID")
+    # Group 0 is the client's all-commands entry.
+    if group_id == 0:
+        return copy.deepcopy(inst.commands.records)
+    return copy.deepcopy(inst.commands.all(cmdGroupID=group_id))
 
 
 def group_name_taken(inst, name, group_id):
@@ -1261,7 +1265,7 @@ COMMAND_KEYS = ("cmdName", "controlDevice", "cmdGroupID", "cmdType", "controlTyp
 @handles(5601)
 def save_command(inst, call):
     cmd_id, group_id = call.id("cmdID"), call.id("cmdGroupID")
-    if inst.cmdGroups.get(group_id) is None:
+    if group_id != 0 and inst.cmdGroups.get(group_id) is None:
         raise Refused()
     if any(c.get("cmdName") == call.text("cmdName") and c["cmdID"] != cmd_id
            for c in inst.commands.all(cmdGroupID=group_id)):

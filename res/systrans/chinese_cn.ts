@@ -405,4 +405,34 @@
         <translation>所有场景</translation>
     </message>
 </context>
+<context>
+    <name>CScrnTypeDlg</name>
+    <message>
+        <source>选择屏组类型</source>
+        <translation>选择屏组类型</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>SetBlankoutParamDlg</name>
+    <message>
+        <source>消隐参数设置</source>
+        <translation>消隐参数设置</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
 </TS>

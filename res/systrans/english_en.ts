@@ -496,4 +496,34 @@
         <translation>All</translation>
     </message>
 </context>
+<context>
+    <name>CScrnTypeDlg</name>
+    <message>
+        <source>选择屏组类型</source>
+        <translation>Screen group type</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SetBlankoutParamDlg</name>
+    <message>
+        <source>消隐参数设置</source>
+        <translation>Blanking interval</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
 </TS>

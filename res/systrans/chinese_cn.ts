@@ -522,4 +522,27 @@
         <translation>设置失败</translation>
     </message>
 </context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
+    </message>
+    <message>
+        <source>从左侧节点列表选择节点拖入此绑定</source>
+        <translation>从左侧节点列表选择节点拖入此绑定</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
 </TS>

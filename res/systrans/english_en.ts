@@ -613,4 +613,27 @@
         <translation>Setting failed</translation>
     </message>
 </context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>从左侧节点列表选择节点拖入此绑定</source>
+        <translation>Select a node from the left-side list and drag it here for binding.</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
 </TS>

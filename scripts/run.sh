@@ -23,7 +23,9 @@ as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=DISPLAY,XAUTHORITY,HOME,KORVANE_DEMO_SCENARIO)
 # Live previews play the local test streams, started beside the client.
 streams=(scripts/teststreams.sh)
+# The client restarts itself on log-out and link loss: untilgone.sh keeps
+# Xvfb (and demo.sh the namespaces) until its last copy has ended.
 if [ -x "$demo" ]; then
-    exec "${as_root[@]}" "$demo" "${streams[@]}" "${xvfb[@]}" build/Korvane "$@"
+    exec "${as_root[@]}" "$demo" "${streams[@]}" "${xvfb[@]}" tests/fakemanager/untilgone.sh build/Korvane "$@"
 fi
 exec "${as_root[@]}" unshare --net bash -c 'ip link set lo up; exec "$@"' bash "${streams[@]}" "${xvfb[@]}" build/Korvane "$@"

@@ -90,6 +90,7 @@ SHAPES = {
     "wordmark": lambda i: text("KORVANE", 7, 15),
     "screens": lambda i: rect(2, 4, 9, 7, 1) + rect(13, 4, 9, 7, 1) + rect(2, 13, 9, 7, 1) + rect(13, 13, 9, 7, 1),
     "gradient": None,
+    "loginpanel": None,
     "logo": lambda i: rect(2, 2, 20, 20, 5, True) + text("K", 14, 17).replace("{c}", "#FFFFFF"),
     "folder": lambda i: poly([(3, 6), (9, 6), (11, 8), (21, 8), (21, 19), (3, 19)], True),
     "folder-plus": lambda i: poly([(3, 6), (9, 6), (11, 8), (21, 8), (21, 19), (3, 19)], True) + line(12, 11, 12, 16) + line(9.5, 13.5, 14.5, 13.5),
@@ -165,13 +166,34 @@ def svg(shape, colour, index, w, h):
             % (w, h, -(vw - 24) / 2, -(vh - 24) / 2, vw, vh, body))
 
 
+def login_panel_pixel(x, y, w, h, colour):
+    """The login dialog's background at any scale: a blue gradient panel on
+    the left (279 of 574 units), the dark form panel on the right, rounded
+    corners of 8 units."""
+    unit = w / 574.0
+    radius = 8 * unit
+    cx = min(max(x + 0.5, radius), w - radius)
+    cy = min(max(y + 0.5, radius), h - radius)
+    dist = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5
+    alpha = max(0.0, min(1.0, radius - dist + 0.5))
+    if x < 279 * unit:
+        t = (x / (279 * unit) + y / h) / 2
+        r, g, b = colour
+        px = (int(r * (1 - 0.5 * t)), int(g * (1 - 0.5 * t)), int(b * (1 - 0.45 * t)))
+    else:
+        px = (33, 35, 38)
+    return px + (int(255 * alpha),)
+
+
 def png(shape, colour, w, h):
     r, g, b = (int(colour[k:k + 2], 16) for k in (1, 3, 5))
     rows = []
     for y in range(h):
         row = bytearray([0])
         for x in range(w):
-            if shape == "gradient":
+            if shape == "loginpanel":
+                px = login_panel_pixel(x, y, w, h, (r, g, b))
+            elif shape == "gradient":
                 t = y / max(1, h - 1)
                 px = (int(r * (1 - 0.6 * t)), int(g * (1 - 0.6 * t)), int(b * (1 - 0.6 * t)), 255)
             else:

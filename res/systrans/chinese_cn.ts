@@ -399,10 +399,340 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <source>权限已被修改</source>
+        <translation>权限已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>CMainTitleBar</name>
+    <message>
+        <source>大屏管理</source>
+        <translation>大屏管理</translation>
+    </message>
+    <message>
+        <source>分布式管理</source>
+        <translation>分布式管理</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation>矩阵管理</translation>
+    </message>
+    <message>
+        <source>环境控制管理</source>
+        <translation>环境控制管理</translation>
+    </message>
+    <message>
+        <source>中控管理</source>
+        <translation>中控管理</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>系统管理</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>恢复</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>退出登录</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemSetWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>IPC管理</source>
+        <translation>IPC管理</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
+    </message>
+    <message>
+        <source>坐席管理</source>
+        <translation>坐席管理</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>权限管理</translation>
+    </message>
+    <message>
+        <source>设备节点</source>
+        <translation>设备节点</translation>
+    </message>
+    <message>
+        <source>KVM绑定</source>
+        <translation>KVM绑定</translation>
+    </message>
+    <message>
+        <source>音视频绑定</source>
+        <translation>音视频绑定</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceNodeWidget</name>
+    <message>
+        <source>刷新</source>
+        <translation>刷新</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>关于</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginDlg</name>
+    <message>
+        <source>账号</source>
+        <translation>账号</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>密码</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>登录中</source>
+        <translation>登录中</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>中文(Chinese)</source>
+        <translation>中文(Chinese)</translation>
+    </message>
+    <message>
+        <source>英文(English)</source>
+        <translation>英文(English)</translation>
+    </message>
+    <message>
+        <source>账号输入不能为空</source>
+        <translation>账号输入不能为空</translation>
+    </message>
+    <message>
+        <source>密码输入不能为空</source>
+        <translation>密码输入不能为空</translation>
+    </message>
+    <message>
+        <source>无权限</source>
+        <translation>无权限</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>账号或密码错误</translation>
+    </message>
+    <message>
+        <source>当前用户未启用</source>
+        <translation>当前用户未启用</translation>
+    </message>
+    <message>
+        <source>网络连接超时</source>
+        <translation>网络连接超时</translation>
+    </message>
+    <message>
+        <source>网络连接失败</source>
+        <translation>网络连接失败</translation>
+    </message>
+    <message>
+        <source>未探测到设备，请检查网络或设备配置</source>
+        <translation>未探测到设备，请检查网络或设备配置</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>登录失败</translation>
+    </message>
+    <message>
+        <source>删除账号记录</source>
+        <translation>删除账号记录</translation>
+    </message>
+    <message>
+        <source>是否删除该账号记录?</source>
+        <translation>是否删除该账号记录?</translation>
+    </message>
+</context>
+<context>
     <name>CSceneMode</name>
     <message>
         <source>所有场景</source>
         <translation>所有场景</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnWndWidget</name>
+    <message>
+        <source>窗口</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>请大屏查看</source>
+        <translation>请大屏查看</translation>
+    </message>
+    <message>
+        <source>无权限查看</source>
+        <translation>无权限查看</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>无信号</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnViewWidget</name>
+    <message>
+        <source>开窗数量最大为</source>
+        <translation>开窗数量最大为</translation>
+    </message>
+    <message>
+        <source>锁定窗口</source>
+        <translation>锁定窗口</translation>
+    </message>
+    <message>
+        <source>解锁窗口</source>
+        <translation>解锁窗口</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>关闭窗口</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>上一层</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>下一层</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>窗口属性</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>新增裁剪</translation>
+    </message>
+    <message>
+        <source>音频输出</source>
+        <translation>音频输出</translation>
+    </message>
+    <message>
+        <source>视频超分</source>
+        <translation>视频超分</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>对比线</source>
+        <translation>对比线</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalClipDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>信号源名称</translation>
+    </message>
+    <message>
+        <source>输入源大小</source>
+        <translation>输入源大小</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>新增裁剪</translation>
+    </message>
+    <message>
+        <source>宽不小于 %1</source>
+        <translation>宽不小于 %1</translation>
+    </message>
+    <message>
+        <source>宽不小于输入源宽的1/8 (%1)</source>
+        <translation>宽不小于输入源宽的1/8 (%1)</translation>
+    </message>
+    <message>
+        <source>高不小于 %1</source>
+        <translation>高不小于 %1</translation>
+    </message>
+    <message>
+        <source>高不小于输入源高的1/8 (%1)</source>
+        <translation>高不小于输入源高的1/8 (%1)</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>名称不能为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+    <message>
+        <source>裁剪成功</source>
+        <translation>裁剪成功</translation>
+    </message>
+    <message>
+        <source>裁剪失败</source>
+        <translation>裁剪失败</translation>
+    </message>
+</context>
+<context>
+    <name>CWndPropertyDlg</name>
+    <message>
+        <source>窗口属性</source>
+        <translation>窗口属性</translation>
     </message>
 </context>
 <context>

@@ -490,10 +490,340 @@
     </message>
 </context>
 <context>
+    <name>MainWindow</name>
+    <message>
+        <source>MainWindow</source>
+        <translation>MainWindow</translation>
+    </message>
+    <message>
+        <source>权限已被修改</source>
+        <translation>Permission has been modified.</translation>
+    </message>
+</context>
+<context>
+    <name>CMainTitleBar</name>
+    <message>
+        <source>大屏管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>分布式管理</source>
+        <translation>Distributed management</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation>Video matrix</translation>
+    </message>
+    <message>
+        <source>环境控制管理</source>
+        <translation>Central control</translation>
+    </message>
+    <message>
+        <source>中控管理</source>
+        <translation>Central control</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>最小化</source>
+        <translation>Minimize</translation>
+    </message>
+    <message>
+        <source>最大化</source>
+        <translation>Maximize</translation>
+    </message>
+    <message>
+        <source>恢复</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>退出登录</source>
+        <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>CSystemSetWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>IPC管理</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>坐席管理</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Permission</translation>
+    </message>
+    <message>
+        <source>设备节点</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>KVM绑定</source>
+        <translation>KVM binding</translation>
+    </message>
+    <message>
+        <source>音视频绑定</source>
+        <translation>Audio/video binding</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceNodeWidget</name>
+    <message>
+        <source>刷新</source>
+        <translation>Refresh</translation>
+    </message>
+</context>
+<context>
+    <name>CAboutDialog</name>
+    <message>
+        <source>关于</source>
+        <translation>About</translation>
+    </message>
+</context>
+<context>
+    <name>CLoginDlg</name>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>登录中</source>
+        <translation>Logging in...</translation>
+    </message>
+    <message>
+        <source>记住密码</source>
+        <translation>Remember me</translation>
+    </message>
+    <message>
+        <source>中文(Chinese)</source>
+        <translation>Chinese</translation>
+    </message>
+    <message>
+        <source>英文(English)</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>账号输入不能为空</source>
+        <translation>Account cannot be empty.</translation>
+    </message>
+    <message>
+        <source>密码输入不能为空</source>
+        <translation>Password cannot be empty.</translation>
+    </message>
+    <message>
+        <source>无权限</source>
+        <translation>No permission.</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>Incorrect account or password.</translation>
+    </message>
+    <message>
+        <source>当前用户未启用</source>
+        <translation>The current user is not enabled.</translation>
+    </message>
+    <message>
+        <source>网络连接超时</source>
+        <translation>The network connection has timed out.</translation>
+    </message>
+    <message>
+        <source>网络连接失败</source>
+        <translation>Network connection failed.</translation>
+    </message>
+    <message>
+        <source>未探测到设备，请检查网络或设备配置</source>
+        <translation>No device detected, please check the network or device configuration.</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>Login failed.</translation>
+    </message>
+    <message>
+        <source>删除账号记录</source>
+        <translation>Delete account record</translation>
+    </message>
+    <message>
+        <source>是否删除该账号记录?</source>
+        <translation>Do you want to delete this account record?</translation>
+    </message>
+</context>
+<context>
     <name>CSceneMode</name>
     <message>
         <source>所有场景</source>
         <translation>All</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnWndWidget</name>
+    <message>
+        <source>窗口</source>
+        <translation>Window</translation>
+    </message>
+    <message>
+        <source>请大屏查看</source>
+        <translation>Please view on video wall.</translation>
+    </message>
+    <message>
+        <source>无权限查看</source>
+        <translation>Insufficient permissions.</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnViewWidget</name>
+    <message>
+        <source>开窗数量最大为</source>
+        <translation>Maximum windows: </translation>
+    </message>
+    <message>
+        <source>锁定窗口</source>
+        <translation>Lock window</translation>
+    </message>
+    <message>
+        <source>解锁窗口</source>
+        <translation>Unlock window</translation>
+    </message>
+    <message>
+        <source>关闭窗口</source>
+        <translation>Close window</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>Bring forward</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>Send backward</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window properties</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>Add cropping</translation>
+    </message>
+    <message>
+        <source>音频输出</source>
+        <translation>Audio output</translation>
+    </message>
+    <message>
+        <source>视频超分</source>
+        <translation>Video super-resolution</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>对比线</source>
+        <translation>Comparison line</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalClipDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>Signal name</translation>
+    </message>
+    <message>
+        <source>输入源大小</source>
+        <translation>Input size</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
+    </message>
+    <message>
+        <source>新增裁剪</source>
+        <translation>Add cropping</translation>
+    </message>
+    <message>
+        <source>宽不小于 %1</source>
+        <translation>Width should be no less than %1.</translation>
+    </message>
+    <message>
+        <source>宽不小于输入源宽的1/8 (%1)</source>
+        <translation>Width should be no less than 1/8 of the input width (%1).</translation>
+    </message>
+    <message>
+        <source>高不小于 %1</source>
+        <translation>Height should be no less than %1.</translation>
+    </message>
+    <message>
+        <source>高不小于输入源高的1/8 (%1)</source>
+        <translation>Height should be no less than 1/8 of the input height (%1).</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>Name cannot be empty. Please enter a valid name.</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+    <message>
+        <source>裁剪成功</source>
+        <translation>Cropped successfully.</translation>
+    </message>
+    <message>
+        <source>裁剪失败</source>
+        <translation>Cropping failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CWndPropertyDlg</name>
+    <message>
+        <source>窗口属性</source>
+        <translation>Window properties</translation>
     </message>
 </context>
 <context>

@@ -479,7 +479,7 @@ bool CCameraWorkbook::write(const QString& path, const std::vector<sIPCInfo>& ca
         for (const Column& c : kColumns) {
             std::string text = c.field ? camera.*c.field : std::to_string(camera.signalID);
             if (c.field == &sIPCInfo::mainStreamUrl || c.field == &sIPCInfo::subStreamUrl)
-                text = redactUrl(text);
+                text = urlWithoutUserInfo(text);
             put(row, column++, text);
         }
         ++row;

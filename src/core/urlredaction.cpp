@@ -1,6 +1,14 @@
 #include "core/urlredaction.h"
 
-std::string redactUrl(const std::string& url)
+namespace {
+
+struct UserInfo
+{
+    size_t start = std::string::npos; // first character of the user information
+    size_t at = std::string::npos;    // the '@' that ends it
+};
+
+UserInfo findUserInfo(const std::string& url)
 {
     const size_t schemeEnd = url.find("://");
     const size_t authorityStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
@@ -12,8 +20,21 @@ std::string redactUrl(const std::string& url)
     // unescaped '@' of its own.
     const size_t at = url.rfind('@', authorityEnd == 0 ? 0 : authorityEnd - 1);
     if (at == std::string::npos || at < authorityStart) {
+        return {};
+    }
+    return {authorityStart, at};
+}
+
+} // namespace
+
+std::string redactUrl(const std::string& url)
+{
+    const UserInfo info = findUserInfo(url);
+    if (info.at == std::string::npos) {
         return url;
     }
+    const size_t authorityStart = info.start;
+    const size_t at = info.at;
     const size_t colon = url.find(':', authorityStart);
     if (colon == std::string::npos || colon > at) {
         return url;
@@ -24,4 +45,13 @@ std::string redactUrl(const std::string& url)
 QString redactUrl(const QString& url)
 {
     return QString::fromStdString(redactUrl(url.toStdString()));
+}
+
+std::string urlWithoutUserInfo(const std::string& url)
+{
+    const UserInfo info = findUserInfo(url);
+    if (info.at == std::string::npos) {
+        return url;
+    }
+    return url.substr(0, info.start) + url.substr(info.at + 1);
 }

@@ -10,3 +10,7 @@
 // anything else, including URLs without a password, unchanged.
 std::string redactUrl(const std::string& url);
 QString redactUrl(const QString& url);
+
+// The URL without its user information ("user:password@" or "user@"), for
+// files that leave the program (the camera export).
+std::string urlWithoutUserInfo(const std::string& url);

@@ -5,23 +5,42 @@
 
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
+#include "logger/clogger.h"
 
 namespace {
 
 bool g_restarted = false;
+bool g_armed = false;
+
+bool startDetachedCopy(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
 
 CAppRestart::Starter& starter()
 {
-    static CAppRestart::Starter s = [](const QString& program, const QStringList& arguments) {
-        return QProcess::startDetached(program, arguments);
-    };
+    static CAppRestart::Starter s = startDetachedCopy;
     return s;
 }
 
 } // namespace
 
+void CAppRestart::arm()
+{
+    g_armed = true;
+}
+
+bool CAppRestart::isArmed()
+{
+    return g_armed;
+}
+
 bool CAppRestart::restart()
 {
+    if (!g_armed) {
+        LOG_OUTPUT(3, "Restart requested before the client runs: ignored");
+        return false;
+    }
     if (g_restarted) {
         return false;
     }
@@ -29,6 +48,9 @@ bool CAppRestart::restart()
     CConfig::getInstance()->saveConfig();
     CSingleInstance::getInstance()->release();
     const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments());
+    if (!started) {
+        LOG_OUTPUT(4, "The new copy of the client could not be started");
+    }
     QCoreApplication::quit();
     return started;
 }
@@ -46,9 +68,12 @@ QStringList CAppRestart::restartArguments()
 void CAppRestart::setStarter(Starter s)
 {
     starter() = std::move(s);
+    g_armed = true;
 }
 
 void CAppRestart::resetForTest()
 {
     g_restarted = false;
+    g_armed = false;
+    starter() = startDetachedCopy;
 }

@@ -19,16 +19,24 @@ class CAppRestart
 public:
     using Starter = std::function<bool(const QString& program, const QStringList& arguments)>;
 
-    // Restarts unless this process already did; false when it did or the new
-    // copy could not be started (the loop is quit in both first-time cases).
+    // The start-up arms the road once the main window runs; until then (and
+    // in any other program that builds shell widgets, such as tests) a
+    // restart request does nothing, so nothing starts copies of itself.
+    static void arm();
+    static bool isArmed();
+
+    // Restarts unless this process already did or the road is not armed;
+    // false then, or when the new copy could not be started (the loop is
+    // quit in both armed first-time cases).
     static bool restart();
     static bool hasRestarted();
 
     // The arguments handed to the new copy: this copy's, without argv[0].
     static QStringList restartArguments();
 
-    // Tests replace the starter (default QProcess::startDetached) and reset
-    // the once-per-process latch.
+    // Tests replace the starter (default QProcess::startDetached), which arms
+    // the road; resetForTest clears the latch, disarms and puts the default
+    // starter back.
     static void setStarter(Starter starter);
     static void resetForTest();
 };

@@ -1,21 +1,105 @@
 #pragma once
-// The login dialog as start-up needs it: frameless, remembered accounts in a
-// box. The application shell gives it its login flow; until then closing it
-// is the only way out (result 0).
+// The first window: finds the manager on the local network, logs in with the
+// entered account, shows one progress run and reports a failure in a warning
+// box. Keeps up to five remembered accounts (the password only when "remember"
+// is ticked) and switches the interface between Chinese and English; it owns
+// the two installed translators, so start-up keeps it for the whole run.
+//
+// GUI thread. Discovery and the login request block it (at most about 110 ms
+// per interface, 2000 ms for the link and 2000 ms for the reply); the
+// progress page is painted before.
 
 #include <QDialog>
+#include <QPoint>
+#include <QTranslator>
 
-class QComboBox;
+class AutofitTextComboBox;
+class CBanWheelComboBox;
+class CCustomListView;
+class CEyePasswordEdit;
+class CLoginJob;
+class CManagerLoginObserver;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStackedWidget;
+class QTimer;
 
 class CLoginDlg : public QDialog
 {
     Q_OBJECT
 public:
     CLoginDlg();
+    ~CLoginDlg() override;
 
-    // Fills the account box from the remembered accounts, most recent first.
     void InitData();
 
+    // The style sheet of the dialog for a display scale factor.
+    static QString GetBkgImgSheet(double scaleFactor);
+
+    // Tests: a shorter progress tick (30 ms) and the widgets they drive.
+    void setProgressTickMs(int tickMs);
+    CBanWheelComboBox* accountBox() const { return m_pUsername; }
+    CCustomListView* accountList() const { return m_pUserList; }
+    CEyePasswordEdit* passwordEdit() const { return m_pPassword; }
+    QCheckBox* rememberBox() const { return m_pRememberPsw; }
+    QPushButton* loginButton() const { return m_pLoginBtn; }
+    QProgressBar* progressBar() const { return m_pLoginProBar; }
+    QStackedWidget* pages() const { return m_pStackedWidget; }
+    AutofitTextComboBox* languageBox() const { return _langComboBox; }
+    QLabel* progressAccount() const { return m_pLoinUsername; }
+
+    static constexpr int TIMES = 100;
+    static constexpr int MAX_ACCOUNT_RECODER = 5;
+    static constexpr int MANAGER_PORT = 18888;
+
+public slots:
+    void loginAccount();
+    void OnTimer();
+    void loginReturn(int state);
+    void scrnUserChanged(QString userName);
+    void deleteUserRecoder(QString userName);
+    void usernameChanged(QString userName);
+    void TranslateGUI(int index);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
 private:
-    QComboBox* m_pUserName = nullptr;
+    QWidget* initShowWidget();
+    QWidget* initProgressWidget();
+    void startProgress();
+    void InitNameData();
+
+    QTimer* m_pTimer = nullptr;
+    CBanWheelComboBox* m_pUsername = nullptr;
+    CCustomListView* m_pUserList = nullptr;
+    CEyePasswordEdit* m_pPassword = nullptr;
+    QCheckBox* m_pRememberPsw = nullptr;
+    QPushButton* m_pLoginBtn = nullptr;
+    QStackedWidget* m_pStackedWidget = nullptr;
+    QWidget* m_pShowWidget = nullptr;
+    QWidget* m_pProgressWidget = nullptr;
+    QProgressBar* m_pLoginProBar = nullptr;
+    AutofitTextComboBox* _langComboBox = nullptr;
+    QLabel* m_pLoinUsername = nullptr;
+    QLabel* m_pTitle = nullptr;
+    QLabel* m_pUsernameLabel = nullptr;
+    QLabel* m_pPasswordLabel = nullptr;
+    QLabel* m_pLogin = nullptr;
+    QLabel* _companyNameImg = nullptr;
+    CLoginJob* m_pJob = nullptr;
+    CManagerLoginObserver* m_pLoginObserver = nullptr;
+    QTranslator _appTranslator;
+    QTranslator _sysTranslator;
+    int m_percent = 0;
+    int m_loginSuc = 9;
+    bool m_bLinkSuc = false;
+    bool m_isLeftPressDown = false;
+    QPoint m_movePosition;
 };

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "scrn/cscrnstandinpage.h"
 
 namespace {
 
@@ -31,7 +32,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
 {
     switch (slot) {
     case e_scrnCtrlPage:
-        return {};
+        // Until the workspace page exists: the canvas with the signal tree.
+        return [](QWidget* parent) {
+            auto* page = new CScrnStandInPage(parent);
+            return new CShellPage(page, {[page] { page->updateWidget(); }, [page](bool on) { page->setEnableCtl(on); },
+                                         {}, {}, {}});
+        };
     case e_matrixPage:
         return {};
     case e_envCtrlPage:

@@ -14,6 +14,7 @@
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
+#include "dialog/capprestart.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
@@ -144,6 +145,7 @@ int main(int argc, char* argv[])
     }
     mainWindow.showInitWidget();
     mainWindow.show();
+    CAppRestart::arm(); // log-out and link loss may restart the client from now on
 
     // 15. Save at quit and on every change of the activation state.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [] { CConfig::getInstance()->saveConfig(); });

@@ -78,7 +78,7 @@ void tst_cameraworkbook::exportReadsBackWithoutSecrets()
     QCOMPARE(int(rows.size()), 2);
     QCOMPARE(rows[0].signalID, Q_INT64_C(9007199254740993)); // beyond a double's exact range
     QCOMPARE(QString::fromStdString(rows[0].name), QStringLiteral("大门"));
-    QCOMPARE(rows[0].mainStreamUrl, std::string("rtsp://admin:***@127.0.0.10:554/main"));
+    QCOMPARE(rows[0].mainStreamUrl, std::string("rtsp://127.0.0.10:554/main"));
     QCOMPARE(rows[0].subStreamUrl, std::string("rtsp://127.0.0.10/sub"));
     QCOMPARE(rows[0].password, std::string());
     QCOMPARE(rows[0].userName, std::string("admin"));

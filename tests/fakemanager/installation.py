@@ -594,7 +594,8 @@ def window_lock(inst, call):
 
 @handles(3048)
 def window_audio_output(inst, call):
-    scrn, _ = inst.window_of(call.id("wndID"))
+    # Window 0 takes the audio output off every window of the screen group.
+    scrn = inst.screen(call) if not call.id("wndID") else inst.window_of(call.id("wndID"))[0]
     for wnd in scrn.get("wndInfo", []):
         wnd["isAudioOutput"] = as_id(wnd.get("wndID")) == call.id("wndID")
 

@@ -141,5 +141,11 @@ while true; do
     # wait returns early (status > 128) when a trapped signal arrives.
     kill -0 "$command_pid" 2>/dev/null || break
 done
+# A client that restarts itself (log-out, lost link) leaves its new copy in
+# the client namespace: keep the namespaces and the fake manager until the
+# namespace is empty.
+while [ -n "$(ip netns pids "$ns_client" 2>/dev/null)" ]; do
+    sleep 0.2
+done
 set -e
 exit "$status"

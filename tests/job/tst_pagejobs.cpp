@@ -652,7 +652,7 @@ void tst_pagejobs::exportWritesNoSecrets()
     std::vector<sIPCInfo> back;
     QVERIFY(job.readExcelFile(path, back));
     QCOMPARE(int(back.size()), 1);
-    QCOMPARE(back[0].mainStreamUrl, std::string("rtsp://u:***@127.0.0.9/main"));
+    QCOMPARE(back[0].mainStreamUrl, std::string("rtsp://127.0.0.9/main"));
     QCOMPARE(back[0].password, std::string());
     QVERIFY(!job.exportIpcSigSrc(m_dir.filePath("none/x.xlsx"), {camera(5, "a")}, &error));
     QVERIFY(!error.isEmpty());
@@ -668,7 +668,7 @@ void tst_pagejobs::exportWritesNoSecrets()
     job.jsonDataParse(read, parsed);
     QCOMPARE(int(parsed.size()), 1);
     QCOMPARE(parsed[0].signalID, Q_INT64_C(123456789012));
-    QCOMPARE(parsed[0].mainStreamUrl, std::string("rtsp://u:***@127.0.0.9/main"));
+    QCOMPARE(parsed[0].mainStreamUrl, std::string("rtsp://127.0.0.9/main"));
 }
 
 void tst_pagejobs::signalListAnswersTrueWithoutALink()

@@ -256,7 +256,7 @@ void tst_demoinstallation::demoInstallationIsRealistic()
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.getScrnBasicList(kAdminID, true), 0);
     const sScrnInfoList walls = m_recorder.all<sScrnInfoList>(server_send2host_scrn_basic_list).value(0);
-    QCOMPARE(int(walls.vScrnInfo.size()), 2);
+    QCOMPARE(int(walls.vScrnInfo.size()), 4);
     for (const sScrnInfo& scrn : walls.vScrnInfo) {
         QVERIFY(!scrn.name.empty());
         QVERIFY(scrn.width > 0 && scrn.height > 0);
@@ -537,7 +537,7 @@ void tst_demoinstallation::scenarioRuleStillWins()
     QCOMPARE(sender.getScrnBasicList(kAdminID, true), 5);
     QVERIFY(m_manager.clearReply(host_scrn_basic_list));
     QCOMPARE(sender.getScrnBasicList(kAdminID, true), 0);
-    QCOMPARE(int(m_recorder.all<sScrnInfoList>(server_send2host_scrn_basic_list).value(0).vScrnInfo.size()), 2);
+    QCOMPARE(int(m_recorder.all<sScrnInfoList>(server_send2host_scrn_basic_list).value(0).vScrnInfo.size()), 4);
 }
 
 QTEST_MAIN(tst_demoinstallation)

@@ -142,21 +142,24 @@ void tst_mediastream::redactsPasswords_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QString>("logged");
-    QTest::newRow("password") << "rtsp://admin:secret@10.0.0.5:554/live" << "rtsp://admin:***@10.0.0.5:554/live";
-    QTest::newRow("at in password") << "rtsp://admin:p@ss@cam/s1" << "rtsp://admin:***@cam/s1";
-    QTest::newRow("percent-encoded") << "rtsp://u:p%40ss@cam/x" << "rtsp://u:***@cam/x";
-    QTest::newRow("user only") << "rtsp://admin@cam/live" << "rtsp://admin@cam/live";
-    QTest::newRow("no user") << "rtsp://127.0.0.1:8554/red" << "rtsp://127.0.0.1:8554/red";
-    QTest::newRow("at in path") << "rtsp://cam/a:b@c" << "rtsp://cam/a:b@c";
-    QTest::newRow("no scheme") << "admin:secret@cam" << "admin:***@cam";
-    QTest::newRow("empty") << "" << "";
+    QTest::addColumn<QString>("exported");
+    QTest::newRow("password") << "rtsp://admin:secret@10.0.0.5:554/live" << "rtsp://admin:***@10.0.0.5:554/live" << "rtsp://10.0.0.5:554/live";
+    QTest::newRow("at in password") << "rtsp://admin:p@ss@cam/s1" << "rtsp://admin:***@cam/s1" << "rtsp://cam/s1";
+    QTest::newRow("percent-encoded") << "rtsp://u:p%40ss@cam/x" << "rtsp://u:***@cam/x" << "rtsp://cam/x";
+    QTest::newRow("user only") << "rtsp://admin@cam/live" << "rtsp://admin@cam/live" << "rtsp://cam/live";
+    QTest::newRow("no user") << "rtsp://127.0.0.1:8554/red" << "rtsp://127.0.0.1:8554/red" << "rtsp://127.0.0.1:8554/red";
+    QTest::newRow("at in path") << "rtsp://cam/a:b@c" << "rtsp://cam/a:b@c" << "rtsp://cam/a:b@c";
+    QTest::newRow("no scheme") << "admin:secret@cam" << "admin:***@cam" << "cam";
+    QTest::newRow("empty") << "" << "" << "";
 }
 
 void tst_mediastream::redactsPasswords()
 {
     QFETCH(QString, url);
     QFETCH(QString, logged);
+    QFETCH(QString, exported);
     QCOMPARE(redactUrl(url), logged);
+    QCOMPARE(QString::fromStdString(urlWithoutUserInfo(url.toStdString())), exported);
 }
 
 void tst_mediastream::emptyUrl()

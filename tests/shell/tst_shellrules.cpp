@@ -241,6 +241,10 @@ private slots:
         QStringList started;
         int starts = 0;
         CAppRestart::resetForTest();
+        // Not armed (no client running): nothing starts.
+        QVERIFY(!CAppRestart::isArmed());
+        QVERIFY(!CAppRestart::restart());
+        QVERIFY(!CAppRestart::hasRestarted());
         CAppRestart::setStarter([&](const QString& program, const QStringList& arguments) {
             ++starts;
             started = QStringList{program} + arguments;

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Runs the wall canvas benchmark inside a private network namespace: makes a
+# 1080p H.264 clip, serves it over RTSP on 127.0.0.1 and runs
+# build/bench/canvasbench (16 windows on a private Xvfb) on it.
+#   bench/canvas.sh [SECONDS]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-10}
+[ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+clip=$work/clip1080.mp4
+# Longer than the run with its warm-up and the decode-only pass.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=s=1920x1080:r=30:d=$((2 * seconds + 20))" \
+    -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p "$clip"
+
+as_root=()
+[ "$(id -u)" -ne 0 ] && as_root=(sudo)
+"${as_root[@]}" unshare --net bash -c '
+    set -e
+    ip link set lo up
+    mkfifo "$2/ready"
+    /usr/bin/python3 tests/common/rtspserver.py --port 8554 "clip=@$1" >"$2/ready" 2>/dev/null </dev/null &
+    server=$!
+    trap "kill $server 2>/dev/null || true" EXIT
+    read -r _ port <"$2/ready"
+    build/bench/canvasbench "rtsp://127.0.0.1:$port/clip" "$3"
+' bash "$clip" "$work" "$seconds"

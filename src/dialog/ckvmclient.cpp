@@ -1,0 +1,218 @@
+#include "ckvmclient.h"
+
+#include <QMouseEvent>
+#include <QStackedLayout>
+
+#include "core/cconfig.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/cshellpage.h"
+#include "dialog/cshellrights.h"
+#include "dialog/csystemsetwidget.h"
+#include "job/cscrndatagetjob.h"
+#include "observer/ccommonobserver.h"
+#include "observer/cipcsignalsrcobserver.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+#include "sender/ctiminggetsingal.h"
+#include "ui/overridecursor.h"
+
+namespace {
+int g_pollIntervalMs = CTimingGetSingal::kIntervalMs;
+}
+
+void CKvmClient::setPollIntervalMs(int intervalMs)
+{
+    g_pollIntervalMs = intervalMs;
+}
+
+CKvmClient::CKvmClient(QWidget* parent)
+    : QWidget(parent)
+{
+    m_pStackedLayout = new QStackedLayout(this);
+    m_pScrnWidget = CPageRegistry::createPage(e_scrnCtrlPage, this);
+    m_pMatrixWidget = CPageRegistry::createPage(e_matrixPage, this);
+    m_pSystemSetWidget = new CSystemSetWidget(this);
+    _EnvironmentalCtrlWidget = CPageRegistry::createPage(e_envCtrlPage, this);
+    m_pStackedLayout->addWidget(m_pScrnWidget->widget());
+    m_pStackedLayout->addWidget(m_pMatrixWidget->widget());
+    m_pStackedLayout->addWidget(_EnvironmentalCtrlWidget->widget());
+    m_pStackedLayout->addWidget(m_pSystemSetWidget);
+    m_pStackedLayout->setCurrentIndex(CShellRights::e_scrnModule);
+
+    CObserverContainer::getInstance().addObserver(CCommonObserver::getInstanceObject());
+    CObserverContainer::getInstance().addObserver(CIpcSignalSrcObserver::getInstanceObject());
+
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    connect(sync, &CMultiDevSyncObserver::sigScrnSync, this, &CKvmClient::scrnSync);
+    connect(sync, &CMultiDevSyncObserver::sigMatrixSync, this, &CKvmClient::matrixSync);
+    connect(m_pScrnWidget, &CShellPage::sigGotoSpliceSet, this, &CKvmClient::gotoSpliceSet);
+
+    m_pGetSingal = new CTimingGetSingal(g_pollIntervalMs);
+}
+
+CKvmClient::~CKvmClient()
+{
+    CObserverContainer::getInstance().removeObserver(CIpcSignalSrcObserver::getInstanceObject());
+    CObserverContainer::getInstance().removeObserver(CCommonObserver::getInstanceObject());
+    delete m_pGetSingal;
+    m_pGetSingal = nullptr;
+}
+
+int CKvmClient::currentIndex() const
+{
+    return m_pStackedLayout->currentIndex();
+}
+
+CShellPage* CKvmClient::page(int module) const
+{
+    switch (module) {
+    case CShellRights::e_scrnModule:
+        return m_pScrnWidget;
+    case CShellRights::e_matrixModule:
+        return m_pMatrixWidget;
+    case CShellRights::e_envCtrlModule:
+        return _EnvironmentalCtrlWidget;
+    default:
+        return nullptr;
+    }
+}
+
+bool CKvmClient::IsHiddenEnvironmentalCtrl() const
+{
+    return CShellRights::isModuleHidden(CShellRights::e_envCtrlModule, CConfig::getInstance()->getModuleRights());
+}
+
+bool CKvmClient::IsHiddenSystemManage() const
+{
+    return CShellRights::isModuleHidden(CShellRights::e_systemModule, CConfig::getInstance()->getModuleRights());
+}
+
+void CKvmClient::switch2ScrnCtrl()
+{
+    // Waited, so the page is entered with the current screen-group list.
+    CScrnDataGetJob().getScrnBasicList(true);
+    m_pStackedLayout->setCurrentIndex(CShellRights::e_scrnModule);
+    m_pScrnWidget->enter();
+    SetEnableRights();
+}
+
+void CKvmClient::switch2MatrixCtrl()
+{
+    m_pStackedLayout->setCurrentIndex(CShellRights::e_matrixModule);
+    onUpdateMatrixShow();
+    SetEnableRights();
+}
+
+void CKvmClient::onUpdateMatrixShow()
+{
+    m_pMatrixWidget->enter();
+}
+
+void CKvmClient::Switch2EnvCtrl()
+{
+    m_pStackedLayout->setCurrentIndex(CShellRights::e_envCtrlModule);
+    _EnvironmentalCtrlWidget->SetModuleRights();
+    _EnvironmentalCtrlWidget->enter();
+}
+
+void CKvmClient::switch2SystemCtrl()
+{
+    m_pStackedLayout->setCurrentIndex(CShellRights::e_systemModule);
+    m_pSystemSetWidget->SetModuleRights();
+    m_pSystemSetWidget->updateWidget();
+}
+
+void CKvmClient::enterPage(int module)
+{
+    switch (module) {
+    case CShellRights::e_scrnModule:
+        switch2ScrnCtrl();
+        break;
+    case CShellRights::e_matrixModule:
+        switch2MatrixCtrl();
+        break;
+    case CShellRights::e_envCtrlModule:
+        Switch2EnvCtrl();
+        break;
+    default:
+        switch2SystemCtrl();
+        break;
+    }
+}
+
+void CKvmClient::UpdateWidget()
+{
+    enterPage(currentIndex());
+}
+
+void CKvmClient::SetModuleRights()
+{
+    // A hidden module's page is never current: the stack shows only the
+    // current page, and the title bar hides the hidden modules' buttons.
+    const KorvaneRights rights = CConfig::getInstance()->getModuleRights();
+    if (CShellRights::isModuleHidden(currentIndex(), rights)) {
+        LoopSetVisibleRightToCur();
+    }
+    UpdateWidget();
+}
+
+void CKvmClient::LoopSetVisibleRightToCur()
+{
+    m_pStackedLayout->setCurrentIndex(CShellRights::firstVisibleModule(CConfig::getInstance()->getModuleRights()));
+}
+
+void CKvmClient::SetEnableRights()
+{
+    // Editing only at right 0: read only (1) and none (3) both disable it.
+    const KorvaneRights rights = CConfig::getInstance()->getModuleRights();
+    if (currentIndex() == CShellRights::e_scrnModule && !CShellRights::isHidden(rights.scrnRights)) {
+        m_pScrnWidget->setEnableCtl(CShellRights::isEditable(rights.scrnRights));
+    } else if (currentIndex() == CShellRights::e_matrixModule && !CShellRights::isHidden(rights.matrixRights)) {
+        m_pMatrixWidget->setEnableCtl(CShellRights::isEditable(rights.matrixRights));
+    }
+}
+
+void CKvmClient::gotoSpliceSet()
+{
+    emit sigGotoSpliceSet();
+    m_pSystemSetWidget->switch2ScrnGroup();
+}
+
+void CKvmClient::scrnSync()
+{
+    if (currentIndex() != CShellRights::e_scrnModule) {
+        return;
+    }
+    // The basic list (1554) is what the workspace observer reads; its reply
+    // refills the screen groups before the page re-reads them.
+    CScrnDataGetJob().getScrnBasicList(true);
+    m_pScrnWidget->scrnSyncDlg();
+}
+
+void CKvmClient::matrixSync()
+{
+    if (currentIndex() == CShellRights::e_matrixModule) {
+        m_pMatrixWidget->syncCmdReceive();
+    }
+}
+
+void CKvmClient::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CKvmClient::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CKvmClient::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void CKvmClient::enterEvent(QEvent* event)
+{
+    QWidget::enterEvent(event);
+    setOverrideCursorShape(Qt::ArrowCursor);
+}

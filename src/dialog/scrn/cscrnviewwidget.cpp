@@ -1,0 +1,975 @@
+#include "dialog/scrn/cscrnviewwidget.h"
+
+#include "core/cconfig.h"
+#include "core/clayeroperation.h"
+#include "core/cosdpicprovider.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
+#include "core/dragpayload.h"
+#include "dialog/customUI/creplacesignaltips.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cscrnwndgeometry.h"
+#include "dialog/scrn/cscrnwndmovingwidget.h"
+#include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/scrndialog/cwndpropertydlg.h"
+#include "dialog/scrn/scrndialog/wndvolumeslider.h"
+#include "dialog/signalList/cosdrenderwidget.h"
+#include "dialog/signalList/csignalclipdlg.h"
+#include "idgen/idgenerator.h"
+#include "job/cscrnwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/ccommonobserver.h"
+#include "player/crenderthread.h"
+#include "player/playutils.h"
+#include "ui/multiiconwidget.h"
+#include "utils.h"
+
+#include <QCursor>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace ScrnWndGeometry;
+
+namespace {
+
+bool previewOn()
+{
+    return CConfig::getInstance()->isScrnPreveiewOpen();
+}
+
+enum ELayerMove { e_up, e_down, e_top, e_bottom };
+
+} // namespace
+
+CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
+    : QWidget(parent)
+    , m_pLayerOperation(std::make_unique<CLayerOperation>())
+    , m_pScrnWidgetJob(std::make_unique<CScrnWidgetJob>(pScrnData))
+    , m_pScrnData(pScrnData)
+{
+    setObjectName(QStringLiteral("CScrnViewWidget"));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(44, 46, 51));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    setAcceptDrops(true);
+
+    _replaceSignalTips = new CReplaceSignalTips(nullptr);
+    _replaceSignalTips->hide();
+
+    m_pTimer = new QTimer(this);
+    m_pTimer->setInterval(kHoverTickMs);
+    connect(m_pTimer, &QTimer::timeout, this, &CScrnViewWidget::onDragTimerOut);
+
+    _volumeSlider = new WndVolumeSlider(this);
+    _volumeSlider->setFixedSize(kVolumeWidth, VOLUME_HEIGHT);
+    _volumeSlider->hide();
+
+    connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalDataBack, this, &CScrnViewWidget::onSignalChanged);
+}
+
+CScrnViewWidget::~CScrnViewWidget()
+{
+    destroyOSD();
+    if (previewOn()) {
+        for (CScrnWndWidget* item : qAsConst(m_pWndList))
+            removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
+    }
+    delete _replaceSignalTips;
+}
+
+QList<CScrnWndWidget*> CScrnViewWidget::wndItems() const
+{
+    return m_pWndList;
+}
+
+CScrnWndWidget* CScrnViewWidget::findWnd(int64_t wndID) const
+{
+    for (CScrnWndWidget* item : m_pWndList) {
+        if (item->getWndID() == wndID)
+            return item;
+    }
+    return nullptr;
+}
+
+QRectF CScrnViewWidget::viewRect(const QRectF& wallRect) const
+{
+    return m_pScrnData->scale(wallRect);
+}
+
+// ---- Building ---------------------------------------------------------------
+
+void CScrnViewWidget::scrnChanged(int64_t scrnID)
+{
+    onCurWndChanged(0);
+    deleteAllScrnWnd();
+    m_pScrnData->setCurScrnID(scrnID);
+    const QSize wall = m_pScrnData->getScrnSize(scrnID);
+    m_pLayerOperation->setBackWidth(wall.width());
+    m_pLayerOperation->setBackHeight(wall.height());
+    setGeometry(viewRect(QRectF(0, 0, wall.width(), wall.height())).toRect());
+    initSpliteline();
+    initAllScrnWnd();
+    m_pBackPic.reset();
+    destroyOSD();
+    update();
+}
+
+void CScrnViewWidget::initAllScrnWnd()
+{
+    for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(m_pScrnData->getCurScrnID()))
+        genScrnWnd(wnd);
+    wndLayerChanged(false);
+}
+
+CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
+{
+    auto* item = new CScrnWndWidget(wnd.wndID, m_pScrnData, this);
+    connect(item, &CScrnWndWidget::curWndChanged, this, &CScrnViewWidget::onCurWndChanged);
+    connect(item, &CScrnWndWidget::curWndPosChanged, this, &CScrnViewWidget::onWndPosChanged);
+    // Queued: these may destroy the item or run a nested loop; the item's
+    // own handler has returned before the canvas acts.
+    connect(item, &CScrnWndWidget::curWndLockChanged, this, &CScrnViewWidget::onWndLockChanged, Qt::QueuedConnection);
+    connect(item, &CScrnWndWidget::delWnd, this, &CScrnViewWidget::onDeleteWnd, Qt::QueuedConnection);
+    connect(item, &CScrnWndWidget::curWndRightBtnClick, this, &CScrnViewWidget::onWndMenu, Qt::QueuedConnection);
+    connect(item, &CScrnWndWidget::SigSetWndSingalVolume, this, &CScrnViewWidget::OnSetWndSignalVolume, Qt::QueuedConnection);
+    if (previewOn())
+        addRenderObject(item, wnd.signalID);
+    item->setGeometry(viewRect(wnd.curPos).toRect());
+    if (show)
+        item->show();
+    item->setLayerOperation(m_pLayerOperation.get());
+    m_pWndList.append(item);
+    return item;
+}
+
+void CScrnViewWidget::releaseItem(CScrnWndWidget* item)
+{
+    if (previewOn())
+        removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
+    item->hide();
+    item->setLayerOperation(nullptr);
+    item->disconnect(this);
+    item->deleteLater();
+}
+
+void CScrnViewWidget::deleteAllScrnWnd()
+{
+    const QList<CScrnWndWidget*> items = m_pWndList;
+    m_pWndList.clear();
+    for (CScrnWndWidget* item : items)
+        releaseItem(item);
+}
+
+void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const int index = m_pScrnData->genWndIndex(scrnID);
+    if (index > kMaxWndCount) {
+        auto* toast = new ToastDialog(this);
+        toast->showTip(tr("开窗数量最大为") + QString::number(kMaxWndCount), e_tip, 0);
+        return;
+    }
+    int layer = m_pScrnData->getScrnMaxLayer(scrnID) + 1;
+    if (layer > kMaxWndLayer) {
+        layer = m_pScrnData->resetWndLayer(scrnID);
+        m_pScrnWidgetJob->setWndLayer();
+    }
+    const int64_t wndID = NextId();
+    sScrnWnd wnd(wndID, signalID, rtWall, rtWall, index, layer);
+    genScrnWnd(wnd);
+    m_pScrnData->addScrnWnd(scrnID, wnd);
+    // Waits for the manager; a refused or unanswered window goes again.
+    QPointer<CScrnViewWidget> self(this);
+    const bool created = m_pScrnWidgetJob->createWnd(wndID);
+    if (!self)
+        return;
+    if (!created) {
+        deleteScrnWnd(wndID);
+        return;
+    }
+    emit curWndChanged(true);
+    emit curWndChanged(false);
+}
+
+void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
+{
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item)
+        return;
+    m_pWndList.removeOne(item);
+    releaseItem(item);
+    m_pScrnData->deleteScrnWnd(m_pScrnData->getCurScrnID(), wndID);
+    if (m_pScrnData->getCurWndID() == wndID)
+        m_pScrnData->setCurWndID(0);
+    m_pScrnWidgetJob->setWndLayer();
+}
+
+void CScrnViewWidget::sceneOpened(int64_t sceneID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    onCurWndChanged(0);
+    deleteAllScrnWnd();
+    m_pScrnData->deleteAllScrnWnd(scrnID);
+    m_pScrnData->setSceneData2Scrn(sceneID, scrnID);
+    const sScrnScene scene = m_pScrnData->getOneScrnScene(scrnID, sceneID);
+    QList<CScrnWndWidget*> created;
+    for (const sScrnWndInfo& info : scene.vWndInfo) {
+        const QRect rect(info.position.x, info.position.y, info.position.w, info.position.h);
+        sScrnWnd wnd(info.wndID, info.signalID, rect, rect, info.index, info.wndLayer);
+        created.append(genScrnWnd(wnd, false));
+    }
+    sScrnSpliteline lines;
+    lines.onOff = true;
+    for (const sCusSplitLine& line : scene.vSplitLine) {
+        if (line.direction == e_direct_hori)
+            lines.vHoriPos.push_back(line.pos);
+        else
+            lines.vVertiPos.push_back(line.pos);
+    }
+    m_pScrnData->setScrnSpliteline(scrnID, lines);
+    refreshSpliteline();
+    wndLayerChanged(false);
+    for (CScrnWndWidget* item : created)
+        item->show();
+}
+
+// ---- Geometry and look --------------------------------------------------------
+
+void CScrnViewWidget::refreshScale()
+{
+    const QSize wall = m_pScrnData->getScrnSize(m_pScrnData->getCurScrnID());
+    setGeometry(viewRect(QRectF(0, 0, wall.width(), wall.height())).toRect());
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    for (CScrnWndWidget* item : qAsConst(m_pWndList))
+        item->setGeometry(viewRect(m_pScrnData->getScrnWndPos(scrnID, item->getWndID())).toRect());
+    if (m_pOSDRenderWidget) {
+        if (const auto osd = m_pScrnData->getCurScrnOSDInfo(scrnID))
+            m_pOSDRenderWidget->setGeometry(viewRect(QRectF(osd->x, osd->y, osd->w, osd->h)).toRect());
+    }
+    update();
+}
+
+void CScrnViewWidget::initSpliteline()
+{
+    m_vpSplitelineItem.clear();
+    m_pSelline.reset();
+    std::vector<int> vertical;
+    std::vector<int> horizontal;
+    m_pScrnData->getSplitLinePos(m_pScrnData->getCurScrnID(), vertical, horizontal);
+    for (int x : vertical)
+        m_vpSplitelineItem.push_back(sSplitlineItem{false, x, 0});
+    for (int y : horizontal)
+        m_vpSplitelineItem.push_back(sSplitlineItem{true, 0, y});
+}
+
+void CScrnViewWidget::refreshSpliteline()
+{
+    initSpliteline();
+    update();
+}
+
+void CScrnViewWidget::moveSpliteline()
+{
+    m_pScrnWidgetJob->setScrnSplitLine(m_pScrnData->getCurScrnID());
+    refreshSpliteline();
+}
+
+void CScrnViewWidget::curSelSpliteChanged()
+{
+    sSelSplitline sel;
+    if (m_pScrnData->getCurScrnSelSplitlineInfo(m_pScrnData->getCurScrnID(), sel)) {
+        if (!m_pSelline) {
+            m_pSelline = std::make_unique<sSplitlineItem>();
+            m_pSelline->bHori = sel.bHori;
+        }
+        m_pSelline->x = m_pSelline->bHori ? 0 : sel.pos;
+        m_pSelline->y = m_pSelline->bHori ? sel.pos : 0;
+    } else {
+        m_pSelline.reset();
+    }
+    update();
+}
+
+void CScrnViewWidget::wndPosChanged()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const qint64 wndID = m_pScrnData->getCurWndID();
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item || !m_pScrnWidgetJob->moveWnd(wndID))
+        return;
+    const QRectF wall = m_pScrnData->getScrnWndPos(scrnID, wndID);
+    item->setGeometry(viewRect(wall).toRect());
+    const QRect sent = wall.toRect();
+    LOG_OUTPUT(2, "WndMove_EditModify: ScrnID: %lld, WndID: %lld, X: %d, Y: %d, W: %d, H: %d", (long long)scrnID,
+               (long long)wndID, sent.x(), sent.y(), sent.width(), sent.height());
+}
+
+void CScrnViewWidget::wndLayerChanged(bool sendLayer)
+{
+    if (m_pWndList.size() < 2)
+        return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QList<CScrnWndWidget*> sorted = m_pWndList;
+    std::stable_sort(sorted.begin(), sorted.end(), [&](CScrnWndWidget* a, CScrnWndWidget* b) {
+        return m_pScrnData->getWndLayer(scrnID, a->getWndID()) > m_pScrnData->getWndLayer(scrnID, b->getWndID());
+    });
+    if (sendLayer && !m_pScrnWidgetJob->setWndLayer())
+        return;
+    sorted.first()->raise();
+    for (int i = 1; i < sorted.size(); ++i)
+        sorted.at(i)->stackUnder(sorted.at(i - 1));
+    if (m_pOSDRenderWidget)
+        m_pOSDRenderWidget->raise();
+    emit curWndChanged(false);
+}
+
+void CScrnViewWidget::setPreview(bool on)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    m_pScrnData->setScrnAllWndPreview(scrnID, on);
+    for (CScrnWndWidget* item : qAsConst(m_pWndList)) {
+        const qint64 signalID = m_pScrnData->getSignalID(scrnID, item->getWndID());
+        if (on)
+            addRenderObject(item, signalID);
+        else
+            removeRenderObject(item, signalID);
+    }
+}
+
+void CScrnViewWidget::destroyOSD()
+{
+    if (!m_pOSDRenderWidget)
+        return;
+    CRenderThread::getInstance()->removeRenderWidget(m_pOSDRenderWidget);
+    delete m_pOSDRenderWidget;
+    m_pOSDRenderWidget = nullptr;
+}
+
+void CScrnViewWidget::updateCurOSD()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (m_pScrnData->isScrnOSDEnable(scrnID) && m_pScrnData->getCurScrnOSDID(scrnID) > 0) {
+        if (!m_pOSDRenderWidget) {
+            m_pOSDRenderWidget = new COSDRenderWidget(this);
+            CRenderThread::getInstance()->addRenderWidget(m_pOSDRenderWidget);
+        }
+        updateOSDParam();
+        m_pOSDRenderWidget->show();
+        m_pOSDRenderWidget->raise();
+    } else {
+        destroyOSD();
+    }
+}
+
+void CScrnViewWidget::updateOSDParam()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const auto osd = m_pScrnData->getCurScrnOSDInfo(scrnID);
+    if (!m_pOSDRenderWidget || !osd)
+        return;
+    m_pOSDRenderWidget->setSpeed(osd->speed);
+    m_pOSDRenderWidget->setDirection(osd->direction);
+    m_pOSDRenderWidget->setOSDAreaSize(osd->w, osd->h);
+    m_pOSDRenderWidget->setAnimate(osd->bAnimate);
+    m_pOSDRenderWidget->setBackRoll(osd->backScroll == 1);
+    m_pOSDRenderWidget->setShowPic(osd->backType == 1);
+    const double m = rectOSDScale(m_pScrnData->getScrnSize(scrnID), size());
+    m_pOSDRenderWidget->setGeometry(int(osd->x * m), int(osd->y * m), int(osd->w * m), int(osd->h * m));
+    const std::string back = m_pScrnData->getCurScrnOSDBack();
+    if (osd->bAnimate && osd->backScroll == 0) {
+        m_pOSDRenderWidget->setOSDBackPic(osd->backType == 0 ? COSDPicProvider::getOSDBackPmp(&*osd)
+                                                             : COSDPicProvider::getOSDBackPmp(&*osd, &back));
+        m_pOSDRenderWidget->setOSDContentPic(COSDPicProvider::getOSDPicPmp(&*osd, 50));
+    } else {
+        m_pOSDRenderWidget->setOSDContentPic(COSDPicProvider::getOSDPicPmp(&*osd, &back, 50));
+    }
+}
+
+void CScrnViewWidget::updateCurBgpic()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (!m_pScrnData->isScrnBgpicEnable(scrnID) && !m_pBackPic)
+        return;
+    const auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
+    if (pic && !pic->picBuf.empty()) {
+        const QImage image = base64ToImage(pic->picBuf);
+        if (image.isNull() || pic->srcWidth < 1 || pic->srcHeight < 1)
+            m_pBackPic.reset();
+        else
+            m_pBackPic = std::make_unique<QImage>(image.scaled(pic->srcWidth, pic->srcHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    } else {
+        m_pBackPic.reset();
+    }
+    update();
+}
+
+void CScrnViewWidget::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().window());
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QSize wall = m_pScrnData->getScrnSize(scrnID);
+    const double s = m_pScrnData->getCurScrnScale();
+    const auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
+    if (pic && m_pScrnData->isScrnBgpicEnable(scrnID) && m_pBackPic && !m_pBackPic->isNull()) {
+        const QImage& back = *m_pBackPic;
+        if (pic->showType == e_show_src) {
+            QRect keep = back.rect();
+            if (back.width() > wall.width()) {
+                keep.setLeft(int((back.width() - wall.width()) / 2));
+                keep.setWidth(wall.width());
+            }
+            if (back.height() > wall.height()) {
+                keep.setTop(int((back.height() - wall.height()) / 2));
+                keep.setHeight(wall.height());
+            }
+            const QImage part = back.copy(keep).scaled(int(keep.width() * s), int(keep.height() * s));
+            painter.drawImage(QPoint(int(std::abs(wall.width() - keep.width()) / 2.0 * s),
+                                     int(std::abs(wall.height() - keep.height()) / 2.0 * s)),
+                              part);
+        } else if (pic->showType == e_show_tile) {
+            const QImage part = back.copy(0, 0, std::min(back.width(), wall.width()), std::min(back.height(), wall.height()));
+            const QImage scaled = part.scaled(std::max(1, int(part.width() * s)), std::max(1, int(part.height() * s)));
+            painter.drawTiledPixmap(rect(), QPixmap::fromImage(scaled));
+        } else {
+            painter.drawImage(rect(), back);
+        }
+    }
+
+    QPen dashed(QColor(78, 82, 96));
+    dashed.setDashPattern({3, 3});
+    painter.setPen(dashed);
+    const int wallW = int(wall.width() * s);
+    const int wallH = int(wall.height() * s);
+    auto drawLine = [&](const sSplitlineItem& line) {
+        const int x = int(line.x * s);
+        const int y = int(line.y * s);
+        if (line.bHori)
+            painter.drawLine(x, y, wallW, y);
+        else
+            painter.drawLine(x, y, x, wallH);
+    };
+    for (const sSplitlineItem& line : m_vpSplitelineItem)
+        drawLine(line);
+    if (m_pSelline) {
+        painter.setPen(QPen(QColor(99, 242, 134)));
+        drawLine(*m_pSelline);
+    }
+    if (m_pOSDRenderWidget)
+        m_pOSDRenderWidget->raise();
+}
+
+// ---- Selection, close, move, lock -------------------------------------------------
+
+void CScrnViewWidget::onCurWndChanged(int64_t wndID)
+{
+    const qint64 old = m_pScrnData->getCurWndID();
+    if (wndID != old) {
+        if (CScrnWndWidget* item = findWnd(wndID))
+            item->setWndToCur(true);
+        if (CScrnWndWidget* item = findWnd(old))
+            item->setWndToCur(false);
+        m_pScrnData->setCurWndID(wndID);
+        emit curWndChanged(false);
+    }
+    emit curWndChanged(true);
+    if (_volumeSlider->isVisible())
+        _volumeSlider->hide();
+    update();
+}
+
+void CScrnViewWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (m_pScrnData->getCurWndID() != 0)
+        onCurWndChanged(0);
+}
+
+void CScrnViewWidget::onDeleteWnd(int64_t wndID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (!m_pScrnWidgetJob->deleteWnd(wndID))
+        return;
+    deleteScrnWnd(wndID);
+    LOG_OUTPUT(2, "Wnd_Colse: ScrnID: %lld, WndID: %lld", (long long)scrnID, (long long)wndID);
+}
+
+void CScrnViewWidget::onWndPosChanged(int64_t wndID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    m_pScrnWidgetJob->moveWnd(wndID);
+    update();
+    const QRect sent = m_pScrnData->getScrnWndPos(scrnID, wndID).toRect();
+    LOG_OUTPUT(2, "WndMove_Stretch: ScrnID: %lld, WndID: %lld, X: %d, Y: %d, W: %d, H: %d", (long long)scrnID,
+               (long long)wndID, sent.x(), sent.y(), sent.width(), sent.height());
+}
+
+void CScrnViewWidget::onWndLockChanged()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const qint64 wndID = m_pScrnData->getCurWndID();
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item || !m_pScrnWidgetJob->setWndLock(wndID, !m_pScrnData->isScrnWndLock(scrnID, wndID)))
+        return;
+    item->update();
+    QPointer<CScrnViewWidget> self(this);
+    item->startUnAndLockAnimation(); // runs a nested loop; item or canvas may go
+    if (!self)
+        return;
+    emit curWndChanged(false);
+}
+
+void CScrnViewWidget::onSignalChanged()
+{
+    for (CScrnWndWidget* item : qAsConst(m_pWndList))
+        item->update();
+}
+
+// ---- Window menu and volume slider ----------------------------------------------
+
+QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const bool locked = m_pScrnData->isScrnWndLock(scrnID, wndID);
+    const bool top = m_pScrnData->isTop(scrnID, wndID);
+    const bool bottom = m_pScrnData->isBottom(scrnID, wndID);
+    const qint64 signalID = m_pScrnData->getSignalID(scrnID, wndID);
+    CSignalSource* store = CSignalSource::getInstance();
+    const bool isSignal = store->IsSignalID(signalID);
+
+    auto* menu = new QMenu(nullptr);
+    menu->setWindowFlags(menu->windowFlags() | Qt::NoDropShadowWindowHint | Qt::FramelessWindowHint);
+    menu->setAttribute(Qt::WA_TranslucentBackground);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+
+    QPointer<CScrnViewWidget> self(this);
+    // Every entry goes through the canvas only while it still exists.
+    auto guarded = [self](auto fn) {
+        return [self, fn] {
+            if (self)
+                fn(self.data());
+        };
+    };
+
+    QAction* lock = menu->addAction(QIcon(locked ? QStringLiteral(":/res/res/image/menu/menu_unlock.svg")
+                                                 : QStringLiteral(":/res/res/image/menu/menu_lock.svg")),
+                                    locked ? tr("解锁窗口") : tr("锁定窗口"));
+    connect(lock, &QAction::triggered, this, guarded([](CScrnViewWidget* w) { w->onWndLockChanged(); }));
+
+    QAction* close = menu->addAction(QIcon(QStringLiteral(":/res/res/image/menu/menu_close.svg")), tr("关闭窗口"));
+    close->setEnabled(!locked);
+    connect(close, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->onDeleteWnd(wndID); }));
+
+    const struct {
+        const char* icon;
+        QString text;
+        bool enabled;
+        int which;
+    } layers[] = {
+        {":/res/res/image/menu/menu_up.svg", tr("上一层"), !locked && !top, e_up},
+        {":/res/res/image/menu/menu_down.svg", tr("下一层"), !locked && !bottom, e_down},
+        {":/res/res/image/menu/menu_top.svg", tr("置顶"), !locked && !top, e_top},
+        {":/res/res/image/menu/menu_bottom.svg", tr("置底"), !locked && !bottom, e_bottom},
+    };
+    for (const auto& entry : layers) {
+        QAction* action = menu->addAction(QIcon(QString::fromLatin1(entry.icon)), entry.text);
+        action->setEnabled(entry.enabled);
+        const int which = entry.which;
+        connect(action, &QAction::triggered, this, guarded([wndID, which](CScrnViewWidget* w) { w->moveLayer(wndID, which); }));
+    }
+
+    QAction* property = menu->addAction(QIcon(QStringLiteral(":/res/res/image/menu/menu_property.svg")), tr("窗口属性"));
+    property->setEnabled(!locked);
+    connect(property, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->openWndPropertyDlg(wndID); }));
+
+    if (!isSignal)
+        return menu;
+
+    const bool isClip = store->IsClipSignal(signalID);
+    QAction* clip = menu->addAction(QIcon(isClip ? QStringLiteral(":/res/res/image/menu/menu_clip.svg")
+                                                 : QStringLiteral(":/res/res/image/menu/menu_copy.svg")),
+                                    isClip ? tr("裁剪") : tr("新增裁剪"));
+    clip->setEnabled(!locked && (isClip || store->IsEnableAddClipSignal(signalID)));
+    connect(clip, &QAction::triggered, this, guarded([signalID](CScrnViewWidget* w) { w->openClipDlg(signalID); }));
+
+    const QString selected = QStringLiteral(":/res/res/image/menu/menu_select.svg");
+    auto* audio = new QWidgetAction(menu);
+    audio->setDefaultWidget(new MultiIconWidget(tr("音频输出"), QStringLiteral(":/res/res/image/menu/menu_audio_output.svg"),
+                                                m_pScrnData->IsAudioOutputWnd(scrnID, wndID) ? selected : QString()));
+    audio->setText(tr("音频输出"));
+    menu->addAction(audio);
+    connect(audio, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->setAudioOutput(wndID); }));
+
+    if (edition == E_G_Ver || edition == E_H_Ver)
+        return menu;
+    auto* svep = new QMenu(tr("视频超分"), menu);
+    svep->setWindowFlags(svep->windowFlags() | Qt::NoDropShadowWindowHint | Qt::FramelessWindowHint);
+    svep->setAttribute(Qt::WA_TranslucentBackground);
+    svep->setIcon(QIcon(QStringLiteral(":/res/res/image/menu/menu_video_super_resolution.svg")));
+    const struct {
+        QString text;
+        bool on;
+        bool toggleSvep;
+    } rows[] = {
+        {tr("开启"), m_pScrnData->IsVideoSvep(scrnID, wndID), true},
+        {tr("对比线"), m_pScrnData->IsContrastLine(scrnID, wndID), false},
+    };
+    for (const auto& row : rows) {
+        auto* action = new QWidgetAction(svep);
+        action->setDefaultWidget(new MultiIconWidget(row.text, QString(), row.on ? selected : QString()));
+        action->setText(row.text);
+        svep->addAction(action);
+        const bool toggleSvep = row.toggleSvep;
+        connect(action, &QAction::triggered, this, guarded([wndID, toggleSvep](CScrnViewWidget* w) { w->setVideoSvep(wndID, toggleSvep); }));
+    }
+    menu->addMenu(svep);
+    return menu;
+}
+
+void CScrnViewWidget::onWndMenu(int64_t wndID)
+{
+    if (!findWnd(wndID))
+        return; // closed by a push before the queued menu request came
+    onCurWndChanged(wndID);
+    QMenu* menu = buildWndMenu(wndID, CConfig::getInstance()->GetVersionType());
+    QPointer<QMenu> guard(menu);
+    menu->exec(QCursor::pos());
+    // The menu's entries may have closed the window or rebuilt the canvas;
+    // nothing of the item is touched here.
+    if (guard)
+        guard->deleteLater();
+}
+
+void CScrnViewWidget::moveLayer(int64_t wndID, int which)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    int layer = 0;
+    const char* name = "";
+    switch (which) {
+    case e_up:
+        layer = m_pScrnData->wndMoveUp(scrnID, wndID);
+        name = "Wnd_MoveUp";
+        break;
+    case e_down:
+        layer = m_pScrnData->wndMoveDown(scrnID, wndID);
+        name = "Wnd_MoveDown";
+        break;
+    case e_top:
+        layer = m_pScrnData->wndMoveTop(scrnID, wndID);
+        name = "Wnd_MoveTop";
+        break;
+    default:
+        layer = m_pScrnData->wndMoveBottom(scrnID, wndID);
+        name = "Wnd_MoveBottom";
+        break;
+    }
+    wndLayerChanged(true);
+    LOG_OUTPUT(2, "%s: ScrnID: %lld, WndID: %lld, Layer: %d", name, (long long)scrnID, (long long)wndID, layer);
+}
+
+void CScrnViewWidget::openWndPropertyDlg(int64_t wndID)
+{
+    CWndPropertyDlg dlg(m_pScrnData, wndID, nullptr);
+    dlg.InitWndData();
+    dlg.setFixedSize(374, 256);
+    QPointer<CScrnViewWidget> self(this);
+    const int result = dlg.exec();
+    if (!self)
+        return;
+    if (result == QDialog::Accepted && findWnd(wndID)) {
+        m_pScrnData->setScrnWndPos(m_pScrnData->getCurScrnID(), wndID, dlg.getWndRect());
+        wndPosChanged();
+    }
+    emit curWndChanged(true);
+}
+
+void CScrnViewWidget::openClipDlg(int64_t signalID)
+{
+    if (signalID <= 0)
+        return;
+    QPointer<CScrnViewWidget> self(this);
+    {
+        CSignalClipDlg dlg(this);
+        dlg.setFixedSize(636, 384);
+        dlg.InitData(CSignalSource::getInstance()->IsClipSignal(signalID), signalID);
+        if (dlg.isBuilt())
+            dlg.exec();
+    }
+    if (self)
+        m_pScrnWidgetJob->GetSigSrcGroupInfo();
+}
+
+void CScrnViewWidget::setAudioOutput(int64_t wndID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const qint64 target = m_pScrnData->IsAudioOutputWnd(scrnID, wndID) ? 0 : wndID;
+    if (m_pScrnWidgetJob->SetAudioOutput(scrnID, target)) {
+        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+        LOG_OUTPUT(2, "Wnd_Audio_Output: ScrnID: %lld, WndID: %lld, is success", (long long)scrnID, (long long)wndID);
+    } else {
+        LOG_OUTPUT(2, "Wnd_Audio_Output: ScrnID: %lld, WndID: %lld, is failed", (long long)scrnID, (long long)wndID);
+    }
+}
+
+void CScrnViewWidget::setVideoSvep(int64_t wndID, bool toggleSvep)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    bool svep = m_pScrnData->IsVideoSvep(scrnID, wndID);
+    bool line = m_pScrnData->IsContrastLine(scrnID, wndID);
+    if (toggleSvep)
+        svep = !svep;
+    else
+        line = !line;
+    const bool sent = m_pScrnWidgetJob->SetVideoSvep(scrnID, wndID, svep, line);
+    if (sent)
+        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+    LOG_OUTPUT(2, "Wnd_Video_Svep: ScrnID: %lld, WndID: %lld, is %d", (long long)scrnID, (long long)wndID, sent ? 1 : 0);
+}
+
+void CScrnViewWidget::OnSetWndSignalVolume(int64_t wndID)
+{
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item)
+        return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QRectF r = viewRect(m_pScrnData->getScrnWndPos(scrnID, wndID));
+    const double volumeRight = r.right() - (kButtonPx + kButtonSpacingPx) * 3 - kBorderPx;
+    const int x = int(volumeRight - kButtonPx - (_volumeSlider->GetVolumeWidth() - kButtonPx) / 2.0);
+    const double below = r.y() + kTitleHeightPx;
+    // Measured against the canvas's own bottom edge: r is in canvas pixels,
+    // the canvas's geometry in its scroll area's.
+    const int y = rect().bottom() - below >= VOLUME_HEIGHT ? int(below) : int(r.y() - VOLUME_HEIGHT);
+    sSignalInfo info;
+    if (!CSignalSource::getInstance()->getDefSignal(m_pScrnData->getSignalID(scrnID, wndID), info))
+        return;
+    _volumeSlider->move(x, y);
+    _volumeSlider->SetSignalInfo(info);
+    _volumeSlider->show();
+    _volumeSlider->raise();
+}
+
+// ---- Drag and drop -------------------------------------------------------------------
+
+bool CScrnViewWidget::readDragSignal(const QMimeData* mime, int64_t& signalID)
+{
+    qint64 id = 0;
+    // Only the text form: the record form of the input-group lists and any
+    // other payload are refused, as is an id that names no signal.
+    if (!mime || !DragPayload::readSignalText(*mime, id) || id <= 0)
+        return false;
+    signalID = id;
+    return true;
+}
+
+int CScrnViewWidget::readDragSize(const QMimeData* mime)
+{
+    int width = 0;
+    if (!mime || !DragPayload::readSize(*mime, width))
+        return 0;
+    return width;
+}
+
+bool CScrnViewWidget::isDragArmed() const
+{
+    return _replaceSignalTips->isVisible();
+}
+
+QRectF CScrnViewWidget::genWndPos(int mousex, int mousey) const
+{
+    return ScrnWndGeometry::genWndPos(mousex, mousey, m_pScrnData->getCurScrnScale(),
+                                      m_pScrnData->getScrnSize(m_pScrnData->getCurScrnID()));
+}
+
+bool CScrnViewWidget::isContainWnd(QPoint&, const QRectF& rtScale) const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    for (CScrnWndWidget* item : m_pWndList) {
+        if (viewRect(m_pScrnData->getScrnWndPos(scrnID, item->getWndID())).intersects(rtScale))
+            return true;
+    }
+    return false;
+}
+
+int64_t CScrnViewWidget::containWndID(QPoint& pos, const QRectF& rtScale) const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    int64_t best = 0;
+    int bestLayer = 0;
+    for (CScrnWndWidget* item : m_pWndList) {
+        const QRectF r = viewRect(m_pScrnData->getScrnWndPos(scrnID, item->getWndID()));
+        if (!r.intersects(rtScale) || !r.contains(pos))
+            continue;
+        const int layer = m_pScrnData->getWndLayer(scrnID, item->getWndID());
+        if (layer > bestLayer) {
+            bestLayer = layer;
+            best = item->getWndID();
+        }
+    }
+    return best;
+}
+
+void CScrnViewWidget::genMovingWidget()
+{
+    if (m_pScrnWndMoving)
+        return;
+    m_pScrnWndMoving = new CScrnWndMovingWidget(this);
+    m_pScrnWndMoving->setBorderType(CScrnWndMovingWidget::e_create);
+    m_pScrnWndMoving->show();
+}
+
+void CScrnViewWidget::destroyMovingWidget()
+{
+    delete m_pScrnWndMoving;
+    m_pScrnWndMoving = nullptr;
+}
+
+void CScrnViewWidget::ReplaceSignalTips(bool isShow)
+{
+    if (isShow) {
+        const QPoint p = mapFromGlobal(QCursor::pos());
+        const QPoint g = mapToGlobal(QPoint(0, 0));
+        const int x = int(g.x() + p.x() + (_dragPicWidth - _replaceSignalTips->width()) / 2.0);
+        const int y = g.y() + p.y() - _replaceSignalTips->height();
+        _replaceSignalTips->move(x, y);
+        _replaceSignalTips->show();
+        _replaceSignalTips->raise();
+        return;
+    }
+    m_count = 0;
+    m_dragWndID = 0;
+    _dragPicWidth = 0;
+    _dragMoveCount = 0;
+    _replaceSignalTips->hide();
+}
+
+void CScrnViewWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    ReplaceSignalTips(false);
+    m_pTimer->start();
+    event->acceptProposedAction();
+}
+
+void CScrnViewWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    int64_t signalID = 0;
+    if (m_pScrnData->isCurLoopStart() || !readDragSignal(event->mimeData(), signalID)) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    m_count = 0;
+    if (_replaceSignalTips->isVisible()) {
+        if (_dragMoveCount <= 1) {
+            ++_dragMoveCount;
+            return;
+        }
+        ReplaceSignalTips(false);
+    }
+    _dragPicWidth = readDragSize(event->mimeData());
+    QPoint pos = event->pos();
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    for (const QRect& cell : m_pScrnData->getSplitRect(scrnID)) {
+        const QRectF rtScale = viewRect(QRectF(cell));
+        if (!rtScale.contains(pos))
+            continue;
+        m_dragWndID = containWndID(pos, rtScale);
+        genMovingWidget();
+        const QRectF outline = isContainWnd(pos, rtScale) ? genWndPos(pos.x(), pos.y()) : rtScale;
+        m_pScrnWndMoving->setGeometry(outline.toRect());
+        m_pScrnWndMoving->setBorderType(CScrnWndMovingWidget::e_create);
+        m_pScrnWndMoving->raise();
+        return;
+    }
+}
+
+void CScrnViewWidget::onDragTimerOut()
+{
+    if (++m_count < kHoverTicksToArm)
+        return;
+    m_count = 0;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (m_dragWndID < 1 || m_pScrnData->isScrnWndLock(scrnID, m_dragWndID))
+        return;
+    genMovingWidget();
+    m_pScrnWndMoving->setGeometry(viewRect(m_pScrnData->getScrnWndPos(scrnID, m_dragWndID)).toRect());
+    m_pScrnWndMoving->setBorderType(CScrnWndMovingWidget::e_replace);
+    m_pScrnWndMoving->raise();
+    ReplaceSignalTips(true);
+    m_dragWndID = 0;
+    _dragPicWidth = 0;
+}
+
+void CScrnViewWidget::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    m_pTimer->stop();
+    ReplaceSignalTips(false);
+    destroyMovingWidget();
+}
+
+void CScrnViewWidget::dropEvent(QDropEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    auto finish = [this] {
+        m_pTimer->stop();
+        m_count = 0;
+        m_dragWndID = 0;
+        _dragPicWidth = 0;
+        ReplaceSignalTips(false);
+    };
+    int64_t signalID = 0;
+    if (!readDragSignal(event->mimeData(), signalID)) {
+        event->ignore();
+        destroyMovingWidget();
+        finish();
+        return;
+    }
+    event->acceptProposedAction();
+    destroyMovingWidget();
+    // What the drop does is decided now; the creation below waits for the
+    // manager, so the drag state is reset first.
+    const int64_t armedCandidate = m_dragWndID;
+    finish();
+    QPoint pos = event->pos();
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    for (const QRect& cell : m_pScrnData->getSplitRect(scrnID)) {
+        const QRectF rtScale = viewRect(QRectF(cell));
+        if (!rtScale.contains(pos))
+            continue;
+        const int64_t wndID = containWndID(pos, rtScale);
+        if (!isContainWnd(pos, rtScale)) {
+            addScrnWnd(signalID, cell);
+        } else if (armedCandidate == wndID) {
+            addScrnWnd(signalID, m_pScrnData->reverseScale(genWndPos(pos.x(), pos.y())).toRect());
+        } else if (m_pScrnWidgetJob->replaceSignal(wndID, signalID)) {
+            m_pScrnData->setScrnWndSignal(scrnID, wndID, signalID);
+            if (previewOn()) {
+                if (CScrnWndWidget* item = findWnd(wndID))
+                    addRenderObject(item, signalID); // opens the new signal's preview
+            }
+            onCurWndChanged(wndID);
+        }
+        return;
+    }
+}

@@ -1,0 +1,142 @@
+#pragma once
+// The wall of the current screen group at the current zoom: one window item
+// per window, the OSD banner, the background picture, the guide lines, the
+// outline of a signal dragged over it, the window menu and the volume
+// slider. It mirrors the workspace model and sends every change through its
+// own job.
+//
+// Items leave by hide, unregister and deleteLater, never by delete: a menu,
+// a dialog or the lock animation may still be running inside one of the
+// item's handlers when the canvas closes or rebuilds it.
+
+#include "cprotocoldata.h"
+
+#include <QPointer>
+#include <QRectF>
+#include <QWidget>
+
+#include <memory>
+#include <vector>
+
+class CLayerOperation;
+class COSDRenderWidget;
+class CReplaceSignalTips;
+class CScrnWidgetData;
+class CScrnWidgetJob;
+class CScrnWndMovingWidget;
+class CScrnWndWidget;
+class QMenu;
+class QMimeData;
+class QTimer;
+class WndVolumeSlider;
+struct sScrnWnd;
+
+// One guide line of the wall in wall pixels: a horizontal one at (0, y), a
+// vertical one at (x, 0).
+struct sSplitlineItem
+{
+    bool bHori = false;
+    int x = 0;
+    int y = 0;
+};
+
+class CScrnViewWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int VOLUME_HEIGHT = 112;
+    static constexpr int kVolumeWidth = 68;
+    static constexpr int kHoverTickMs = 100;
+    static constexpr int kHoverTicksToArm = 8;
+
+    CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
+    ~CScrnViewWidget() override;
+
+    void scrnChanged(int64_t scrnID);
+    void sceneOpened(int64_t sceneID);
+    void refreshScale();
+    void refreshSpliteline();
+    void moveSpliteline();
+    void curSelSpliteChanged();
+    void wndPosChanged();
+    void wndLayerChanged(bool sendLayer);
+    void setPreview(bool on);
+    void updateCurOSD();
+    void updateCurBgpic();
+    void deleteAllScrnWnd();
+    void addScrnWnd(int64_t signalID, QRect rtWall);
+
+    // For the page and the tests.
+    QList<CScrnWndWidget*> wndItems() const;
+    CScrnWndWidget* findWnd(int64_t wndID) const;
+    CScrnWndMovingWidget* movingWidget() const { return m_pScrnWndMoving; }
+    CReplaceSignalTips* replaceTips() const { return _replaceSignalTips; }
+    WndVolumeSlider* volumeSlider() const { return _volumeSlider; }
+    COSDRenderWidget* osdWidget() const { return m_pOSDRenderWidget; }
+    // The window menu, not yet shown; edition: the build's (CConfig::GetVersionType).
+    QMenu* buildWndMenu(int64_t wndID, int edition);
+    bool isDragArmed() const;
+
+    // Reading the drag payload: only the text form of a signal id above 0.
+    static bool readDragSignal(const QMimeData* mime, int64_t& signalID);
+    static int readDragSize(const QMimeData* mime);
+
+signals:
+    void curWndChanged(bool posChange = true);
+
+public slots:
+    void onWndLockChanged();
+    void onCurWndChanged(int64_t wndID);
+    void onDeleteWnd(int64_t wndID);
+    void onWndPosChanged(int64_t wndID);
+    void onWndMenu(int64_t wndID);
+    void OnSetWndSignalVolume(int64_t wndID);
+    void onSignalChanged();
+    void onDragTimerOut();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void initAllScrnWnd();
+    CScrnWndWidget* genScrnWnd(const sScrnWnd& wnd, bool show = true);
+    void deleteScrnWnd(int64_t wndID);
+    void releaseItem(CScrnWndWidget* item);
+    void initSpliteline();
+    void updateOSDParam();
+    void destroyOSD();
+    void ReplaceSignalTips(bool isShow);
+    void genMovingWidget();
+    void destroyMovingWidget();
+    QRectF genWndPos(int mousex, int mousey) const;
+    bool isContainWnd(QPoint& pos, const QRectF& rtScale) const;
+    int64_t containWndID(QPoint& pos, const QRectF& rtScale) const;
+    QRectF viewRect(const QRectF& wallRect) const;
+    void openWndPropertyDlg(int64_t wndID);
+    void openClipDlg(int64_t signalID);
+    void setAudioOutput(int64_t wndID);
+    void setVideoSvep(int64_t wndID, bool toggleSvep);
+    void moveLayer(int64_t wndID, int which);
+
+    QList<CScrnWndWidget*> m_pWndList;
+    CScrnWndMovingWidget* m_pScrnWndMoving = nullptr;
+    std::vector<sSplitlineItem> m_vpSplitelineItem;
+    std::unique_ptr<sSplitlineItem> m_pSelline;
+    std::unique_ptr<CLayerOperation> m_pLayerOperation;
+    COSDRenderWidget* m_pOSDRenderWidget = nullptr;
+    CReplaceSignalTips* _replaceSignalTips = nullptr;
+    WndVolumeSlider* _volumeSlider = nullptr;
+    std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
+    CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    std::unique_ptr<QImage> m_pBackPic;
+    QTimer* m_pTimer = nullptr;
+    int m_count = 0;
+    int64_t m_dragWndID = 0;
+    int _dragPicWidth = 0;
+    int _dragMoveCount = 0;
+};

@@ -1,0 +1,515 @@
+#include "dialog/scrn/cscrnwndwidget.h"
+
+#include "core/cconfig.h"
+#include "core/cipcsignalsource.h"
+#include "core/clayeroperation.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/customUI/clockanimation.h"
+#include "player/cframe.h"
+#include "ui/overridecursor.h"
+#include "ui/svgicon.h"
+
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QDataStream>
+#include <QPointer>
+
+#include <cmath>
+
+using namespace ScrnWndGeometry;
+
+namespace {
+
+const QColor kTitleColor(41, 43, 48);
+const QColor kBorderSelected(9, 119, 229);
+const QColor kBorderNormal(87, 92, 102);
+const QColor kCloseHover(174, 32, 32);
+const QColor kClosePressed(218, 40, 40);
+const QColor kButtonHover(65, 69, 80);
+const QColor kButtonPressed(71, 77, 89);
+constexpr int kLockAnimationFrameMs = 50;
+
+bool previewOn()
+{
+    return CConfig::getInstance()->isScrnPreveiewOpen();
+}
+
+} // namespace
+
+CScrnWndWidget::CScrnWndWidget(int64_t wndID, CScrnWidgetData* pScrnData, QWidget* parent)
+    : CGLWidgetBase(parent)
+    , m_wndID(wndID)
+    , m_pScrnData(pScrnData)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    m_bHover = !previewOn();
+    m_pUnlockAmation = new CLockAnimation(this);
+    calControlPos();
+}
+
+CScrnWndWidget::~CScrnWndWidget() = default; // the animation is a Qt child
+
+void CScrnWndWidget::setWndToCur(bool cur)
+{
+    m_bWndSelected = cur;
+    update();
+}
+
+void CScrnWndWidget::calControlPos()
+{
+    m_zones = ScrnWndGeometry::calControlPos(width(), height());
+}
+
+void CScrnWndWidget::resizeEvent(QResizeEvent* event)
+{
+    // Also without a GL context (offscreen tests), the zones follow the size.
+    calControlPos();
+    CGLWidgetBase::resizeEvent(event);
+}
+
+void CScrnWndWidget::resizeGL(int w, int h)
+{
+    calControlPos();
+    CGLWidgetBase::resizeGL(w, h);
+}
+
+bool CScrnWndWidget::anyButtonHovered() const
+{
+    return m_bAtMaxBtnArea || m_bAtCloseBtnArea || m_bAtLockBtnArea || m_bAtVolumeBtnArea;
+}
+
+int CScrnWndWidget::hitTest(const QPoint& pos) const
+{
+    return ScrnWndGeometry::hitTest(m_zones, size(), pos, anyButtonHovered());
+}
+
+void CScrnWndWidget::hoverTest(const QPointF& posF)
+{
+    m_bHover = true;
+    const QPoint pos = posF.toPoint();
+    const int flag = hitTest(pos);
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (m_pScrnData->isScrnWndLock(scrnID, m_wndID)) {
+        const int radius = m_zones.unlockBtn.width() / 2;
+        const QPointF centre(width() / 2.0, height() / 2.0);
+        const QPointF d = posF - centre;
+        const bool onUnlock = std::sqrt(d.x() * d.x() + d.y() * d.y()) <= radius;
+        if (onUnlock != m_bAtUnlockBtnArea) {
+            m_bAtUnlockBtnArea = onUnlock;
+            update();
+        }
+        setOverrideCursorShape(Qt::ArrowCursor);
+        return;
+    }
+
+    bool onTitle = m_zones.title.adjusted(0, 0, -3, 0).contains(pos) && flag == handleIn;
+    bool* const flags[] = {&m_bAtVolumeBtnArea, &m_bAtLockBtnArea, &m_bAtMaxBtnArea, &m_bAtCloseBtnArea};
+    const QRect areas[] = {m_zones.volumeBtn, m_zones.lockBtn, m_zones.maxBtn, m_zones.closeBtn};
+    bool onButton = false;
+    for (int i = 0; i < 4; ++i) {
+        const bool in = areas[i].contains(pos);
+        if (in) {
+            onButton = true;
+            onTitle = false;
+        }
+        if (*flags[i] != in) {
+            *flags[i] = in;
+            update();
+        }
+    }
+
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (!onTitle && !onButton) {
+        switch (flag) {
+        case handleMiddleLeft:
+        case handleMiddleRight:
+            shape = Qt::SizeHorCursor;
+            break;
+        case handleTopMiddle:
+        case handleBottomMiddle:
+            shape = Qt::SizeVerCursor;
+            break;
+        case handleTopLeft:
+        case handleBottomRight:
+            shape = Qt::SizeFDiagCursor;
+            break;
+        case handleBottomLeft:
+        case handleTopRight:
+            shape = Qt::SizeBDiagCursor;
+            break;
+        case handleIn:
+            shape = Qt::SizeAllCursor;
+            break;
+        default:
+            break;
+        }
+    }
+    setOverrideCursorShape(shape);
+}
+
+void CScrnWndWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    if (event->button() == Qt::LeftButton)
+        m_bPressed = true;
+    if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
+        return;
+
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    m_pressPos = event->globalPos();
+    m_pressRect = m_pScrnData->getScrnWndPos(scrnID, m_wndID);
+    m_mouseFlag = hitTest(event->pos());
+
+    if (m_pLayerOperation) {
+        std::vector<QRectF> rects;
+        for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(scrnID))
+            rects.push_back(wnd.curPos);
+        for (const QRect& cell : m_pScrnData->getSplitRect(scrnID))
+            rects.push_back(QRectF(cell));
+        m_pLayerOperation->initBackupLayerData(rects, float(m_pScrnData->getCurScrnScale()));
+    }
+
+    emit curWndChanged(m_wndID);
+    _wRatio = m_pressRect.width();
+    _hRatio = m_pressRect.height();
+    if (event->button() == Qt::RightButton)
+        emit curWndRightBtnClick(m_wndID);
+}
+
+void CScrnWndWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (m_pScrnData->isScrnWndLock(scrnID, m_wndID) || !(event->buttons() & Qt::LeftButton) || !m_bPressed) {
+        hoverTest(event->localPos());
+        return;
+    }
+    const double scale = m_pScrnData->getCurScrnScale();
+    if (scale <= 0)
+        return;
+    const double dx = (event->globalPos().x() - m_pressPos.x()) / scale;
+    const double dy = (event->globalPos().y() - m_pressPos.y()) / scale;
+    const bool keep = m_pScrnData->GetWndIsKeepWHRatio(scrnID, m_wndID);
+    const double k = _hRatio > 0 ? _wRatio / _hRatio : 1.0;
+    const QRectF moved = dragRect(m_mouseFlag, m_pressRect, dx, dy, m_pScrnData->getScrnSize(scrnID), keep, k);
+    if (m_mouseFlag == handleNone)
+        return;
+
+    QRectF newRect = QRectF(moved.toRect());
+    const QRectF curPos = m_pScrnData->getScrnWndPos(scrnID, m_wndID);
+    if (newRect == curPos)
+        return;
+
+    if (m_mouseFlag == handleIn && m_pLayerOperation) {
+        int index = 0;
+        const QList<sScrnWnd> wnds = m_pScrnData->getScrnWnd(scrnID);
+        const qint64 curWnd = m_pScrnData->getCurWndID();
+        for (int i = 0; i < wnds.size(); ++i) {
+            if (wnds.at(i).wndID == curWnd) {
+                index = i;
+                break;
+            }
+        }
+        QRectF snapped = newRect;
+        if (m_pLayerOperation->moveLayerAttraction(dx, dy, index, snapped))
+            newRect = snapped;
+    }
+    wndPosChanged(newRect, curPos, true);
+    emit curWndChanged(m_wndID);
+}
+
+void CScrnWndWidget::wndPosChanged(const QRectF& newRect, const QRectF& lastRect, bool checkMax)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (checkMax && m_pScrnData->isScrnWndMax(scrnID, m_wndID))
+        m_pScrnData->setScrnWndMax(scrnID, m_wndID, false);
+    setGeometry(m_pScrnData->scale(newRect).toRect());
+    m_pScrnData->setScrnWndPos(scrnID, m_wndID, newRect);
+    m_pScrnData->setScrnWndLastPos(scrnID, m_wndID, lastRect);
+    m_wndPosChanged = true;
+}
+
+void CScrnWndWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    m_bPressed = false;
+    event->accept();
+    if (event->button() == Qt::RightButton)
+        return;
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const QPoint pos = event->pos();
+    if (m_bAtVolumeBtnArea && m_zones.volumeBtn.contains(pos)) {
+        emit SigSetWndSingalVolume(m_wndID);
+        return;
+    }
+    if (m_bAtUnlockBtnArea && m_zones.unlockBtn.contains(pos)) {
+        emit curWndLockChanged();
+        return;
+    }
+    if (m_bAtLockBtnArea && m_zones.lockBtn.contains(pos)) {
+        emit curWndLockChanged();
+        return;
+    }
+    if (m_bAtCloseBtnArea && m_zones.closeBtn.contains(pos)) {
+        emit delWnd(m_wndID);
+        return;
+    }
+    if (m_bDoblClick || (m_bAtMaxBtnArea && m_zones.maxBtn.contains(pos))) {
+        m_bDoblClick = false;
+        maxRestore();
+        hoverTest(event->localPos());
+    }
+    if (m_wndPosChanged) {
+        m_wndPosChanged = false;
+        emit curWndChanged(m_wndID);
+        emit curWndPosChanged(m_wndID);
+        update();
+    }
+}
+
+void CScrnWndWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_pScrnData->isCurLoopStart()) {
+        event->ignore();
+        return;
+    }
+    const bool locked = m_pScrnData->isScrnWndLock(m_pScrnData->getCurScrnID(), m_wndID);
+    if (event->button() == Qt::LeftButton && !locked) {
+        const int flag = hitTest(event->pos());
+        if (!m_zones.title.contains(event->pos()) && (flag == handleIn || flag == handleNone)) {
+            m_bDoblClick = true;
+            event->accept();
+            return;
+        }
+        m_bDoblClick = false;
+    }
+    QWidget::mouseDoubleClickEvent(event);
+}
+
+void CScrnWndWidget::leaveEvent(QEvent* event)
+{
+    m_bPressed = false;
+    m_bHover = false;
+    setOverrideCursorShape(Qt::ArrowCursor);
+    if (anyButtonHovered() || m_bAtUnlockBtnArea) {
+        m_bAtMaxBtnArea = m_bAtCloseBtnArea = m_bAtLockBtnArea = m_bAtVolumeBtnArea = m_bAtUnlockBtnArea = false;
+        update();
+    }
+    CGLWidgetBase::leaveEvent(event);
+}
+
+void CScrnWndWidget::maxRestore()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QRectF lastPos = m_pScrnData->getScrnWndLastPos(scrnID, m_wndID);
+    if (m_pScrnData->GetWndIsKeepWHRatio(scrnID, m_wndID))
+        m_pScrnData->SetWndIsKeepWHRatio(scrnID, m_wndID, false);
+    if (m_pScrnData->isScrnWndMax(scrnID, m_wndID)) {
+        m_pScrnData->setScrnWndMax(scrnID, m_wndID, false);
+        wndPosChanged(lastPos, lastPos, true);
+    } else {
+        const QSize wall = m_pScrnData->getScrnSize(scrnID);
+        m_pScrnData->setScrnWndMax(scrnID, m_wndID, true);
+        wndPosChanged(QRectF(0, 0, wall.width(), wall.height()), lastPos, false);
+    }
+}
+
+void CScrnWndWidget::startUnAndLockAnimation()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const bool wasLocked = m_pScrnData->isScrnWndLock(scrnID, m_wndID);
+    m_pScrnData->setScrnWndLock(scrnID, m_wndID, !wasLocked);
+    if (m_zones.unlockBtn.isEmpty())
+        return;
+    m_bAmation = true;
+    if (wasLocked)
+        m_pUnlockAmation->startAnimation(kLockAnimationFrameMs);
+    else
+        m_pUnlockAmation->reverseAnimation(kLockAnimationFrameMs);
+    // A rebuild or a push may destroy the item (and its animation) while the
+    // animation runs its own event loop: nothing of the item is touched then.
+    QPointer<CScrnWndWidget> self(this);
+    QPointer<CLockAnimation> animation(m_pUnlockAmation);
+    const int result = animation->exec();
+    if (!self)
+        return;
+    if (result == 0)
+        m_bAmation = false;
+    update();
+}
+
+bool CScrnWndWidget::hasTitleBack() const
+{
+    return !(previewOn() && !m_bHover && !m_bWndSelected);
+}
+
+QString CScrnWndWidget::getLockPicPath() const
+{
+    if (m_zones.unlockBtn.isEmpty() || m_bAmation)
+        return QString();
+    return m_bAtUnlockBtnArea ? QStringLiteral(":/res/res/image/wndtitle/unlock0.svg")
+                              : QStringLiteral(":/res/res/image/wndtitle/unlock.svg");
+}
+
+QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QByteArray key;
+    QDataStream out(&key, QIODevice::WriteOnly);
+    out << preview << qint64(signalID) << m_pScrnData->GetSignalRight(scrnID, m_wndID)
+        << m_pScrnData->getSignalIsOnline(scrnID, m_wndID) << m_pScrnData->isScrnWndLock(scrnID, m_wndID)
+        << m_pScrnData->isScrnWndMax(scrnID, m_wndID) << m_pScrnData->IsAudioOutputWnd(scrnID, m_wndID)
+        << m_pScrnData->getWndIndex(scrnID, m_wndID) << m_pScrnData->getSignalName(scrnID, m_wndID) << m_bHover
+        << m_bWndSelected << m_bPressed << m_bAmation << m_bAtMaxBtnArea << m_bAtCloseBtnArea << m_bAtLockBtnArea
+        << m_bAtVolumeBtnArea << m_bAtUnlockBtnArea;
+    return key;
+}
+
+QImage CScrnWndWidget::composePicture()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const qint64 signalID = m_pScrnData->getSignalID(scrnID, m_wndID);
+    const bool preview = previewOn();
+    const QSize pictureSize = size().expandedTo(QSize(1, 1));
+    // The frame is asked at item size and in the texture's format: the
+    // decoder scales and converts once, here.
+    QImage frame = m_frame.size() == pictureSize ? m_frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    const bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
+    const qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
+    const QByteArray look = lookKey(preview, signalID);
+    if (!m_picture.isNull() && m_picture.size() == pictureSize && frameKey == m_frameKey && look == m_lookKey)
+        return m_picture;
+    m_frame = gotFrame ? frame : QImage();
+    m_frameKey = frameKey;
+    m_lookKey = look;
+    QImage picture = gotFrame ? frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    if (!gotFrame)
+        picture.fill(Qt::black);
+    composeInto(picture, preview, gotFrame);
+    m_picture = picture;
+    return m_picture;
+}
+
+void CScrnWndWidget::composeInto(QImage& picture, bool preview, bool)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QPainter painter(&picture); // detaches from the stream's shared frame
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+    const int right = m_pScrnData->GetSignalRight(scrnID, m_wndID);
+    const bool online = m_pScrnData->getSignalIsOnline(scrnID, m_wndID);
+    const bool noView = right == e_hide || right == e_none;
+    const QRect all = rect();
+    if (noView) {
+        painter.fillRect(all, Qt::black);
+    } else if (!preview) {
+        painter.fillRect(all, online ? QColor(31, 46, 77) : QColor(54, 58, 64));
+    } else if (!online) {
+        painter.fillRect(all, Qt::black);
+    }
+    if (!online || noView) {
+        SvgIcon::paintCentred(&painter, QStringLiteral(":/res/res/image/signal/nosignal.svg"), QRectF(all.adjusted(1, 1, -1, -1)));
+        QFont font = painter.font();
+        font.setBold(true);
+        font.setPointSize(20);
+        painter.setFont(font);
+        if (right == e_none) {
+            painter.setPen(Qt::white);
+            painter.drawText(all, Qt::AlignCenter, tr("请大屏查看"));
+        } else if (right == e_hide) {
+            painter.setPen(Qt::white);
+            painter.drawText(all, Qt::AlignCenter, tr("无权限查看"));
+        } else if (!m_pScrnData->isScrnWndLock(scrnID, m_wndID)) {
+            painter.setPen(preview ? QColor(153, 153, 153) : QColor(Qt::white));
+            painter.drawText(all, Qt::AlignCenter, tr("无信号"));
+        }
+    }
+    paintOsdAndBorder(painter);
+}
+
+void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)
+{
+    if (!hasTitleBack())
+        return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    QLinearGradient gradient(m_zones.title.topLeft(), m_zones.title.bottomLeft());
+    QColor top = kTitleColor;
+    QColor bottom = kTitleColor;
+    bottom.setAlphaF(0.1);
+    gradient.setColorAt(0, top);
+    gradient.setColorAt(1, bottom);
+    painter.fillRect(m_zones.title, gradient);
+
+    const QString title = tr("窗口") + QStringLiteral("%1 (%2)").arg(m_pScrnData->getWndIndex(scrnID, m_wndID))
+                                           .arg(m_pScrnData->getSignalName(scrnID, m_wndID));
+    painter.setPen(QPen(Qt::white, 1));
+    QFont font = painter.font();
+    font.setBold(false);
+    font.setPointSize(9);
+    painter.setFont(font);
+    QRect textRect = m_zones.title.adjusted(4, 0, 0, 0);
+    textRect.setRight(m_zones.volumeBtn.left() - 4);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, title);
+
+    const bool locked = m_pScrnData->isScrnWndLock(scrnID, m_wndID);
+    if (locked) {
+        painter.save();
+        painter.setOpacity(0.5);
+        painter.fillRect(rect(), Qt::black);
+        painter.restore();
+        const QString lockPic = getLockPicPath();
+        if (lockPic.isEmpty())
+            return;
+        SvgIcon::paint(&painter, lockPic, QRectF(m_zones.unlockBtn));
+    }
+
+    painter.setPen(QPen(m_bWndSelected ? kBorderSelected : kBorderNormal, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(rect().adjusted(1, 1, -1, -1));
+    if (locked)
+        return;
+
+    const int side = m_zones.title.height();
+    auto paintButton = [&](const QRect& area, bool hovered, const QColor& hover, const QColor& pressed, const QString& icon) {
+        if (hovered)
+            painter.fillRect(area, m_bPressed ? pressed : hover);
+        QRectF box(0, 0, side, side);
+        box.moveCenter(QRectF(area).center());
+        SvgIcon::paint(&painter, icon, box);
+    };
+    paintButton(m_zones.closeBtn, m_bAtCloseBtnArea, kCloseHover, kClosePressed, QStringLiteral(":/res/res/image/wndtitle/close.svg"));
+    paintButton(m_zones.maxBtn, m_bAtMaxBtnArea, kButtonHover, kButtonPressed,
+                m_pScrnData->isScrnWndMax(scrnID, m_wndID) ? QStringLiteral(":/res/res/image/wndtitle/restore.svg")
+                                                           : QStringLiteral(":/res/res/image/wndtitle/max.svg"));
+    paintButton(m_zones.lockBtn, m_bAtLockBtnArea, kButtonHover, kButtonPressed, QStringLiteral(":/res/res/image/wndtitle/lock.svg"));
+    const qint64 signalID = m_pScrnData->getSignalID(scrnID, m_wndID);
+    if (!CIpcSignalSource::getInstance()->ipcSignalIsExist(signalID)) {
+        paintButton(m_zones.volumeBtn, m_bAtVolumeBtnArea, kButtonHover, kButtonPressed,
+                    m_pScrnData->IsAudioOutputWnd(scrnID, m_wndID) ? QStringLiteral(":/res/res/image/wndtitle/volume_output.svg")
+                                                                  : QStringLiteral(":/res/res/image/wndtitle/volume.svg"));
+    }
+}
+
+void CScrnWndWidget::paintGL()
+{
+    if (!m_pTexture)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    // One texture per item: the base keeps its storage while the size stays.
+    uploadPicture(composePicture());
+    drawPicture();
+}

@@ -1,0 +1,98 @@
+#pragma once
+// One window of the current screen group on the wall canvas: the live
+// picture of its signal with title strip, title buttons and border, moved
+// and resized by the mouse. It edits only the workspace model and its own
+// geometry; the canvas sends the requests when the item signals.
+//
+// The canvas connects the signals that may destroy the item (close, lock,
+// menu, volume) queued, so that no handler of the item is still running when
+// the canvas acts on them.
+
+#include "dialog/cglwidgetbase.h"
+#include "dialog/scrn/cscrnwndgeometry.h"
+
+#include <QImage>
+#include <QPointF>
+#include <QRectF>
+
+class CScrnWidgetData;
+class CLayerOperation;
+class CLockAnimation;
+
+class CScrnWndWidget : public CGLWidgetBase
+{
+    Q_OBJECT
+public:
+    CScrnWndWidget(int64_t wndID, CScrnWidgetData* pScrnData, QWidget* parent);
+    ~CScrnWndWidget() override;
+
+    int64_t getWndID() const { return m_wndID; }
+    void setLayerOperation(CLayerOperation* layerOperation) { m_pLayerOperation = layerOperation; }
+    void setWndToCur(bool cur);
+    // Flips the lock flag in the model and plays the lock animation.
+    void startUnAndLockAnimation();
+
+    // The picture the next paint uploads: frame, placeholder and overlay. It
+    // is composed again only when a new frame came or the look changed;
+    // otherwise the last one is handed back (same cache key: no upload).
+    QImage composePicture();
+    const ScrnWndGeometry::WndZones& zones() const { return m_zones; }
+    bool isAnimating() const { return m_bAmation; }
+
+signals:
+    void curWndChanged(int64_t wndID);
+    void curWndRightBtnClick(int64_t wndID);
+    void curWndPosChanged(int64_t wndID);
+    void delWnd(int64_t wndID);
+    void SigSetWndSingalVolume(int64_t wndID);
+    void curWndLockChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeGL(int w, int h) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintGL() override;
+
+private:
+    void calControlPos();
+    int hitTest(const QPoint& pos) const;
+    void hoverTest(const QPointF& pos);
+    void wndPosChanged(const QRectF& newRect, const QRectF& lastRect, bool checkMax);
+    void maxRestore();
+    void paintOsdAndBorder(QPainter& painter);
+    bool hasTitleBack() const;
+    QString getLockPicPath() const;
+    bool anyButtonHovered() const;
+    QByteArray lookKey(bool preview, qint64 signalID) const;
+    void composeInto(QImage& picture, bool preview, bool gotFrame);
+
+    const int64_t m_wndID;
+    ScrnWndGeometry::WndZones m_zones;
+    bool m_bAtMaxBtnArea = false;
+    bool m_bAtCloseBtnArea = false;
+    bool m_bAtLockBtnArea = false;
+    bool m_bAtVolumeBtnArea = false;
+    bool m_bAtUnlockBtnArea = false;
+    QPointF m_pressPos;
+    int m_mouseFlag = 0; // MOUSEHANDLE
+    bool m_bAmation = false;
+    bool m_bHover = false;
+    bool m_bPressed = false;
+    bool m_wndPosChanged = false;
+    bool m_bWndSelected = false;
+    bool m_bDoblClick = false;
+    CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    CLayerOperation* m_pLayerOperation = nullptr; // not owned
+    QRectF m_pressRect;
+    CLockAnimation* m_pUnlockAmation = nullptr;
+    double _wRatio = 1.0;
+    double _hRatio = 1.0;
+    QImage m_frame;        // the last frame of the signal, shared with the stream
+    qint64 m_frameKey = 0; // its cache key, 0 without a frame
+    QByteArray m_lookKey;  // everything else the picture shows
+    QImage m_picture;      // the last composed picture
+};

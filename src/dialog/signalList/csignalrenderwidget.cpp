@@ -1,0 +1,47 @@
+#include "dialog/signalList/csignalrenderwidget.h"
+
+#include "player/cframe.h"
+#include "ui/svgicon.h"
+
+#include <QPainter>
+
+CSignalRenderWidget::CSignalRenderWidget(QWidget* parent)
+    : CGLWidgetBase(parent)
+{
+    setAttribute(Qt::WA_StyledBackground);
+}
+
+void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
+{
+    _borderWidth = width;
+    _borderClr = colour;
+}
+
+QImage CSignalRenderWidget::composePicture() const
+{
+    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    picture.fill(Qt::black);
+    const bool gotFrame = CFrame::getInstance()->getImage(m_signalID, &picture);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QString placeholder;
+    if (!_isOnline)
+        placeholder = QStringLiteral(":/res/res/image/signal/signal_offline.svg");
+    else if (!gotFrame)
+        placeholder = QStringLiteral(":/res/res/image/signal/signal_online.svg");
+    if (!placeholder.isEmpty())
+        SvgIcon::paint(&painter, placeholder, QRectF(picture.rect()));
+    painter.setPen(QPen(_borderClr, _borderWidth));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(QRect(QPoint(0, 0), size()).adjusted(1, 1, -1, -1));
+    return picture;
+}
+
+void CSignalRenderWidget::paintGL()
+{
+    if (!m_pTexture)
+        return;
+    glClear(GL_COLOR_BUFFER_BIT);
+    uploadPicture(composePicture());
+    drawPicture();
+}

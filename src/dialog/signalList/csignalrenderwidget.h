@@ -1,0 +1,34 @@
+#pragma once
+// OpenGL surface that paints the newest frame of one signal, or its online
+// or offline placeholder, inside a thin border. Repainted by the render tick
+// while its owner keeps it registered.
+
+#include "dialog/cglwidgetbase.h"
+
+#include <QColor>
+#include <QImage>
+
+class CSignalRenderWidget : public CGLWidgetBase
+{
+    Q_OBJECT
+public:
+    explicit CSignalRenderWidget(QWidget* parent = nullptr);
+
+    void changeSignal(int64_t id) { m_signalID = id; }
+    int64_t getSignalID() const { return m_signalID; }
+    void setSignalState(bool online) { _isOnline = online; }
+    bool isOnline() const { return _isOnline; }
+    void SetAndShowBorder(int width, QColor colour);
+
+    // The picture the next paint uploads.
+    QImage composePicture() const;
+
+protected:
+    void paintGL() override;
+
+private:
+    int64_t m_signalID = 0;
+    bool _isOnline = false;
+    QColor _borderClr{87, 92, 102};
+    int _borderWidth = 1;
+};

@@ -1,0 +1,682 @@
+// The wall canvas on the stand-in video-wall page against the fake manager,
+// on a private Xvfb: drops, drags, the window menu, locks and closes, the
+// window limit and the pictures the items draw.
+#include "core/cconfig.h"
+#include "core/cipcsignalsource.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
+#include "core/dragpayload.h"
+#include "dialog/customUI/creplacesignaltips.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/mainwindow.h"
+#include "dialog/scrn/cscrnstandinpage.h"
+#include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cscrnwndmovingwidget.h"
+#include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/scrndialog/wndvolumeslider.h"
+#include "dialog/signalList/csignalclipdlg.h"
+#include "fakemanagerprocess.h"
+#include "player/playutils.h"
+#include "sender/csender.h"
+#include "testlink.h"
+#include "teststreams.h"
+#include "ui/ctreeview.h"
+#include "ui/lineedit.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kGuideWall = 11; // 3840 x 2160, 2 x 2 guides, two windows
+constexpr qint64 kPlainWall = 12; // 3840 x 2160, no guides, one window
+constexpr qint64 kEmptyWall = 13; // 1920 x 1080, empty
+constexpr qint64 kSignalA = 301;
+constexpr qint64 kSignalB = 302;
+constexpr qint64 kCrop = 307; // crop of 301
+constexpr qint64 kCamera = 401;
+constexpr int kShortReplyMs = 300;
+
+QJsonObject window(qint64 id, qint64 signal, QRect r, int index, int layer, bool locked = false)
+{
+    return QJsonObject{{"wndID", id},          {"signalID", signal}, {"x", r.x()},         {"y", r.y()},
+                       {"w", r.width()},       {"h", r.height()},    {"index", index},     {"layer", layer},
+                       {"isLocked", locked},   {"keepRatio", false}, {"isAudioOutput", false},
+                       {"isSvep", false},      {"contrastLine", false}};
+}
+
+QJsonObject screen(qint64 id, int w, int h, QJsonArray lines, QJsonArray windows)
+{
+    return QJsonObject{{"scrnID", id}, {"name", QStringLiteral("wall %1").arg(id)}, {"width", w}, {"height", h},
+                       {"splitLine", lines}, {"wndInfo", windows}};
+}
+
+QJsonObject signal(qint64 id, const QString& name, qint64 source = 0, const QString& url = QString())
+{
+    return QJsonObject{{"signalID", id},    {"sourceID", source},   {"signalName", name}, {"signalType", 0},
+                       {"status", 2},       {"streamUrl", url},     {"sourceWidth", 1920}, {"sourceHeight", 1080},
+                       {"clipEnable", source != 0}, {"x", 0}, {"y", 0}, {"w", 0}, {"h", 0}, {"audioType", 0}, {"volume", 50}};
+}
+
+QJsonObject installation(const QString& redUrl)
+{
+    const QJsonArray guides{QJsonObject{{"direction", 1}, {"pos", 1080}}, QJsonObject{{"direction", 0}, {"pos", 1920}}};
+    return QJsonObject{
+        {"screens",
+         QJsonArray{screen(kGuideWall, 3840, 2160, guides,
+                           {window(1101, kSignalA, QRect(0, 0, 1920, 1080), 1, 1),
+                            window(1102, kSignalB, QRect(1920, 1080, 1920, 1080), 2, 2)}),
+                    screen(kPlainWall, 3840, 2160, {}, {window(1201, kSignalA, QRect(1000, 600, 1600, 900), 1, 1)}),
+                    screen(kEmptyWall, 1920, 1080, {}, {})}},
+        {"signals", QJsonArray{signal(kSignalA, "alpha", 0, redUrl), signal(kSignalB, "beta"),
+                               signal(kCrop, "cut-alpha", kSignalA), signal(303, "gamma")}},
+        {"signalGroups", QJsonArray{}},
+        {"cameras", QJsonArray{QJsonObject{{"signalID", kCamera}, {"name", "gate"}, {"mainStream", ""}, {"subStream", ""}}}}};
+}
+
+QMimeData* payload(qint64 signalID, int width = 164)
+{
+    auto* mime = new QMimeData;
+    DragPayload::setSignalText(*mime, signalID);
+    DragPayload::setSize(*mime, width);
+    return mime;
+}
+
+} // namespace
+
+class tst_WallCanvas : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void treePayloadOpensWindow();
+    void dropRectangles_data();
+    void dropRectangles();
+    void holdArmsAndReplaces();
+    void refusedPayloads();
+    void dragSendsOneMoveAtRelease();
+    void windowLimitAndLayers();
+    void refusedCreationRollsBack_data();
+    void refusedCreationRollsBack();
+    void menuEntries_data();
+    void menuEntries();
+    void menuRequests();
+    void lockAndClose();
+    void closeFromMenuAndTitleButton();
+    void rebuildDuringLockAnimation();
+    void cropFromMenu();
+    void volumeSliderPlacement();
+    void itemShowsLiveRedFrame();
+
+private:
+    bool showWall(qint64 scrnID);
+    QList<QJsonObject> waitForBodies(int code, int count = 1)
+    {
+        QList<QJsonObject> bodies;
+        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, 3000);
+        return bodies;
+    }
+    CScrnViewWidget* canvas() const { return m_page->canvas(); }
+    CScrnWidgetData* data() const { return m_page->scrnData(); }
+    void dragTo(const QPoint& pos, QMimeData* mime, bool drop);
+
+    FakeManagerProcess m_manager;
+    RtspTestServer m_streams; // signal 301 plays solid red
+    std::unique_ptr<MainWindow> m_main; // the kit's dialogs attach to it
+    std::unique_ptr<CScrnStandInPage> m_page;
+};
+
+void tst_WallCanvas::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_main = std::make_unique<MainWindow>();
+    QVERIFY(m_streams.start({"signal301=ff0000"}));
+    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
+}
+
+void tst_WallCanvas::init()
+{
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+    QVERIFY(m_manager.resetScenario());
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(m_streams.url("signal301"))}}));
+    m_page = std::make_unique<CScrnStandInPage>();
+    m_page->resize(1200, 700); // the canvas viewport fits 3840 x 2160 at 0.25
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QSignalSpy shown(m_page.get(), &CScrnStandInPage::scrnShown);
+    m_page->updateWidget();
+    QVERIFY(shown.wait(3000));
+    QCOMPARE(shown[0][0].toLongLong(), kGuideWall);
+    QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(kSignalA));
+    QTRY_VERIFY(CIpcSignalSource::getInstance()->ipcSignalIsExist(kCamera));
+    QVERIFY(m_manager.clearFrames());
+}
+
+void tst_WallCanvas::cleanup()
+{
+    m_page.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_WallCanvas::cleanupTestCase()
+{
+    m_manager.stop();
+    m_main.reset();
+}
+
+bool tst_WallCanvas::showWall(qint64 scrnID)
+{
+    data()->setCurScrnID(scrnID);
+    QSignalSpy shown(m_page.get(), &CScrnStandInPage::scrnShown);
+    if (CSender::getInstance().getOneScrn(0, scrnID, false) != 0 || !shown.wait(2000))
+        return false;
+    data()->setCurScrnScale(0.25);
+    canvas()->scrnChanged(scrnID);
+    canvas()->refreshScale();
+    return canvas()->wndItems().size() == data()->getScrnWnd(scrnID).size();
+}
+
+void tst_WallCanvas::dragTo(const QPoint& pos, QMimeData* mime, bool drop)
+{
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    if (drop) {
+        QDropEvent dropEvent(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &dropEvent);
+    }
+}
+
+// The signal tree's own payload dropped on an empty wall opens a window over
+// the whole wall: one 1522 with the window's 14 keys.
+void tst_WallCanvas::treePayloadOpensWindow()
+{
+    QVERIFY(showWall(kEmptyWall));
+    CTreeView* tree = m_page->signalTree();
+    QModelIndex row;
+    QTRY_VERIFY(tree->model()->rowCount() > 0);
+    const QModelIndex all = tree->model()->index(0, 0);
+    for (int i = 0; i < tree->model()->rowCount(all); ++i) {
+        const QModelIndex child = tree->model()->index(i, 0, all);
+        if (child.data(Qt::UserRole + 1).toLongLong() == kSignalB)
+            row = child;
+    }
+    QVERIFY(row.isValid());
+    std::unique_ptr<QMimeData> mime(tree->dragDataFor(row));
+    QVERIFY(mime);
+    dragTo(QPoint(100, 100), mime.get(), true);
+    const QList<QJsonObject> bodies = waitForBodies(1522);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies[0].size(), 14);
+    QCOMPARE(bodies[0].value("signalID").toVariant().toLongLong(), kSignalB);
+    QCOMPARE(canvas()->wndItems().size(), 1);
+    const qint64 wndID = canvas()->wndItems().first()->getWndID();
+    QCOMPARE(data()->getScrnWndPos(kEmptyWall, wndID), QRectF(0, 0, 1920, 1080));
+    QCOMPARE(data()->getWndLayer(kEmptyWall, wndID), 1);
+    QVERIFY(!canvas()->movingWidget()); // the outline goes with the drop
+}
+
+void tst_WallCanvas::dropRectangles_data()
+{
+    QTest::addColumn<qint64>("wall");
+    QTest::addColumn<QPoint>("drop");
+    QTest::addColumn<QRect>("opened");
+    QTest::newRow("empty 2 x 2 cell") << kGuideWall << QPoint(700, 100) << QRect(1920, 0, 1920, 1080);
+    QTest::newRow("window in the wall") << kPlainWall << QPoint(400, 300) << QRect(640, 660, 1920, 1080);
+    QTest::newRow("near top left") << kPlainWall << QPoint(100, 100) << QRect(0, 0, 1360, 940);
+    QTest::newRow("near bottom right") << kPlainWall << QPoint(900, 500) << QRect(2640, 1460, 1200, 700);
+}
+
+void tst_WallCanvas::dropRectangles()
+{
+    QFETCH(qint64, wall);
+    QFETCH(QPoint, drop);
+    QFETCH(QRect, opened);
+    QVERIFY(showWall(wall));
+    const int before = canvas()->wndItems().size();
+    std::unique_ptr<QMimeData> mime(payload(303));
+    dragTo(drop, mime.get(), true);
+    QCOMPARE(canvas()->wndItems().size(), before + 1);
+    const qint64 wndID = canvas()->wndItems().last()->getWndID();
+    QCOMPARE(data()->getScrnWndPos(wall, wndID).toRect(), opened);
+    const QList<QJsonObject> bodies = waitForBodies(1522);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(QRect(bodies[0].value("x").toInt(), bodies[0].value("y").toInt(), bodies[0].value("w").toInt(),
+                   bodies[0].value("h").toInt()),
+             opened);
+}
+
+// Holding still 800 ms over an unlocked window arms the replacement (green
+// outline, tip); the third move disarms; a locked window never arms; the
+// higher layer is the candidate; the same signal sends nothing.
+void tst_WallCanvas::holdArmsAndReplaces()
+{
+    QVERIFY(showWall(kGuideWall));
+    // Window 1102 (layer 2) overlaps a new window on top of 1101 here.
+    std::unique_ptr<QMimeData> mime(payload(303));
+    const QPoint overB(600, 400);
+    dragTo(overB, mime.get(), false);
+    QVERIFY(canvas()->movingWidget());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QCOMPARE(canvas()->movingWidget()->borderColor(), QColor(42, 192, 75));
+    QCOMPARE(canvas()->movingWidget()->geometry(), QRect(480, 270, 480, 270));
+    // Two moves keep it, the third disarms.
+    for (int i = 0; i < 2; ++i) {
+        QDragMoveEvent move(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &move);
+        QVERIFY(canvas()->isDragArmed());
+    }
+    QDragMoveEvent third(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &third);
+    QVERIFY(!canvas()->isDragArmed());
+    QCOMPARE(canvas()->movingWidget()->borderColor(), QColor(51, 137, 238));
+    // Armed again, the drop replaces: 1550 and the window becomes current.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QDropEvent drop(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &drop);
+    const QList<QJsonObject> bodies = waitForBodies(1550);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies[0].value("wndID").toVariant().toLongLong(), 1102LL);
+    QCOMPARE(data()->getSignalID(kGuideWall, 1102), qint64(303));
+    QCOMPARE(data()->getCurWndID(), qint64(1102));
+    QCOMPARE(m_manager.bodies(1522).size(), 0);
+
+    // The same signal again: armed, but nothing is sent.
+    QVERIFY(m_manager.clearFrames());
+    dragTo(overB, mime.get(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QDropEvent again(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &again);
+    QTest::qWait(100);
+    QCOMPARE(m_manager.frameCount(1550), 0);
+
+    // Locked: never armed; a drop opens a new window.
+    data()->setScrnWndLock(kGuideWall, 1102, true);
+    dragTo(overB, mime.get(), false);
+    QTest::qWait(1100);
+    QVERIFY(!canvas()->isDragArmed());
+}
+
+// Data that is not the text form of an id above 0 is refused at move and
+// drop: the outline never shows and nothing opens.
+void tst_WallCanvas::refusedPayloads()
+{
+    QVERIFY(showWall(kEmptyWall));
+    const QByteArray refused[] = {DragPayload::signalRecord(kSignalA), QByteArray("0"), QByteArray("12ab"), QByteArray(40, '9')};
+    for (const QByteArray& bytes : refused) {
+        QMimeData mime;
+        mime.setData(DragPayload::kSignalDrag, bytes);
+        QDragEnterEvent enter(QPoint(50, 50), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &enter);
+        QDragMoveEvent move(QPoint(50, 50), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &move);
+        QVERIFY(!move.isAccepted());
+        QVERIFY(!canvas()->movingWidget());
+        QDropEvent drop(QPoint(50, 50), Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &drop);
+    }
+    QTest::qWait(100);
+    QCOMPARE(canvas()->wndItems().size(), 0);
+    QCOMPARE(m_manager.frameCount(1522), 0);
+}
+
+// A drag sends one 1524 at the release, with the total travel; snapping at
+// scale 0.5 (12 wall pixels) pulls the window onto its neighbour's edge.
+void tst_WallCanvas::dragSendsOneMoveAtRelease()
+{
+    QVERIFY(showWall(kGuideWall));
+    CScrnWndWidget* item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    const QPoint start(200, 150);
+    // Global positions from the press point: the item moves under the pointer.
+    const QPoint origin = item->mapToGlobal(start);
+    QTest::mousePress(item, Qt::LeftButton, Qt::NoModifier, start);
+    for (int step = 1; step <= 4; ++step) {
+        QMouseEvent move(QEvent::MouseMove, start, origin + QPoint(5 * step, 0), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(item, &move);
+    }
+    QTest::qWait(50);
+    QCOMPARE(m_manager.frameCount(1524), 0);
+    QTest::mouseRelease(item, Qt::LeftButton, Qt::NoModifier, start);
+    const QList<QJsonObject> bodies = waitForBodies(1524);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies[0].value("x").toInt(), 80);
+    QCOMPARE(bodies[0].value("y").toInt(), 0);
+    QCOMPARE(item->geometry(), QRect(20, 0, 480, 270));
+
+    // Scale 0.5: a window 20 wall px left of the other's left edge snaps onto it.
+    data()->setCurScrnScale(0.5);
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(100, 1080, 1806, 1080));
+    canvas()->refreshScale();
+    const QPoint origin2 = item->mapToGlobal(start);
+    QTest::mousePress(item, Qt::LeftButton, Qt::NoModifier, start);
+    // 3 canvas px are 6 wall px: 8 px from the edge, inside the 12 px pull.
+    QMouseEvent move(QEvent::MouseMove, start, origin2 + QPoint(3, 0), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(item, &move);
+    QTest::mouseRelease(item, Qt::LeftButton, Qt::NoModifier, start);
+    QCOMPARE(data()->getScrnWndPos(kGuideWall, 1101).right(), 1920.0);
+}
+
+// The 65th window is refused with the toast and no 1522; a wall whose top
+// layer is 79 is renumbered (1525) and the new window takes n + 1.
+void tst_WallCanvas::windowLimitAndLayers()
+{
+    QVERIFY(showWall(kEmptyWall));
+    for (int i = 1; i <= 64; ++i)
+        data()->addScrnWnd(kEmptyWall, sScrnWnd(5000 + i, kSignalA, QRect(0, 0, 192, 144), QRect(0, 0, 192, 144), i, i));
+    canvas()->scrnChanged(kEmptyWall);
+    canvas()->addScrnWnd(kSignalB, QRect(0, 0, 400, 300));
+    const QList<ToastDialog*> toasts = m_main->findChildren<ToastDialog*>();
+    QVERIFY(!toasts.isEmpty());
+    QVERIFY(toasts.last()->findChildren<QLabel*>().first()->text().startsWith(QStringLiteral("开窗数量最大为64")));
+    QTest::qWait(100);
+    QCOMPARE(m_manager.frameCount(1522), 0);
+    QCOMPARE(canvas()->wndItems().size(), 64);
+
+    data()->deleteAllScrnWnd(kEmptyWall);
+    data()->addScrnWnd(kEmptyWall, sScrnWnd(6001, kSignalA, QRect(0, 0, 192, 144), QRect(0, 0, 192, 144), 1, 79));
+    data()->addScrnWnd(kEmptyWall, sScrnWnd(6002, kSignalA, QRect(0, 0, 192, 144), QRect(0, 0, 192, 144), 2, 40));
+    canvas()->scrnChanged(kEmptyWall);
+    QVERIFY(m_manager.clearFrames());
+    canvas()->addScrnWnd(kSignalB, QRect(0, 0, 400, 300));
+    const QList<QJsonObject> layers = waitForBodies(1525);
+    QVERIFY(!layers.isEmpty());
+    QCOMPARE(layers[0].value("wndLayer").toArray().size(), 2);
+    QCOMPARE(data()->getWndLayer(kEmptyWall, 6001), 2);
+    QCOMPARE(data()->getWndLayer(kEmptyWall, 6002), 1);
+    const QList<QJsonObject> created = waitForBodies(1522);
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created[0].value("layer").toInt(), 3);
+}
+
+void tst_WallCanvas::refusedCreationRollsBack_data()
+{
+    QTest::addColumn<QJsonValue>("rule");
+    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 5}}}});
+    QTest::newRow("silence") << QJsonValue(QStringLiteral("noreply"));
+}
+
+void tst_WallCanvas::refusedCreationRollsBack()
+{
+    QFETCH(QJsonValue, rule);
+    QVERIFY(showWall(kGuideWall));
+    QVERIFY(m_manager.setReply(1522, rule));
+    canvas()->addScrnWnd(kSignalB, QRect(0, 0, 400, 300));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QCOMPARE(data()->getScrnWnd(kGuideWall).size(), 2);
+    const QList<QJsonObject> layers = waitForBodies(1525);
+    QCOMPARE(layers.size(), 1);
+}
+
+void tst_WallCanvas::menuEntries_data()
+{
+    QTest::addColumn<qint64>("wnd");
+    QTest::addColumn<qint64>("signalID");
+    QTest::addColumn<bool>("locked");
+    QTest::addColumn<int>("edition");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<QStringList>("enabled");
+    const QStringList layersAndMore{"关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性"};
+    QTest::newRow("bottom window, signal with crop")
+        << qint64(1101) << kSignalA << false << int(E_Main_Ver)
+        << QStringList{"锁定窗口", "关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性", "新增裁剪", "音频输出", "视频超分"}
+        << QStringList{"锁定窗口", "关闭窗口", "上一层", "置顶", "窗口属性", "音频输出", "视频超分"};
+    QTest::newRow("locked")
+        << qint64(1101) << kSignalB << true << int(E_Main_Ver)
+        << QStringList{"解锁窗口", "关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性", "新增裁剪", "音频输出", "视频超分"}
+        << QStringList{"解锁窗口", "音频输出", "视频超分"};
+    QTest::newRow("camera") << qint64(1101) << kCamera << false << int(E_Main_Ver)
+                            << QStringList{"锁定窗口", "关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性"}
+                            << QStringList{"锁定窗口", "关闭窗口", "上一层", "置顶", "窗口属性"};
+    QTest::newRow("crop signal, top window")
+        << qint64(1102) << kCrop << false << int(E_Main_Ver)
+        << QStringList{"锁定窗口", "关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性", "裁剪", "音频输出", "视频超分"}
+        << QStringList{"锁定窗口", "关闭窗口", "下一层", "置底", "窗口属性", "裁剪", "音频输出", "视频超分"};
+    for (int edition : {int(E_G_Ver), int(E_H_Ver)}) {
+        QTest::newRow(qPrintable(QStringLiteral("edition %1").arg(edition)))
+            << qint64(1102) << kSignalB << false << edition
+            << QStringList{"锁定窗口", "关闭窗口", "上一层", "下一层", "置顶", "置底", "窗口属性", "新增裁剪", "音频输出"}
+            << QStringList{"锁定窗口", "关闭窗口", "下一层", "置底", "窗口属性", "新增裁剪", "音频输出"};
+    }
+}
+
+void tst_WallCanvas::menuEntries()
+{
+    QFETCH(qint64, wnd);
+    QFETCH(qint64, signalID);
+    QFETCH(bool, locked);
+    QFETCH(int, edition);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, enabled);
+    QVERIFY(showWall(kGuideWall));
+    data()->setScrnWndSignal(kGuideWall, wnd, signalID);
+    data()->setScrnWndLock(kGuideWall, wnd, locked);
+    std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(wnd, edition));
+    QStringList texts;
+    QStringList on;
+    for (QAction* action : menu->actions()) {
+        texts << action->text();
+        if (action->isEnabled())
+            on << action->text();
+    }
+    QCOMPARE(texts, entries);
+    QCOMPARE(on, enabled);
+}
+
+// 置顶 sends 1525 listing every window; audio output on the audio window
+// sends window 0; super-resolution repeats the other flag.
+void tst_WallCanvas::menuRequests()
+{
+    QVERIFY(showWall(kGuideWall));
+    auto trigger = [&](qint64 wnd, const QString& text, const QString& sub = QString()) {
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(wnd, E_Main_Ver));
+        for (QAction* action : menu->actions()) {
+            if (action->text() != text)
+                continue;
+            if (sub.isEmpty()) {
+                action->trigger();
+                return true;
+            }
+            for (QAction* row : action->menu()->actions()) {
+                if (row->text() == sub) {
+                    row->trigger();
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
+    QVERIFY(trigger(1101, "置顶"));
+    const QList<QJsonObject> layers = waitForBodies(1525);
+    QCOMPARE(layers.size(), 1);
+    QCOMPARE(layers[0].value("wndLayer").toArray().size(), 2);
+    QCOMPARE(data()->getWndLayer(kGuideWall, 1101), 2);
+    QVERIFY(canvas()->findWnd(1101)->isAncestorOf(canvas()->childAt(canvas()->findWnd(1101)->geometry().center()))
+            || canvas()->childAt(canvas()->findWnd(1101)->geometry().center()) == canvas()->findWnd(1101));
+
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(trigger(1102, "音频输出"));
+    QTRY_COMPARE(data()->IsAudioOutputWnd(kGuideWall, 1102), true); // the 1502 reload brought it
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(trigger(1102, "音频输出"));
+    const QList<QJsonObject> audioBodies = waitForBodies(3048);
+    QCOMPARE(audioBodies.size(), 1);
+    QCOMPARE(audioBodies[0].value("wndID").toVariant().toLongLong(), 0LL);
+    QTRY_COMPARE(data()->IsAudioOutputWnd(kGuideWall, 1102), false);
+
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(trigger(1101, "视频超分", "对比线"));
+    const QList<QJsonObject> svep = waitForBodies(1555);
+    QCOMPARE(svep.size(), 1);
+    QCOMPARE(svep[0].value("isSvep").toBool(), false);
+    QCOMPARE(svep[0].value("contrastLine").toBool(), true);
+}
+
+// Lock sends 1526 without scrnID and flips the flag once sent; close sends
+// 1523 then 1525.
+void tst_WallCanvas::lockAndClose()
+{
+    QVERIFY(showWall(kGuideWall));
+    canvas()->onCurWndChanged(1102);
+    canvas()->onWndLockChanged(); // plays the animation in its own loop
+    const QList<QJsonObject> locks = waitForBodies(1526);
+    QCOMPARE(locks.size(), 1);
+    QVERIFY(!locks[0].contains("scrnID"));
+    QCOMPARE(locks[0].value("isLocked").toBool(), true);
+    QVERIFY(data()->isScrnWndLock(kGuideWall, 1102));
+
+    QVERIFY(m_manager.clearFrames());
+    canvas()->onDeleteWnd(1101);
+    QTRY_COMPARE(m_manager.frameCount(1525), 1);
+    const QList<QJsonObject> frames = m_manager.frames();
+    int closeAt = -1;
+    int layerAt = -1;
+    for (int i = 0; i < frames.size(); ++i) {
+        const int code = frames[i].value("code").toInt();
+        if (code == 1523 && closeAt < 0)
+            closeAt = i;
+        if (code == 1525 && layerAt < 0)
+            layerAt = i;
+    }
+    QVERIFY(closeAt >= 0 && closeAt < layerAt);
+    QVERIFY(!canvas()->findWnd(1101));
+    QVERIFY(!data()->getScrnWnd(kGuideWall, 1101).has_value());
+}
+
+// The window closed from its own menu and from its title button: the item
+// goes while the menu's or its own handler is still on the stack.
+void tst_WallCanvas::closeFromMenuAndTitleButton()
+{
+    QVERIFY(showWall(kGuideWall));
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    QTimer::singleShot(200, this, [] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction* action : menu->actions()) {
+            if (action->text() == QStringLiteral("关闭窗口"))
+                action->trigger();
+        }
+        menu->close();
+    });
+    QTest::mouseClick(item, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
+    QTRY_VERIFY(item.isNull());
+    QCOMPARE(m_manager.bodies(1523).size(), 1);
+
+    QPointer<CScrnWndWidget> other = canvas()->findWnd(1102);
+    const QPoint close = other->zones().closeBtn.center();
+    QTest::mouseMove(other, close);
+    QMouseEvent hover(QEvent::MouseMove, close, other->mapToGlobal(close), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(other, &hover);
+    QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, close);
+    QTRY_VERIFY(other.isNull());
+    QCOMPARE(waitForBodies(1523, 2).size(), 2);
+    QCOMPARE(canvas()->wndItems().size(), 0);
+}
+
+// A screen-group rebuild while the lock animation runs frees the item
+// under its own exec; nothing touches it afterwards.
+void tst_WallCanvas::rebuildDuringLockAnimation()
+{
+    QVERIFY(showWall(kGuideWall));
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    canvas()->onCurWndChanged(1101);
+    QTimer::singleShot(60, this, [this] { canvas()->scrnChanged(kGuideWall); });
+    canvas()->onWndLockChanged();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QTRY_VERIFY(item.isNull());
+    QCOMPARE(canvas()->wndItems().size(), 2);
+}
+
+// 新增裁剪 from the menu: the dialog sends 3007 and the groups are read again.
+void tst_WallCanvas::cropFromMenu()
+{
+    QVERIFY(showWall(kGuideWall));
+    data()->setScrnWndSignal(kGuideWall, 1102, kSignalB);
+    QTimer::singleShot(200, this, [] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* dlg = qobject_cast<CSignalClipDlg*>(w)) {
+                QCOMPARE(dlg->nameEdit()->text(), QStringLiteral("cut-beta"));
+                dlg->onOK();
+            }
+        }
+    });
+    std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1102, E_Main_Ver));
+    for (QAction* action : menu->actions()) {
+        if (action->text() == QStringLiteral("新增裁剪"))
+            action->trigger();
+    }
+    const QList<QJsonObject> bodies = waitForBodies(3007);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies[0].value("sourceSignalID").toVariant().toLongLong(), kSignalB);
+    QCOMPARE(bodies[0].value("copySignalId").toVariant().toLongLong(), 0LL);
+    QCOMPARE(bodies[0].value("w").toInt(), 1920);
+    QVERIFY(!waitForBodies(3002).isEmpty());
+}
+
+void tst_WallCanvas::volumeSliderPlacement()
+{
+    QVERIFY(showWall(kGuideWall));
+    canvas()->OnSetWndSignalVolume(1101);
+    WndVolumeSlider* slider = canvas()->volumeSlider();
+    QVERIFY(slider->isVisible());
+    QCOMPARE(slider->signalID(), kSignalA);
+    // view (0, 0, 480, 270): volume right 480 - 64 = 416, x = trunc(416 - 18 - 25) = 373
+    QCOMPARE(slider->pos(), QPoint(373, 24));
+    // Title bar less than 112 px above the canvas's bottom edge: above the window.
+    data()->setScrnWndPos(kGuideWall, 1102, QRectF(1920, 1700, 1920, 460));
+    canvas()->OnSetWndSignalVolume(1102);
+    QCOMPARE(slider->pos().y(), 425 - 112);
+    canvas()->onCurWndChanged(1101);
+    QVERIFY(!slider->isVisible());
+}
+
+// With the preview on, an item on a solid red stream reads back red; the
+// same item locked reads back dimmed.
+void tst_WallCanvas::itemShowsLiveRedFrame()
+{
+    CConfig::getInstance()->setScrnPreviewOpen(true);
+    QVERIFY(showWall(kGuideWall));
+    CScrnWndWidget* item = canvas()->findWnd(1101);
+    const QPoint probe(240, 200);
+    QTRY_VERIFY_WITH_TIMEOUT(item->grabFramebuffer().pixelColor(probe).red() > 200
+                                 && item->grabFramebuffer().pixelColor(probe).green() < 40,
+                             10000);
+    // Locked and selected (an unselected item with the preview on paints no overlay).
+    data()->setScrnWndLock(kGuideWall, 1101, true);
+    canvas()->onCurWndChanged(1101);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, 3000);
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+int main(int argc, char** argv)
+{
+    XvfbDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    tst_WallCanvas test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_wallcanvas.moc"

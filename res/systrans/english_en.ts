@@ -490,6 +490,142 @@
     </message>
 </context>
 <context>
+    <name>CMatrixManageWidget</name>
+    <message>
+        <source>视频输入</source>
+        <translation>Video input</translation>
+    </message>
+    <message>
+        <source>将视频输入拖拽到右侧视频输出上即可完成视频切换</source>
+        <translation>Drag a signal source from Video input to Video output on the right for video switching.</translation>
+    </message>
+    <message>
+        <source>视频输出</source>
+        <translation>Video output</translation>
+    </message>
+    <message>
+        <source>将左侧视频输入拖拽到视频输出上即可完成视频切换</source>
+        <translation>Drag a signal source from Video input on the left to Video output for video switching.</translation>
+    </message>
+    <message>
+        <source>预监</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>清空输出</source>
+        <translation>Clear output</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>矩阵数据已被修改</source>
+        <translation>Video matrix data has been modified.</translation>
+    </message>
+    <message>
+        <source>场景调用成功</source>
+        <translation>Preset loaded successfully.</translation>
+    </message>
+    <message>
+        <source>场景调用失败</source>
+        <translation>Failed to load preset.</translation>
+    </message>
+    <message>
+        <source>是否删除场景内所有输出关系?</source>
+        <translation>Do you want to delete all outputs in the preset?</translation>
+    </message>
+    <message>
+        <source>清空成功</source>
+        <translation>Cleared successfully.</translation>
+    </message>
+    <message>
+        <source>清空失败</source>
+        <translation>Clearing failed.</translation>
+    </message>
+    <message>
+        <source>场景最大数量为 %1</source>
+        <translation>You can add up to %1 presets.</translation>
+    </message>
+    <message>
+        <source>是否保存为新建场景?</source>
+        <translation>Do you want to save it as a new preset?</translation>
+    </message>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>视频切换失败</source>
+        <translation>Video switching failed.</translation>
+    </message>
+    <message>
+        <source>解绑成功</source>
+        <translation>Unbinding successful.</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>Unbinding failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CInputWidget</name>
+    <message>
+        <source>暂无视频输入</source>
+        <translation>No video input.</translation>
+    </message>
+</context>
+<context>
+    <name>COutputWidget</name>
+    <message>
+        <source>暂无视频输出</source>
+        <translation>No video output.</translation>
+    </message>
+</context>
+<context>
+    <name>CMatrixGroupListWidget</name>
+    <message>
+        <source>场景列表</source>
+        <translation>Presets</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景?</source>
+        <translation>Do you want to delete the selected preset?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>MainWindow</source>
@@ -824,6 +960,497 @@
     <message>
         <source>窗口属性</source>
         <translation>Window properties</translation>
+    </message>
+</context>
+<context>
+    <name>RightSetDelegate</name>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>控制</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>不可登录</source>
+        <translation>Disable login</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+</context>
+<context>
+    <name>RightSetWidget</name>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>大屏管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>分布式管理</source>
+        <translation>Distributed management</translation>
+    </message>
+    <message>
+        <source>矩阵管理</source>
+        <translation>Video matrix</translation>
+    </message>
+    <message>
+        <source>环境控制管理</source>
+        <translation>Central control</translation>
+    </message>
+    <message>
+        <source>中控管理</source>
+        <translation>Central control</translation>
+    </message>
+    <message>
+        <source>中央控制</source>
+        <translation>Device</translation>
+    </message>
+    <message>
+        <source>IPC云台控制</source>
+        <translation>PTZ</translation>
+    </message>
+    <message>
+        <source>系统管理</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>IPC管理</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>坐席管理</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>权限管理</source>
+        <translation>Permission</translation>
+    </message>
+    <message>
+        <source>设备节点</source>
+        <translation>Node</translation>
+    </message>
+    <message>
+        <source>大屏</source>
+        <translation>Screen</translation>
+    </message>
+    <message>
+        <source>推送</source>
+        <translation>Push</translation>
+    </message>
+    <message>
+        <source>协作</source>
+        <translation>Teamwork</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+</context>
+<context>
+    <name>RightDetailsSettingWgt</name>
+    <message>
+        <source>软件权限</source>
+        <translation>Software permission</translation>
+    </message>
+    <message>
+        <source>设备权限</source>
+        <translation>Device permission</translation>
+    </message>
+    <message>
+        <source>坐席软件</source>
+        <translation>KorvKvm</translation>
+    </message>
+    <message>
+        <source>信号源</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>KVM</translation>
+    </message>
+    <message>
+        <source>全部</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>不可登录</source>
+        <translation>Disable login</translation>
+    </message>
+    <message>
+        <source>登录</source>
+        <translation>Log in</translation>
+    </message>
+    <message>
+        <source>控制</source>
+        <translation>Control</translation>
+    </message>
+    <message>
+        <source>查看</source>
+        <translation>View</translation>
+    </message>
+    <message>
+        <source>隐藏</source>
+        <translation>Hide</translation>
+    </message>
+</context>
+<context>
+    <name>ModifyPasswordDlg</name>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>新密码</source>
+        <translation>New password</translation>
+    </message>
+    <message>
+        <source>请输入新密码</source>
+        <translation>Enter new password</translation>
+    </message>
+    <message>
+        <source>确认密码</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>再次输入新密码</source>
+        <translation>Enter password again</translation>
+    </message>
+    <message>
+        <source>您的密码需要满足以下条件：</source>
+        <translation>Your password must:</translation>
+    </message>
+    <message>
+        <source>长度为6~16</source>
+        <translation>Be between 6-16 characters</translation>
+    </message>
+    <message>
+        <source>同时包含数字和字母</source>
+        <translation>Include at least one number and one letter</translation>
+    </message>
+    <message>
+        <source>两次密码不一致</source>
+        <translation>Passwords do not match.</translation>
+    </message>
+    <message>
+        <source>新旧密码需不一致</source>
+        <translation>Your new password cannot be same as old password.</translation>
+    </message>
+</context>
+<context>
+    <name>ResetUserInputPswDlg</name>
+    <message>
+        <source>确认密码</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>旧密码</source>
+        <translation>Old password</translation>
+    </message>
+    <message>
+        <source>请输入当前登录账号密码</source>
+        <translation>Confirm password</translation>
+    </message>
+    <message>
+        <source>请输入旧密码</source>
+        <translation>Enter old password</translation>
+    </message>
+    <message>
+        <source>如果忘记旧密码，可以对账号密码进行重置</source>
+        <translation>If you've forgotten your password, you can reset it.</translation>
+    </message>
+    <message>
+        <source>密码错误</source>
+        <translation>Incorrect password.</translation>
+    </message>
+</context>
+<context>
+    <name>RightHeaderView</name>
+    <message>
+        <source>序号</source>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>账号</source>
+        <translation>Account</translation>
+    </message>
+    <message>
+        <source>角色</source>
+        <translation>Role</translation>
+    </message>
+    <message>
+        <source>联系电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>创建时间</source>
+        <translation>Created</translation>
+    </message>
+    <message>
+        <source>状态</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>操作</source>
+        <translation>Actions</translation>
+    </message>
+</context>
+<context>
+    <name>RightTableDelegate</name>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>超级管理员</source>
+        <translation>Super admin</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+</context>
+<context>
+    <name>RightSettingDrawer</name>
+    <message>
+        <source>新增用户</source>
+        <translation>Add user</translation>
+    </message>
+    <message>
+        <source>编辑用户</source>
+        <translation>Edit user</translation>
+    </message>
+    <message>
+        <source>开启</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>禁用</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>电话</source>
+        <translation>Phone</translation>
+    </message>
+    <message>
+        <source>邮箱</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>密码</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>备注</source>
+        <translation>Note</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>超级管理员</source>
+        <translation>Super admin</translation>
+    </message>
+    <message>
+        <source>管理员</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>操作员</source>
+        <translation>Operator</translation>
+    </message>
+    <message>
+        <source>下一步</source>
+        <translation>Next</translation>
+    </message>
+    <message>
+        <source>输入密码</source>
+        <translation>Enter password</translation>
+    </message>
+    <message>
+        <source>修改密码</source>
+        <translation>Change password</translation>
+    </message>
+    <message>
+        <source>账号不能为空</source>
+        <translation>Account cannot be empty.</translation>
+    </message>
+    <message>
+        <source>账号已存在</source>
+        <translation>This account already exists.</translation>
+    </message>
+    <message>
+        <source>密码未设置</source>
+        <translation>Password not set.</translation>
+    </message>
+    <message>
+        <source>手机号格式不正确</source>
+        <translation>Invalid phone number format.</translation>
+    </message>
+    <message>
+        <source>邮箱格式不正确</source>
+        <translation>Invalid email address.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>当前账号密码已修改，需要重新登录</source>
+        <translation>Password changed. Please log in again.</translation>
+    </message>
+    <message>
+        <source>重新登录</source>
+        <translation>Log in</translation>
+    </message>
+</context>
+<context>
+    <name>RightManageWidget</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>重置密码</source>
+        <translation>Reset password</translation>
+    </message>
+    <message>
+        <source>新增</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>批量删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>用户数据已被修改</source>
+        <translation>User data has been modified.</translation>
+    </message>
+    <message>
+        <source>当前账号权限不足</source>
+        <translation>Insufficient permissions for the current account.</translation>
+    </message>
+    <message>
+        <source>设置成功</source>
+        <translation>Set successfully.</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed.</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>Delete user</translation>
+    </message>
+    <message>
+        <source>是否删除所选用户?</source>
+        <translation>Do you want to delete the selected user(s)?</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>批量删除用户</source>
+        <translation>Batch delete user</translation>
+    </message>
+    <message>
+        <source>批量删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>批量删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>批量重置密码成功</source>
+        <translation>Password reset successful.</translation>
+    </message>
+    <message>
+        <source>重置密码成功</source>
+        <translation>Password reset successful.</translation>
+    </message>
+    <message>
+        <source>批量重置密码失败</source>
+        <translation>Failed to reset password.</translation>
+    </message>
+    <message>
+        <source>重置密码失败</source>
+        <translation>Failed to reset password.</translation>
+    </message>
+    <message>
+        <source>获取权限失败</source>
+        <translation>Failed to get permissions.</translation>
+    </message>
+    <message>
+        <source>获取失败</source>
+        <translation>Request failed.</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "scrn/cscrnstandinpage.h"
+#include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
 namespace {
 
@@ -39,7 +41,15 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          {}, {}, {}});
         };
     case e_matrixPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CMatrixManageWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_envCtrlPage:
         return {};
     case e_signalGroupPage:
@@ -51,7 +61,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_seatPage:
         return {};
     case e_rightManagePage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new RightManageWidget(parent);
+            // The page listens to the user sync itself.
+            return new CShellPage(page, {[page] { page->GetWidgetData(); },
+                                         [page](bool on) { page->SetEnableCtl(on); }, {}, {}, {}});
+        };
     case e_kvmBindPage:
         return {};
     case e_avBindPage:

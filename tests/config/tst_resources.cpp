@@ -73,7 +73,8 @@ void tst_resources::picturesMatchManifest()
     QProcess gen;
     gen.start(QString::fromLocal8Bit(python),
               {source + "/tools/gen_icons.py", source + "/tools/icons.txt", out.path()});
-    QVERIFY(gen.waitForFinished(60000));
+    // Drawing the large login backgrounds in pure Python takes tens of seconds on a busy machine.
+    QVERIFY(gen.waitForFinished(240000));
     QCOMPARE(gen.exitCode(), 0);
 
     int compared = 0;

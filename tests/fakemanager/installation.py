@@ -1189,6 +1189,9 @@ def matrix_scene(kind, call):
 @handles(2507, sync=True)
 def apply_matrix_scene(inst, call):
     scene = matrix_scene(inst.matrixScenes, call)
+    # A recalled preset is the whole routing: outputs it leaves out are unbound.
+    for output in inst.matrixOutputs.records:
+        output["signalID"] = 0
     for item in scene.get("videoMatrix", []):
         if inst.matrixOutputs.get(as_id(item.get("decoderID"))) is not None:
             route(inst, as_id(item.get("decoderID")), as_id(item.get("signalID")))

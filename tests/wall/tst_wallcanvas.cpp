@@ -8,6 +8,7 @@
 #include "core/dragpayload.h"
 #include "dialog/customUI/creplacesignaltips.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrnstandinpage.h"
 #include "dialog/scrn/cscrnviewwidget.h"
@@ -142,6 +143,9 @@ private:
 void tst_WallCanvas::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    // The test drives its own page; the main window's copy would fetch the
+    // same walls and rebuild the items under the test's feet.
+    CPageRegistry::registerPage(e_scrnCtrlPage, [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
     m_main = std::make_unique<MainWindow>();
     QVERIFY(m_streams.start({"signal301=ff0000"}));
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));

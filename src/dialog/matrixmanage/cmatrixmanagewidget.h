@@ -1,0 +1,88 @@
+#pragma once
+// The video-matrix module page: routes input signals to the matrix output
+// nodes by drag and drop, unbinds one output or clears all, saves the
+// routing as a preset and recalls presets, and switches live preview. The
+// manager does the switching; the page sends requests through its job and
+// learns of replies through its observer (queued onto the GUI thread).
+//
+// GUI thread only. The data object is written by the observer on the socket
+// thread; the page only reads it through its copying accessors.
+
+#include <QWidget>
+
+#include "cprotocoldata.h"
+
+class CInputWidget;
+class CMatrixGroupListWidget;
+class CMatrixManageObserver;
+class CMatrixManageWidgetData;
+class CMatrixManageWidgetJob;
+class COutputWidget;
+class QCheckBox;
+class QPushButton;
+class QTimer;
+
+class CMatrixManageWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit CMatrixManageWidget(QWidget* parent = nullptr);
+    ~CMatrixManageWidget() override;
+
+    // The module switcher's calls.
+    void getWidgetData();
+    void updateWidget();
+    void syncCmdReceive();
+    void setEnableCtl(bool enable);
+
+    // How long a recall waits for the manager's routes (2000 ms); tests shorten it.
+    void setRecallTimeoutMs(int timeoutMs);
+
+    CInputWidget* inputWidget() const { return m_pInputWidget; }
+    COutputWidget* outputWidget() const { return m_pOutputWidget; }
+    CMatrixGroupListWidget* sceneList() const { return m_pSceneList; }
+    CMatrixManageWidgetData* data() const { return m_pData; }
+    CMatrixManageObserver* observer() const { return m_pMatrixManageObserver; }
+    QCheckBox* previewBox() const { return m_pPriviewBox; }
+    QPushButton* clearButton() const { return m_pClearBtn; }
+    QPushButton* saveButton() const { return m_pSaveBtn; }
+
+    static const int SCENE_MAX = 128;
+
+private slots:
+    void currentSceneChanged(int64_t sceneID);
+    void setPreviewState(int state);
+    void updateSceneList();
+    void updateCurSceneOutputBind();
+    void clearOutputBind();
+    void saveOutputBind();
+    void videoSwitch(sVideoMatrixInfo info);
+    void SingleOutputUnbind(int64_t decoderID);
+    void recallAnswered();
+    void recallTimedOut();
+
+private:
+    QWidget* createHalf(const QString& title, const QString& hint, int marginLeft, QWidget* grid, QWidget* pager);
+    QWidget* createOperateBar();
+    void finishRecall(bool ok);
+    bool isEditable() const;
+
+    CMatrixGroupListWidget* m_pSceneList = nullptr;
+    QWidget* m_pIntOutputWidget = nullptr;
+    QWidget* m_pInputFrame = nullptr;
+    QWidget* m_pOutputFrame = nullptr;
+    QCheckBox* m_pPriviewBox = nullptr;
+    QPushButton* m_pClearBtn = nullptr;
+    QPushButton* m_pSaveBtn = nullptr;
+    CInputWidget* m_pInputWidget = nullptr;
+    COutputWidget* m_pOutputWidget = nullptr;
+    CMatrixManageWidgetData* m_pData = nullptr;
+    CMatrixManageObserver* m_pMatrixManageObserver = nullptr;
+    CMatrixManageWidgetJob* m_pMatrixManageJob = nullptr;
+    const int MARGIN_TOP = 28;
+
+    // A recall sent and not yet answered (0 = none).
+    int64_t m_pendingSceneID = 0;
+    QTimer* m_pRecallTimer = nullptr;
+    bool m_editable = true;
+};

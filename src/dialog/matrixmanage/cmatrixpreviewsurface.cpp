@@ -1,0 +1,74 @@
+#include "dialog/matrixmanage/cmatrixpreviewsurface.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+
+#include "player/cframe.h"
+#include "player/playutils.h"
+
+CMatrixPreviewSurface::CMatrixPreviewSurface(QWidget* parent)
+    : CGLWidgetBase(parent)
+{
+}
+
+CMatrixPreviewSurface::~CMatrixPreviewSurface()
+{
+    // The render tick holds a plain pointer: it must let go first.
+    removeRender();
+}
+
+void CMatrixPreviewSurface::changeSignal(int64_t signalID)
+{
+    m_signalID = signalID;
+    update();
+}
+
+void CMatrixPreviewSurface::setSignalState(bool online)
+{
+    m_online = online;
+    update();
+}
+
+void CMatrixPreviewSurface::SetAndShowBorder(int width, QColor colour)
+{
+    m_borderWidth = width;
+    m_borderColour = colour;
+    update();
+}
+
+void CMatrixPreviewSurface::addRender()
+{
+    addRenderObject(this, m_signalID);
+    m_onTick = true;
+}
+
+void CMatrixPreviewSurface::removeRender()
+{
+    if (m_onTick) {
+        removeRenderObject(this, m_signalID);
+        m_onTick = false;
+    }
+}
+
+void CMatrixPreviewSurface::paintGL()
+{
+    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    picture.fill(Qt::black);
+    const bool hasFrame = m_signalID > 0 && CFrame::getInstance()->getImage(m_signalID, &picture);
+    QPainter painter(&picture);
+    if (!m_online || !hasFrame) {
+        QSvgRenderer svg(m_online ? QStringLiteral(":/res/res/image/signal/signal_online.svg")
+                                  : QStringLiteral(":/res/res/image/signal/signal_offline.svg"));
+        if (svg.isValid()) {
+            const QSize icon = svg.defaultSize().scaled(width() / 3, height() / 3, Qt::KeepAspectRatio);
+            svg.render(&painter, QRectF(QPointF((width() - icon.width()) / 2.0, (height() - icon.height()) / 2.0), icon));
+        }
+    }
+    if (m_borderWidth > 0) {
+        painter.setPen(QPen(m_borderColour, m_borderWidth));
+        painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    }
+    painter.end();
+    uploadPicture(picture);
+    drawPicture();
+}

@@ -1,0 +1,195 @@
+#include "dialog/matrixmanage/cmatrixtilegrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "dialog/mainwindow.h"
+#include "ui/flowlayout.h"
+
+namespace {
+const int kPreviewH = CMatrixTileGrid::TILE_PREVIEW_W * 9 / 16; // 126
+const int kRelayoutDelayMs = 10;
+
+void paintDark(QWidget* widget)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, QColor(17, 17, 17));
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+} // namespace
+
+CMatrixTileGrid::CMatrixTileGrid(const QString& emptyText, int vertSpace, int rowGap, QWidget* parent)
+    : QWidget(parent)
+    , m_nRowGap(rowGap)
+{
+    paintDark(this);
+    m_pStackLayout = new QStackedLayout(this);
+
+    m_pEmptyWidget = new QWidget(this);
+    paintDark(m_pEmptyWidget);
+    auto* emptyColumn = new QVBoxLayout(m_pEmptyWidget);
+    auto* picture = new QLabel(m_pEmptyWidget);
+    picture->setFixedSize(240, 160);
+    picture->setStyleSheet(QStringLiteral("QLabel{image: url(:/res/res/image/syssetting/empty_video.svg);}"));
+    auto* text = new QLabel(emptyText, m_pEmptyWidget);
+    text->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.8);}"));
+    emptyColumn->addStretch();
+    emptyColumn->addWidget(picture, 0, Qt::AlignHCenter);
+    emptyColumn->addWidget(text, 0, Qt::AlignHCenter);
+    emptyColumn->addStretch();
+
+    m_pSignalListWidget = new QWidget(this);
+    paintDark(m_pSignalListWidget);
+    m_pGridLayoutSignal = new FlowLayout(m_pSignalListWidget, 0, m_nHoriSpace, vertSpace);
+    m_pGridLayoutSignal->setContentsMargins(m_nMarginLeft, 0, m_nMarginRight, 0);
+
+    m_pStackLayout->addWidget(m_pEmptyWidget);
+    m_pStackLayout->addWidget(m_pSignalListWidget);
+    m_pStackLayout->setCurrentWidget(m_pEmptyWidget);
+
+    connectMainWindow();
+}
+
+int CMatrixTileGrid::tilesPerPage(const QSize& gridSize, int hSpace, int rowGap, int current)
+{
+    const int w = gridSize.width() - TILE_PREVIEW_W - 54 - 32;
+    const int h = gridSize.height() - kPreviewH;
+    if (w < 0 || h < 0) {
+        return current;
+    }
+    const int columns = w / (TILE_PREVIEW_W + hSpace) + 1;
+    const int rows = h / (kPreviewH + rowGap) + 1;
+    return std::min(rows * columns, int(COUNT_PER_PAGE));
+}
+
+int CMatrixTileGrid::visibleTileCount() const
+{
+    return isEmptyPageShown() ? 0 : m_visibleTiles;
+}
+
+bool CMatrixTileGrid::isEmptyPageShown() const
+{
+    return m_pStackLayout->currentWidget() == m_pEmptyWidget;
+}
+
+void CMatrixTileGrid::CalCulatePageCount()
+{
+    if (m_pGridLayoutSignal) {
+        _count_pre_page = tilesPerPage(size(), m_nHoriSpace, m_nRowGap, _count_pre_page);
+    }
+}
+
+void CMatrixTileGrid::updateLayout()
+{
+    if (!m_pGridLayoutSignal) {
+        return;
+    }
+    CalCulatePageCount();
+    // Tiles are GL surfaces: none are made before the grid is first shown,
+    // so a page that is never opened adds none to the main window.
+    if (!isVisible()) {
+        return;
+    }
+    if (_count_pre_page != m_tiles.size()) {
+        clearGridLayout();
+        for (int i = 0; i < _count_pre_page; ++i) {
+            QWidget* tile = createTile(m_pSignalListWidget);
+            m_tiles.append(tile);
+            m_pGridLayoutSignal->addWidget(tile);
+        }
+    }
+    refreshWidget();
+}
+
+void CMatrixTileGrid::clearGridLayout()
+{
+    while (QLayoutItem* item = m_pGridLayoutSignal->takeAt(0)) {
+        // Deleted in place: unparenting a GL surface first would drop its
+        // context before it can free its texture.
+        delete item->widget();
+        delete item;
+    }
+    m_tiles.clear();
+}
+
+void CMatrixTileGrid::refreshWidget()
+{
+    const int count = collectItems();
+    emit sigUpdatePageBtns(count, _count_pre_page);
+    refreshList(m_curPage);
+}
+
+void CMatrixTileGrid::refreshList(int page)
+{
+    if (!isVisible() || _count_pre_page < 1) {
+        return;
+    }
+    const int items = collectItems();
+    if (items == 0) {
+        m_pStackLayout->setCurrentWidget(m_pEmptyWidget);
+        return;
+    }
+    m_pStackLayout->setCurrentWidget(m_pSignalListWidget);
+    m_pageCount = std::max(1, (items + _count_pre_page - 1) / _count_pre_page);
+    if (m_pageCount < m_curPage) {
+        m_curPage = 1;
+        page = 1;
+    }
+    const int rest = items % _count_pre_page;
+    m_visibleTiles = (page < m_pageCount || rest == 0) ? _count_pre_page : rest;
+    const int first = (page - 1) * _count_pre_page;
+    for (int i = 0; i < m_tiles.size(); ++i) {
+        if (i < m_visibleTiles) {
+            showItem(m_tiles.at(i), first + i);
+            m_tiles.at(i)->show();
+        } else {
+            m_tiles.at(i)->hide();
+        }
+    }
+    updatePreviewState();
+}
+
+void CMatrixTileGrid::onClickPageBtn(int curPage)
+{
+    if (curPage >= 1 && curPage <= m_pageCount) {
+        m_curPage = curPage;
+        refreshList(m_curPage);
+    }
+}
+
+void CMatrixTileGrid::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    if (m_tiles.isEmpty()) {
+        updateLayout(); // first showing: make the tiles
+    } else {
+        refreshWidget();
+    }
+}
+
+void CMatrixTileGrid::connectMainWindow()
+{
+    // The shell's main window reports the end of an interactive resize.
+    const auto topLevels = QApplication::topLevelWidgets();
+    for (QWidget* widget : topLevels) {
+        if (qobject_cast<MainWindow*>(widget) != nullptr
+            && widget->metaObject()->indexOfSignal("sigWindowChanged()") >= 0) {
+            connect(widget, SIGNAL(sigWindowChanged()), this, SLOT(onMainWindowResized()));
+        }
+    }
+}
+
+void CMatrixTileGrid::onMainWindowResized()
+{
+    QTimer::singleShot(kRelayoutDelayMs, this, [this] {
+        if (isVisible()) {
+            updateLayout();
+        } else {
+            CalCulatePageCount();
+        }
+    });
+}

@@ -1,0 +1,74 @@
+#include "dialog/systemsetting/rightmanage/rightheaderview.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+RightHeaderView::RightHeaderView(QWidget* parent)
+    : QWidget(parent)
+{
+    QFont bold = font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    _layout = new QHBoxLayout(this);
+    _layout->setContentsMargins(0, 0, _marginR, 0);
+    _layout->setAlignment(Qt::AlignVCenter);
+    _layout->setSpacing(SPACE);
+    _layout->addSpacing(MARGIN_L);
+
+    _allSelect = new QCheckBox(tr("序号"), this);
+    _allSelect->setFont(bold);
+    _allSelect->setFixedWidth(LONG_120);
+    _layout->addWidget(_allSelect, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    auto title = [this, &bold](const QString& text, int width) {
+        auto* label = new QLabel(text, this);
+        label->setFont(bold);
+        if (width > 0)
+            label->setFixedWidth(width);
+        label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        _layout->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
+        return label;
+    };
+    _user = title(tr("账号"), LONG_200);
+    _role = title(tr("角色"), LONG_150);
+    _phone = title(tr("联系电话"), LONG_150);
+    _email = title(tr("邮箱"), LONG_250);
+    _create = title(tr("创建时间"), LONG_150);
+    _state = title(tr("状态"), LONG_120);
+    _operate = title(tr("操作"), 0);
+    _layout->addStretch();
+    connect(_allSelect, &QCheckBox::clicked, this, &RightHeaderView::SigStateChanged);
+}
+
+void RightHeaderView::AllSelectStateChange(bool state)
+{
+    const QSignalBlocker blocker(_allSelect);
+    _allSelect->setChecked(state);
+}
+
+void RightHeaderView::UpdateSelectCount(int count)
+{
+    _allSelect->setText(tr("序号") + QStringLiteral(" (") + QString::number(count) + QStringLiteral(")"));
+}
+
+void RightHeaderView::SetShowScrollBar(bool isShow)
+{
+    _marginR = isShow ? MARGIN_L + 8 : MARGIN_L;
+    _layout->setContentsMargins(0, 0, _marginR, 0);
+}
+
+void RightHeaderView::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(44, 46, 51));
+    painter.setBrush(QColor(44, 46, 51));
+    painter.drawRoundedRect(rect(), 1, 1);
+}
+
+void RightHeaderView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,685 @@
+// The video-matrix page: tiles per page and paging, which inputs are listed,
+// drops on output tiles, presets saved, recalled, renamed and deleted, the
+// preview switch, the read-only right, sync pushes, and one operator session
+// against the fake manager over real frames. GL tiles under Xvfb.
+#include "core/cconfig.h"
+#include "core/cipcsignalsource.h"
+#include "core/cmatrixmanagewidgetdata.h"
+#include "core/csignalsource.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/matrixmanage/cinputwidget.h"
+#include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
+#include "dialog/matrixmanage/cmatrixmanagewidget.h"
+#include "dialog/matrixmanage/cmatrixpreviewsurface.h"
+#include "dialog/matrixmanage/cmatrixsignaltile.h"
+#include "dialog/matrixmanage/coutputdecoderwidget.h"
+#include "dialog/matrixmanage/coutputwidget.h"
+#include "fakemanagerprocess.h"
+#include "observer/cmatrixmanageobserver.h"
+#include "testlink.h"
+#include "ui/clistdelegate.h"
+#include "ui/clistview.h"
+#include "ui/ctoolbutton.h"
+#include "ui/lineedit.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QJsonArray>
+#include <QLabel>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+sSignalInfo signal(qint64 id, const std::string& name, qint64 sourceID = 0, int right = e_all_right)
+{
+    sSignalInfo s;
+    s.signalID = id;
+    s.signalName = name;
+    s.sourceID = sourceID;
+    s.right = right;
+    s.status = e_online;
+    return s;
+}
+
+void fillSignals(int count)
+{
+    CSignalSource* store = CSignalSource::getInstance();
+    store->deleteAllSignal();
+    for (int i = 1; i <= count; ++i) {
+        store->addSignal(signal(i, QStringLiteral("输入%1").arg(i, 2, 10, QLatin1Char('0')).toStdString()));
+    }
+    store->SortSignal();
+}
+
+sVideoMatrixNodeInfo node(qint64 id, qint64 signalID = 0)
+{
+    sVideoMatrixNodeInfo n;
+    n.id = id;
+    n.name = "解码器" + std::to_string(id);
+    n.ip = "127.0.0.5";
+    n.isOnline = true;
+    n.signalID = signalID;
+    return n;
+}
+
+// Runs action on the next modal dialog once it is open. Polls without
+// blocking, so a dialog opened from inside another wait is found too.
+void onNextModal(std::function<void(QWidget*)> action)
+{
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            poll->stop();
+            poll->deleteLater();
+            action(modal);
+        }
+    });
+    poll->start();
+}
+
+QStringList toastTexts()
+{
+    QStringList texts;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ToastDialog*>(widget) && widget->isVisible()) {
+            for (QLabel* label : widget->findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+        }
+    }
+    return texts;
+}
+
+void closeToasts()
+{
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ToastDialog*>(widget)) {
+            widget->close();
+        }
+    }
+}
+
+QString messageText(QWidget* dialog)
+{
+    QStringList texts;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        texts << label->text();
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+void sendDrop(QWidget* target, QMimeData* mime)
+{
+    const QPoint at = target->rect().center();
+    QDragEnterEvent enter(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QDropEvent drop(at, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+}
+
+QMimeData* signalDrag(const QByteArray& payload)
+{
+    auto* mime = new QMimeData;
+    mime->setData(QStringLiteral("signalDrag"), payload);
+    mime->setData(QStringLiteral("sizeDrag"), "228");
+    return mime;
+}
+
+QJsonObject matrixInstallation()
+{
+    auto out = [](qint64 id, const QString& name, qint64 signalID, bool online) {
+        return QJsonObject{{"id", id}, {"ip", "127.0.0.21"}, {"name", name}, {"isOnline", online},
+                           {"model", 12}, {"signalID", signalID}};
+    };
+    QJsonObject installation{
+        {"matrixOutputs", QJsonArray{out(201, "解码器一", 0, true), out(202, "解码器二", 3, true)}},
+        {"matrixScenes", QJsonArray{QJsonObject{{"sceneID", 1001}, {"sceneName", "会议"},
+                                                {"videoMatrix", QJsonArray{QJsonObject{{"decoderID", 201}, {"signalID", 2}}}}}}},
+        {"matrixRights", 0}};
+    return installation;
+}
+
+} // namespace
+
+class tst_matrixpage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void tilesPerPage_data();
+    void tilesPerPage();
+    void pagingShowsTheRestAndFallsBack();
+    void fewTilesPerPageStillPage();
+    void listingLeavesOutCamerasClipsAndHidden();
+    void drops_data();
+    void drops();
+    void unknownBoundInputShowsNoTitle();
+    void recalledRoutesReplaceEveryRoute();
+    void saveProposesAFreeNameAndStopsAtTheLimit();
+    void recallReportsTheManagersAnswer_data();
+    void recallReportsTheManagersAnswer();
+    void presetListRenameAndDelete();
+    void previewBoxPutsEveryTileOnTheTick();
+    void readOnlyPageIsInert();
+    void syncPushRefetchesOnlyWhileShown();
+    void operatorSession();
+
+private:
+    CMatrixManageWidget* showPage();
+    QList<int> matrixCodes();
+
+    FakeManagerProcess m_manager;
+    QTemporaryDir m_dir;
+    CMatrixManageWidget* m_page = nullptr;
+};
+
+void tst_matrixpage::initTestCase()
+{
+    qputenv("HOME", m_dir.path().toUtf8());
+    qRegisterMetaType<sVideoMatrixInfo>();
+    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", matrixInstallation()}}));
+}
+
+void tst_matrixpage::init()
+{
+    fillSignals(6);
+    CIpcSignalSource::getInstance()->deleteAllIpcSignalSrc();
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", matrixInstallation()}}));
+    m_manager.clearFrames();
+}
+
+void tst_matrixpage::cleanup()
+{
+    delete m_page;
+    m_page = nullptr;
+    closeToasts();
+    for (int code : {2501, 2503, 2505, 2507, 2509, 2510, 2511, 2513, 2514}) {
+        m_manager.clearReply(code);
+    }
+}
+
+void tst_matrixpage::cleanupTestCase()
+{
+    m_manager.stop();
+    takeShutdownRoad();
+}
+
+CMatrixManageWidget* tst_matrixpage::showPage()
+{
+    m_page = new CMatrixManageWidget;
+    m_page->resize(1600, 1000);
+    m_page->setRecallTimeoutMs(300);
+    m_page->show();
+    m_page->updateWidget();
+    QSignalSpy nodes(m_page->observer(), &CMatrixManageObserver::getVideoMatrixNodeDataBack);
+    QSignalSpy scenes(m_page->observer(), &CMatrixManageObserver::getVideoMatrixSceneDataBack);
+    m_page->getWidgetData();
+    // Emitted on the socket thread; the page's queued slots follow.
+    if (!QTest::qWaitFor([&] { return !nodes.isEmpty() && !scenes.isEmpty(); }, 2000))
+        qWarning("the matrix data did not arrive");
+    QTest::qWait(20);
+    return m_page;
+}
+
+QList<int> tst_matrixpage::matrixCodes()
+{
+    QList<int> codes;
+    for (const QJsonObject& frame : m_manager.frames()) {
+        const int code = frame.value(QStringLiteral("code")).toInt();
+        if (code >= 2501 && code <= 2514)
+            codes << code;
+    }
+    return codes;
+}
+
+void tst_matrixpage::tilesPerPage_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("855x791 caps at 12") << QSize(855, 791) << 12;
+    QTest::newRow("600x400") << QSize(600, 400) << 4;
+    QTest::newRow("narrower than 310 keeps") << QSize(309, 800) << 6;
+    QTest::newRow("lower than 126 keeps") << QSize(900, 125) << 6;
+    QTest::newRow("one tile") << QSize(310, 126) << 1;
+    QTest::newRow("huge") << QSize(4000, 3000) << 12;
+}
+
+void tst_matrixpage::tilesPerPage()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, expected);
+    QCOMPARE(CMatrixTileGrid::tilesPerPage(size, 34, 40, 6), expected);
+    // Both grids, through their own sizes.
+    CMatrixManageWidgetData data;
+    CInputWidget inputs;
+    COutputWidget outputs(&data);
+    for (CMatrixTileGrid* grid : {static_cast<CMatrixTileGrid*>(&inputs), static_cast<CMatrixTileGrid*>(&outputs)}) {
+        grid->resize(size);
+        grid->CalCulatePageCount();
+        QCOMPARE(grid->countPerPage(), expected);
+    }
+}
+
+void tst_matrixpage::pagingShowsTheRestAndFallsBack()
+{
+    fillSignals(13);
+    CInputWidget grid;
+    QSignalSpy pager(&grid, &CInputWidget::sigUpdatePageBtns);
+    grid.resize(855, 791);
+    grid.show();
+    grid.updateLayout();
+    QCOMPARE(grid.countPerPage(), 12);
+    QCOMPARE(grid.tiles().size(), 12);
+    QCOMPARE(pager.last(), (QList<QVariant>{13, 12}));
+    QCOMPARE(grid.pageCount(), 2);
+
+    grid.onClickPageBtn(3); // beyond the page count: ignored
+    QCOMPARE(grid.curPage(), 1);
+    grid.onClickPageBtn(2);
+    QCOMPARE(grid.visibleTileCount(), 1);
+    QCOMPARE(static_cast<CMatrixSignalTile*>(grid.tiles().at(0))->getSignalID(), qint64(13));
+    for (int i = 1; i < 12; ++i)
+        QVERIFY(grid.tiles().at(i)->isHidden());
+
+    fillSignals(5);
+    grid.onSignalData();
+    QCOMPARE(grid.curPage(), 1);
+    QCOMPARE(grid.visibleTileCount(), 5);
+
+    fillSignals(0);
+    grid.onSignalData();
+    QVERIFY(grid.isEmptyPageShown());
+    QCOMPARE(pager.last(), (QList<QVariant>{0, 12}));
+}
+
+void tst_matrixpage::fewTilesPerPageStillPage()
+{
+    // A 1280x720 window leaves each grid room for two tiles: the pager pages too.
+    fillSignals(5);
+    showPage();
+    CInputWidget* grid = m_page->inputWidget();
+    grid->resize(500, 300);
+    grid->updateLayout();
+    QCOMPARE(grid->countPerPage(), 2);
+    QCOMPARE(grid->pageCount(), 3);
+    BtnPageListWidget* pager = nullptr;
+    for (BtnPageListWidget* candidate : m_page->findChildren<BtnPageListWidget*>()) {
+        if (candidate->parentWidget() == grid->parentWidget())
+            pager = candidate;
+    }
+    QVERIFY(pager);
+    QCOMPARE(pager->pageCount(), 3);
+    QSignalSpy clicked(pager, &BtnPageListWidget::SigClickPageBtn);
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    QCOMPARE(grid->curPage(), 2);
+}
+
+void tst_matrixpage::listingLeavesOutCamerasClipsAndHidden()
+{
+    CSignalSource* store = CSignalSource::getInstance();
+    store->deleteAllSignal();
+    store->addSignal(signal(1, "主信号"));
+    store->addSignal(signal(2, "裁剪", 1));
+    store->addSignal(signal(3, "隐藏", 0, e_hide));
+    store->addSignal(signal(4, "只读", 0, e_read_only));
+    store->SortSignal();
+    sIPCInfo camera;
+    camera.signalID = 9;
+    camera.name = "球机";
+    CIpcSignalSource::getInstance()->addIpcSignalSrc(camera);
+
+    CInputWidget grid;
+    grid.resize(855, 791);
+    grid.show();
+    grid.updateLayout();
+    QCOMPARE(grid.visibleTileCount(), 2);
+    QList<qint64> ids;
+    for (int i = 0; i < grid.visibleTileCount(); ++i)
+        ids << static_cast<CMatrixSignalTile*>(grid.tiles().at(i))->getSignalID();
+    std::sort(ids.begin(), ids.end());
+    QCOMPARE(ids, (QList<qint64>{1, 4}));
+    for (int i = 0; i < 2; ++i)
+        QVERIFY(static_cast<CMatrixSignalTile*>(grid.tiles().at(i))->isDragEnabled());
+}
+
+void tst_matrixpage::drops_data()
+{
+    QTest::addColumn<bool>("hasFormat");
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("highlightOnEnter");
+    QTest::addColumn<qint64>("switched"); // 0: no switch asked
+    QTest::newRow("input 11") << true << QByteArray("11") << true << qint64(11);
+    QTest::newRow("no signalDrag") << false << QByteArray() << false << qint64(0);
+    QTest::newRow("letters") << true << QByteArray("abc") << true << qint64(0);
+    QTest::newRow("negative") << true << QByteArray("-5") << true << qint64(0);
+    QTest::newRow("zero") << true << QByteArray("0") << true << qint64(0);
+    QTest::newRow("blank") << true << QByteArray(" 7") << true << qint64(0);
+    QTest::newRow("too long") << true << QByteArray("99999999999999999999") << true << qint64(0);
+}
+
+void tst_matrixpage::drops()
+{
+    QFETCH(bool, hasFormat);
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, highlightOnEnter);
+    QFETCH(qint64, switched);
+    CMatrixManageWidgetData data;
+    data.replaceVideoMatrixNodes({node(101)});
+    COutputDecoderWidget tile(&data, 224);
+    tile.setDecoderID(101);
+    tile.show();
+    QSignalSpy spy(&tile, &COutputDecoderWidget::sigVideoSwitch);
+
+    auto* mime = new QMimeData;
+    if (hasFormat)
+        mime->setData(QStringLiteral("signalDrag"), payload);
+    else
+        mime->setText(QStringLiteral("11"));
+    QDragEnterEvent enter(tile.rect().center(), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tile, &enter);
+    QCOMPARE(tile.isHighlighted(), highlightOnEnter);
+    QDragMoveEvent move(tile.rect().center(), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tile, &move);
+    QCOMPARE(move.isAccepted(), hasFormat);
+    QDropEvent drop(tile.rect().center(), Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&tile, &drop);
+    QVERIFY(!tile.isHighlighted());
+    QCOMPARE(spy.size(), switched ? 1 : 0);
+    if (switched) {
+        const auto route = spy.first().first().value<sVideoMatrixInfo>();
+        QCOMPARE(route.decoderID, qint64(101));
+        QCOMPARE(route.signalID, switched);
+    }
+    delete mime;
+}
+
+void tst_matrixpage::unknownBoundInputShowsNoTitle()
+{
+    CMatrixManageWidgetData data;
+    data.replaceVideoMatrixNodes({node(101)});
+    COutputDecoderWidget tile(&data, 224);
+    tile.setDecoderID(101);
+    tile.show();
+    tile.setSignalID(3);
+    QCOMPARE(tile.signalTitle(), QStringLiteral("输入03"));
+    QVERIFY(tile.unbindButton()->isVisible());
+    tile.setSignalID(777);
+    QVERIFY(tile.signalTitle().isEmpty());
+    QVERIFY(!tile.unbindButton()->isVisible());
+    QVERIFY(!tile.renderWidget()->isOnline());
+    QCOMPARE(tile.outputName(), QStringLiteral("解码器101 (127.0.0.5)"));
+}
+
+void tst_matrixpage::recalledRoutesReplaceEveryRoute()
+{
+    CMatrixManageWidgetData data;
+    data.replaceVideoMatrixNodes({node(101, 5), node(102, 6)});
+    CMatrixManageObserver observer(&data);
+    sVideoSceneApplay applied;
+    applied.sceneID = 1;
+    sVideoMatrixInfo known;
+    known.decoderID = 101;
+    known.signalID = 7;
+    sVideoMatrixInfo unknown;
+    unknown.decoderID = 999;
+    unknown.signalID = 8;
+    applied.videoMatrix = {known, unknown};
+    observer.responseData(server_send2host_applymatrixvideoscene, &applied, 0);
+    std::vector<sVideoMatrixInfo> routes;
+    data.getVideoMatrixInfo(routes);
+    QCOMPARE(int(routes.size()), 2);
+    QCOMPARE(routes[0].signalID, qint64(7));
+    QCOMPARE(routes[1].signalID, qint64(0));
+}
+
+void tst_matrixpage::saveProposesAFreeNameAndStopsAtTheLimit()
+{
+    showPage();
+    std::vector<sMatrixSceneInfo> scenes;
+    for (int i = 0; i < 127; ++i) {
+        sMatrixSceneInfo scene;
+        scene.sceneID = 5000 + i;
+        scene.sceneName = "预案" + std::to_string(i);
+        scenes.push_back(scene);
+    }
+    m_page->data()->replaceScenes(scenes);
+    QString proposed;
+    onNextModal([&proposed](QWidget* modal) {
+        auto* dialog = qobject_cast<CNewGroupItemDlg*>(modal);
+        QVERIFY(dialog);
+        proposed = dialog->lineEdit()->text();
+        dialog->reject();
+    });
+    QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+    QCOMPARE(proposed, QStringLiteral("场景001"));
+
+    sMatrixSceneInfo last;
+    last.sceneID = 6000;
+    last.sceneName = "场景001";
+    scenes.push_back(last);
+    m_page->data()->replaceScenes(scenes);
+    QString tip;
+    onNextModal([&tip](QWidget* modal) {
+        QVERIFY(qobject_cast<CMessageDialog*>(modal));
+        tip = messageText(modal);
+        static_cast<QDialog*>(modal)->reject();
+    });
+    QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+    QVERIFY2(tip.contains(QStringLiteral("场景最大数量为 128")), qPrintable(tip));
+    QCOMPARE(m_manager.frameCount(2503), 0);
+}
+
+void tst_matrixpage::recallReportsTheManagersAnswer_data()
+{
+    QTest::addColumn<QJsonValue>("rule"); // null: the installation answers
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("answered") << QJsonValue() << true;
+    QTest::newRow("withheld") << QJsonValue(QStringLiteral("noreply")) << false;
+    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 0xA00001}}}}) << false;
+}
+
+void tst_matrixpage::recallReportsTheManagersAnswer()
+{
+    QFETCH(QJsonValue, rule);
+    QFETCH(bool, ok);
+    showPage();
+    QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
+    if (!rule.isNull())
+        QVERIFY(m_manager.setReply(2507, rule));
+
+    bool warned = false;
+    int ticks = 0;
+    int ticksAtWarning = 0;
+    if (!ok) {
+        onNextModal([&warned, &ticks, &ticksAtWarning](QWidget* modal) {
+            ticksAtWarning = ticks;
+            warned = messageText(modal).contains(QStringLiteral("场景调用失败"));
+            static_cast<QDialog*>(modal)->reject();
+        });
+    }
+    // The event loop keeps running while the page waits for the answer.
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
+    ticker.start(20);
+    emit m_page->sceneList()->sigCurrentItemChanged(1001);
+    if (ok) {
+        QTRY_VERIFY(toastTexts().contains(QStringLiteral("场景调用成功")));
+        QCOMPARE(m_page->data()->getCurSceneID(), qint64(1001));
+        QCOMPARE(m_page->outputWidget()->tiles().size() > 0, true);
+        auto* first = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(0));
+        QCOMPARE(first->getSignalID(), qint64(2));
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(warned, 5000);
+        QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
+        QCOMPARE(m_page->sceneList()->listView()->listDelegate()->curGroupId(), qint64(0));
+        QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
+    }
+    QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", 1001}}));
+}
+
+void tst_matrixpage::presetListRenameAndDelete()
+{
+    showPage();
+    CMatrixGroupListWidget* list = m_page->sceneList();
+    m_page->data()->setCurSceneID(1001);
+
+    onNextModal([](QWidget* modal) { qobject_cast<CNewGroupItemDlg*>(modal)->onOK(); });
+    list->renameScene(1001); // unchanged name
+    onNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    list->deleteScene(1001); // cancelled
+    QTest::qWait(50);
+    QCOMPARE(m_manager.frameCount(2510), 0);
+    QCOMPARE(m_manager.frameCount(2509), 0);
+
+    onNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    list->deleteScene(1001);
+    QCOMPARE(m_manager.bodies(2509).value(0), (QJsonObject{{"sceneID", 1001}}));
+    QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
+    QTRY_COMPARE(list->listView()->model()->rowCount(), 0);
+    QCOMPARE(list->listView()->listDelegate()->curGroupId(), qint64(0));
+}
+
+void tst_matrixpage::previewBoxPutsEveryTileOnTheTick()
+{
+    fillSignals(3); // fewer inputs than tiles: some tiles stay hidden
+    showPage();
+    m_page->previewBox()->setChecked(true);
+    QVERIFY(CConfig::getInstance()->isScrnPreveiewOpen());
+    auto everyTile = [this](bool on) {
+        for (QWidget* tile : m_page->inputWidget()->tiles())
+            if (static_cast<CMatrixSignalTile*>(tile)->renderWidget()->isOnRenderTick() != on)
+                return false;
+        for (QWidget* tile : m_page->outputWidget()->tiles())
+            if (static_cast<COutputDecoderWidget*>(tile)->renderWidget()->isOnRenderTick() != on)
+                return false;
+        return true;
+    };
+    QVERIFY(m_page->inputWidget()->tiles().last()->isHidden());
+    QVERIFY(everyTile(true));
+    m_page->previewBox()->setChecked(false);
+    QVERIFY(!CConfig::getInstance()->isScrnPreveiewOpen());
+    QVERIFY(everyTile(false));
+}
+
+void tst_matrixpage::readOnlyPageIsInert()
+{
+    showPage();
+    m_manager.clearFrames();
+    m_page->setEnableCtl(false);
+    auto* tile = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(1));
+    auto* mime = signalDrag("3");
+    sendDrop(tile, mime);
+    delete mime;
+    QTest::mouseClick(tile->unbindButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
+    QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+    emit m_page->sceneList()->sigCurrentItemChanged(1001);
+    m_page->sceneList()->renameScene(1001);
+    m_page->sceneList()->deleteScene(1001);
+    QTest::qWait(100);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(matrixCodes(), QList<int>());
+    QVERIFY(!m_page->previewBox()->isEnabled());
+}
+
+void tst_matrixpage::syncPushRefetchesOnlyWhileShown()
+{
+    showPage();
+    m_manager.clearFrames();
+    m_page->syncCmdReceive();
+    QTRY_COMPARE(matrixCodes(), (QList<int>{2505, 2513}));
+    QVERIFY(toastTexts().contains(QStringLiteral("矩阵数据已被修改")));
+    closeToasts();
+    m_manager.clearFrames();
+    m_page->hide();
+    m_page->syncCmdReceive();
+    QTest::qWait(100);
+    QCOMPARE(matrixCodes(), QList<int>());
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void tst_matrixpage::operatorSession()
+{
+    showPage();
+    QCOMPARE(matrixCodes(), (QList<int>{2505, 2513}));
+    m_manager.clearFrames();
+    COutputWidget* outputs = m_page->outputWidget();
+    QCOMPARE(outputs->visibleTileCount(), 2);
+    auto* first = static_cast<COutputDecoderWidget*>(outputs->tiles().at(0));
+    auto* second = static_cast<COutputDecoderWidget*>(outputs->tiles().at(1));
+    QCOMPARE(first->getDecoderID(), qint64(201));
+    QCOMPARE(second->getSignalID(), qint64(3));
+
+    // Drop input 4 on the first output.
+    auto* mime = signalDrag("4");
+    sendDrop(first, mime);
+    delete mime;
+    QCOMPARE(first->getSignalID(), qint64(4));
+
+    // Save the routing as a new preset.
+    onNextModal([](QWidget* modal) { qobject_cast<CNewGroupItemDlg*>(modal)->onOK(); });
+    QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
+    QTRY_COMPARE(m_page->sceneList()->listView()->model()->rowCount(), 2);
+
+    // Clear every output.
+    onNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
+    QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
+    QCOMPARE(first->getSignalID(), qint64(0));
+    QCOMPARE(second->getSignalID(), qint64(0));
+
+    // Recall the new preset by double-clicking its row.
+    CListView* view = m_page->sceneList()->listView();
+    const QModelIndex row = view->model()->index(1, 0);
+    const QString rowName = row.data().toString();
+    QCOMPARE(rowName, QStringLiteral("场景001"));
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+    QTRY_COMPARE(first->getSignalID(), qint64(4));
+    QCOMPARE(second->getSignalID(), qint64(3));
+
+    // Unbind the second output.
+    QTest::mouseClick(second->unbindButton(), Qt::LeftButton);
+    QCOMPARE(second->getSignalID(), qint64(0));
+
+    QCOMPARE(matrixCodes(), (QList<int>{2501, 2503, 2505, 2511, 2507, 2514}));
+    QCOMPARE(m_manager.bodies(2501).value(0), (QJsonObject{{"decoderID", 201}, {"signalID", 4}}));
+    const QJsonObject saved = m_manager.bodies(2503).value(0);
+    QCOMPARE(saved.value("sceneName").toString(), QStringLiteral("场景001"));
+    QCOMPARE(saved.value("videoMatrix").toArray(),
+             (QJsonArray{QJsonObject{{"decoderID", 201}, {"signalID", 4}}, QJsonObject{{"decoderID", 202}, {"signalID", 3}}}));
+    QCOMPARE(m_manager.bodies(2511).value(0), QJsonObject());
+    QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", saved.value("sceneID")}}));
+    QCOMPARE(m_manager.bodies(2514).value(0), (QJsonObject{{"decoderID", 202}}));
+}
+
+int main(int argc, char** argv)
+{
+    XvfbDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    tst_matrixpage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_matrixpage.moc"

@@ -2181,4 +2181,144 @@
         <translation>PTZ</translation>
     </message>
 </context>
+<context>
+    <name>CScrnTypeDlg</name>
+    <message>
+        <source>选择屏组类型</source>
+        <translation>Screen group type</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>SetBlankoutParamDlg</name>
+    <message>
+        <source>消隐参数设置</source>
+        <translation>Blanking interval</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CLEDScrnSettingsWidget</name>
+    <message>
+        <source>LED屏组设置</source>
+        <translation>LED screen group settings</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Screen group name</translation>
+    </message>
+    <message>
+        <source>宽</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>BKG color</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>水平位置</source>
+        <translation>Position X</translation>
+    </message>
+    <message>
+        <source>垂直位置</source>
+        <translation>Position Y</translation>
+    </message>
+    <message>
+        <source>宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>Show output ID</translation>
+    </message>
+    <message>
+        <source>停止输出标识</source>
+        <translation>Hide output ID</translation>
+    </message>
+    <message>
+        <source>开始输出测试</source>
+        <translation>Start output test</translation>
+    </message>
+    <message>
+        <source>停止输出测试</source>
+        <translation>Stop output test</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>Clear binding nodes</translation>
+    </message>
+    <message>
+        <source>是否清空当前屏组所有绑定节点?</source>
+        <translation>Are you sure you want to clear all nodes of the current screen group?</translation>
+    </message>
+    <message>
+        <source>请先保存屏组</source>
+        <translation>Please save the screen group.</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+</context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>从左侧节点列表选择节点拖入此绑定</source>
+        <translation>Select a node from the left-side list and drag it here for binding.</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
 </TS>

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(users.first().toObject().value("password").toString().isEmpty(), !remember);
         // This session keeps the password in memory whatever the flag.
         QCOMPARE(config->GetSessionPassword(), QString("admin123"));
-        QVERIFY(logText().contains("Login_Result SetRes: 1, Return: success"));
+        QTRY_VERIFY(logText().contains("Login_Result SetRes: 1, Return: success"));
     }
 
     void loginFails_data()

@@ -287,6 +287,8 @@ void tst_pagejobs::operationAnswersByItsKind()
     QVERIFY(answerWith(kRefusal));
     const int refused = operation();
     QCOMPARE(refused, kind == Raw ? kRefusal : kind == Sent ? 1 : 0);
+    // A request that is not awaited must be in before the next row clears the record.
+    QTRY_COMPARE(m_manager.frameCount(code), 2);
 }
 
 void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt_data()

@@ -87,6 +87,7 @@ private slots:
     {
         CDeviceNodeWidget page;
         QTRY_VERIFY(m_manager.frameCount(1010) >= 1);
+        QTest::qWait(100); // every request of the construction is in before the record is cleared
         m_manager.clearFrames();
         page.getWidgetData(); // hidden: nothing
         QTest::qWait(100);

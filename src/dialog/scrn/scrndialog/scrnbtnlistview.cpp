@@ -72,6 +72,7 @@ ScrnBtnListView::ScrnBtnListView(QWidget* parent)
     _lineLabel->setStyleSheet(QStringLiteral("QLabel#lineLabel{ background-color: #455265; }"));
     layout->addWidget(_lineLabel);
     _listView = new QListView(mainWidget);
+    _listView->setObjectName(QStringLiteral("scrnPickList"));
     _listView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _listView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     _listView->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -2,7 +2,8 @@
 // 1600 x 900 on screen) showing 16 live 1080p preview streams, on a private
 // Xvfb. Reports the GUI thread's busy time per 33 ms render tick (mean and
 // 95th percentile), the CPU per preview stream against what the ffmpeg tool
-// spends only decoding the same streams, and the GL renderer. Run it
+// spends only decoding the same streams, and the GL renderer; then the same
+// busy time for the preview strip at 1920 px (8 live tiles). Run it
 // through bench/canvas.sh, which serves the streams inside a private
 // network namespace.
 //
@@ -11,6 +12,7 @@
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
+#include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "player/cframe.h"
@@ -91,6 +93,8 @@ public:
 
     void startMeasuring(int seconds)
     {
+        m_itemNs = 0;
+        m_windowNs = 0;
         m_busyNs.assign(size_t(seconds * 1000 / kTickMs), 0);
         m_clock.start();
     }
@@ -113,6 +117,34 @@ private:
     qint64 m_itemNs = 0;
     qint64 m_windowNs = 0;
 };
+
+struct TickStats
+{
+    double meanMs = 0;
+    double p95Ms = 0;
+    size_t ticks = 0;
+};
+
+TickStats tickStats(std::vector<qint64> busy)
+{
+    TickStats stats;
+    double sumMs = 0;
+    for (qint64 ns : busy)
+        sumMs += ns / 1e6;
+    std::sort(busy.begin(), busy.end());
+    stats.ticks = busy.size();
+    stats.meanMs = busy.empty() ? 0 : sumMs / busy.size();
+    stats.p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
+    return stats;
+}
+
+void runFor(QApplication& app, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        app.processEvents(QEventLoop::AllEvents, 50);
+}
 
 } // namespace
 
@@ -160,10 +192,7 @@ int main(int argc, char** argv)
     CRenderThread::getInstance()->startRender();
 
     // Let the streams open and the first frames arrive, then measure.
-    QElapsedTimer warmup;
-    warmup.start();
-    while (warmup.elapsed() < 3000)
-        app.processEvents(QEventLoop::AllEvents, 50);
+    runFor(app, 3000);
     QString renderer = QStringLiteral("unknown");
     if (CScrnWndWidget* item = canvas.wndItems().value(0)) {
         item->makeCurrent();
@@ -178,26 +207,37 @@ int main(int argc, char** argv)
     app.exec();
     const double previewCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
 
-    std::vector<qint64> busy = app.busyNs();
-    double sumMs = 0;
-    for (qint64 ns : busy)
-        sumMs += ns / 1e6;
-    std::sort(busy.begin(), busy.end());
-    const double meanMs = busy.empty() ? 0 : sumMs / busy.size();
-    const double p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
+    const TickStats wallStats = tickStats(app.busyNs());
+    const double ticks = wallStats.ticks == 0 ? 1.0 : double(wallStats.ticks);
+    const double itemMs = app.itemNs() / 1e6 / ticks;
+    const double windowMs = app.windowNs() / 1e6 / ticks;
+    canvas.deleteAllScrnWnd();
+    canvas.hide();
+
+    // The preview strip across a 1920 px window: 8 tiles of the same streams.
+    CPreviewListWidget strip;
+    strip.resize(1920, 126);
+    strip.show();
+    strip.updateLayout();
+    strip.setPreview();
+    runFor(app, 3000);
+    app.startMeasuring(seconds);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    const TickStats stripStats = tickStats(app.busyNs());
+    const int stripTiles = strip.countPerPage();
 
     CRenderThread::getInstance()->closeRender();
-    canvas.deleteAllScrnWnd();
     CFrame::getInstance()->closeAll(5000);
 
     const double decodeCpu = decodeOnlyCpu(url, kWindows, seconds);
     std::printf("GL renderer: %s\n", qPrintable(renderer));
     std::printf("windows: %d on 3840x2160 at %dx%d px, %d s, %zu ticks of %d ms\n", kWindows, canvas.width(),
-                canvas.height(), seconds, busy.size(), kTickMs);
-    std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", meanMs, p95Ms);
-    const double ticks = busy.empty() ? 1.0 : double(busy.size());
-    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", app.itemNs() / 1e6 / ticks,
-                app.windowNs() / 1e6 / ticks);
+                canvas.height(), seconds, wallStats.ticks, kTickMs);
+    std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", wallStats.meanMs, wallStats.p95Ms);
+    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", itemMs, windowMs);
+    std::printf("preview strip: %d tiles at 1920 px, GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", stripTiles,
+                stripStats.meanMs, stripStats.p95Ms);
     std::printf("CPU per stream: canvas %.1f %% of a core, decode only %.1f %% (ratio %.2f)\n",
                 100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows,
                 decodeCpu > 0 ? previewCpu / decodeCpu : 0.0);

@@ -2278,6 +2278,71 @@
 </context>
 <context>
     <name>CScrnSceneWidget</name>
+    <name>CScrnToolWidget</name>
+    <message>
+        <source>宽</source>
+        <translation>宽</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>宽高比</source>
+        <translation>宽高比</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>上一层</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>下一层</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>置顶</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>置底</translation>
+    </message>
+    <message>
+        <source>参考线设置</source>
+        <translation>参考线设置</translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD设置</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>底图设置</translation>
+    </message>
+    <message>
+        <source>预监</source>
+        <translation>预监</translation>
+    </message>
+    <message>
+        <source>清空屏幕</source>
+        <translation>清空屏幕</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+    <message>
+        <source>所有信号源</source>
+        <translation>所有信号源</translation>
+    </message>
+    <message>
+        <source>保持宽高比设置失败</source>
+        <translation>保持宽高比设置失败</translation>
+    </message>
+    <message>
+        <source>场景最大数量为 %1</source>
+        <translation>场景最大数量为 %1</translation>
+    </message>
     <message>
         <source>场景</source>
         <translation>场景</translation>
@@ -2305,6 +2370,42 @@
     <message>
         <source>重命名</source>
         <translation>重命名</translation>
+        <source>是否清空当前屏幕?</source>
+        <translation>是否清空当前屏幕?</translation>
+    </message>
+    <message>
+        <source>清空屏幕成功</source>
+        <translation>清空屏幕成功</translation>
+    </message>
+    <message>
+        <source>清空屏幕失败</source>
+        <translation>清空屏幕失败</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnCtrlWidget</name>
+    <message>
+        <source>屏组数据已被修改</source>
+        <translation>屏组数据已被修改</translation>
+    </message>
+    <message>
+        <source>窗口数据已被修改</source>
+        <translation>窗口数据已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>裁剪</translation>
     </message>
     <message>
         <source>删除</source>
@@ -2365,6 +2466,24 @@
     <message>
         <source>场景名称</source>
         <translation>场景名称</translation>
+        <source>新增裁剪</source>
+        <translation>新增裁剪</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>台标叠加</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>属性</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>信号源名称</translation>
     </message>
     <message>
         <source>重命名失败</source>
@@ -2385,6 +2504,28 @@
     <message>
         <source>删除场景</source>
         <translation>删除场景</translation>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>使用此信号源的屏组有</source>
+        <translation>使用此信号源的屏组有</translation>
+    </message>
+    <message>
+        <source>使用此信号源的场景有</source>
+        <translation>使用此信号源的场景有</translation>
+    </message>
+    <message>
+        <source>确认是否删除此信号源？</source>
+        <translation>确认是否删除此信号源？</translation>
+    </message>
+    <message>
+        <source>删除裁剪信号源</source>
+        <translation>删除裁剪信号源</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>删除成功</translation>
     </message>
     <message>
         <source>删除失败</source>

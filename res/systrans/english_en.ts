@@ -2369,6 +2369,71 @@
 </context>
 <context>
     <name>CScrnSceneWidget</name>
+    <name>CScrnToolWidget</name>
+    <message>
+        <source>宽</source>
+        <translation>W</translation>
+    </message>
+    <message>
+        <source>高</source>
+        <translation>H</translation>
+    </message>
+    <message>
+        <source>宽高比</source>
+        <translation>Aspect ratio</translation>
+    </message>
+    <message>
+        <source>上一层</source>
+        <translation>Bring forward</translation>
+    </message>
+    <message>
+        <source>下一层</source>
+        <translation>Send backward</translation>
+    </message>
+    <message>
+        <source>置顶</source>
+        <translation>Bring to front</translation>
+    </message>
+    <message>
+        <source>置底</source>
+        <translation>Send to back</translation>
+    </message>
+    <message>
+        <source>参考线设置</source>
+        <translation>Guides</translation>
+    </message>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD settings</translation>
+    </message>
+    <message>
+        <source>底图设置</source>
+        <translation>Basemap settings</translation>
+    </message>
+    <message>
+        <source>预监</source>
+        <translation>Preview</translation>
+    </message>
+    <message>
+        <source>清空屏幕</source>
+        <translation>Clear screen</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>所有信号源</source>
+        <translation>All signals</translation>
+    </message>
+    <message>
+        <source>保持宽高比设置失败</source>
+        <translation>Failed to keep aspect ratio.</translation>
+    </message>
+    <message>
+        <source>场景最大数量为 %1</source>
+        <translation>You can add up to %1 presets.</translation>
+    </message>
     <message>
         <source>场景</source>
         <translation>Preset</translation>
@@ -2396,6 +2461,42 @@
     <message>
         <source>重命名</source>
         <translation>Rename</translation>
+        <source>是否清空当前屏幕?</source>
+        <translation>Do you want to clear the current screen?</translation>
+    </message>
+    <message>
+        <source>清空屏幕成功</source>
+        <translation>Screen cleared successfully.</translation>
+    </message>
+    <message>
+        <source>清空屏幕失败</source>
+        <translation>Failed to clear screen.</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnCtrlWidget</name>
+    <message>
+        <source>屏组数据已被修改</source>
+        <translation>Screen group data has been modified.</translation>
+    </message>
+    <message>
+        <source>窗口数据已被修改</source>
+        <translation>Window data has been modified.</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
     </message>
     <message>
         <source>删除</source>
@@ -2456,6 +2557,24 @@
     <message>
         <source>场景名称</source>
         <translation>Preset name</translation>
+        <source>新增裁剪</source>
+        <translation>Add cropping</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>属性</source>
+        <translation>Properties</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>Signal name</translation>
     </message>
     <message>
         <source>重命名失败</source>
@@ -2476,6 +2595,28 @@
     <message>
         <source>删除场景</source>
         <translation>Delete preset</translation>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>使用此信号源的屏组有</source>
+        <translation>Screen group(s) using this signal source: </translation>
+    </message>
+    <message>
+        <source>使用此信号源的场景有</source>
+        <translation>Preset(s) using this signal source: </translation>
+    </message>
+    <message>
+        <source>确认是否删除此信号源？</source>
+        <translation>Are you sure you want to delete this signal source?</translation>
+    </message>
+    <message>
+        <source>删除裁剪信号源</source>
+        <translation>Delete cropped signal</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
     </message>
     <message>
         <source>删除失败</source>

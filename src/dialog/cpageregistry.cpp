@@ -8,7 +8,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
-#include "scrn/cscrnstandinpage.h"
+#include "scrn/cscrnctrlwidget.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
 namespace {
@@ -36,11 +36,13 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
 {
     switch (slot) {
     case e_scrnCtrlPage:
-        // Until the workspace page exists: the canvas with the signal tree.
         return [](QWidget* parent) {
-            auto* page = new CScrnStandInPage(parent);
-            return new CShellPage(page, {[page] { page->updateWidget(); }, [page](bool on) { page->setEnableCtl(on); },
-                                         {}, {}, {}});
+            auto* page = new CScrnCtrlWidget(parent);
+            auto* shellPage = new CShellPage(page, {[page] { page->updateWidget(); },
+                                                    [page](bool on) { page->setEnableCtl(on); }, {}, {},
+                                                    [page] { page->scrnSyncDlg(); }});
+            QObject::connect(page, &CScrnCtrlWidget::sigGotoSpliceSet, shellPage, &CShellPage::sigGotoSpliceSet);
+            return shellPage;
         };
     case e_matrixPage:
         return [](QWidget* parent) {

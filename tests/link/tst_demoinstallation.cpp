@@ -260,7 +260,8 @@ void tst_demoinstallation::demoInstallationIsRealistic()
     for (const sScrnInfo& scrn : walls.vScrnInfo) {
         QVERIFY(!scrn.name.empty());
         QVERIFY(scrn.width > 0 && scrn.height > 0);
-        QCOMPARE(scrn.rights, 0);
+        // The third wall is read only for the administrator, the others fully his.
+        QCOMPARE(scrn.rights, scrn.scrnID == 103 ? 1 : 0);
     }
 
     QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);

@@ -10,7 +10,7 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
-#include "dialog/scrn/cscrnstandinpage.h"
+#include "tst_wallcanvas_page.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwndmovingwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
@@ -137,7 +137,7 @@ private:
     FakeManagerProcess m_manager;
     RtspTestServer m_streams; // signal 301 plays solid red
     std::unique_ptr<MainWindow> m_main; // the kit's dialogs attach to it
-    std::unique_ptr<CScrnStandInPage> m_page;
+    std::unique_ptr<WallCanvasPage> m_page;
 };
 
 void tst_WallCanvas::initTestCase()
@@ -159,11 +159,11 @@ void tst_WallCanvas::init()
     CConfig::getInstance()->setScrnPreviewOpen(false);
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(m_streams.url("signal301"))}}));
-    m_page = std::make_unique<CScrnStandInPage>();
+    m_page = std::make_unique<WallCanvasPage>();
     m_page->resize(1200, 700); // the canvas viewport fits 3840 x 2160 at 0.25
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
-    QSignalSpy shown(m_page.get(), &CScrnStandInPage::scrnShown);
+    QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
     m_page->updateWidget();
     QVERIFY(shown.wait(3000));
     QCOMPARE(shown[0][0].toLongLong(), kGuideWall);
@@ -187,7 +187,7 @@ void tst_WallCanvas::cleanupTestCase()
 bool tst_WallCanvas::showWall(qint64 scrnID)
 {
     data()->setCurScrnID(scrnID);
-    QSignalSpy shown(m_page.get(), &CScrnStandInPage::scrnShown);
+    QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
     if (CSender::getInstance().getOneScrn(0, scrnID, false) != 0 || !shown.wait(2000))
         return false;
     data()->setCurScrnScale(0.25);

@@ -1,4 +1,4 @@
-#include "dialog/scrn/cscrnstandinpage.h"
+#include "tst_wallcanvas_page.h"
 
 #include "core/cscrnwidgetdata.h"
 #include "core/csignallistwidgetdata.h"
@@ -24,7 +24,7 @@ constexpr int kTreeWidthPx = 200;
 constexpr int kFitMarginPx = 20;
 } // namespace
 
-CScrnStandInPage::CScrnStandInPage(QWidget* parent)
+WallCanvasPage::WallCanvasPage(QWidget* parent)
     : QWidget(parent)
     , m_pScrnData(std::make_unique<CScrnWidgetData>())
     , m_pScrnObserver(std::make_unique<CScrnWidgetObserver>(m_pScrnData.get()))
@@ -58,19 +58,19 @@ CScrnStandInPage::CScrnStandInPage(QWidget* parent)
     observers.addObserver(CCommonObserver::getInstanceObject());
     observers.addObserver(CIpcSignalSrcObserver::getInstanceObject());
 
-    connect(m_pScrnObserver.get(), &CScrnWidgetObserver::allScrnListDataBack, this, &CScrnStandInPage::onAllScrnList);
-    connect(m_pScrnObserver.get(), &CScrnWidgetObserver::singleScrnDataBack, this, &CScrnStandInPage::onSingleScrn);
+    connect(m_pScrnObserver.get(), &CScrnWidgetObserver::allScrnListDataBack, this, &WallCanvasPage::onAllScrnList);
+    connect(m_pScrnObserver.get(), &CScrnWidgetObserver::singleScrnDataBack, this, &WallCanvasPage::onSingleScrn);
     connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalDataBack, this,
             [this] { m_pSignalData->UpdateTreeMode(); });
     connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalGroupDataBack, this,
             [this] { m_pSignalData->UpdateTreeMode(); });
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnWndSync, this,
-            &CScrnStandInPage::onScrnWndSync);
+            &WallCanvasPage::onScrnWndSync);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnSync, this,
             [this] { CScrnDataGetJob().getScrnBasicList(false); });
 }
 
-CScrnStandInPage::~CScrnStandInPage()
+WallCanvasPage::~WallCanvasPage()
 {
     CObserverContainer& observers = CObserverContainer::getInstance();
     observers.removeObserver(m_pScrnObserver.get());
@@ -80,7 +80,7 @@ CScrnStandInPage::~CScrnStandInPage()
     delete m_pScrollArea->takeWidget();
 }
 
-void CScrnStandInPage::updateWidget()
+void WallCanvasPage::updateWidget()
 {
     m_pSignalData->InitTreeMode();
     m_pTree->expandAll();
@@ -88,13 +88,13 @@ void CScrnStandInPage::updateWidget()
     CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
 }
 
-void CScrnStandInPage::setEnableCtl(bool enable)
+void WallCanvasPage::setEnableCtl(bool enable)
 {
     m_pCanvas->setEnabled(enable);
     m_pTree->setDragEnabled(enable);
 }
 
-void CScrnStandInPage::onAllScrnList()
+void WallCanvasPage::onAllScrnList()
 {
     m_pScrnData->setDefCurScrn();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -102,7 +102,7 @@ void CScrnStandInPage::onAllScrnList()
         CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
 }
 
-double CScrnStandInPage::fitScale(qint64 scrnID) const
+double WallCanvasPage::fitScale(qint64 scrnID) const
 {
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const QSize view = m_pScrollArea->viewport()->size() - QSize(kFitMarginPx, kFitMarginPx);
@@ -111,7 +111,7 @@ double CScrnStandInPage::fitScale(qint64 scrnID) const
     return std::min(double(view.width()) / wall.width(), double(view.height()) / wall.height());
 }
 
-void CScrnStandInPage::onSingleScrn(qint64 scrnID)
+void WallCanvasPage::onSingleScrn(qint64 scrnID)
 {
     if (scrnID != m_pScrnData->getCurScrnID())
         return;
@@ -123,7 +123,7 @@ void CScrnStandInPage::onSingleScrn(qint64 scrnID)
     emit scrnShown(scrnID);
 }
 
-void CScrnStandInPage::onScrnWndSync(qint64 scrnID)
+void WallCanvasPage::onScrnWndSync(qint64 scrnID)
 {
     if (isVisible() && scrnID == m_pScrnData->getCurScrnID())
         CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);

@@ -1,10 +1,10 @@
 #pragma once
-// The video-wall module page until the full workspace page exists: the
-// signal tree beside the canvas of the current screen group at its fit
-// scale, so that signals can be dropped onto the wall and windows worked
-// with. It owns the workspace model and its observer, loads the screen
-// groups (1554) and the current one (1502) when entered, and re-reads a
-// screen group on a window sync push.
+// The canvas test's own small page: the signal tree beside the canvas of
+// the current screen group at its fit scale, without the workspace page's
+// panels, timers and side requests, so that the test alone decides when
+// the canvas is rebuilt. It owns the workspace model and its observer,
+// loads the screen groups (1554) and the current one (1502) when entered,
+// and re-reads a screen group on a window sync push.
 
 #include <QWidget>
 
@@ -17,12 +17,12 @@ class CSignalListWidgetData;
 class CTreeView;
 class QScrollArea;
 
-class CScrnStandInPage : public QWidget
+class WallCanvasPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit CScrnStandInPage(QWidget* parent = nullptr);
-    ~CScrnStandInPage() override;
+    explicit WallCanvasPage(QWidget* parent = nullptr);
+    ~WallCanvasPage() override;
 
     // The page became current: screen groups and signals afresh.
     void updateWidget();

@@ -1,0 +1,290 @@
+#include "dialog/scrn/cscrnctrlwidget.h"
+
+#include "core/appevent.h"
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cpreviewlistwidget.h"
+#include "dialog/scrn/cscrnemptywidget.h"
+#include "dialog/scrn/cscrnscenewidget.h"
+#include "dialog/scrn/cscrnwidget.h"
+#include "dialog/signalList/csignallistwidget.h"
+#include "job/cscrnwidgetjob.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+#include "observer/cscrnwidgetobserver.h"
+#include "ui/cfoldopenbutton.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kFoldBarHeightPx = 12;
+
+void fillBackground(QWidget* widget)
+{
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, QColor(17, 17, 17));
+    widget->setPalette(pal);
+    widget->setAutoFillBackground(true);
+}
+
+void showTip(const QString& text)
+{
+    (new ToastDialog)->showTip(text, e_tip, 0);
+}
+} // namespace
+
+CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
+    : QWidget(parent)
+    , m_pScrnData(new CScrnWidgetData)
+    , m_pScrnObserver(new CScrnWidgetObserver(m_pScrnData))
+{
+    CObserverContainer::getInstance().addObserver(m_pScrnObserver);
+    fillBackground(this);
+
+    m_pMultiScrnWidget = new QWidget(this);
+    fillBackground(m_pMultiScrnWidget);
+    m_pSignalListWidget = new CSignalListWidget(m_pScrnData, m_pMultiScrnWidget);
+    m_pSignalListWidget->setFixedWidth(kSideWidthPx);
+    m_pScrnWidget = new CScrnWidget(m_pScrnData, m_pMultiScrnWidget);
+    m_pScrnSceneWidget = new CScrnSceneWidget(m_pScrnData, m_pMultiScrnWidget);
+    m_pScrnSceneWidget->setFixedWidth(kSideWidthPx);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(m_pSignalListWidget);
+    row->addSpacing(1);
+    row->addWidget(m_pScrnWidget, 1);
+    row->addSpacing(1);
+    row->addWidget(m_pScrnSceneWidget);
+
+    auto* foldBar = new QWidget(m_pMultiScrnWidget);
+    foldBar->setObjectName(QStringLiteral("showPreviewWidget"));
+    foldBar->setFixedHeight(kFoldBarHeightPx);
+    foldBar->setAttribute(Qt::WA_StyledBackground);
+    foldBar->setStyleSheet(QStringLiteral(" QWidget#showPreviewWidget{  border-top: 1px solid rgb(87, 92, 102);  "
+                                          "background-color: rgb(44, 46, 51);} "));
+    m_pShowBtn = new CFoldOpenButton(foldBar);
+    m_pShowBtn->setFixedSize(48, 12);
+    auto* foldLayout = new QHBoxLayout(foldBar);
+    foldLayout->setContentsMargins(0, 0, 0, 0);
+    foldLayout->setSpacing(0);
+    foldLayout->addWidget(m_pShowBtn, 0, Qt::AlignHCenter | Qt::AlignTop);
+
+    m_pSignalPreviewWidget = new CPreviewListWidget(m_pMultiScrnWidget);
+    m_pSignalPreviewWidget->setFixedHeight(kPreviewHeightPx);
+
+    auto* column = new QVBoxLayout(m_pMultiScrnWidget);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(row);
+    column->addSpacing(1);
+    column->addWidget(foldBar);
+    column->addWidget(m_pSignalPreviewWidget);
+
+    m_pEmptyScrnWidget = new CScrnEmptyWidget(this);
+    m_pStackedLayout = new QStackedLayout(this);
+    m_pStackedLayout->addWidget(m_pMultiScrnWidget);
+    m_pStackedLayout->addWidget(m_pEmptyScrnWidget);
+    m_pStackedLayout->setCurrentWidget(m_pEmptyScrnWidget);
+
+    connect(m_pScrnObserver, &CScrnWidgetObserver::allScrnListDataBack, this, &CScrnCtrlWidget::onGetAllScrnListData);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::singleScrnDataBack, this, [this](qint64 scrnID) {
+        if (scrnID == m_pScrnData->getCurScrnID())
+            updateScrnWidget();
+    });
+    connect(m_pScrnObserver, &CScrnWidgetObserver::scrnSceneListDataBack, this, &CScrnCtrlWidget::onSceneListData);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::scrnloopListDataBack, this, &CScrnCtrlWidget::onLoopListData);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::loopSceneOpened, m_pScrnWidget, &CScrnWidget::sceneOpened);
+    connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
+            &CScrnWidget::onUpdateSignalComboBox);
+    connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,
+            &CScrnCtrlWidget::onSignalPreviewGroupChanged);
+    connect(m_pScrnWidget, &CScrnWidget::sigPreviewChanged, this, &CScrnCtrlWidget::onPreviewChanged);
+    connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitch, this, &CScrnCtrlWidget::onScrnSwitch);
+    // Until the chosen group's description arrives the presets belong to the old one.
+    connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitchPending, m_pScrnSceneWidget,
+            [this] { m_pScrnSceneWidget->setEnableCtl(false); });
+    connect(m_pScrnWidget, &CScrnWidget::sigStopCurLoop, this, &CScrnCtrlWidget::onStopCurLoop);
+    connect(m_pScrnWidget, &CScrnWidget::saveScene, this, &CScrnCtrlWidget::onSaveScene);
+    connect(m_pScrnSceneWidget, &CScrnSceneWidget::sceneOpened, m_pScrnWidget, &CScrnWidget::sceneOpened);
+    connect(m_pScrnSceneWidget, &CScrnSceneWidget::sigLoopStateChanged, this,
+            [this] { m_pScrnWidget->setToolBarAndLoopTipsState(!m_pScrnData->isCurLoopStart()); });
+    connect(m_pShowBtn, &CFoldOpenButton::clicked, this, &CScrnCtrlWidget::clickedShowSignalPreview);
+    connect(m_pEmptyScrnWidget, &CScrnEmptyWidget::sigGotoSpliceSet, this, &CScrnCtrlWidget::sigGotoSpliceSet);
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    connect(sync, &CMultiDevSyncObserver::sigScrnWndSync, this, &CScrnCtrlWidget::scrnWndSync);
+    connect(sync, &CMultiDevSyncObserver::sigScrnOSDSync, this, &CScrnCtrlWidget::scrnOsdSync);
+    connect(sync, &CMultiDevSyncObserver::sigScrnBackPicSync, this, &CScrnCtrlWidget::scrnBackPicSync);
+    connect(this, &CScrnCtrlWidget::sigMouseRelease, AppEvent::getInstance(),
+            &AppEvent::SigScrnExternalMouseRelease);
+}
+
+CScrnCtrlWidget::~CScrnCtrlWidget()
+{
+    // The panels read the model: they go first, then the observer, then the model.
+    delete m_pSignalListWidget;
+    delete m_pScrnWidget;
+    delete m_pScrnSceneWidget;
+    delete m_pSignalPreviewWidget;
+    CObserverContainer::getInstance().removeObserver(m_pScrnObserver);
+    delete m_pScrnObserver;
+    delete m_pScrnData;
+}
+
+bool CScrnCtrlWidget::isEmptyPageShown() const
+{
+    return m_pStackedLayout->currentWidget() == m_pEmptyScrnWidget;
+}
+
+bool CScrnCtrlWidget::isScrnModuleEditable() const
+{
+    return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
+}
+
+void CScrnCtrlWidget::updateWidget()
+{
+    UpdateScrnList();
+    updateSignalWidget();
+    m_pSignalPreviewWidget->updateLayout();
+    m_pScrnWidget->onUpdateSignalComboBox();
+}
+
+void CScrnCtrlWidget::updateSignalWidget()
+{
+    m_pSignalListWidget->InitSignalData();
+    m_pSignalListWidget->InitIPCData();
+}
+
+void CScrnCtrlWidget::setEnableCtl(bool enable)
+{
+    if (isEmptyPageShown()) {
+        m_pEmptyScrnWidget->setBtnEnabled(enable);
+        return;
+    }
+    m_pSignalListWidget->setEnableCtl(enable);
+    m_pScrnWidget->setEnableCtl(enable);
+    m_pSignalPreviewWidget->SetHandleEnable(enable);
+}
+
+void CScrnCtrlWidget::UpdateScrnList()
+{
+    setEnableCtl(isScrnModuleEditable());
+    if (m_pScrnData->getScrnCount() <= 0) {
+        m_pStackedLayout->setCurrentWidget(m_pEmptyScrnWidget);
+        return;
+    }
+    m_pStackedLayout->setCurrentWidget(m_pMultiScrnWidget);
+    m_pScrnData->setDefCurScrn();
+    m_pScrnWidget->refreshScrnSwitchWidget();
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID >= 1)
+        CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnCtrlWidget::updateScrnWidget()
+{
+    setEnableCtl(isScrnModuleEditable());
+    if (m_pScrnData->getScrnCount() <= 0) {
+        m_pStackedLayout->setCurrentWidget(m_pEmptyScrnWidget);
+        return;
+    }
+    m_pStackedLayout->setCurrentWidget(m_pMultiScrnWidget);
+    m_pScrnWidget->refreshScrn(m_pScrnData->getCurScrnID());
+    applySceneRights();
+}
+
+void CScrnCtrlWidget::applySceneRights()
+{
+    m_pScrnSceneWidget->setEnableCtl(m_pScrnWidget->editPermission());
+}
+
+void CScrnCtrlWidget::scrnSyncDlg()
+{
+    if (window()->isVisible())
+        showTip(tr("屏组数据已被修改"));
+}
+
+void CScrnCtrlWidget::onGetAllScrnListData()
+{
+    // The list came back: the current group is read again, so that windows
+    // opened or closed elsewhere appear.
+    if (window()->isVisible())
+        UpdateScrnList();
+}
+
+void CScrnCtrlWidget::onSignalPreviewGroupChanged(int64_t groupId)
+{
+    m_pSignalPreviewWidget->signalPreviewGroupChanged(groupId);
+}
+
+void CScrnCtrlWidget::onPreviewChanged()
+{
+    m_pSignalPreviewWidget->setPreview();
+}
+
+void CScrnCtrlWidget::onSaveScene()
+{
+    m_pScrnSceneWidget->onSaveScene();
+}
+
+void CScrnCtrlWidget::clickedShowSignalPreview()
+{
+    m_pSignalPreviewWidget->setFixedHeight(m_pShowBtn->isChecked() ? 0 : kPreviewHeightPx);
+}
+
+void CScrnCtrlWidget::onSceneListData()
+{
+    m_pScrnSceneWidget->updateSceneList();
+}
+
+void CScrnCtrlWidget::onLoopListData()
+{
+    m_pScrnSceneWidget->updateLoopList();
+    m_pScrnWidget->setToolBarAndLoopTipsState(!m_pScrnData->isCurLoopStart());
+}
+
+void CScrnCtrlWidget::onStopCurLoop()
+{
+    m_pScrnSceneWidget->onStopLoop();
+}
+
+void CScrnCtrlWidget::onScrnSwitch()
+{
+    m_pScrnSceneWidget->updateSceneList();
+    m_pScrnSceneWidget->updateLoopList();
+    m_pScrnWidget->setToolBarAndLoopTipsState(!m_pScrnData->isCurLoopStart());
+    applySceneRights();
+}
+
+void CScrnCtrlWidget::scrnWndSync(int64_t scrnID)
+{
+    if (!window()->isVisible())
+        return;
+    if (scrnID == m_pScrnData->getCurScrnID())
+        showTip(tr("窗口数据已被修改"));
+    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnCtrlWidget::scrnOsdSync(int64_t scrnID)
+{
+    if (scrnID == m_pScrnData->getCurScrnID())
+        m_pScrnWidget->getScrnCurOSDUsedInfo();
+}
+
+void CScrnCtrlWidget::scrnBackPicSync(int64_t scrnID)
+{
+    if (scrnID == m_pScrnData->getCurScrnID())
+        m_pScrnWidget->getScrnCurBackPicEnable();
+}
+
+void CScrnCtrlWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit sigMouseRelease();
+    QWidget::mouseReleaseEvent(event);
+}

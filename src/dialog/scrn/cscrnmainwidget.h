@@ -1,0 +1,93 @@
+#pragma once
+// The frame around the wall canvas: a ruler above and one to the left, the
+// scrolling canvas, the zoom float in the top-right corner, the loop tip in
+// the bottom-right corner and the position label of a guide line being
+// dragged. It works out the wall's fit scale, turns Ctrl+wheel and the
+// float's buttons into zoom steps, keeps the rulers in step with scrolling,
+// zoom and guide lines, and fetches the wall's OSD and background picture
+// when another screen group is shown.
+
+#include <QFrame>
+
+#include <memory>
+
+class CLoopTipsWidget;
+class CScaleWidget;
+class CScrnBgpicObserver;
+class CScrnOsdObserver;
+class CScrnScaleFloatWidget;
+class CScrnViewWidget;
+class CScrnWidgetData;
+class CScrollArea;
+class QLabel;
+
+class CScrnMainWidget : public QFrame
+{
+    Q_OBJECT
+public:
+    CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
+    ~CScrnMainWidget() override;
+
+    void scrnChanged(int64_t scrnID);
+    void SetEnableCtl(bool enable);
+    void sceneOpened(int64_t sceneID);
+    void updateLoopTipsDlg();
+    void getScrnCurOSDUsedInfo();
+    void getScrnCurBackPicEnable();
+    void wndPosChanged();
+    void wndLayerChanged();
+    void wndLockChanged();
+    void updateSpliteline();
+    double ResetScale(int64_t scrnID);
+    void UpdateScaleWidgetScale();
+    void clearScaleState();
+
+    CScrnViewWidget* canvas() const { return m_pScrnWnd; }
+    CScrnScaleFloatWidget* scaleFloat() const { return m_pScaleWidget; }
+    CLoopTipsWidget* loopTip() const { return m_pLoopTipWidget; }
+    CScaleWidget* horizontalRuler() const { return m_pScaleHorizontalDlg; }
+    CScaleWidget* verticalRuler() const { return m_pScaleVerticalDlg; }
+    CScrollArea* scrollArea() const { return m_pScrollArea; }
+    QLabel* splitPosLabel() const { return _curSplitPosShow; }
+
+signals:
+    void curWndChanged(bool posChange = true);
+    void sigStopCurLoop();
+
+public slots:
+    void onPreviewChanged();
+    void OnClearScrnWndPaint();
+    void OnUpdateWndSelectState(bool release = true);
+    void onStopCurLoop();
+    void ScreenScaleChanged(bool resetScale);
+    void scaleWidgetStartXChanged(int x);
+    void scaleWidgetStartYChanged(int y);
+    void onPressSpliteline(bool bHori, int pos);
+    void setSelectSplitline(bool bHori, int pos);
+    void onMoveSpliteline(int lineIndex);
+
+protected:
+    void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void onCurScrnOSDUsedDataBack();
+    void onOSDDataBack();
+    void onCurBgpicEnableBack();
+    void onCurBgpicDataBack();
+    void updateScaleSpliteline();
+    void placeLoopTip();
+
+    CScaleWidget* m_pScaleHorizontalDlg = nullptr;
+    CScaleWidget* m_pScaleVerticalDlg = nullptr;
+    CScrollArea* m_pScrollArea = nullptr;
+    CScrnViewWidget* m_pScrnWnd = nullptr;
+    CScrnScaleFloatWidget* m_pScaleWidget = nullptr;
+    CLoopTipsWidget* m_pLoopTipWidget = nullptr;
+    QLabel* _curSplitPosShow = nullptr;
+    CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    std::unique_ptr<CScrnOsdObserver> m_pOSDObserver;
+    std::unique_ptr<CScrnBgpicObserver> m_pBgPicObserver;
+    bool m_bCurGetOSD = false;
+};

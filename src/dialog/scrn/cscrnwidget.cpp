@@ -1,0 +1,143 @@
+#include "dialog/scrn/cscrnwidget.h"
+
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/scrn/cscrnmainwidget.h"
+#include "dialog/scrn/cscrnswitchwidget.h"
+#include "dialog/scrn/cscrntoolwidget.h"
+#include "job/cscrnwidgetjob.h"
+
+#include <QVBoxLayout>
+
+CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
+    : QWidget(parent)
+    , m_pScrnData(pScrnData)
+{
+    setFocusPolicy(Qt::ClickFocus);
+    setMouseTracking(true);
+    m_pScrnSwitchWidget = new CScrnSwitchWidget(pScrnData);
+    m_pScrnSwitchWidget->setFixedHeight(32);
+    m_pScrnMainWidget = new CScrnMainWidget(pScrnData);
+    m_pScrnToolWidget = new CScrnToolWidget(pScrnData);
+    m_pScrnToolWidget->setFixedHeight(36);
+
+    m_pVBoxLayout = new QVBoxLayout(this);
+    m_pVBoxLayout->setContentsMargins(0, 0, 0, 0);
+    m_pVBoxLayout->setSpacing(0);
+    m_pVBoxLayout->addWidget(m_pScrnSwitchWidget);
+    m_pVBoxLayout->addSpacing(1);
+    m_pVBoxLayout->addWidget(m_pScrnMainWidget);
+    m_pVBoxLayout->addSpacing(2);
+    m_pVBoxLayout->addWidget(m_pScrnToolWidget);
+
+    connect(m_pScrnMainWidget, &CScrnMainWidget::curWndChanged, m_pScrnToolWidget,
+            &CScrnToolWidget::onScrnWndChanged);
+    connect(m_pScrnMainWidget, &CScrnMainWidget::sigStopCurLoop, this, &CScrnWidget::sigStopCurLoop);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigPreviewChanged, m_pScrnMainWidget,
+            &CScrnMainWidget::onPreviewChanged);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigPreviewChanged, this, &CScrnWidget::sigPreviewChanged);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::wndPropertyChanged, this, &CScrnWidget::onWndPropertyChanged);
+    connect(m_pScrnSwitchWidget, &CScrnSwitchWidget::switchScrn, this, &CScrnWidget::onSwitchScrn);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::signalPreviewGroupChanged, this,
+            &CScrnWidget::signalPreviewGroupChanged);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::saveScene, this, &CScrnWidget::saveScene);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigUpdateSplitLine, m_pScrnMainWidget,
+            &CScrnMainWidget::updateSpliteline);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnOSDChanged, this, &CScrnWidget::getScrnCurOSDUsedInfo);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnBgpicChanged, this,
+            &CScrnWidget::getScrnCurBackPicEnable);
+}
+
+// The children go before the model they read (the page deletes it after us).
+CScrnWidget::~CScrnWidget()
+{
+    delete m_pScrnToolWidget;
+    delete m_pScrnMainWidget;
+    delete m_pScrnSwitchWidget;
+}
+
+bool CScrnWidget::editPermission() const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right
+           && m_pScrnData->getScrnRight(scrnID) == e_all_right && scrnID == m_shownScrnID;
+}
+
+void CScrnWidget::setEnableCtl(bool /*enable*/)
+{
+    const bool permission = editPermission();
+    m_pScrnMainWidget->SetEnableCtl(permission);
+    m_pScrnToolWidget->setEnableCtl(permission && !m_pScrnData->isCurLoopStart());
+}
+
+void CScrnWidget::refreshScrnSwitchWidget()
+{
+    m_pScrnSwitchWidget->updateScrnSwitch(m_pScrnData->getCurScrnID());
+}
+
+void CScrnWidget::refreshScrn(int64_t scrnID)
+{
+    m_shownScrnID = scrnID;
+    m_pScrnMainWidget->scrnChanged(scrnID);
+    const bool permission = editPermission();
+    m_pScrnMainWidget->SetEnableCtl(permission);
+    m_pScrnToolWidget->UpdatePreviewState();
+    m_pScrnToolWidget->setEnableCtl(permission);
+    emit sigScrnSwitch();
+}
+
+void CScrnWidget::sceneOpened(int64_t sceneID)
+{
+    m_pScrnMainWidget->sceneOpened(sceneID);
+    m_pScrnMainWidget->updateLoopTipsDlg();
+}
+
+void CScrnWidget::setToolBarAndLoopTipsState(bool enable)
+{
+    m_pScrnMainWidget->updateLoopTipsDlg();
+    m_pScrnToolWidget->setEnableCtl(editPermission() && enable);
+}
+
+void CScrnWidget::onUpdateSignalComboBox()
+{
+    m_pScrnToolWidget->updateSignalGroup();
+}
+
+void CScrnWidget::getScrnCurOSDUsedInfo()
+{
+    m_pScrnMainWidget->getScrnCurOSDUsedInfo();
+}
+
+void CScrnWidget::getScrnCurBackPicEnable()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID > 0)
+        CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnWidget::onWndPropertyChanged(int property)
+{
+    switch (property) {
+    case CScrnToolWidget::e_wnd_pos:
+        m_pScrnMainWidget->wndPosChanged();
+        break;
+    case CScrnToolWidget::e_wnd_layer:
+        m_pScrnMainWidget->wndLayerChanged();
+        break;
+    case CScrnToolWidget::e_wnd_lock:
+        m_pScrnMainWidget->wndLockChanged();
+        break;
+    default:
+        break;
+    }
+}
+
+void CScrnWidget::onSwitchScrn(int64_t scrnID)
+{
+    m_pScrnData->setCurScrnID(scrnID);
+    // The canvas keeps the old group until the reply: no edits meanwhile.
+    m_pScrnMainWidget->SetEnableCtl(false);
+    m_pScrnToolWidget->setEnableCtl(false);
+    emit sigScrnSwitchPending();
+    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The middle column of the video-wall page: screen-group switch bar, canvas
+// frame and tool bar. It routes their signals between them and to the page,
+// applies the edit permission to the canvas and the tool bar, and turns a
+// screen-group choice into a model change and a request for that group.
+//
+// Switching is two-phase: the model names the new group at once, the canvas
+// follows when the group's description arrives (refreshScrn). In between
+// the canvas still shows the old group, so canvas and tool bar take no
+// edits (they would carry the new group with the old windows).
+
+#include <QWidget>
+
+class CScrnMainWidget;
+class CScrnSwitchWidget;
+class CScrnToolWidget;
+class CScrnWidgetData;
+class QVBoxLayout;
+
+class CScrnWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
+    ~CScrnWidget() override;
+
+    void setEnableCtl(bool enable);
+    void refreshScrnSwitchWidget();
+    void refreshScrn(int64_t scrnID);
+    void sceneOpened(int64_t sceneID);
+    void setToolBarAndLoopTipsState(bool enable);
+    void onUpdateSignalComboBox();
+    void getScrnCurOSDUsedInfo();
+    void getScrnCurBackPicEnable();
+
+    // Editing allowed: full rights on the module and the shown group, and
+    // the canvas shows the group the model names.
+    bool editPermission() const;
+
+    CScrnSwitchWidget* switchBar() const { return m_pScrnSwitchWidget; }
+    CScrnMainWidget* mainWidget() const { return m_pScrnMainWidget; }
+    CScrnToolWidget* toolBar() const { return m_pScrnToolWidget; }
+
+signals:
+    void saveScene();
+    void sigScrnSwitch();
+    // A group was chosen; until its description arrives nothing may be edited.
+    void sigScrnSwitchPending();
+    void sigStopCurLoop();
+    void sigPreviewChanged();
+    void signalPreviewGroupChanged(qint64 groupId);
+
+private:
+    void onWndPropertyChanged(int property);
+    void onSwitchScrn(int64_t scrnID);
+
+    CScrnSwitchWidget* m_pScrnSwitchWidget = nullptr;
+    CScrnMainWidget* m_pScrnMainWidget = nullptr;
+    CScrnToolWidget* m_pScrnToolWidget = nullptr;
+    QVBoxLayout* m_pVBoxLayout = nullptr;
+    CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    int64_t m_shownScrnID = 0;              // the group the canvas was last rebuilt for
+};

@@ -1,0 +1,440 @@
+#include "dialog/signalList/csignallistwidget.h"
+
+#include "core/cipclistwidgetdata.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignallistwidgetdata.h"
+#include "core/csignalsource.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
+#include "dialog/scrn/scrndialog/csignalpropertydlg.h"
+#include "dialog/signalList/csignalclipdlg.h"
+#include "job/cscrndatagetjob.h"
+#include "job/cscrnwidgetjob.h"
+#include "job/csignallistwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/ccommonobserver.h"
+#include "observer/cipcsignalsrcobserver.h"
+#include "ui/cresearchedit.h"
+#include "ui/ctabbutton.h"
+#include "ui/ctreeview.h"
+#include "ui/stackedwidget.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QStandardItemModel>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+namespace {
+constexpr int kTabHeightPx = 32;
+constexpr int kSearchHeightPx = 28;
+constexpr int kRefreshDelayMs = 200;
+
+void showWarning(const QString& text)
+{
+    CMessageDialog(text, nullptr, e_warning).exec();
+}
+} // namespace
+
+CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
+    : QFrame(parent)
+    , m_pSignalData(std::make_unique<CSignalListWidgetData>())
+    , m_pIPCData(std::make_unique<CIPCListWidgetData>())
+    , m_pSignalListJob(std::make_unique<CSignalListWidgetJob>())
+    , m_pScrnData(scrnData)
+{
+    auto* tabs = new QFrame(this);
+    tabs->setObjectName(QStringLiteral("signalTabBorder"));
+    tabs->setStyleSheet(QStringLiteral(
+        " QFrame#signalTabBorder{  border-bottom: 0px solid rgb(48,52,59); background-color: rgb(33, 35, 38);}"));
+    m_pSignalBtn = new CTabButton(tabs);
+    m_pSignalBtn->setText(tr("信号源"));
+    m_pIpcBtn = new CTabButton(tabs);
+    m_pIpcBtn->setText(QStringLiteral("IPC"));
+    auto* tabLayout = new QHBoxLayout(tabs);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    for (CTabButton* button : {m_pSignalBtn, m_pIpcBtn}) {
+        button->setFixedHeight(kTabHeightPx);
+        tabLayout->addWidget(button);
+    }
+
+    m_pStackWidget = new StackedWidget(this);
+    m_pStackWidget->setObjectName(QStringLiteral("tabBottomBorder"));
+    m_pStackWidget->setStyleSheet(QStringLiteral(
+        " StackedWidget#tabBottomBorder{  border-bottom: 0px solid rgb(54, 58, 64); background-color: rgb(54, 58, 64);}"));
+    m_pStackWidget->setContentsMargins(5, 0, 5, 5);
+    m_pSignalWidget = buildPage(m_pSrcResearch, m_pSignalTreeView);
+    m_pIpcWidget = buildPage(m_pIpcResearch, m_pIPCTreeView);
+    m_pStackWidget->addWidget(m_pSignalWidget);
+    m_pStackWidget->addWidget(m_pIpcWidget);
+
+    m_pSignalTreeView->setDefaultDropAction(Qt::DropAction(0xff));
+    m_pSignalTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pIPCTreeView->setDragDropMode(QAbstractItemView::DragOnly);
+    m_pIPCTreeView->setDefaultDropAction(Qt::DropAction(0xff));
+    m_pIPCTreeView->setContextMenuPolicy(Qt::NoContextMenu);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabs);
+    layout->addSpacing(1);
+    layout->addWidget(m_pStackWidget);
+
+    connect(m_pSignalBtn, &CTabButton::clicked, this, &CSignalListWidget::switch2SignalSrc);
+    connect(m_pIpcBtn, &CTabButton::clicked, this, &CSignalListWidget::switch2Ipc);
+    connect(m_pSrcResearch, &CResearchEdit::textChanged, this, &CSignalListWidget::srcResearchFinish);
+    connect(m_pIpcResearch, &CResearchEdit::textChanged, this, &CSignalListWidget::ipcResearchFinish);
+    connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalDataBack, this,
+            &CSignalListWidget::onSignalDataBack);
+    connect(CIpcSignalSrcObserver::getInstanceObject(), &CIpcSignalSrcObserver::ipcSignalDataBack, this,
+            &CSignalListWidget::onIpcSignalDataBack);
+    connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalGroupDataBack, this,
+            &CSignalListWidget::onIpcSignalGroupBack);
+    connect(m_pSignalTreeView, &CTreeView::customContextMenuRequested, this, &CSignalListWidget::signalTreeMenu);
+
+    setCurTabSel();
+    InitSignalData();
+}
+
+CSignalListWidget::~CSignalListWidget() = default;
+
+QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
+{
+    auto* page = new QWidget(m_pStackWidget);
+    QPalette pal = page->palette();
+    pal.setColor(QPalette::Window, QColor(54, 58, 64));
+    page->setPalette(pal);
+    page->setAutoFillBackground(true);
+    search = new CResearchEdit(page);
+    search->setFixedHeight(kSearchHeightPx);
+    search->setPlaceholderText(tr("搜索"));
+    tree = new CTreeView(page);
+    tree->setHeaderHidden(true);
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addSpacing(8);
+    layout->addWidget(search);
+    layout->addSpacing(12);
+    layout->addWidget(tree);
+    return page;
+}
+
+void CSignalListWidget::setEnableCtl(bool enable)
+{
+    _hasHandleRight = enable;
+}
+
+void CSignalListWidget::InitSignalData()
+{
+    {
+        const QSignalBlocker blocker(m_pSrcResearch);
+        m_pSrcResearch->clear();
+    }
+    m_pSignalData->InitTreeMode();
+    m_pSignalTreeView->setModel(m_pSignalData->getModel());
+    m_pSignalTreeView->expandAll();
+}
+
+void CSignalListWidget::InitIPCData()
+{
+    {
+        const QSignalBlocker blocker(m_pIpcResearch);
+        m_pIpcResearch->clear();
+    }
+    m_pIPCData->updateTreeMode();
+    m_pIPCTreeView->setModel(m_pIPCData->getModel());
+    m_pIPCTreeView->expandAll();
+}
+
+void CSignalListWidget::updateSignalData()
+{
+    const QString text = m_pSrcResearch->text();
+    if (text.isEmpty()) {
+        m_pSignalData->UpdateTreeMode();
+        m_pSignalTreeView->viewport()->update();
+    } else {
+        srcResearchFinish(text);
+    }
+}
+
+void CSignalListWidget::updateIPCData()
+{
+    InitIPCData();
+}
+
+void CSignalListWidget::onSignalDataBack()
+{
+    if (isVisible())
+        updateSignalData();
+}
+
+void CSignalListWidget::onIpcSignalDataBack()
+{
+    if (isVisible())
+        updateIPCData();
+}
+
+void CSignalListWidget::onIpcSignalGroupBack()
+{
+    if (!isVisible())
+        return;
+    updateIPCData();
+    updateSignalData();
+    emit sigUpdateSignalGroup();
+}
+
+void CSignalListWidget::signalGroupSync()
+{
+    if (!isVisible())
+        return;
+    m_pSignalListJob->getSigSrcGroupInfo(false);
+    m_pSignalListJob->getIpcSigSrcList();
+}
+
+bool CSignalListWidget::tabChanged(int flag)
+{
+    if (flag == m_tabFlag) {
+        setCurTabSel(); // a click on the current tab must not uncheck it
+        return false;
+    }
+    m_tabFlag = flag;
+    setCurTabSel();
+    return true;
+}
+
+void CSignalListWidget::setCurTabSel()
+{
+    m_pSignalBtn->setChecked(m_tabFlag == 0);
+    m_pIpcBtn->setChecked(m_tabFlag == 1);
+}
+
+void CSignalListWidget::switch2Ipc()
+{
+    if (!tabChanged(1))
+        return;
+    m_pSignalBtn->setChecked(false);
+    m_pStackWidget->setCurrentWidget(m_pIpcWidget);
+    updateIPCData();
+}
+
+void CSignalListWidget::switch2SignalSrc()
+{
+    if (!tabChanged(0))
+        return;
+    m_pIpcBtn->setChecked(false);
+    m_pStackWidget->setCurrentWidget(m_pSignalWidget);
+    updateSignalData();
+}
+
+void CSignalListWidget::srcResearchFinish(const QString& text)
+{
+    if (text.isEmpty()) {
+        InitSignalData();
+        return;
+    }
+    m_pSignalData->updateSrcCompleterMode(text);
+    m_pSignalTreeView->setModel(m_pSignalData->getModel());
+}
+
+void CSignalListWidget::ipcResearchFinish(const QString& text)
+{
+    if (text.isEmpty()) {
+        InitIPCData();
+        return;
+    }
+    m_pIPCData->updateIpcCompleterMode(text);
+    m_pIPCTreeView->setModel(m_pIPCData->getModel());
+}
+
+QMenu* CSignalListWidget::buildSignalMenu(const QPoint& pos)
+{
+    if (!m_pSignalTreeView || !_hasHandleRight)
+        return nullptr;
+    const QModelIndex index = m_pSignalTreeView->indexAt(pos).siblingAtColumn(0);
+    // Folders and the rows of a search result have no parent row.
+    if (!index.isValid() || !index.parent().isValid())
+        return nullptr;
+    const qint64 id = index.data(Qt::UserRole + 1).toLongLong();
+    if (id <= 0)
+        return nullptr;
+    const bool editable = index.data(Qt::UserRole + 2).toInt() == e_all_right;
+    const bool isClip = CSignalSource::getInstance()->IsClipSignal(id);
+
+    auto* menu = new QMenu(this);
+    menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    menu->setAttribute(Qt::WA_TranslucentBackground);
+    menu->setProperty("signalID", id);
+    menu->setProperty("signalName", index.data(Qt::DisplayRole).toString());
+    menu->setProperty("editable", editable);
+    auto add = [menu](const QString& icon, const QString& text, int action, bool enabled) {
+        QAction* entry = menu->addAction(QIcon(icon), text);
+        entry->setData(action);
+        entry->setEnabled(enabled);
+    };
+    if (isClip) {
+        add(QStringLiteral(":/res/res/image/menu/menu_clip.svg"), tr("裁剪"), e_menu_clip, editable);
+        add(QStringLiteral(":/res/res/image/menu/menu_delete.svg"), tr("删除"), e_menu_delete, editable);
+    } else {
+        add(QStringLiteral(":/res/res/image/menu/menu_copy.svg"), tr("新增裁剪"), e_menu_add_clip,
+            editable && CSignalSource::getInstance()->IsEnableAddClipSignal(id));
+    }
+    add(QStringLiteral(":/res/res/image/menu/menu_rename.svg"), tr("重命名"), e_menu_rename, editable);
+    add(QStringLiteral(":/res/res/image/menu/menu_signal_osd.svg"), tr("台标叠加"), e_menu_osd, editable && !isClip);
+    add(QStringLiteral(":/res/res/image/menu/menu_property.svg"), tr("属性"), e_menu_property, true);
+    return menu;
+}
+
+void CSignalListWidget::signalTreeMenu(const QPoint& pos)
+{
+    QMenu* menu = buildSignalMenu(pos);
+    if (!menu)
+        return;
+    // The entry's work runs after the menu has closed, not inside its loop.
+    QAction* chosen = menu->exec(QCursor::pos());
+    const qint64 id = menu->property("signalID").toLongLong();
+    const QString name = menu->property("signalName").toString();
+    const bool editable = menu->property("editable").toBool();
+    const int action = chosen ? chosen->data().toInt() : 0;
+    menu->deleteLater();
+    if (action != 0)
+        runMenuAction(action, id, name, editable);
+}
+
+void CSignalListWidget::runMenuAction(int action, qint64 signalID, const QString& name, bool editable)
+{
+    switch (action) {
+    case e_menu_clip:
+        openClipDlg(true, signalID);
+        break;
+    case e_menu_delete:
+        OnDeleteClipSignal(signalID);
+        break;
+    case e_menu_add_clip:
+        openClipDlg(false, signalID);
+        break;
+    case e_menu_rename:
+        renameSignal(signalID, name);
+        break;
+    case e_menu_osd:
+        openLogoDlg(signalID);
+        break;
+    case e_menu_property:
+        openPropertyDlg(signalID, editable);
+        break;
+    default:
+        break;
+    }
+}
+
+void CSignalListWidget::openClipDlg(bool isClip, qint64 signalID)
+{
+    CSignalClipDlg dlg(this);
+    dlg.setFixedSize(636, 384);
+    dlg.InitData(isClip, signalID);
+    dlg.exec();
+    m_pSignalListJob->getSigSrcGroupInfo(false);
+}
+
+void CSignalListWidget::refreshGroupsLater(const char* failureLog)
+{
+    const QString failure = QString::fromUtf8(failureLog);
+    QTimer::singleShot(kRefreshDelayMs, this, [failure] {
+        try {
+            CSignalListWidgetJob().getSigSrcGroupInfo(false);
+        } catch (const std::exception&) {
+            LOG_OUTPUT(2, "%s", failure.toUtf8().constData());
+        }
+    });
+}
+
+void CSignalListWidget::renameSignal(qint64 signalID, const QString& name)
+{
+    CNewGroupItemDlg dlg(tr("重命名"), tr("信号源名称"));
+    dlg.setNameList(m_pSignalData->getSignalNameList());
+    dlg.setCurName(name);
+    if (dlg.exec() != 1)
+        return;
+    const QString newName = dlg.getNewName();
+    const bool res = m_pSignalListJob->signalRename(signalID, newName);
+    LOG_OUTPUT(2, "Signal_Rename SetRes: %d, signalID: %lld, signalName: %s", res ? 0 : -1, (long long)signalID,
+               newName.toUtf8().constData());
+    if (res)
+        refreshGroupsLater("rename signaName QTimer::singleShot 异常捕获");
+    else
+        showWarning(tr("重命名失败"));
+}
+
+void CSignalListWidget::openLogoDlg(qint64 signalID)
+{
+    CScrnOSDSetDlg dlg(nullptr);
+    if (!dlg.InitOSDParam(signalID))
+        return;
+    if (dlg.exec() == QDialog::Rejected)
+        m_pSignalListJob->getSigSrcGroupInfo(false);
+}
+
+void CSignalListWidget::openPropertyDlg(qint64 signalID, bool editable)
+{
+    sSignalInfo info;
+    if (!m_pSignalData->getSignalInfo(signalID, info))
+        return;
+    CSignalPropertyDlg dlg(info, nullptr);
+    dlg.setFixedSize(480, 374);
+    dlg.setWidgetEnable(editable);
+    dlg.setSignalNameList(m_pSignalData->getSignalNameList());
+    dlg.setNodeNameList(m_pSignalData->getNodeNameList());
+    if (dlg.exec() != QDialog::Accepted)
+        return;
+    dlg.getSignalInfo(info);
+    const bool res = m_pSignalListJob->setSignalInfo(info);
+    LOG_OUTPUT(2,
+               "Signal_Property SetRes: %d, signalID: %lld, signalName: %s, nodeName: %s, audioType: %d, volume: %d",
+               res ? 0 : -1, (long long)info.signalID, info.signalName.c_str(), info.nodeName.c_str(),
+               int(info.audioType), int(info.volume));
+    if (res)
+        refreshGroupsLater("Signal_Property QTimer::singleShot 异常捕获");
+    else
+        showWarning(tr("保存失败"));
+}
+
+void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
+{
+    QStringList scrnNames;
+    QStringList sceneNames;
+    std::vector<qint64> wndIDs;
+    m_pScrnData->getNameList(signalID, scrnNames, sceneNames, wndIDs);
+    QString question;
+    if (!scrnNames.isEmpty())
+        question += tr("使用此信号源的屏组有") + QStringLiteral(" : ") + scrnNames.join(QStringLiteral("、"))
+                    + QStringLiteral("; \n");
+    if (!sceneNames.isEmpty())
+        question += tr("使用此信号源的场景有") + QStringLiteral(" : ") + sceneNames.join(QStringLiteral("、"))
+                    + QStringLiteral("; \n");
+    question += tr("确认是否删除此信号源？");
+    CDeleteConfirmDlg confirm(tr("删除裁剪信号源"), question);
+    if (confirm.exec() != 1)
+        return;
+    CScrnWidgetJob wndJob(m_pScrnData);
+    for (qint64 wndID : wndIDs)
+        wndJob.deleteWnd(wndID);
+    // The basic list is what the workspace observer reads (the full list
+    // 1501 reaches no one).
+    CScrnDataGetJob().getScrnBasicList(false);
+    const bool res = m_pSignalListJob->signalDelete(signalID);
+    LOG_OUTPUT(2, "CopySignal_Delete SetRes: %d, signalID: %lld", res ? 0 : -1, (long long)signalID);
+    if (res) {
+        m_pSignalListJob->getSigSrcGroupInfo(false);
+        (new ToastDialog)->showTip(tr("删除成功"), e_suc, 0);
+    } else {
+        showWarning(tr("删除失败"));
+    }
+}

@@ -1,0 +1,441 @@
+// The video-wall page in the main window against the fake manager, on a
+// private Xvfb: entering the module, the empty page, window pushes, the
+// fold bar, switching groups, and the operator's main road from a dropped
+// signal through presets to a running loop.
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
+#include "dialog/ckvmclient.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/mainwindow.h"
+#include "dialog/scrn/cloopitemwidget.h"
+#include "dialog/scrn/clooptipswidget.h"
+#include "dialog/scrn/cpreviewlistwidget.h"
+#include "dialog/scrn/cscrnctrlwidget.h"
+#include "dialog/scrn/cscrnloopwidget.h"
+#include "dialog/scrn/cscrnmainwidget.h"
+#include "dialog/scrn/cscrnscenewidget.h"
+#include "dialog/scrn/cscrnswitchwidget.h"
+#include "dialog/scrn/cscrntoolwidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cscrnwidget.h"
+#include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/scrndialog/csavescenedlg.h"
+#include "dialog/signalList/csignallistwidget.h"
+#include "fakemanagerprocess.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "sender/csender.h"
+#include "testlink.h"
+#include "toastprobe.h"
+#include "ui/cautofittextbutton.h"
+#include "ui/cfoldopenbutton.h"
+#include "ui/clineedit.h"
+#include "ui/ctoolbutton.h"
+#include "ui/ctreeview.h"
+#include "ui/listwidget.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QStackedLayout>
+#include <QStandardPaths>
+#include <QtTest>
+
+#include <cstdio>
+
+namespace {
+
+constexpr qint64 kNorth = 11; // 1920 x 1080, two windows, one guide each way, a preset and a loop
+constexpr qint64 kSouth = 12; // 1920 x 1080, empty
+constexpr qint64 kSignalA = 301;
+constexpr qint64 kSignalB = 302;
+constexpr qint64 kLoop = 701;
+
+QJsonObject window(qint64 id, qint64 signal, QRect r, int layer)
+{
+    return QJsonObject{{"wndID", id},        {"signalID", signal},  {"x", r.x()},          {"y", r.y()},
+                       {"w", r.width()},     {"h", r.height()},     {"index", int(id % 100)}, {"layer", layer},
+                       {"isLocked", false},  {"keepRatio", false},  {"isAudioOutput", false}, {"isSvep", false},
+                       {"contrastLine", false}};
+}
+
+QJsonObject screen(qint64 id, const QString& name, QJsonArray lines, QJsonArray windows)
+{
+    return QJsonObject{{"scrnID", id}, {"name", name}, {"width", 1920}, {"height", 1080},
+                       {"splitLine", lines}, {"wndInfo", windows}};
+}
+
+QJsonObject signal(qint64 id, const QString& name)
+{
+    return QJsonObject{{"signalID", id}, {"sourceID", 0},      {"signalName", name}, {"signalType", 0},
+                       {"status", 2},    {"streamUrl", ""},    {"sourceWidth", 1920}, {"sourceHeight", 1080},
+                       {"clipEnable", false}, {"audioType", 0}, {"volume", 50}};
+}
+
+QJsonObject installation(bool withScreens = true)
+{
+    const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
+    QJsonArray screens;
+    if (withScreens) {
+        screens = QJsonArray{screen(kNorth, "north", guides,
+                                    {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                     window(1102, kSignalB, QRect(960, 540, 960, 540), 2)}),
+                             screen(kSouth, "south", {}, {})};
+    }
+    return QJsonObject{
+        {"screens", screens},
+        {"scenes", QJsonArray{QJsonObject{{"id", 501}, {"scrnID", kNorth}, {"name", "morning"},
+                                          {"wndInfo", QJsonArray{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)}},
+                                          {"splitLine", QJsonArray{}}}}},
+        {"sceneGroups", QJsonArray{}},
+        {"loops", QJsonArray{QJsonObject{{"loopID", kLoop}, {"scrnID", kNorth}, {"name", "rounds"}, {"speed", 1},
+                                         {"sceneID", QJsonArray{501}}}}},
+        {"loopTickMs", 300},
+        {"signals", QJsonArray{signal(kSignalA, "alpha"), signal(kSignalB, "beta")}},
+        {"signalGroups", QJsonArray{}},
+        {"cameras", QJsonArray{}}};
+}
+
+} // namespace
+
+class tst_WallPage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void enteringReadsTheGroupTwice();
+    void noGroupShowsTheEmptyPage();
+    void windowPushes_data();
+    void windowPushes();
+    void foldButtonHidesTheStrip();
+    void switchingWaitsForTheGroup_data();
+    void switchingWaitsForTheGroup();
+    void mainRoad();
+
+private:
+    bool enter();
+    QList<QJsonObject> waitForBodies(int code, int count = 1)
+    {
+        QList<QJsonObject> bodies;
+        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, 3000);
+        return bodies;
+    }
+    CScrnCtrlWidget* page() const { return m_main->findChild<CScrnCtrlWidget*>(); }
+    CScrnWidgetData* data() const { return page()->scrnData(); }
+    CScrnViewWidget* canvas() const { return page()->scrnWidget()->mainWidget()->canvas(); }
+    CScrnToolWidget* toolBar() const { return page()->scrnWidget()->toolBar(); }
+    QList<int> codes(const QList<int>& wanted);
+    void dropSignal(qint64 signalID, const QPoint& pos);
+
+    FakeManagerProcess m_manager;
+    std::unique_ptr<MainWindow> m_main;
+};
+
+void tst_WallPage::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    // Only the video-wall page is real: the others would fetch their own data.
+    for (int slot = 1; slot < e_pageSlotCount; ++slot)
+        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+void tst_WallPage::init()
+{
+    KorvaneRights rights;
+    rights.scrnRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(m_manager.resetScenario());
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}}));
+    m_main = std::make_unique<MainWindow>();
+    m_main->resize(1400, 900);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(page());
+}
+
+void tst_WallPage::cleanup()
+{
+    closeToasts();
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void tst_WallPage::cleanupTestCase()
+{
+    m_manager.stop();
+    takeShutdownRoad();
+}
+
+QList<int> tst_WallPage::codes(const QList<int>& wanted)
+{
+    QList<int> out;
+    for (const QJsonObject& frame : m_manager.frames()) {
+        const int code = frame.value("code").toInt();
+        if (wanted.contains(code))
+            out << code;
+    }
+    return out;
+}
+
+// The module switcher's road into the page; true once the canvas shows the
+// current group's windows.
+bool tst_WallPage::enter()
+{
+    if (!m_manager.clearFrames())
+        return false;
+    QSignalSpy refreshed(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch);
+    m_main->kvmClient()->UpdateWidget();
+    // Entering reads the group twice; the second description rebuilds the
+    // canvas again, so the test goes on only after both.
+    const bool twice = refreshed.wait(3000) && (refreshed.count() >= 2 || refreshed.wait(3000));
+    return twice && QTest::qWaitFor(
+        [this] {
+            const qint64 scrnID = data()->getCurScrnID();
+            return scrnID > 0 && !data()->getScrnWnd(scrnID).isEmpty()
+                   && canvas()->wndItems().size() == data()->getScrnWnd(scrnID).size();
+        },
+        5000);
+}
+
+void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
+{
+    CTreeView* tree = page()->signalListWidget()->signalTree();
+    const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::UserRole + 1,
+                                                      QVariant::fromValue(signalID), 1,
+                                                      Qt::MatchExactly | Qt::MatchRecursive);
+    QVERIFY(!rows.isEmpty());
+    std::unique_ptr<QMimeData> mime(tree->dragDataFor(rows.first()));
+    QVERIFY(mime);
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &enter);
+    QDragMoveEvent move(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &move);
+    QDropEvent drop(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(canvas(), &drop);
+}
+
+// The basic list (waited for by the module switcher), then the current group
+// twice: once from entering, once from the list's own notice.
+void tst_WallPage::enteringReadsTheGroupTwice()
+{
+    QVERIFY(enter());
+    QTRY_COMPARE(codes({1554, 1502}), (QList<int>{1554, 1502, 1502}));
+    for (const QJsonObject& body : m_manager.bodies(1502))
+        QCOMPARE(body.value("scrnID").toVariant().toLongLong(), kNorth);
+    QVERIFY(!page()->isEmptyPageShown());
+    QCOMPARE(canvas()->wndItems().size(), 2);
+}
+
+void tst_WallPage::noGroupShowsTheEmptyPage()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(false)}}));
+    QVERIFY(m_manager.clearFrames());
+    m_main->kvmClient()->UpdateWidget();
+    QTRY_VERIFY(m_manager.frameCount(1554) >= 1);
+    QTest::qWait(300); // the list's notice comes queued
+    QVERIFY(page()->isEmptyPageShown());
+    QCOMPARE(m_manager.frameCount(1502), 0);
+}
+
+void tst_WallPage::windowPushes_data()
+{
+    QTest::addColumn<qint64>("pushed");
+    QTest::addColumn<bool>("toast");
+    QTest::newRow("current group") << kNorth << true;
+    QTest::newRow("another group") << kSouth << false;
+}
+
+void tst_WallPage::windowPushes()
+{
+    QFETCH(qint64, pushed);
+    QFETCH(bool, toast);
+    QVERIFY(enter());
+    QTRY_COMPARE(m_manager.frameCount(1502), 2);
+    closeToasts();
+    QVERIFY(m_manager.clearFrames());
+    emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(pushed);
+    const QList<QJsonObject> bodies = waitForBodies(1502);
+    QCOMPARE(bodies.size(), 1);
+    QCOMPARE(bodies[0].value("scrnID").toVariant().toLongLong(), pushed);
+    QCOMPARE(toastTexts().contains(QStringLiteral("窗口数据已被修改")), toast);
+}
+
+void tst_WallPage::foldButtonHidesTheStrip()
+{
+    QVERIFY(enter());
+    CPreviewListWidget* strip = page()->previewWidget();
+    QCOMPARE(strip->height(), CScrnCtrlWidget::kPreviewHeightPx);
+    QTest::mouseClick(page()->showButton(), Qt::LeftButton);
+    QTRY_COMPARE(strip->height(), 0);
+    QTest::mouseClick(page()->showButton(), Qt::LeftButton);
+    QTRY_COMPARE(strip->height(), CScrnCtrlWidget::kPreviewHeightPx);
+}
+
+// A switch names the new group at once, but until its description comes
+// back the canvas shows the old windows: nothing may be edited meanwhile.
+// A read-only operator still switches.
+void tst_WallPage::switchingWaitsForTheGroup_data()
+{
+    QTest::addColumn<int>("moduleRight");
+    QTest::newRow("full control") << int(e_all_right);
+    QTest::newRow("read only") << int(e_read_only);
+}
+
+void tst_WallPage::switchingWaitsForTheGroup()
+{
+    QFETCH(int, moduleRight);
+    KorvaneRights rights;
+    rights.scrnRights = moduleRight;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(enter());
+    QTRY_VERIFY(canvas()->isEnabled() == (moduleRight == e_all_right));
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    CScrnSwitchWidget* bar = page()->scrnWidget()->switchBar();
+    QCOMPARE(int(bar->buttons().size()), 2);
+    QTest::mouseClick(bar->buttons()[1], Qt::LeftButton);
+    QCOMPARE(data()->getCurScrnID(), kSouth);
+    QTRY_COMPARE(m_manager.frameCount(1502), 1);
+    QVERIFY(!canvas()->isEnabled());
+    QVERIFY(!toolBar()->saveButton()->isEnabled());
+    QVERIFY(!page()->sceneWidget()->treeView()->isEnabled()
+            || !page()->scrnWidget()->editPermission());
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(CSender::getInstance().getOneScrn(0, kSouth, false) == 0);
+    QTRY_VERIFY(canvas()->wndItems().isEmpty());
+    QTRY_COMPARE(canvas()->isEnabled(), moduleRight == e_all_right);
+    QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
+}
+
+void tst_WallPage::mainRoad()
+{
+    QVERIFY(enter());
+    QCOMPARE(data()->getCurScrnID(), kNorth);
+    QTRY_VERIFY(canvas()->isEnabled());
+    QVERIFY(m_manager.clearFrames());
+
+    // The tree's payload dropped on the free top-right cell opens a window.
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale)));
+    const QList<QJsonObject> created = waitForBodies(1522);
+    QCOMPARE(created.size(), 1);
+    QCOMPARE(created[0].value("signalID").toVariant().toLongLong(), kSignalA);
+    QTRY_COMPARE(canvas()->wndItems().size(), 3);
+
+    // X edit of the lowest window, then one layer up.
+    canvas()->onCurWndChanged(1101);
+    toolBar()->edit(CScrnToolWidget::e_edit_x)->setText(QStringLiteral("100"));
+    const QList<QJsonObject> moved = waitForBodies(1524);
+    QCOMPARE(moved.size(), 1);
+    QCOMPARE(moved[0].value("x").toInt(), 100);
+    CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+    QVERIFY(up->isEnabled());
+    QTest::mouseClick(up, Qt::LeftButton);
+    QCOMPARE(waitForBodies(1525).size(), 1);
+    QCOMPARE(data()->getWndLayer(kNorth, 1101), 2);
+
+    // Save the wall as the proposed "场景001".
+    QVERIFY(m_manager.clearFrames());
+    QString proposed;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dlg = qobject_cast<CSaveSceneDlg*>(QApplication::activeModalWidget())) {
+            QString name;
+            bool osd = true;
+            bool pic = true;
+            dlg->GetSceneParamData(name, osd, pic);
+            proposed = name;
+            dlg->onOK();
+        }
+    });
+    accept.start(20);
+    QTest::mouseClick(toolBar()->saveButton(), Qt::LeftButton);
+    accept.stop();
+    QCOMPARE(proposed, QStringLiteral("场景001"));
+    const QList<QJsonObject> saved = waitForBodies(1506);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved[0].value("name").toString(), QStringLiteral("场景001"));
+    QCOMPARE(saved[0].value("wndInfo").toArray().size(), 3);
+    const QJsonArray lines = saved[0].value("splitLine").toArray();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0].toObject().value("direction").toInt(), 1); // horizontal first
+    QCOMPARE(saved[0].value("saveOSD").toBool(), false);
+    QCOMPARE(saved[0].value("saveBasemap").toBool(), false);
+    QTRY_COMPARE(codes({1506, 1503}).mid(0, 2), (QList<int>{1506, 1503}));
+
+    // Double-click the new preset: it is applied and the canvas shows it.
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    QModelIndex row;
+    QTRY_VERIFY((row = presets->model()
+                           ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("场景001"), 1,
+                                   Qt::MatchExactly | Qt::MatchRecursive)
+                           .value(0))
+                    .isValid());
+    QVERIFY(m_manager.clearFrames());
+    presets->scrollTo(row);
+    const QPoint at = presets->visualRect(row).center();
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at); // the view needs the press first
+    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QList<QJsonObject> applied = waitForBodies(1505);
+    QCOMPARE(applied.size(), 1);
+    QCOMPARE(applied[0].value("sceneID").toVariant().toLongLong(),
+             saved[0].value("sceneID").toVariant().toLongLong());
+    QTRY_COMPARE(canvas()->wndItems().size(), 3);
+
+    // Start the loop: the editing locks, the tip names it, pushes redraw.
+    page()->sceneWidget()->switchToLoop();
+    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+    QTRY_VERIFY(loops->count() > 0);
+    auto* item = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+    QVERIFY(item);
+    QVERIFY(m_manager.clearFrames());
+    QTest::mouseClick(item->button(), Qt::LeftButton);
+    const QList<QJsonObject> started = waitForBodies(1546);
+    QVERIFY(!started.isEmpty());
+    QCOMPARE(started.last().value("open").toBool(), true);
+    QCOMPARE(started.last().value("loopID").toVariant().toLongLong(), kLoop);
+    QTRY_VERIFY(data()->isCurLoopStart());
+    QTRY_VERIFY(!toolBar()->saveButton()->isEnabled());
+    QVERIFY(!presets->isEnabled());
+    CLoopTipsWidget* tip = page()->scrnWidget()->mainWidget()->loopTip();
+    QTRY_VERIFY(tip->isVisible());
+    QCOMPARE(tip->text(), QStringLiteral("正在轮巡: rounds"));
+    // The loop's preset "morning" (one window) arrives pushed and is drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), 5000);
+    QVERIFY(m_manager.clearFrames());
+    dropSignal(kSignalB, QPoint(20, 20));
+    QTest::qWait(200);
+    QCOMPARE(m_manager.frameCount(1522), 0);
+
+    // Stop from the tip.
+    QTest::mouseClick(tip->stopButton(), Qt::LeftButton);
+    const QList<QJsonObject> stopped = waitForBodies(1546);
+    QVERIFY(!stopped.isEmpty());
+    QCOMPARE(stopped.last().value("open").toBool(), false);
+    QTRY_VERIFY(!data()->isCurLoopStart());
+    QTRY_VERIFY(toolBar()->saveButton()->isEnabled());
+    QTRY_VERIFY(!tip->isVisible());
+}
+
+int main(int argc, char** argv)
+{
+    XvfbDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    tst_WallPage test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_wallpage.moc"

@@ -115,6 +115,7 @@ private slots:
     void foldButtonHidesTheStrip();
     void switchingWaitsForTheGroup_data();
     void switchingWaitsForTheGroup();
+    void guideGridGoesOut();
     void mainRoad();
 
 private:
@@ -314,6 +315,21 @@ void tst_WallPage::switchingWaitsForTheGroup()
     QTRY_VERIFY(canvas()->wndItems().isEmpty());
     QTRY_COMPARE(canvas()->isEnabled(), moduleRight == e_all_right);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
+}
+
+// 3 rows x 5 columns from the guide dialog on the 1920 x 1080 wall: one
+// 1530 with the horizontal lines first.
+void tst_WallPage::guideGridGoesOut()
+{
+    QVERIFY(enter());
+    QVERIFY(m_manager.clearFrames());
+    toolBar()->applyGuideGrid(QSize(3, 5));
+    const QList<QJsonObject> bodies = waitForBodies(1530);
+    QCOMPARE(bodies.size(), 1);
+    QStringList lines;
+    for (const QJsonValue& line : bodies[0].value("splitLine").toArray())
+        lines << QStringLiteral("%1:%2").arg(line.toObject().value("direction").toInt()).arg(line.toObject().value("pos").toInt());
+    QCOMPARE(lines, (QStringList{"1:360", "1:720", "0:384", "0:768", "0:1152", "0:1536"}));
 }
 
 void tst_WallPage::mainRoad()

@@ -47,8 +47,13 @@ bool CScrnWidgetJob::deleteWnd(qint64 wndID)
 {
     if (!m_pScrnData)
         return false;
+    return deleteWnd(m_pScrnData->getCurScrnID(), wndID);
+}
+
+bool CScrnWidgetJob::deleteWnd(qint64 scrnID, qint64 wndID)
+{
     sDeleteWndInfo info;
-    info.scrnID = m_pScrnData->getCurScrnID();
+    info.scrnID = scrnID;
     info.wndID = wndID;
     return dealRes(sender().deleteScrnWnd(info));
 }

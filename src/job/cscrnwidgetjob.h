@@ -25,6 +25,7 @@ public:
     // Windows of the current screen.
     bool createWnd(qint64 wndID);   // 1522, acknowledged
     bool deleteWnd(qint64 wndID);   // 1523
+    bool deleteWnd(qint64 scrnID, qint64 wndID); // 1523 for a window of any screen
     bool moveWnd(qint64 wndID);     // 1524
     bool replaceSignal(qint64 wndID, qint64 signalID); // 1550; false when already shown
     bool setWndLayer();             // 1525, every window in list order

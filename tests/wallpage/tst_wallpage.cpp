@@ -23,6 +23,7 @@
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "fakemanagerprocess.h"
+#include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "sender/csender.h"
 #include "testlink.h"
@@ -37,6 +38,7 @@
 
 #include <QApplication>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMimeData>
 #include <QStackedLayout>
 #include <QStandardPaths>
@@ -66,11 +68,11 @@ QJsonObject screen(qint64 id, const QString& name, QJsonArray lines, QJsonArray 
                        {"splitLine", lines}, {"wndInfo", windows}};
 }
 
-QJsonObject signal(qint64 id, const QString& name)
+QJsonObject signal(qint64 id, const QString& name, qint64 source = 0)
 {
-    return QJsonObject{{"signalID", id}, {"sourceID", 0},      {"signalName", name}, {"signalType", 0},
+    return QJsonObject{{"signalID", id}, {"sourceID", source}, {"signalName", name}, {"signalType", 0},
                        {"status", 2},    {"streamUrl", ""},    {"sourceWidth", 1920}, {"sourceHeight", 1080},
-                       {"clipEnable", false}, {"audioType", 0}, {"volume", 50}};
+                       {"clipEnable", source != 0}, {"audioType", 0}, {"volume", 50}};
 }
 
 QJsonObject installation(bool withScreens = true)
@@ -116,6 +118,7 @@ private slots:
     void switchingWaitsForTheGroup_data();
     void switchingWaitsForTheGroup();
     void guideGridGoesOut();
+    void cropDeleteClosesWindowsOnTheirScreens();
     void mainRoad();
 
 private:
@@ -330,6 +333,57 @@ void tst_WallPage::guideGridGoesOut()
     for (const QJsonValue& line : bodies[0].value("splitLine").toArray())
         lines << QStringLiteral("%1:%2").arg(line.toObject().value("direction").toInt()).arg(line.toObject().value("pos").toInt());
     QCOMPARE(lines, (QStringList{"1:360", "1:720", "0:384", "0:768", "0:1152", "0:1536"}));
+}
+
+// A crop signal shown on both walls: after the question each window is
+// closed on its own wall, the basic list is read again (not waited for),
+// then the signal is deleted.
+void tst_WallPage::cropDeleteClosesWindowsOnTheirScreens()
+{
+    constexpr qint64 kCrop = 303;
+    QJsonObject state = installation();
+    QJsonArray screens = state.value("screens").toArray();
+    for (int i = 0; i < screens.size(); ++i) {
+        QJsonObject scrn = screens[i].toObject();
+        QJsonArray windows = scrn.value("wndInfo").toArray();
+        const qint64 scrnID = scrn.value("scrnID").toVariant().toLongLong();
+        windows.append(window(scrnID * 100 + 9, kCrop, QRect(0, 540, 480, 270), windows.size() + 1));
+        scrn.insert("wndInfo", windows);
+        screens[i] = scrn;
+    }
+    state.insert("screens", screens);
+    QJsonArray signalList = state.value("signals").toArray();
+    signalList.append(signal(kCrop, "alpha-crop", kSignalA));
+    state.insert("signals", signalList);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", state}}));
+    QVERIFY(enter());
+    QVERIFY(CSignalListWidgetJob().getSigSrcGroupInfo(true)); // rather than the next 5 s poll
+    QTRY_VERIFY(CSignalSource::getInstance()->IsClipSignal(kCrop));
+    // The page has read the other wall too (a window push for it, say).
+    QCOMPARE(CSender::getInstance().getOneScrn(0, kSouth, true), 0);
+    QTRY_VERIFY(data()->getScrnWnd(kSouth, kSouth * 100 + 9).has_value());
+    QVERIFY(m_manager.clearFrames());
+
+    QStringList question;
+    QTimer accept;
+    connect(&accept, &QTimer::timeout, this, [&] {
+        if (auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            for (QLabel* label : dlg->findChildren<QLabel*>())
+                question << label->text();
+            dlg->accept();
+        }
+    });
+    accept.start(20);
+    page()->signalListWidget()->OnDeleteClipSignal(kCrop);
+    accept.stop();
+    const QString asked = question.join(' ');
+    QVERIFY(asked.contains(QStringLiteral("north、south")) || asked.contains(QStringLiteral("south、north")));
+    QSet<QString> closed;
+    for (const QJsonObject& body : m_manager.bodies(1523))
+        closed << QStringLiteral("%1/%2").arg(body.value("scrnID").toVariant().toLongLong())
+                      .arg(body.value("wndID").toVariant().toLongLong());
+    QCOMPARE(closed, (QSet<QString>{QStringLiteral("11/1109"), QStringLiteral("12/1209")}));
+    QCOMPARE(codes({1523, 1554, 1501, 3027}), (QList<int>{1523, 1523, 1554, 3027}));
 }
 
 void tst_WallPage::mainRoad()

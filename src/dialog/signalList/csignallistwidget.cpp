@@ -423,9 +423,19 @@ void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
     CDeleteConfirmDlg confirm(tr("删除裁剪信号源"), question);
     if (confirm.exec() != 1)
         return;
+    // Each window is closed on its own screen: the windows may lie on any
+    // screen the page has read, not only on the current one.
     CScrnWidgetJob wndJob(m_pScrnData);
-    for (qint64 wndID : wndIDs)
-        wndJob.deleteWnd(wndID);
+    std::vector<sScrnSwitchBtn> screens;
+    m_pScrnData->getScrnList(screens);
+    for (qint64 wndID : wndIDs) {
+        qint64 scrnID = m_pScrnData->getCurScrnID();
+        for (const sScrnSwitchBtn& screen : screens) {
+            if (m_pScrnData->getScrnWnd(screen.scrnID, wndID))
+                scrnID = screen.scrnID;
+        }
+        wndJob.deleteWnd(scrnID, wndID);
+    }
     // The basic list is what the workspace observer reads (the full list
     // 1501 reaches no one).
     CScrnDataGetJob().getScrnBasicList(false);

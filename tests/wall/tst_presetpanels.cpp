@@ -19,6 +19,7 @@
 #include "sender/csender.h"
 #include "testlink.h"
 #include "toastprobe.h"
+#include "ui/ctabbutton.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctreeview.h"
 #include "ui/lineedit.h"
@@ -459,7 +460,9 @@ void tst_PresetPanels::pushes()
 
 void tst_PresetPanels::loopRowsInNameOrder()
 {
-    m_panel->switchToLoop();
+    QTest::mouseClick(m_panel->loopButton(), Qt::LeftButton);
+    QVERIFY(loops()->isVisible());
+    QVERIFY(!m_panel->sceneButton()->isChecked());
     QVERIFY(!loops()->isEmptyShown());
     QStringList names;
     QList<bool> running;

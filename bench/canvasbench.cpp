@@ -73,6 +73,10 @@ public:
     {
         if (m_depth > 0 || !m_clock.isValid())
             return dispatch(receiver, event);
+        // Classified before dispatching: a deferred delete ends the receiver.
+        const bool isItem = qobject_cast<CScrnWndWidget*>(receiver) != nullptr;
+        const bool isWindowUpdate = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                                    && event->type() == QEvent::UpdateRequest;
         QElapsedTimer busy;
         busy.start();
         const bool handled = dispatch(receiver, event);
@@ -82,10 +86,9 @@ public:
             m_busyNs[size_t(tick)] += ns;
             // Where the time goes: the items' own paints (compose, upload,
             // draw into their buffers) and the window's composition of them.
-            if (qobject_cast<CScrnWndWidget*>(receiver))
+            if (isItem)
                 m_itemNs += ns;
-            else if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
-                     && event->type() == QEvent::UpdateRequest)
+            else if (isWindowUpdate)
                 m_windowNs += ns;
         }
         return handled;

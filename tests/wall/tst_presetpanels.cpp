@@ -375,6 +375,13 @@ void tst_PresetPanels::doubleClickApplies()
 
 void tst_PresetPanels::withoutRightNothingEdits()
 {
+    // Until the page passes the operator's right, nothing is editable.
+    CScrnSceneWidget fresh(m_data.get());
+    fresh.updateSceneList();
+    QVERIFY(!std::unique_ptr<QMenu>(fresh.buildSceneMenu(fresh.sceneModel()->index(0, 0))));
+    QVERIFY(!fresh.loopWidget()->loopButton()->isEnabled());
+    QVERIFY(!fresh.treeView()->isEnabled());
+
     m_panel->setEnableCtl(false);
     QVERIFY(!std::unique_ptr<QMenu>(m_panel->buildSceneMenu(row("所有场景", "gamma"))));
     m_panel->onCurrentChanged(row("所有场景", "gamma"));

@@ -73,6 +73,10 @@ public:
     {
         if (m_depth > 0 || !m_clock.isValid())
             return dispatch(receiver, event);
+        // Classified before dispatching: a deferred delete ends the receiver.
+        const bool isItem = qobject_cast<CScrnWndWidget*>(receiver) != nullptr;
+        const bool isWindowUpdate = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                                    && event->type() == QEvent::UpdateRequest;
         QElapsedTimer busy;
         busy.start();
         const bool handled = dispatch(receiver, event);
@@ -82,10 +86,9 @@ public:
             m_busyNs[size_t(tick)] += ns;
             // Where the time goes: the items' own paints (compose, upload,
             // draw into their buffers) and the window's composition of them.
-            if (qobject_cast<CScrnWndWidget*>(receiver))
+            if (isItem)
                 m_itemNs += ns;
-            else if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
-                     && event->type() == QEvent::UpdateRequest)
+            else if (isWindowUpdate)
                 m_windowNs += ns;
         }
         return handled;
@@ -93,8 +96,6 @@ public:
 
     void startMeasuring(int seconds)
     {
-        m_itemNs = 0;
-        m_windowNs = 0;
         m_busyNs.assign(size_t(seconds * 1000 / kTickMs), 0);
         m_clock.start();
     }
@@ -117,34 +118,6 @@ private:
     qint64 m_itemNs = 0;
     qint64 m_windowNs = 0;
 };
-
-struct TickStats
-{
-    double meanMs = 0;
-    double p95Ms = 0;
-    size_t ticks = 0;
-};
-
-TickStats tickStats(std::vector<qint64> busy)
-{
-    TickStats stats;
-    double sumMs = 0;
-    for (qint64 ns : busy)
-        sumMs += ns / 1e6;
-    std::sort(busy.begin(), busy.end());
-    stats.ticks = busy.size();
-    stats.meanMs = busy.empty() ? 0 : sumMs / busy.size();
-    stats.p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
-    return stats;
-}
-
-void runFor(QApplication& app, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms)
-        app.processEvents(QEventLoop::AllEvents, 50);
-}
 
 } // namespace
 
@@ -192,7 +165,10 @@ int main(int argc, char** argv)
     CRenderThread::getInstance()->startRender();
 
     // Let the streams open and the first frames arrive, then measure.
-    runFor(app, 3000);
+    QElapsedTimer warmup;
+    warmup.start();
+    while (warmup.elapsed() < 3000)
+        app.processEvents(QEventLoop::AllEvents, 50);
     QString renderer = QStringLiteral("unknown");
     if (CScrnWndWidget* item = canvas.wndItems().value(0)) {
         item->makeCurrent();
@@ -207,39 +183,51 @@ int main(int argc, char** argv)
     app.exec();
     const double previewCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
 
-    const TickStats wallStats = tickStats(app.busyNs());
-    const double ticks = wallStats.ticks == 0 ? 1.0 : double(wallStats.ticks);
-    const double itemMs = app.itemNs() / 1e6 / ticks;
-    const double windowMs = app.windowNs() / 1e6 / ticks;
-    canvas.deleteAllScrnWnd();
-    canvas.hide();
-
-    // The preview strip across a 1920 px window: 8 tiles of the same streams.
-    CPreviewListWidget strip;
-    strip.resize(1920, 126);
-    strip.show();
-    strip.updateLayout();
-    strip.setPreview();
-    runFor(app, 3000);
-    app.startMeasuring(seconds);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-    const TickStats stripStats = tickStats(app.busyNs());
-    const int stripTiles = strip.countPerPage();
+    std::vector<qint64> busy = app.busyNs();
+    double sumMs = 0;
+    for (qint64 ns : busy)
+        sumMs += ns / 1e6;
+    std::sort(busy.begin(), busy.end());
+    const double meanMs = busy.empty() ? 0 : sumMs / busy.size();
+    const double p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
 
     CRenderThread::getInstance()->closeRender();
+    canvas.deleteAllScrnWnd();
     CFrame::getInstance()->closeAll(5000);
 
     const double decodeCpu = decodeOnlyCpu(url, kWindows, seconds);
     std::printf("GL renderer: %s\n", qPrintable(renderer));
     std::printf("windows: %d on 3840x2160 at %dx%d px, %d s, %zu ticks of %d ms\n", kWindows, canvas.width(),
-                canvas.height(), seconds, wallStats.ticks, kTickMs);
-    std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", wallStats.meanMs, wallStats.p95Ms);
-    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", itemMs, windowMs);
-    std::printf("preview strip: %d tiles at 1920 px, GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", stripTiles,
-                stripStats.meanMs, stripStats.p95Ms);
+                canvas.height(), seconds, busy.size(), kTickMs);
+    std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", meanMs, p95Ms);
+    const double ticks = busy.empty() ? 1.0 : double(busy.size());
+    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", app.itemNs() / 1e6 / ticks,
+                app.windowNs() / 1e6 / ticks);
     std::printf("CPU per stream: canvas %.1f %% of a core, decode only %.1f %% (ratio %.2f)\n",
                 100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows,
                 decodeCpu > 0 ? previewCpu / decodeCpu : 0.0);
+
+    // The preview strip as wide as a 1920-px screen: eight tiles per page.
+    CPreviewListWidget strip;
+    strip.resize(1920, 126);
+    strip.show();
+    strip.updateLayout();
+    CRenderThread::getInstance()->startRender();
+    warmup.restart();
+    while (warmup.elapsed() < 3000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    app.startMeasuring(seconds);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    busy = app.busyNs();
+    sumMs = 0;
+    for (qint64 ns : busy)
+        sumMs += ns / 1e6;
+    std::sort(busy.begin(), busy.end());
+    std::printf("preview strip: %d tiles at 1920 px, GUI thread per tick: mean %.2f ms, p95 %.2f ms\n",
+                strip.countPerPage(), busy.empty() ? 0 : sumMs / busy.size(),
+                busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6);
+    CRenderThread::getInstance()->closeRender();
+    CFrame::getInstance()->closeAll(5000);
     return 0;
 }

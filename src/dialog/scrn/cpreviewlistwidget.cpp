@@ -28,7 +28,11 @@ CPreviewListWidget::CPreviewListWidget(QWidget* parent)
     : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
+    // The strip follows the page's width and fits its tiles to it; the tiles
+    // of the last layout must not hold the page (or the window) wide.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_pStackLayout = new QStackedLayout(this);
+    m_pStackLayout->setSizeConstraint(QLayout::SetNoConstraint);
 
     m_pEmptyWidget = new QWidget(this);
     m_pEmptyWidget->setObjectName(QStringLiteral("previewListWidget"));

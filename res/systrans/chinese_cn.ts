@@ -623,8 +623,8 @@
         <translation>设备节点</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM绑定</translation>
+        <source>KVM信号源</source>
+        <translation>KVM信号源</translation>
     </message>
     <message>
         <source>音视频绑定</source>

@@ -714,8 +714,8 @@
         <translation>Node</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM binding</translation>
+        <source>KVM信号源</source>
+        <translation>KVM source</translation>
     </message>
     <message>
         <source>音视频绑定</source>

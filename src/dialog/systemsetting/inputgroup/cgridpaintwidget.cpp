@@ -192,6 +192,8 @@ void CGridPaintWidget::mousePressEvent(QMouseEvent* event)
     const int index = calPositionIndex(pos.x(), pos.y());
     if (index < 0)
         return;
+    // The pointer is where it presses, also when no move came first (after a dialog).
+    m_nCurHoverIndex = index;
     if (lookDeletePosition(index, pos.x(), pos.y())) {
         setDeleteState(e_DeleteDown);
     } else if (index != m_nCurScrnIndex) {

@@ -8,6 +8,10 @@
 #include "core/ckvmbindwidgetdata.h"
 #include "core/csignalsource.h"
 #include "core/dragpayload.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/cshellpage.h"
+#include "dialog/cshellrights.h"
+#include "dialog/csystemsetwidget.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
@@ -20,13 +24,16 @@
 #include "dialog/systemsetting/inputgroup/ckvmnodelistwidget.h"
 #include "dialog/systemsetting/inputgroup/ckvmsigsrcbindwidget.h"
 #include "dialog/systemsetting/inputgroup/cvideobindpaintwidget.h"
+#include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "fakemanagerprocess.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
 #include "testlink.h"
 #include "toastprobe.h"
+#include "ui/cborderbutton.h"
 #include "ui/clistview.h"
+#include "ui/ctabbutton.h"
 #include "ui/cresearchedit.h"
 #include "ui/lineedit.h"
 
@@ -151,6 +158,10 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
+    // The start option
+    void extendedSettingsAddTheBindingTabs_data();
+    void extendedSettingsAddTheBindingTabs();
+
     // KVM signal sources
     void gridGeometry_data();
     void gridGeometry();
@@ -210,6 +221,7 @@ void tst_bindpages::cleanup()
     m_kvm.reset();
     m_av.reset();
     closeToasts();
+    CConfig::getInstance()->setModuleRights(KorvaneRights());
     for (int code : {3018, 3029, 3023, 3033, 3034})
         m_manager.clearReply(code);
 }
@@ -250,6 +262,68 @@ CAudioVideoBindWidget* tst_bindpages::showAvPage()
     m_av->videoWidget()->repaint();
     m_manager.clearFrames();
     return m_av.get();
+}
+
+// ---------------------------------------------------------------- start option
+
+void tst_bindpages::extendedSettingsAddTheBindingTabs_data()
+{
+    QTest::addColumn<bool>("extended");
+    QTest::addColumn<int>("signalRight");
+    QTest::newRow("off") << false << 0;
+    QTest::newRow("on, full control") << true << 0;
+    QTest::newRow("on, read only") << true << 1;
+    QTest::newRow("on, hidden") << true << 2;
+}
+
+void tst_bindpages::extendedSettingsAddTheBindingTabs()
+{
+    QFETCH(bool, extended);
+    QFETCH(int, signalRight);
+    KorvaneRights rights;
+    rights.signalRights = signalRight;
+    CConfig::getInstance()->setModuleRights(rights);
+    CPageRegistry::setExtendedSettings(extended);
+    CSystemSetWidget settings;
+    CPageRegistry::setExtendedSettings(false);
+    settings.resize(1400, 800);
+    settings.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&settings));
+    settings.SetModuleRights();
+
+    // Import and export of the camera page come with the option.
+    auto* cameras = qobject_cast<CIpcSignalSrcWidget*>(settings.tabPage(CShellRights::e_ipcTab));
+    QVERIFY(cameras);
+    int shownButtons = 0;
+    for (CBorderButton* button : cameras->findChildren<CBorderButton*>())
+        shownButtons += button->isVisibleTo(cameras) ? 1 : 0;
+    QCOMPARE(shownButtons, extended ? 5 : 3);
+    if (!extended) {
+        QCOMPARE(settings.tabCount(), 6);
+        return;
+    }
+    QCOMPARE(settings.tabCount(), 8);
+    QCOMPARE(settings.tabButton(CShellRights::e_kvmBindTab)->text(), QStringLiteral("KVM信号源"));
+    QCOMPARE(settings.tabButton(CShellRights::e_avBindTab)->text(), QStringLiteral("音视频绑定"));
+    auto* kvm = qobject_cast<CKvmSigSrcBindWidget*>(settings.tabPage(CShellRights::e_kvmBindTab));
+    auto* av = qobject_cast<CAudioVideoBindWidget*>(settings.tabPage(CShellRights::e_avBindTab));
+    QVERIFY(kvm && av);
+    const bool hidden = signalRight == 2;
+    QCOMPARE(settings.tabButton(CShellRights::e_kvmBindTab)->isHidden(), hidden);
+    QCOMPARE(settings.tabButton(CShellRights::e_avBindTab)->isHidden(), hidden);
+    if (hidden)
+        return;
+    QCOMPARE(kvm->layoutWidget()->saveButton()->isEnabled(), signalRight == 0);
+    QCOMPARE(av->resetButton()->isEnabled(), signalRight == 0);
+    // Entering a tab fetches its data.
+    QVERIFY(m_manager.clearFrames());
+    settings.switch2KvmBind();
+    QTRY_COMPARE(m_manager.frameCount(3030), 1);
+    QTRY_COMPARE(kvm->data()->getKvmModel()->rowCount(), 2);
+    settings.switch2AvBind();
+    QTRY_COMPARE(m_manager.frameCount(3022), 1);
+    QTRY_COMPARE(av->data()->getCount(), 3);
+    QCOMPARE(m_manager.frameCount(3030), 1); // the hidden KVM page asks for nothing more
 }
 
 // ---------------------------------------------------------------- KVM

@@ -20,6 +20,17 @@ CAudioBindPaintWidget::CAudioBindPaintWidget(CAudioVideoBindWidgetData* pData, Q
     initPosition();
 }
 
+void CAudioBindPaintWidget::setEnableCtl(bool enable)
+{
+    m_bDragRight = enable;
+    if (!enable) {
+        // Read-only shows no selection it could not have made.
+        m_nCurIndex = -1;
+        m_isMoving = false;
+    }
+    update();
+}
+
 void CAudioBindPaintWidget::initPosition()
 {
     m_vAudioInfo = m_pData->getAudioInfo();

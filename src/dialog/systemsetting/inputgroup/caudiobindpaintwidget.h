@@ -19,7 +19,7 @@ class CAudioBindPaintWidget : public QWidget
 public:
     CAudioBindPaintWidget(CAudioVideoBindWidgetData* pData, QWidget* parent = nullptr);
 
-    void setEnableCtl(bool enable) { m_bDragRight = enable; }
+    void setEnableCtl(bool enable);
     // Tile rectangles for the current width and data; sets the height.
     void initPosition();
     int calPositionIndex(int x, int y) const;

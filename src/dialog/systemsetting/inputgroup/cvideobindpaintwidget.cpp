@@ -171,7 +171,8 @@ void CVideoBindPaintWidget::paintEvent(QPaintEvent* event)
 
         const QRectF reset(x + (m_nCellFixedWidth - m_nResetSize) / 2.0, y + (m_nCellFixedHeight - m_nResetSize) / 2.0,
                            m_nResetSize, m_nResetSize);
-        if (entry.audioEncoderIP == entry.videoEncoderIP) {
+        // Read-only, the icons look as they act: they do nothing.
+        if (entry.audioEncoderIP == entry.videoEncoderIP || !m_bEditable) {
             SvgIcon::paintCentred(&painter, QStringLiteral(":/res/res/image/syssetting/reset_disable.svg"), reset);
             continue;
         }

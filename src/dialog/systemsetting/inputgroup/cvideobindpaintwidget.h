@@ -3,8 +3,8 @@
 // video input, showing the audio bound to it and a reset icon that unbinds
 // it. An audio tile dropped on a video tile ("audioBind") asks to bind them.
 //
-// Read-only (setEnableCtl(false)): drops are refused and the reset icons
-// neither highlight nor unbind.
+// Read-only (setEnableCtl(false)): drops are refused and the reset icons are
+// drawn disabled and neither highlight nor unbind.
 
 #include <QRect>
 #include <QWidget>

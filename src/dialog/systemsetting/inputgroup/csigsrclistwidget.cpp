@@ -53,9 +53,11 @@ CSigSrcListWidget::CSigSrcListWidget(CSignalGroupWidgetData* data, QWidget* pare
         search->setFixedHeight(28);
         search->setPlaceholderText(tr("搜索"));
         list = new CListView(false, page);
+        list->setObjectName(QStringLiteral("sigSrcGroupList"));
         list->setDeleteBtnEnable(false);
         list->SetPressedWitchItem(true);
         list->setDragDropMode(QAbstractItemView::DragOnly);
+        list->setDropIndicatorShown(false); // nothing is dropped here
         list->setIconSize(QSize(26, 14));
         list->SetDelegateBgColor(QColor(54, 58, 64));
         list->SetShowIpTips(true, false);

@@ -24,6 +24,8 @@
 #include "testlink.h"
 #include "toastprobe.h"
 #include "ui/clistview.h"
+#include "ui/cresearchedit.h"
+#include "ui/ctabbutton.h"
 #include "ui/lineedit.h"
 
 #include <QMenu>
@@ -122,6 +124,9 @@ private slots:
     void gridPointerAndMenuAtTheClick();
     void readOnlyTakesNoEdits();
     void createRenameAndDeleteSendTheirKeys();
+    void groupLimitIsCheckedBeforeTheDialog_data();
+    void groupLimitIsCheckedBeforeTheDialog();
+    void sourceTabsEmptyTheirSearch();
 
 private:
     void loadDemoIntoPage();
@@ -564,6 +569,58 @@ void tst_inputgrouppage::createRenameAndDeleteSendTheirKeys()
     m_page->deleteGroup(351);
     QVERIFY(warned);
     QCOMPARE(int(m_page->data()->getSigSrcGroupInfo()->size()), 4);
+}
+
+void tst_inputgrouppage::groupLimitIsCheckedBeforeTheDialog_data()
+{
+    QTest::addColumn<int>("groups");
+    QTest::addColumn<bool>("dialogOpens");
+    QTest::newRow("127") << 127 << true;
+    QTest::newRow("128") << 128 << false;
+}
+
+void tst_inputgrouppage::groupLimitIsCheckedBeforeTheDialog()
+{
+    QFETCH(int, groups);
+    QFETCH(bool, dialogOpens);
+    std::vector<sSignalGroupInfo>& copy = *m_page->data()->getSigSrcGroupInfo();
+    for (int i = 0; i < groups; ++i) {
+        sSignalGroupInfo group;
+        group.groupID = 1000 + i;
+        group.groupName = QStringLiteral("G%1").arg(i).toStdString();
+        copy.push_back(group);
+    }
+    bool opened = false;
+    answerNext<QDialog>([&opened](QDialog* dialog) {
+        opened = qobject_cast<CNewGroupItemDlg*>(dialog) != nullptr;
+        dialog->reject();
+    });
+    m_page->addGroup();
+    QCOMPARE(opened, dialogOpens);
+    QCOMPARE(m_manager.frameCount(3004), 0);
+}
+
+void tst_inputgrouppage::sourceTabsEmptyTheirSearch()
+{
+    loadDemoIntoPage();
+    CSigSrcListWidget* lists = m_page->sigSrcListWidget();
+    QCOMPARE(lists->currentTab(), 0);
+    QVERIFY(lists->signalButton()->isChecked());
+    lists->ipcButton()->click();
+    QCOMPARE(lists->currentTab(), 1);
+    QVERIFY(lists->ipcButton()->isChecked() && !lists->signalButton()->isChecked());
+    QStandardItemModel* cameras = m_page->data()->getIpcModel();
+    const int all = cameras->rowCount();
+    lists->ipcSearch()->setText(QStringLiteral("门")); // the demo's gate cameras
+    QVERIFY(cameras->rowCount() > 0 && cameras->rowCount() < all);
+    lists->signalButton()->click();
+    lists->ipcButton()->click();
+    QVERIFY(lists->ipcSearch()->text().isEmpty());
+    QCOMPARE(cameras->rowCount(), all);
+    // Clicking the current tab changes nothing.
+    lists->ipcSearch()->setText(QStringLiteral("门"));
+    lists->ipcButton()->click();
+    QCOMPARE(lists->ipcSearch()->text(), QStringLiteral("门"));
 }
 
 QTEST_MAIN(tst_inputgrouppage)

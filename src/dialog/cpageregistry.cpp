@@ -7,6 +7,7 @@
 #include "cshellpage.h"
 #include "dialog/systemsetting/inputgroup/caudiovideobindwidget.h"
 #include "dialog/systemsetting/inputgroup/ckvmsigsrcbindwidget.h"
+#include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
@@ -61,7 +62,14 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page] { page->SetModuleRights(); }, {}, {}});
         };
     case e_signalGroupPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSignalSrcGroupWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
+        };
     case e_ipcPage:
         return [](QWidget* parent) {
             auto* page = new CIpcSignalSrcWidget(parent);

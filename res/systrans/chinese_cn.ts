@@ -2762,4 +2762,46 @@
         <translation>音视频数据已被修改</translation>
     </message>
 </context>
+<context>
+    <name>IpcCtrlWidget</name>
+    <message>
+        <source>IPC列表</source>
+        <translation>IPC列表</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>账号或密码错误</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>登录成功</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>账号密码更新失败</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>登录失败</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlList</name>
+    <message>
+        <source>操作列表</source>
+        <translation>操作列表</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>移动幅度</source>
+        <translation>移动幅度</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>缩放</translation>
+    </message>
+</context>
 </TS>

@@ -2853,4 +2853,46 @@
         <translation>Audio and video data have been modified.</translation>
     </message>
 </context>
+<context>
+    <name>IpcCtrlWidget</name>
+    <message>
+        <source>IPC列表</source>
+        <translation>IPCs</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>Incorrect account or password.</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>Login successful.</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>Failed to update password.</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>Login failed.</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlList</name>
+    <message>
+        <source>操作列表</source>
+        <translation>Operations</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>移动幅度</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Zoom</translation>
+    </message>
+</context>
 </TS>

@@ -82,6 +82,7 @@ private slots:
     void newLedWallSavedUnchanged();
     void lcdWallWithADroppedNode();
     void markAndTestStopInOrderOnReturn();
+    void refusedStartUnchecksAndWarns_data();
     void refusedStartUnchecksAndWarns();
     void unsavedWallIsNeverMarked();
     void ctrlRightClickSendsTheBoundedBlankout();
@@ -261,20 +262,47 @@ void tst_walleditorlink::markAndTestStopInOrderOnReturn()
     QVERIFY(!test->isChecked());
 }
 
+void tst_walleditorlink::refusedStartUnchecksAndWarns_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QJsonValue>("rule");
+    const QJsonValue refused = QJsonObject{{"reply", QJsonObject{{"res", -1}}}};
+    const QJsonValue unanswered = QStringLiteral("noreply");
+    QTest::newRow("marking refused") << 1549 << QStringLiteral("开始输出标识") << refused;
+    QTest::newRow("marking unanswered") << 1549 << QStringLiteral("开始输出标识") << unanswered;
+    QTest::newRow("test refused") << 1548 << QStringLiteral("开始输出测试") << refused;
+}
+
 void tst_walleditorlink::refusedStartUnchecksAndWarns()
 {
-    QVERIFY(m_manager.queueReply(1549, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QFETCH(int, code);
+    QFETCH(QString, startText);
+    QFETCH(QJsonValue, rule);
+    QVERIFY(m_manager.queueReply(code, rule));
+    // The 2000 ms wait of a start, shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
     m_editor->openAndSetScrn(kLcdHallID);
-    QPushButton* mark = buttonWithText(shownPage(), QStringLiteral("开始输出标识"));
+    QPushButton* button = buttonWithText(shownPage(), startText);
     QString warning;
     whenModal([&warning](QDialog* dialog) {
+        if (auto* colours = qobject_cast<COutputTestDlg*>(dialog)) {
+            buttonWithText(colours, QStringLiteral("确定"))->click();
+            whenModal([&warning](QDialog* box) {
+                warning = textsOf(box);
+                box->reject();
+            });
+            return;
+        }
         warning = textsOf(dialog);
         dialog->reject();
     });
-    mark->click();
+    button->click();
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
     QVERIFY2(warning.contains(QStringLiteral("设置失败")), qPrintable(warning));
-    QVERIFY(!mark->isChecked());
-    QCOMPARE(mark->text(), QStringLiteral("开始输出标识"));
+    QVERIFY(!button->isChecked());
+    QCOMPARE(button->text(), startText);
+    QCOMPARE(m_manager.frameCount(code), 1);
 }
 
 void tst_walleditorlink::unsavedWallIsNeverMarked()

@@ -2,6 +2,8 @@
 // rebuild does to bindings, the 16:9 layout of the canvas, and drops.
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QTimer>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalSpy>
@@ -90,6 +92,7 @@ private slots:
     void canvasGeometry();
     void drops();
     void ctrlRightClick();
+    void unbindThroughTheDeleteSpot();
 };
 
 void TestLcdWall::formLoadsNewWall()
@@ -263,6 +266,35 @@ void TestLcdWall::ctrlRightClick()
     QTest::mouseClick(&canvas, Qt::RightButton, Qt::ControlModifier, canvas.cellRect(1).center().toPoint());
     QCOMPARE(blankout.count(), 1);
     QCOMPARE(blankout.at(0).at(0).value<qint64>(), qint64(502));
+}
+
+void TestLcdWall::unbindThroughTheDeleteSpot()
+{
+    CSpliceSettingsWidgetData data;
+    fillNodes(data);
+    sScrnLayoutInfo wall = lcdWall(1, 2, 1920, 1080);
+    wall.vChannelInfo[1].decoderID = 502;
+    wall.vChannelInfo[1].decoderIP = "127.0.0.22";
+    CLcdPaintWidget canvas(wall, &data);
+    canvas.resize(1000, 600);
+    canvas.updateLcdPaint();
+    canvas.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&canvas));
+    const QRectF cell = canvas.cellRect(1);
+    const QPoint spot(int(cell.right()) - 10, int(cell.top()) + 10);
+    QTest::mouseMove(&canvas, cell.center().toPoint());
+    QTest::mouseMove(&canvas, spot);
+    QSignalSpy changed(&canvas, &CLcdPaintWidget::sigUpdateDecoderList);
+    QTimer::singleShot(0, &canvas, [] {
+        auto* confirm = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        QVERIFY(confirm);
+        confirm->accept();
+    });
+    QTest::mouseClick(&canvas, Qt::LeftButton, Qt::NoModifier, spot);
+    QCOMPARE(wall.vChannelInfo[1].decoderID, qint64(-1));
+    QVERIFY(wall.vChannelInfo[1].decoderIP.empty());
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(ids(data.getNodeList().vNotusedNode), (QList<qint64>{502, 503, 504}));
 }
 
 QTEST_MAIN(TestLcdWall)

@@ -379,7 +379,7 @@ void CLedPaintWidget::dragStep(const QPointF& globalPos)
     channel->y = T;
     channel->w = R - L;
     channel->h = B - T;
-    emit sigCurChannelClicked(channel->index);
+    emit sigCurChannelClicked(m_nCurScrnIndex + 1);
     update();
 }
 
@@ -405,7 +405,7 @@ void CLedPaintWidget::mousePressEvent(QMouseEvent* event)
         m_mouseFlag = hitTest(pos);
         if (p != m_nCurScrnIndex) {
             m_nCurScrnIndex = p;
-            emit sigCurChannelClicked(m_scrnData.vChannelInfo[size_t(p)].index);
+            emit sigCurChannelClicked(p + 1);
             update();
         }
     } else if (event->button() == Qt::RightButton && event->modifiers() == Qt::ControlModifier) {

@@ -89,6 +89,7 @@ private slots:
     void formBuildsTheScreens();
     void rowsTypedReleaseBindings();
     void formNeverDividesByZero();
+    void nameCutToSixteenLocalBytes();
     void canvasGeometry();
     void drops();
     void ctrlRightClick();
@@ -188,6 +189,22 @@ void TestLcdWall::formNeverDividesByZero()
     canvas.updateLcdPaint();
     canvas.grab(); // paints nothing, divides by nothing
     QVERIFY(canvas.frameRect().isNull());
+}
+
+void TestLcdWall::nameCutToSixteenLocalBytes()
+{
+    CSpliceSettingsWidgetData data;
+    sScrnLayoutInfo wall = lcdWall(2, 2, 1920, 1080);
+    CLCDScrnSettingsWidget form(wall, &data);
+    form.initLcdSettingsData();
+    QSignalSpy repaint(&form, &CLCDScrnSettingsWidget::sigUpdateLcdScrnPaint);
+    form.scrnNameChanged(QStringLiteral("一二三四五六七八九"));
+    QCOMPARE(QString::fromStdString(wall.scrnName), QStringLiteral("一二三四五六七八"));
+    form.scrnNameChanged(QStringLiteral("ab一二三四五六七"));
+    QCOMPARE(QString::fromStdString(wall.scrnName), QStringLiteral("ab一二三四五六七"));
+    form.scrnNameChanged(QStringLiteral("abc一二三四五六七"));
+    QCOMPARE(QString::fromStdString(wall.scrnName), QStringLiteral("abc一二三四五六")); // never half a character
+    QCOMPARE(repaint.count(), 3);
 }
 
 void TestLcdWall::canvasGeometry()

@@ -78,6 +78,7 @@ private slots:
     void saveChecks();
     void saveShowsTheFirstFailureAndSendsNothing();
     void readOnlyKeepsReturn();
+    void returnDropsTheUnsavedChanges();
     void canvasClickSelectsByPosition();
 };
 
@@ -258,6 +259,29 @@ void TestWallEditor::readOnlyKeepsReturn()
     QSignalSpy returned(&editor, &CSingleScrnSetWidget::sigSwitch2ScrnGroup);
     back->click();
     QCOMPARE(returned.count(), 1);
+}
+
+void TestWallEditor::returnDropsTheUnsavedChanges()
+{
+    CSpliceSettingsWidgetData data;
+    sScrnLayoutInfo wall = ledWall(15, "C");
+    data.addScrnLayoutInfo(wall);
+    CSingleScrnSetWidget editor(&data);
+    editor.openAndSetScrn(15);
+    editor.show();
+    auto* form = editor.findChild<CLEDScrnSettingsWidget*>();
+    form->scrnNameChanged(QStringLiteral("D"));
+    form->clearChannelbind();
+    QCOMPARE(editor.currentScrn().scrnName, std::string("D"));
+    QSignalSpy back(&editor, &CSingleScrnSetWidget::sigSwitch2ScrnGroup);
+    shownButton(editor, QStringLiteral("greyButton"))->click();
+    QCOMPARE(back.count(), 1);
+    sScrnLayoutInfo kept;
+    QVERIFY(data.getScrnGroup(kept, 15));
+    QCOMPARE(kept.scrnName, std::string("C"));
+    // Opened again, the wall shows as the data object holds it.
+    editor.openAndSetScrn(15);
+    QCOMPARE(editor.currentScrn().scrnName, std::string("C"));
 }
 
 void TestWallEditor::canvasClickSelectsByPosition()

@@ -2179,48 +2179,16 @@
         <translation>开始输出标识</translation>
     </message>
     <message>
-        <source>停止输出标识</source>
-        <translation>停止输出标识</translation>
-    </message>
-    <message>
         <source>开始输出测试</source>
         <translation>开始输出测试</translation>
-    </message>
-    <message>
-        <source>停止输出测试</source>
-        <translation>停止输出测试</translation>
     </message>
     <message>
         <source>清空绑定节点</source>
         <translation>清空绑定节点</translation>
     </message>
-    <message>
-        <source>是否清空当前屏组所有绑定节点?</source>
-        <translation>是否清空当前屏组所有绑定节点?</translation>
-    </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>请先保存屏组</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>设置失败</translation>
-    </message>
 </context>
 <context>
     <name>CLedPaintWidget</name>
-    <message>
-        <source>屏组管理</source>
-        <translation>屏组管理</translation>
-    </message>
-    <message>
-        <source>从左侧节点列表选择节点拖入此绑定</source>
-        <translation>从左侧节点列表选择节点拖入此绑定</translation>
-    </message>
-    <message>
-        <source>未设置</source>
-        <translation>未设置</translation>
-    </message>
     <message>
         <source>删除绑定节点</source>
         <translation>删除绑定节点</translation>

@@ -2270,48 +2270,16 @@
         <translation>Show output ID</translation>
     </message>
     <message>
-        <source>停止输出标识</source>
-        <translation>Hide output ID</translation>
-    </message>
-    <message>
         <source>开始输出测试</source>
         <translation>Start output test</translation>
-    </message>
-    <message>
-        <source>停止输出测试</source>
-        <translation>Stop output test</translation>
     </message>
     <message>
         <source>清空绑定节点</source>
         <translation>Clear binding nodes</translation>
     </message>
-    <message>
-        <source>是否清空当前屏组所有绑定节点?</source>
-        <translation>Are you sure you want to clear all nodes of the current screen group?</translation>
-    </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>Please save the screen group.</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>Setting failed</translation>
-    </message>
 </context>
 <context>
     <name>CLedPaintWidget</name>
-    <message>
-        <source>屏组管理</source>
-        <translation>Video wall</translation>
-    </message>
-    <message>
-        <source>从左侧节点列表选择节点拖入此绑定</source>
-        <translation>Select a node from the left-side list and drag it here for binding.</translation>
-    </message>
-    <message>
-        <source>未设置</source>
-        <translation>Not set</translation>
-    </message>
     <message>
         <source>删除绑定节点</source>
         <translation>Delete binding node</translation>

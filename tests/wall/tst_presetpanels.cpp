@@ -10,6 +10,7 @@
 #include "dialog/scrn/clooptipswidget.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "fakemanagerprocess.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
@@ -149,6 +150,7 @@ private slots:
     void startWhileAnotherRuns();
     void stopFromRowAndTip();
     void emptyLoopsAndRights();
+    void loopEditorRereadsFirst();
     void loopTipShowsPlainTextAndSwallowsMouse();
     void switchWithoutReplyTakesNoEdits();
 
@@ -552,6 +554,36 @@ void tst_PresetPanels::emptyLoopsAndRights()
     QVERIFY(!loops()->stopLoop());
     QTest::qWait(50);
     QCOMPARE(m_manager.frameCount(1546), 0);
+}
+
+// The editor opens on the manager's current loops (a waited 1504 first) and
+// the list is rebuilt when it closes; an empty list still offers it.
+void tst_PresetPanels::loopEditorRereadsFirst()
+{
+    for (qint64 id : {kLoopOne, kLoopTwo, kLoopThree})
+        QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "loops"}, {"key", id}}));
+    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
+    m_panel->switchToLoop();
+    QTRY_VERIFY(loops()->isEmptyShown());
+    QVERIFY(loops()->loopButton()->isEnabled());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", loop(975, "e-loop", {kBeta})}}));
+    QVERIFY(m_manager.clearFrames());
+    int readsBeforeEditor = -1;
+    QSize editorSize;
+    {
+        ModalAnswer answer([&](CCustomDialog* dialog) {
+            if (auto* editor = qobject_cast<CLoopSetDlg*>(dialog)) {
+                readsBeforeEditor = m_manager.frameCount(1504);
+                editorSize = editor->size();
+            }
+            return false;
+        });
+        QTest::mouseClick(loops()->loopButton(), Qt::LeftButton);
+    }
+    QCOMPARE(readsBeforeEditor, 1);
+    QCOMPARE(editorSize, QSize(928, 682));
+    QVERIFY(!loops()->isEmptyShown());
+    QCOMPARE(loopRow(0)->name(), QStringLiteral("e-loop"));
 }
 
 void tst_PresetPanels::loopTipShowsPlainTextAndSwallowsMouse()

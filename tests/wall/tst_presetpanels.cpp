@@ -3,7 +3,6 @@
 // the loop tip, and which pushes the panel answers.
 #include "core/cscenemode.h"
 #include "core/cscrnwidgetdata.h"
-#include "dialog/customUI/ccustomdialog.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/scrn/cloopitemwidget.h"
@@ -12,6 +11,7 @@
 #include "dialog/scrn/cscrnscenewidget.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -34,7 +34,6 @@
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -78,36 +77,6 @@ QJsonObject installation()
         {"loops", QJsonArray{loop(kLoopThree, "c-loop", {kBeta}), loop(kLoopOne, "a-loop", {kAlpha, kBeta}),
                              loop(kLoopTwo, "b-loop", {kGamma, kAlpha})}}};
 }
-
-// Answers every modal kit dialog that opens while it lives: `act` sees the
-// dialog (it may fill it in) and says whether to press OK.
-class ModalAnswer : public QObject
-{
-public:
-    explicit ModalAnswer(std::function<bool(CCustomDialog*)> act)
-        : m_act(std::move(act))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<CCustomDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QStringList texts;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                texts << label->text();
-            seen << texts.join(QLatin1Char('|'));
-            if (m_act(dialog))
-                dialog->accept();
-            else
-                dialog->reject();
-        });
-        m_timer.start(20);
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::function<bool(CCustomDialog*)> m_act;
-};
 
 QStringList entryTexts(QMenu* menu)
 {
@@ -311,12 +280,9 @@ void tst_PresetPanels::menuRequests()
         QVERIFY(action);
         m_panel->runSceneAction(action);
     };
-    {
-        // The proposal is "分组001"; the operator keeps it.
-        ModalAnswer answer([](CCustomDialog*) { return true; });
-        run("所有场景", QString(), "新建分组");
-        QCOMPARE(answer.seen.size(), 1);
-    }
+    // The proposal is "分组001"; the operator keeps it.
+    answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) { dialog->accept(); });
+    run("所有场景", QString(), "新建分组");
     QTRY_COMPARE(bodies(1531).size(), 1);
     QCOMPARE(bodies(1531)[0].value("name").toString(), QStringLiteral("分组001"));
     QCOMPARE(bodies(1531)[0].value("scrnID").toVariant().toLongLong(), kWall);
@@ -331,20 +297,16 @@ void tst_PresetPanels::menuRequests()
     QCOMPARE(bodies(1545).size(), 1);
     QCOMPARE(bodies(1545)[0].value("groupID").toVariant().toLongLong(), kGroupOne);
 
-    {
-        ModalAnswer answer([](CCustomDialog* dialog) {
-            qobject_cast<CNewGroupItemDlg*>(dialog)->lineEdit()->setText(QStringLiteral("<b>delta</b>"));
-            return true;
-        });
-        run("所有场景", "gamma", "重命名");
-    }
+    answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) {
+        dialog->lineEdit()->setText(QStringLiteral("<b>delta</b>"));
+        dialog->accept();
+    });
+    run("所有场景", "gamma", "重命名");
     QCOMPARE(bodies(1511).size(), 1);
     QCOMPARE(bodies(1511)[0].value("name").toString(), QStringLiteral("<b>delta</b>"));
 
-    {
-        ModalAnswer refuse([](CCustomDialog*) { return false; });
-        run("g-one", QString(), "删除");
-    }
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->reject(); });
+    run("g-one", QString(), "删除");
     QCOMPARE(bodies(1510).size(), 0); // cancelled: nothing sent
 
     // Every success re-read the list, and the tree shows the result.
@@ -403,13 +365,13 @@ void tst_PresetPanels::deletePresetUsedByTwoLoops()
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"}, {"record", loop(974, "d-loop", {kGamma})}}));
     QString question;
-    {
-        ModalAnswer answer([](CCustomDialog* dialog) { return qobject_cast<CDeleteConfirmDlg*>(dialog) != nullptr; });
-        std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景", "alpha")));
-        m_panel->runSceneAction(entry(menu.get(), "删除"));
-        QCOMPARE(answer.seen.size(), 1);
-        question = answer.seen[0];
-    }
+    answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            question += label->text() + QLatin1Char('|');
+        dialog->accept();
+    });
+    std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景", "alpha")));
+    m_panel->runSceneAction(entry(menu.get(), "删除"));
     QVERIFY2(question.contains(QStringLiteral("a-loop、b-loop")) || question.contains(QStringLiteral("b-loop、a-loop")),
              qPrintable(question));
     QVERIFY(question.contains(QStringLiteral("以及上述轮巡")));
@@ -570,16 +532,12 @@ void tst_PresetPanels::loopEditorRereadsFirst()
     QVERIFY(m_manager.clearFrames());
     int readsBeforeEditor = -1;
     QSize editorSize;
-    {
-        ModalAnswer answer([&](CCustomDialog* dialog) {
-            if (auto* editor = qobject_cast<CLoopSetDlg*>(dialog)) {
-                readsBeforeEditor = m_manager.frameCount(1504);
-                editorSize = editor->size();
-            }
-            return false;
-        });
-        QTest::mouseClick(loops()->loopButton(), Qt::LeftButton);
-    }
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        readsBeforeEditor = m_manager.frameCount(1504);
+        editorSize = editor->size();
+        editor->reject();
+    });
+    QTest::mouseClick(loops()->loopButton(), Qt::LeftButton);
     QCOMPARE(readsBeforeEditor, 1);
     QCOMPARE(editorSize, QSize(928, 682));
     QVERIFY(!loops()->isEmptyShown());

@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -122,6 +123,7 @@ private slots:
     void loopEditorRereadsFirst();
     void loopTipShowsPlainTextAndSwallowsMouse();
     void switchWithoutReplyTakesNoEdits();
+    void buttonsPassAReleaseToThePage();
 
 private:
     QModelIndex row(const QString& folder, const QString& name = QString()) const;
@@ -596,6 +598,33 @@ void tst_PresetPanels::switchWithoutReplyTakesNoEdits()
     m_panel->updateSceneList();
     std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景")));
     QVERIFY(menu);
+}
+
+// Row and settings buttons keep their own mouse events but hand a release on,
+// which reaches the page (there it clears the canvas selection).
+void tst_PresetPanels::buttonsPassAReleaseToThePage()
+{
+    QWidget page;
+    struct Releases : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease)
+                ++count;
+            return false;
+        }
+    } releases;
+    page.installEventFilter(&releases);
+    m_panel->setParent(&page);
+    auto giveBack = qScopeGuard([this] { m_panel->setParent(nullptr); }); // the test owns the panel
+    page.resize(200, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    m_panel->switchToLoop();
+    QTest::mousePress(loopRow(1)->button(), Qt::LeftButton);
+    QTRY_COMPARE(releases.count, 1);
+    QCOMPARE(m_manager.frameCount(1546), 0); // a press alone starts nothing
 }
 
 QTEST_MAIN(tst_PresetPanels)

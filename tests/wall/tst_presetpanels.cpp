@@ -3,14 +3,15 @@
 // the loop tip, and which pushes the panel answers.
 #include "core/cscenemode.h"
 #include "core/cscrnwidgetdata.h"
-#include "dialog/customUI/ccustomdialog.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/scrn/cloopitemwidget.h"
 #include "dialog/scrn/clooptipswidget.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -30,10 +31,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -78,36 +79,6 @@ QJsonObject installation()
                              loop(kLoopTwo, "b-loop", {kGamma, kAlpha})}}};
 }
 
-// Answers every modal kit dialog that opens while it lives: `act` sees the
-// dialog (it may fill it in) and says whether to press OK.
-class ModalAnswer : public QObject
-{
-public:
-    explicit ModalAnswer(std::function<bool(CCustomDialog*)> act)
-        : m_act(std::move(act))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto* dialog = qobject_cast<CCustomDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
-            QStringList texts;
-            for (QLabel* label : dialog->findChildren<QLabel*>())
-                texts << label->text();
-            seen << texts.join(QLatin1Char('|'));
-            if (m_act(dialog))
-                dialog->accept();
-            else
-                dialog->reject();
-        });
-        m_timer.start(20);
-    }
-    QStringList seen;
-
-private:
-    QTimer m_timer;
-    std::function<bool(CCustomDialog*)> m_act;
-};
-
 QStringList entryTexts(QMenu* menu)
 {
     QStringList texts;
@@ -149,8 +120,10 @@ private slots:
     void startWhileAnotherRuns();
     void stopFromRowAndTip();
     void emptyLoopsAndRights();
+    void loopEditorRereadsFirst();
     void loopTipShowsPlainTextAndSwallowsMouse();
     void switchWithoutReplyTakesNoEdits();
+    void buttonsPassAReleaseToThePage();
 
 private:
     QModelIndex row(const QString& folder, const QString& name = QString()) const;
@@ -309,12 +282,9 @@ void tst_PresetPanels::menuRequests()
         QVERIFY(action);
         m_panel->runSceneAction(action);
     };
-    {
-        // The proposal is "分组001"; the operator keeps it.
-        ModalAnswer answer([](CCustomDialog*) { return true; });
-        run("所有场景", QString(), "新建分组");
-        QCOMPARE(answer.seen.size(), 1);
-    }
+    // The proposal is "分组001"; the operator keeps it.
+    answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) { dialog->accept(); });
+    run("所有场景", QString(), "新建分组");
     QTRY_COMPARE(bodies(1531).size(), 1);
     QCOMPARE(bodies(1531)[0].value("name").toString(), QStringLiteral("分组001"));
     QCOMPARE(bodies(1531)[0].value("scrnID").toVariant().toLongLong(), kWall);
@@ -329,20 +299,16 @@ void tst_PresetPanels::menuRequests()
     QCOMPARE(bodies(1545).size(), 1);
     QCOMPARE(bodies(1545)[0].value("groupID").toVariant().toLongLong(), kGroupOne);
 
-    {
-        ModalAnswer answer([](CCustomDialog* dialog) {
-            qobject_cast<CNewGroupItemDlg*>(dialog)->lineEdit()->setText(QStringLiteral("<b>delta</b>"));
-            return true;
-        });
-        run("所有场景", "gamma", "重命名");
-    }
+    answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) {
+        dialog->lineEdit()->setText(QStringLiteral("<b>delta</b>"));
+        dialog->accept();
+    });
+    run("所有场景", "gamma", "重命名");
     QCOMPARE(bodies(1511).size(), 1);
     QCOMPARE(bodies(1511)[0].value("name").toString(), QStringLiteral("<b>delta</b>"));
 
-    {
-        ModalAnswer refuse([](CCustomDialog*) { return false; });
-        run("g-one", QString(), "删除");
-    }
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->reject(); });
+    run("g-one", QString(), "删除");
     QCOMPARE(bodies(1510).size(), 0); // cancelled: nothing sent
 
     // Every success re-read the list, and the tree shows the result.
@@ -401,13 +367,13 @@ void tst_PresetPanels::deletePresetUsedByTwoLoops()
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"}, {"record", loop(974, "d-loop", {kGamma})}}));
     QString question;
-    {
-        ModalAnswer answer([](CCustomDialog* dialog) { return qobject_cast<CDeleteConfirmDlg*>(dialog) != nullptr; });
-        std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景", "alpha")));
-        m_panel->runSceneAction(entry(menu.get(), "删除"));
-        QCOMPARE(answer.seen.size(), 1);
-        question = answer.seen[0];
-    }
+    answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            question += label->text() + QLatin1Char('|');
+        dialog->accept();
+    });
+    std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景", "alpha")));
+    m_panel->runSceneAction(entry(menu.get(), "删除"));
     QVERIFY2(question.contains(QStringLiteral("a-loop、b-loop")) || question.contains(QStringLiteral("b-loop、a-loop")),
              qPrintable(question));
     QVERIFY(question.contains(QStringLiteral("以及上述轮巡")));
@@ -554,6 +520,32 @@ void tst_PresetPanels::emptyLoopsAndRights()
     QCOMPARE(m_manager.frameCount(1546), 0);
 }
 
+// The editor opens on the manager's current loops (a waited 1504 first) and
+// the list is rebuilt when it closes; an empty list still offers it.
+void tst_PresetPanels::loopEditorRereadsFirst()
+{
+    for (qint64 id : {kLoopOne, kLoopTwo, kLoopThree})
+        QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "loops"}, {"key", id}}));
+    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
+    m_panel->switchToLoop();
+    QTRY_VERIFY(loops()->isEmptyShown());
+    QVERIFY(loops()->loopButton()->isEnabled());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", loop(975, "e-loop", {kBeta})}}));
+    QVERIFY(m_manager.clearFrames());
+    int readsBeforeEditor = -1;
+    QSize editorSize;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        readsBeforeEditor = m_manager.frameCount(1504);
+        editorSize = editor->size();
+        editor->reject();
+    });
+    QTest::mouseClick(loops()->loopButton(), Qt::LeftButton);
+    QCOMPARE(readsBeforeEditor, 1);
+    QCOMPARE(editorSize, QSize(928, 682));
+    QVERIFY(!loops()->isEmptyShown());
+    QCOMPARE(loopRow(0)->name(), QStringLiteral("e-loop"));
+}
+
 void tst_PresetPanels::loopTipShowsPlainTextAndSwallowsMouse()
 {
     QWidget canvas;
@@ -606,6 +598,33 @@ void tst_PresetPanels::switchWithoutReplyTakesNoEdits()
     m_panel->updateSceneList();
     std::unique_ptr<QMenu> menu(m_panel->buildSceneMenu(row("所有场景")));
     QVERIFY(menu);
+}
+
+// Row and settings buttons keep their own mouse events but hand a release on,
+// which reaches the page (there it clears the canvas selection).
+void tst_PresetPanels::buttonsPassAReleaseToThePage()
+{
+    QWidget page;
+    struct Releases : QObject
+    {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonRelease)
+                ++count;
+            return false;
+        }
+    } releases;
+    page.installEventFilter(&releases);
+    m_panel->setParent(&page);
+    auto giveBack = qScopeGuard([this] { m_panel->setParent(nullptr); }); // the test owns the panel
+    page.resize(200, 600);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    m_panel->switchToLoop();
+    QTest::mousePress(loopRow(1)->button(), Qt::LeftButton);
+    QTRY_COMPARE(releases.count, 1);
+    QCOMPARE(m_manager.frameCount(1546), 0); // a press alone starts nothing
 }
 
 QTEST_MAIN(tst_PresetPanels)

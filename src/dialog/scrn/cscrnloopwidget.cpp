@@ -3,6 +3,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/pagedatarules.h"
 #include "dialog/scrn/cloopitemwidget.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
 #include "ui/listwidget.h"
@@ -183,9 +184,13 @@ void CScrnLoopWidget::openLoopEditor()
         return;
     // Loops saved by another client since the last read are edited too.
     m_pJob->getScrnLoopList(m_pData->getCurScrnID(), true);
-    // The loop editor joins here once the screen-wall dialogs exist.
-    updateLoopList();
-    updateLoopState();
+    CLoopSetDlg editor(m_pData);
+    editor.setAcceptQuit(false); // OK saves; the editor closes only through Cancel or close
+    editor.setFixedSize(928, 682);
+    if (editor.exec() == 0) {
+        updateLoopList();
+        updateLoopState();
+    }
 }
 
 void CScrnLoopWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -16,6 +16,7 @@
 #include "dialog/scrn/scrndialog/scrnbtnlistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "sender/csender.h"
+#include "modalanswer.h"
 #include "testlink.h"
 #include "ui/bubblelabel.h"
 #include "ui/chasdeleteitemwidget.h"
@@ -43,38 +44,6 @@ namespace {
 constexpr qint64 kScrn = 11;
 constexpr qint64 kWnd = 21;
 constexpr qint64 kZeroWnd = 22;
-
-// Runs `answer` on the first visible top-level widget of type T (a modal
-// dialog runs its own loop, so the answer comes from a timer).
-template<class T>
-void answerNext(std::function<void(T*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(found);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
-
-// Text of the next message box, which is closed.
-QString* captureNextMessage()
-{
-    auto* text = new QString;
-    answerNext<CMessageDialog>([text](CMessageDialog* box) {
-        for (QLabel* label : box->findChildren<QLabel*>())
-            *text += label->text() + QLatin1Char('|');
-        box->reject();
-    });
-    return text;
-}
 
 void typeInto(QLineEdit* edit, const QString& text)
 {
@@ -194,10 +163,9 @@ void tst_WallDialogs::saveSceneOk()
 
     // An existing name is refused with a tip and stays in the edit.
     typeInto(dlg.nameEdit(), QStringLiteral("Preset001"));
-    QString* tip = captureNextMessage();
+    auto tip = captureNextMessage();
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.onOK(); });
     QTRY_VERIFY(tip->contains(QStringLiteral("名称已重复，请重新输入")));
-    delete tip;
     QCOMPARE(dlg.result(), 0);
     QCOMPARE(dlg.nameEdit()->text(), QStringLiteral("Preset001"));
 
@@ -385,10 +353,9 @@ void tst_WallDialogs::keepRatioWithoutLinkIsUndone()
     CWndPropertyDlg dlg(&m_data, kWnd);
     dlg.InitWndData();
     dlg.show();
-    QString* warning = captureNextMessage();
+    auto warning = captureNextMessage();
     QTest::mouseClick(dlg.keepRatioButton(), Qt::LeftButton);
     QTRY_VERIFY(warning->contains(QStringLiteral("保持宽高比设置失败")));
-    delete warning;
     QVERIFY(!dlg.isKeepRatio());
     QVERIFY(!m_data.GetWndIsKeepWHRatio(kScrn, kWnd));
     QCOMPARE(dlg.keepRatioButton()->GetIconPath(), QStringLiteral(":/res/res/image/scrntool/nokeep_ratio.svg"));

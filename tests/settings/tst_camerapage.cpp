@@ -21,6 +21,7 @@
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
@@ -40,26 +41,6 @@
 #include <set>
 
 namespace {
-
-// Runs `answer` on the first visible top-level widget of type T that appears
-// (modal dialogs run their own loop, so the answer comes from a timer).
-template<class T>
-void answerNext(std::function<void(T*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(found);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 sIPCInfo camera(qint64 id, const QString& name)
 {

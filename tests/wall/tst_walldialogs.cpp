@@ -492,13 +492,13 @@ void tst_WallDialogs::loopNameAndDelete()
     QVERIFY(dlg.speedEdit()->isEnabled());
 
     // Deleting renumbers the rows behind: the last row's button removes the last loop.
-    emit rowWidget(dlg, 0)->deleteItemIndex(0);
-    QCOMPARE(dlg.loopList()->count(), 2);
+    rowWidget(dlg, 0)->deleteButton()->click();
+    QTRY_COMPARE(dlg.loopList()->count(), 2);
     rowWidget(dlg, 1)->deleteButton()->click();
-    QCOMPARE(dlg.workingLoops().size(), size_t(1));
+    QTRY_COMPARE(dlg.workingLoops().size(), size_t(1));
     QCOMPARE(dlg.workingLoops().front().name, std::string("轮巡003"));
-    emit rowWidget(dlg, 0)->deleteItemIndex(0);
-    QVERIFY(dlg.workingLoops().empty());
+    rowWidget(dlg, 0)->deleteButton()->click();
+    QTRY_VERIFY(dlg.workingLoops().empty());
     QVERIFY(!dlg.speedEdit()->isEnabled());
     QVERIFY(!dlg.leftButton()->isEnabled() && !dlg.rightButton()->isEnabled());
 }

@@ -1,9 +1,10 @@
 #pragma once
-// Answers modal dialogs in widget tests: a modal dialog runs its own event
-// loop, so the answer comes from a timer that looks for the dialog.
+// Answers a modal dialog (or popup menu) that a widget test opens: modal
+// dialogs run their own loop, so the answer comes from a timer.
 
 #include <QApplication>
 #include <QLabel>
+#include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QWidget>

@@ -71,12 +71,8 @@ void CScrnOSDSetWidgetObserver::applyOsd(const sScrnOSDWithPic& osd)
 
 void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
 {
-    if (!pData) {
-        // A refused read-back carries no record: the manager holds no OSD for the signal.
-        if (cmd == server_send2host_signalosd && _targetSignalID > 0 && _osdData)
-            emit SigSignalOSDAbsent();
+    if (!pData)
         return;
-    }
     if (const PicRepackInfo* request = recordOf<host_pic_send_append_packet>(cmd, pData)) {
         if (!request->repackIndex.empty())
             _convertPic->OnAppendSendPicData(*request);

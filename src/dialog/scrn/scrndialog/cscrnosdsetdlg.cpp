@@ -190,8 +190,11 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
         onCancel();
         return false;
     }
-    // The manager answered: a stored OSD arrives as SigOSDInfoBack (which
+    // The manager answered. A refusal holds no OSD (it reaches the waiter
+    // only); otherwise a stored OSD arrives as SigOSDInfoBack (which
     // initialises the dialog), none as SigSignalOSDAbsent.
+    if (res != 0)
+        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::onSignalOSDAbsent, Qt::QueuedConnection);
     return true;
 }
 

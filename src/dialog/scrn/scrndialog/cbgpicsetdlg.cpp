@@ -174,7 +174,11 @@ void CBgPicSetDlg::getBkPicList()
 {
     if (!m_pScrnBkPicSetJob)
         return;
-    m_pScrnBkPicSetJob->getScrnBkPic(curScrnID());
+    if (!m_pScrnBkPicSetJob->getScrnBkPic(curScrnID())) {
+        // Not even sent (no link): no answer can come.
+        QMetaObject::invokeMethod(this, [this] { BkPicListReturn(false); }, Qt::QueuedConnection);
+        return;
+    }
     m_pProgressDialog->initData(LIST_BACK_TYPE);
     m_pProgressDialog->startProgress(PIC_GET_TIME_S);
     m_pProgressDialog->open();

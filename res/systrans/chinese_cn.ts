@@ -1619,6 +1619,177 @@
     </message>
 </context>
 <context>
+    <name>CSignalSrcGroupWidget</name>
+    <message>
+        <source>所有信号源</source>
+        <translation>所有信号源</translation>
+    </message>
+    <message>
+        <source>所有IPC</source>
+        <translation>所有IPC</translation>
+    </message>
+    <message>
+        <source>分组个数不超过 %1</source>
+        <translation>分组个数不超过 %1</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>新建成功</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>新建失败</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>是否删除所选分组?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+</context>
+<context>
+    <name>CSigSrcListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>CCurGroupWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>清空分组</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>移出分组</translation>
+    </message>
+    <message>
+        <source>保存分组</source>
+        <translation>保存分组</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalGroupListWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>从左侧信号源列表选择信号源拖入此绑定</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>该分组内已存在此信号源</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>其他分组已存在此信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupPaintWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>从左侧信号源列表选择信号源拖入此绑定</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>清空分组</translation>
+    </message>
+    <message>
+        <source>是否删除分组内所有信号源?</source>
+        <translation>是否删除分组内所有信号源?</translation>
+    </message>
+    <message>
+        <source>请选择将要移出的信号源</source>
+        <translation>请选择将要移出的信号源</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>该分组内已存在此信号源</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>其他分组已存在此信号源</translation>
+    </message>
+</context>
+<context>
     <name>OnvifIpcDectectDlg</name>
     <message>
         <source>在线添加</source>

@@ -1710,6 +1710,177 @@
     </message>
 </context>
 <context>
+    <name>CSignalSrcGroupWidget</name>
+    <message>
+        <source>所有信号源</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>所有IPC</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>分组个数不超过 %1</source>
+        <translation>You can add up to %1 groups.</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>Do you want to delete the selected group?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CSigSrcListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>CCurGroupWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>Clear group</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>保存分组</source>
+        <translation>Save group</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalGroupListWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>To bind a signal source, select and drag it from the list on the left to this area.</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>This signal source already exists in the group.</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>This signal source already exists in another group.</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupPaintWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>To bind a signal source, select and drag it from the list on the left to this area.</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>Clear group</translation>
+    </message>
+    <message>
+        <source>是否删除分组内所有信号源?</source>
+        <translation>Do you want to delete all signal sources in the group?</translation>
+    </message>
+    <message>
+        <source>请选择将要移出的信号源</source>
+        <translation>Please select the signal source(s) you want to move.</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>This signal source already exists in the group.</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>This signal source already exists in another group.</translation>
+    </message>
+</context>
+<context>
     <name>OnvifIpcDectectDlg</name>
     <message>
         <source>在线添加</source>

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
@@ -59,7 +60,14 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page] { page->SetModuleRights(); }, {}, {}});
         };
     case e_signalGroupPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSignalSrcGroupWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
+        };
     case e_ipcPage:
         return [](QWidget* parent) {
             auto* page = new CIpcSignalSrcWidget(parent);

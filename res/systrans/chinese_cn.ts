@@ -2569,6 +2569,169 @@
     </message>
 </context>
 <context>
+    <name>CLoopTipsWidget</name>
+    <message>
+        <source>正在轮巡</source>
+        <translation>正在轮巡</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnLoopWidget</name>
+    <message>
+        <source>暂无轮巡</source>
+        <translation>暂无轮巡</translation>
+    </message>
+    <message>
+        <source>轮巡设置</source>
+        <translation>轮巡设置</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>轮巡</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>调取成功</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>调取场景</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>覆盖保存</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>移出分组</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>添加到分组</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>新建分组失败</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>场景分组重命名失败</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>是否删除所选分组?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>添加到分组失败</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>移出分组失败</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>包含此场景的轮巡有</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>是否删除所选场景</translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>以及上述轮巡</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>删除场景</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>场景已被修改</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>轮巡已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewListWidget</name>
+    <message>
+        <source>暂无信号源</source>
+        <translation>暂无信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnEmptyWidget</name>
+    <message>
+        <source>当前未配置屏组</source>
+        <translation>当前未配置屏组</translation>
+    </message>
+    <message>
+        <source>请前往"屏组管理"界面进行配置</source>
+        <translation>请前往"屏组管理"界面进行配置</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
+    </message>
+</context>
+<context>
     <name>CSaveSceneDlg</name>
     <message>
         <source>保存场景</source>

@@ -648,7 +648,9 @@ def scene_or_refuse(inst, call):
 def delete_scene(inst, call):
     scene = scene_or_refuse(inst, call)
     inst.scenes.remove(scene["id"])
-    for holder in inst.sceneGroups.records + inst.loops.records:
+    # Groups lose the preset; loops keep it: the client sends the loops back
+    # without the ones that used it (1534), and a running loop skips it.
+    for holder in inst.sceneGroups.records:
         holder["sceneID"] = [s for s in holder.get("sceneID", []) if s != scene["id"]]
 
 

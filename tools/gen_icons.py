@@ -155,6 +155,13 @@ SHAPES = {
                             + rect(7, 11.5, 10, 7.5, 1.5)
                             + '<path d="M9.5 %gV%ga2.5 2.5 0 0 1 5 0%s" %s/>'
                             % (11.5 - i * 0.7, 8.5 - i * 0.7, "V11.5" if i == 0 else "", S)),
+    # OSD text tools: alignment bars, bold and italic letters.
+    "align-left": lambda i: line(4, 6, 20, 6) + line(4, 10, 14, 10) + line(4, 14, 20, 14) + line(4, 18, 14, 18),
+    "align-hcenter": lambda i: line(4, 6, 20, 6) + line(7, 10, 17, 10) + line(4, 14, 20, 14) + line(7, 18, 17, 18),
+    "align-right": lambda i: line(4, 6, 20, 6) + line(10, 10, 20, 10) + line(4, 14, 20, 14) + line(10, 18, 20, 18),
+    "align-vcenter": lambda i: line(4, 12, 20, 12) + poly([(9, 3), (12, 7), (15, 3)]) + poly([(9, 21), (12, 17), (15, 21)]),
+    "letterB": lambda i: text("B", 16),
+    "letterI": lambda i: text("I", 16).replace('font-weight="bold"', 'font-style="italic"'),
 }
 
 

@@ -3150,6 +3150,260 @@
     </message>
 </context>
 <context>
+    <name>CScrnOSDSetDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD settings</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>获取屏组OSD失败，请重新打开获取</source>
+        <translation>Failed to load OSD for the screen group. Please try again.</translation>
+    </message>
+    <message>
+        <source>获取台标失败，请重新打开获取</source>
+        <translation>Failed to load the logo. Please try again.</translation>
+    </message>
+    <message>
+        <source>位置X超过显示范围</source>
+        <translation>Position X exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>位置Y超过显示范围</source>
+        <translation>Position Y exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>宽度最大为</source>
+        <translation>The maximum width is</translation>
+    </message>
+    <message>
+        <source>高度最大为</source>
+        <translation>The maximum height is</translation>
+    </message>
+    <message>
+        <source>参数未初始化，点击确定后重试</source>
+        <translation>Parameters not initialized. Click OK and try again.</translation>
+    </message>
+    <message>
+        <source>OSD设置失败</source>
+        <translation>Failed to set OSD.</translation>
+    </message>
+    <message>
+        <source>背景图片为空</source>
+        <translation>Background image is empty.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+</context>
+<context>
+    <name>OsdFontParamWidget</name>
+    <message>
+        <source>居左</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>水平居中</source>
+        <translation>Align center</translation>
+    </message>
+    <message>
+        <source>居右</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>垂直居中</source>
+        <translation>Align middle</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>Italic</translation>
+    </message>
+</context>
+<context>
+    <name>OsdBackgParamWidget</name>
+    <message>
+        <source>动态OSD</source>
+        <translation>Dynamic OSD</translation>
+    </message>
+    <message>
+        <source>背景滚动</source>
+        <translation>Background scrolling</translation>
+    </message>
+    <message>
+        <source>运动方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>运动速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>纯色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>背景图片大小不超过2M</source>
+        <translation>Background image cannot exceed 2MB.</translation>
+    </message>
+    <message>
+        <source>背景图片宽/高不超过8192</source>
+        <translation>Background image width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>从左到右</source>
+        <translation>Left to right</translation>
+    </message>
+    <message>
+        <source>从右到左</source>
+        <translation>Right to left</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFileDialog</name>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Basemap settings</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>契合度</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>平铺</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>上传底图</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>获取底图列表失败</source>
+        <translation>Failed to get basemap list.</translation>
+    </message>
+    <message>
+        <source>上传底图已到达上限10</source>
+        <translation>You can add up to 10 basemaps.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+    <message>
+        <source>底图宽/高不超过8192</source>
+        <translation>Basemap width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>底图大小不超过20M</source>
+        <translation>Basemap cannot exceed 20MB.</translation>
+    </message>
+    <message>
+        <source>上传底图重复</source>
+        <translation>The basemap you are uploading already exists.</translation>
+    </message>
+    <message>
+        <source>上传成功</source>
+        <translation>Uploaded basemap successfully.</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Failed to upload basemap.</translation>
+    </message>
+    <message>
+        <source>底图未选中,请先选择底图</source>
+        <translation>No basemap selected. Please select one first.</translation>
+    </message>
+    <message>
+        <source>底图显示方式设置失败</source>
+        <translation>Failed to set basemap display mode.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+    <message>
+        <source>底图启用设置失败</source>
+        <translation>Failed to switch the basemap on or off.</translation>
+    </message>
+    <message>
+        <source>当前底图应用中，不允许被删除</source>
+        <translation>The current basemap is in use and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+</context>
+<context>
     <name>CGridPaintWidget</name>
     <message>
         <source>删除绑定节点</source>

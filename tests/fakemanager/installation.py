@@ -952,7 +952,9 @@ def close_clip_stream(inst, call):
 
 @handles(3012)
 def get_signal_osd(inst, call):
-    return signal_osd(inst, call.id("signalID"))
+    # A signal without a logo: an answer that carries no OSD.
+    osd = inst.signalOsds.get(call.id("signalID"))
+    return copy.deepcopy(osd) if osd else {}
 
 
 @handles(3013)

@@ -623,8 +623,8 @@
         <translation>设备节点</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM绑定</translation>
+        <source>KVM信号源</source>
+        <translation>KVM信号源</translation>
     </message>
     <message>
         <source>音视频绑定</source>
@@ -2378,6 +2378,161 @@
         <translation>开始输出标识</translation>
     </message>
     <message>
+        <source>开始输出测试</source>
+        <translation>开始输出测试</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>清空绑定节点</translation>
+    </message>
+</context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleScrnSetWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>屏组</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>名称不能为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+    <message>
+        <source>屏组分辨率宽度必须为4的倍数，请重新输入</source>
+        <translation>屏组分辨率宽度必须为4的倍数，请重新输入</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>宽度不超过</source>
+        <translation>宽度不超过</translation>
+    </message>
+    <message>
+        <source>高度不超过</source>
+        <translation>高度不超过</translation>
+    </message>
+    <message>
+        <source>请重新输入</source>
+        <translation>请重新输入</translation>
+    </message>
+    <message>
+        <source>解码带载不超过</source>
+        <translation>解码带载不超过</translation>
+    </message>
+    <message>
+        <source>宽度必须为4的倍数，请重新输入</source>
+        <translation>宽度必须为4的倍数，请重新输入</translation>
+    </message>
+    <message>
+        <source>分辨率或帧率过小，请重新输入</source>
+        <translation>分辨率或帧率过小，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CLCDScrnSettingsWidget</name>
+    <message>
+        <source>LCD屏组设置</source>
+        <translation>LCD屏组设置</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>屏组名称</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>输出分辨率</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>水平间隔</source>
+        <translation>水平间隔</translation>
+    </message>
+    <message>
+        <source>垂直间隔</source>
+        <translation>垂直间隔</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>开始输出标识</translation>
+    </message>
+    <message>
+        <source>开始输出测试</source>
+        <translation>开始输出测试</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>清空绑定节点</translation>
+    </message>
+</context>
+<context>
+    <name>CLcdPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>wallform</name>
+    <message>
+        <source>请先保存屏组</source>
+        <translation>请先保存屏组</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>设置失败</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>开始输出标识</translation>
+    </message>
+    <message>
         <source>停止输出标识</source>
         <translation>停止输出标识</translation>
     </message>
@@ -2397,17 +2552,9 @@
         <source>是否清空当前屏组所有绑定节点?</source>
         <translation>是否清空当前屏组所有绑定节点?</translation>
     </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>请先保存屏组</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>设置失败</translation>
-    </message>
 </context>
 <context>
-    <name>CLedPaintWidget</name>
+    <name>wallcanvas</name>
     <message>
         <source>屏组管理</source>
         <translation>屏组管理</translation>
@@ -2420,13 +2567,168 @@
         <source>未设置</source>
         <translation>未设置</translation>
     </message>
+</context>
+<context>
+    <name>CLoopTipsWidget</name>
     <message>
-        <source>删除绑定节点</source>
-        <translation>删除绑定节点</translation>
+        <source>正在轮巡</source>
+        <translation>正在轮巡</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnLoopWidget</name>
+    <message>
+        <source>暂无轮巡</source>
+        <translation>暂无轮巡</translation>
     </message>
     <message>
-        <source>是否删除所选绑定节点?</source>
-        <translation>是否删除所选绑定节点?</translation>
+        <source>轮巡设置</source>
+        <translation>轮巡设置</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>轮巡</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>调取成功</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>调取场景</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>覆盖保存</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>移出分组</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>添加到分组</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>新建分组失败</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>场景分组重命名失败</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>是否删除所选分组?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>添加到分组失败</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>移出分组失败</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>包含此场景的轮巡有</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>是否删除所选场景</translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>以及上述轮巡</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>删除场景</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>场景已被修改</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>轮巡已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewListWidget</name>
+    <message>
+        <source>暂无信号源</source>
+        <translation>暂无信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnEmptyWidget</name>
+    <message>
+        <source>当前未配置屏组</source>
+        <translation>当前未配置屏组</translation>
+    </message>
+    <message>
+        <source>请前往"屏组管理"界面进行配置</source>
+        <translation>请前往"屏组管理"界面进行配置</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
     </message>
 </context>
 <context>
@@ -2613,6 +2915,449 @@
     <message>
         <source>保存成功</source>
         <translation>保存成功</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnOSDSetDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD设置</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>台标叠加</translation>
+    </message>
+    <message>
+        <source>获取屏组OSD失败，请重新打开获取</source>
+        <translation>获取屏组OSD失败，请重新打开获取</translation>
+    </message>
+    <message>
+        <source>获取台标失败，请重新打开获取</source>
+        <translation>获取台标失败，请重新打开获取</translation>
+    </message>
+    <message>
+        <source>位置X超过显示范围</source>
+        <translation>位置X超过显示范围</translation>
+    </message>
+    <message>
+        <source>位置Y超过显示范围</source>
+        <translation>位置Y超过显示范围</translation>
+    </message>
+    <message>
+        <source>宽度最大为</source>
+        <translation>宽度最大为</translation>
+    </message>
+    <message>
+        <source>高度最大为</source>
+        <translation>高度最大为</translation>
+    </message>
+    <message>
+        <source>参数未初始化，点击确定后重试</source>
+        <translation>参数未初始化，点击确定后重试</translation>
+    </message>
+    <message>
+        <source>OSD设置失败</source>
+        <translation>OSD设置失败</translation>
+    </message>
+    <message>
+        <source>背景图片为空</source>
+        <translation>背景图片为空</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>应用成功</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>应用失败</translation>
+    </message>
+</context>
+<context>
+    <name>OsdFontParamWidget</name>
+    <message>
+        <source>居左</source>
+        <translation>居左</translation>
+    </message>
+    <message>
+        <source>水平居中</source>
+        <translation>水平居中</translation>
+    </message>
+    <message>
+        <source>居右</source>
+        <translation>居右</translation>
+    </message>
+    <message>
+        <source>垂直居中</source>
+        <translation>垂直居中</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>颜色</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>加粗</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>倾斜</translation>
+    </message>
+</context>
+<context>
+    <name>OsdBackgParamWidget</name>
+    <message>
+        <source>动态OSD</source>
+        <translation>动态OSD</translation>
+    </message>
+    <message>
+        <source>背景滚动</source>
+        <translation>背景滚动</translation>
+    </message>
+    <message>
+        <source>运动方向</source>
+        <translation>运动方向</translation>
+    </message>
+    <message>
+        <source>运动速度</source>
+        <translation>运动速度</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>背景</translation>
+    </message>
+    <message>
+        <source>纯色</source>
+        <translation>纯色</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>不透明度</translation>
+    </message>
+    <message>
+        <source>背景图片大小不超过2M</source>
+        <translation>背景图片大小不超过2M</translation>
+    </message>
+    <message>
+        <source>背景图片宽/高不超过8192</source>
+        <translation>背景图片宽/高不超过8192</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>图片无法读取，请选择PNG、JPG或BMP图片</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>从左到右</source>
+        <translation>从左到右</translation>
+    </message>
+    <message>
+        <source>从右到左</source>
+        <translation>从右到左</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFileDialog</name>
+    <message>
+        <source>文件名:</source>
+        <translation>文件名:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>底图设置</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>契合度</source>
+        <translation>契合度</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>原始大小</translation>
+    </message>
+    <message>
+        <source>平铺</source>
+        <translation>平铺</translation>
+    </message>
+    <message>
+        <source>上传底图</source>
+        <translation>上传底图</translation>
+    </message>
+    <message>
+        <source>获取底图列表失败</source>
+        <translation>获取底图列表失败</translation>
+    </message>
+    <message>
+        <source>上传底图已到达上限10</source>
+        <translation>上传底图已到达上限10</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>图片无法读取，请选择PNG、JPG或BMP图片</translation>
+    </message>
+    <message>
+        <source>底图宽/高不超过8192</source>
+        <translation>底图宽/高不超过8192</translation>
+    </message>
+    <message>
+        <source>底图大小不超过20M</source>
+        <translation>底图大小不超过20M</translation>
+    </message>
+    <message>
+        <source>上传底图重复</source>
+        <translation>上传底图重复</translation>
+    </message>
+    <message>
+        <source>上传成功</source>
+        <translation>上传成功</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>上传失败</translation>
+    </message>
+    <message>
+        <source>底图未选中,请先选择底图</source>
+        <translation>底图未选中,请先选择底图</translation>
+    </message>
+    <message>
+        <source>底图显示方式设置失败</source>
+        <translation>底图显示方式设置失败</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>应用成功</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>应用失败</translation>
+    </message>
+    <message>
+        <source>底图启用设置失败</source>
+        <translation>底图启用设置失败</translation>
+    </message>
+    <message>
+        <source>当前底图应用中，不允许被删除</source>
+        <translation>当前底图应用中，不允许被删除</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>删除成功</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+</context>
+<context>
+    <name>CGridPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>未设置</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择输出节点拖入此绑定</source>
+        <translation>从右侧输出节点列表选择输出节点拖入此绑定</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>常用布局模板</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmNodeListWidget</name>
+    <message>
+        <source>节点列表</source>
+        <translation>节点列表</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmSigSrcBindWidget</name>
+    <message>
+        <source>KVM列表</source>
+        <translation>KVM列表</translation>
+    </message>
+    <message>
+        <source>KVM数据已被修改</source>
+        <translation>KVM数据已被修改</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源</source>
+        <translation>新建KVM信号源</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>KVM信号源</source>
+        <translation>KVM信号源</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源失败</source>
+        <translation>新建KVM信号源失败</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>KVM信号源名称</source>
+        <translation>KVM信号源名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除KVM信号源</source>
+        <translation>删除KVM信号源</translation>
+    </message>
+    <message>
+        <source>是否删除所选KVM信号源?</source>
+        <translation>是否删除所选KVM信号源?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+</context>
+<context>
+    <name>CAudioVideoBindWidget</name>
+    <message>
+        <source>音频输入</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</source>
+        <translation>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</translation>
+    </message>
+    <message>
+        <source>视频输入</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</source>
+        <translation>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>重置失败</source>
+        <translation>重置失败</translation>
+    </message>
+    <message>
+        <source>重置成功</source>
+        <translation>重置成功</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>绑定失败</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>解绑失败</translation>
+    </message>
+    <message>
+        <source>音视频数据已被修改</source>
+        <translation>音视频数据已被修改</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlWidget</name>
+    <message>
+        <source>IPC列表</source>
+        <translation>IPC列表</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>账号或密码错误</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>登录成功</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>账号密码更新失败</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>登录失败</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlList</name>
+    <message>
+        <source>操作列表</source>
+        <translation>操作列表</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>方向</translation>
+    </message>
+    <message>
+        <source>移动幅度</source>
+        <translation>移动幅度</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>缩放</translation>
     </message>
 </context>
 </TS>

@@ -714,8 +714,8 @@
         <translation>Node</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM binding</translation>
+        <source>KVM信号源</source>
+        <translation>KVM source</translation>
     </message>
     <message>
         <source>音视频绑定</source>
@@ -2469,6 +2469,161 @@
         <translation>Show output ID</translation>
     </message>
     <message>
+        <source>开始输出测试</source>
+        <translation>Start output test</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>Clear binding nodes</translation>
+    </message>
+</context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleScrnSetWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>Name cannot be empty. Please enter a valid name.</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+    <message>
+        <source>屏组分辨率宽度必须为4的倍数，请重新输入</source>
+        <translation>The resolution width must be a multiple of 4. Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>宽度不超过</source>
+        <translation>Width cannot exceed </translation>
+    </message>
+    <message>
+        <source>高度不超过</source>
+        <translation>Height cannot exceed </translation>
+    </message>
+    <message>
+        <source>请重新输入</source>
+        <translation>Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>解码带载不超过</source>
+        <translation>Decoding load capacity cannot exceed </translation>
+    </message>
+    <message>
+        <source>宽度必须为4的倍数，请重新输入</source>
+        <translation>Width must be a multiple of 4. Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>分辨率或帧率过小，请重新输入</source>
+        <translation>Resolution or frame rate is too low. Please enter a valid value.</translation>
+    </message>
+</context>
+<context>
+    <name>CLCDScrnSettingsWidget</name>
+    <message>
+        <source>LCD屏组设置</source>
+        <translation>LCD screen group settings</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Screen group name</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>BKG color</translation>
+    </message>
+    <message>
+        <source>水平间隔</source>
+        <translation>Spacing(H)</translation>
+    </message>
+    <message>
+        <source>垂直间隔</source>
+        <translation>Spacing(V)</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>Show output ID</translation>
+    </message>
+    <message>
+        <source>开始输出测试</source>
+        <translation>Start output test</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>Clear binding nodes</translation>
+    </message>
+</context>
+<context>
+    <name>CLcdPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>wallform</name>
+    <message>
+        <source>请先保存屏组</source>
+        <translation>Please save the screen group.</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>Show output ID</translation>
+    </message>
+    <message>
         <source>停止输出标识</source>
         <translation>Hide output ID</translation>
     </message>
@@ -2488,17 +2643,9 @@
         <source>是否清空当前屏组所有绑定节点?</source>
         <translation>Are you sure you want to clear all nodes of the current screen group?</translation>
     </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>Please save the screen group.</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>Setting failed</translation>
-    </message>
 </context>
 <context>
-    <name>CLedPaintWidget</name>
+    <name>wallcanvas</name>
     <message>
         <source>屏组管理</source>
         <translation>Video wall</translation>
@@ -2511,13 +2658,168 @@
         <source>未设置</source>
         <translation>Not set</translation>
     </message>
+</context>
+<context>
+    <name>CLoopTipsWidget</name>
     <message>
-        <source>删除绑定节点</source>
-        <translation>Delete binding node</translation>
+        <source>正在轮巡</source>
+        <translation>Playing...</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnLoopWidget</name>
+    <message>
+        <source>暂无轮巡</source>
+        <translation>No loop available.</translation>
     </message>
     <message>
-        <source>是否删除所选绑定节点?</source>
-        <translation>Do you want to delete the selected binding node?</translation>
+        <source>轮巡设置</source>
+        <translation>Loop settings</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>Loaded successfully.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>Add to group</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>Create group failed.</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>Failed to rename preset group.</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>Do you want to delete the selected group?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>Failed to add the preset to group.</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>Failed to remove the preset from group.</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>Loop including this preset</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>Do you want to delete the selected preset </translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>and the loop?</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>Preset has been modified.</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>Loop has been changed.</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewListWidget</name>
+    <message>
+        <source>暂无信号源</source>
+        <translation>No signal source</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnEmptyWidget</name>
+    <message>
+        <source>当前未配置屏组</source>
+        <translation>No screen group available.</translation>
+    </message>
+    <message>
+        <source>请前往"屏组管理"界面进行配置</source>
+        <translation>Please add one in the Video wall interface.</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
     </message>
 </context>
 <context>
@@ -2704,6 +3006,449 @@
     <message>
         <source>保存成功</source>
         <translation>Saved successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnOSDSetDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD settings</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>获取屏组OSD失败，请重新打开获取</source>
+        <translation>Failed to load OSD for the screen group. Please try again.</translation>
+    </message>
+    <message>
+        <source>获取台标失败，请重新打开获取</source>
+        <translation>Failed to load the logo. Please try again.</translation>
+    </message>
+    <message>
+        <source>位置X超过显示范围</source>
+        <translation>Position X exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>位置Y超过显示范围</source>
+        <translation>Position Y exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>宽度最大为</source>
+        <translation>The maximum width is</translation>
+    </message>
+    <message>
+        <source>高度最大为</source>
+        <translation>The maximum height is</translation>
+    </message>
+    <message>
+        <source>参数未初始化，点击确定后重试</source>
+        <translation>Parameters not initialized. Click OK and try again.</translation>
+    </message>
+    <message>
+        <source>OSD设置失败</source>
+        <translation>Failed to set OSD.</translation>
+    </message>
+    <message>
+        <source>背景图片为空</source>
+        <translation>Background image is empty.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+</context>
+<context>
+    <name>OsdFontParamWidget</name>
+    <message>
+        <source>居左</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>水平居中</source>
+        <translation>Align center</translation>
+    </message>
+    <message>
+        <source>居右</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>垂直居中</source>
+        <translation>Align middle</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>Italic</translation>
+    </message>
+</context>
+<context>
+    <name>OsdBackgParamWidget</name>
+    <message>
+        <source>动态OSD</source>
+        <translation>Dynamic OSD</translation>
+    </message>
+    <message>
+        <source>背景滚动</source>
+        <translation>Background scrolling</translation>
+    </message>
+    <message>
+        <source>运动方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>运动速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>纯色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>背景图片大小不超过2M</source>
+        <translation>Background image cannot exceed 2MB.</translation>
+    </message>
+    <message>
+        <source>背景图片宽/高不超过8192</source>
+        <translation>Background image width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>从左到右</source>
+        <translation>Left to right</translation>
+    </message>
+    <message>
+        <source>从右到左</source>
+        <translation>Right to left</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFileDialog</name>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Basemap settings</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>契合度</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>平铺</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>上传底图</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>获取底图列表失败</source>
+        <translation>Failed to get basemap list.</translation>
+    </message>
+    <message>
+        <source>上传底图已到达上限10</source>
+        <translation>You can add up to 10 basemaps.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+    <message>
+        <source>底图宽/高不超过8192</source>
+        <translation>Basemap width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>底图大小不超过20M</source>
+        <translation>Basemap cannot exceed 20MB.</translation>
+    </message>
+    <message>
+        <source>上传底图重复</source>
+        <translation>The basemap you are uploading already exists.</translation>
+    </message>
+    <message>
+        <source>上传成功</source>
+        <translation>Uploaded basemap successfully.</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Failed to upload basemap.</translation>
+    </message>
+    <message>
+        <source>底图未选中,请先选择底图</source>
+        <translation>No basemap selected. Please select one first.</translation>
+    </message>
+    <message>
+        <source>底图显示方式设置失败</source>
+        <translation>Failed to set basemap display mode.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+    <message>
+        <source>底图启用设置失败</source>
+        <translation>Failed to switch the basemap on or off.</translation>
+    </message>
+    <message>
+        <source>当前底图应用中，不允许被删除</source>
+        <translation>The current basemap is in use and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CGridPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择输出节点拖入此绑定</source>
+        <translation>Drag a signal from the node list on the right onto this binding</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmNodeListWidget</name>
+    <message>
+        <source>节点列表</source>
+        <translation>Node list</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmSigSrcBindWidget</name>
+    <message>
+        <source>KVM列表</source>
+        <translation>KVM list</translation>
+    </message>
+    <message>
+        <source>KVM数据已被修改</source>
+        <translation>KVM data has been modified.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源</source>
+        <translation>New KVM signal source</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>KVM信号源</source>
+        <translation>KVM source</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源失败</source>
+        <translation>Failed to create KVM signal source.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>KVM信号源名称</source>
+        <translation>KVM signal name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除KVM信号源</source>
+        <translation>Delete KVM signal source</translation>
+    </message>
+    <message>
+        <source>是否删除所选KVM信号源?</source>
+        <translation>Do you want to delete the selected KVM signal source?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+</context>
+<context>
+    <name>CAudioVideoBindWidget</name>
+    <message>
+        <source>音频输入</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</source>
+        <translation>Drag and drop the audio input to the Video input on the right to bind the audio and video together.</translation>
+    </message>
+    <message>
+        <source>视频输入</source>
+        <translation>Video input</translation>
+    </message>
+    <message>
+        <source>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</source>
+        <translation>Drag and drop the audio input on the left to the Video input to bind the audio and video together.</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>重置失败</source>
+        <translation>Reset failed.</translation>
+    </message>
+    <message>
+        <source>重置成功</source>
+        <translation>Reset successfully.</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Binding failed.</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>Unbinding failed.</translation>
+    </message>
+    <message>
+        <source>音视频数据已被修改</source>
+        <translation>Audio and video data have been modified.</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlWidget</name>
+    <message>
+        <source>IPC列表</source>
+        <translation>IPCs</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>Incorrect account or password.</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>Login successful.</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>Failed to update password.</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>Login failed.</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlList</name>
+    <message>
+        <source>操作列表</source>
+        <translation>Operations</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>移动幅度</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,123 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CSeatGridPaintWidget</name>
+    <message>
+        <source>未设置</source>
+        <translation>未设置</translation>
+    </message>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>CSeatLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择节点拖入此绑定</source>
+        <translation>从右侧输出节点列表选择节点拖入此绑定</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>常用布局模板</translation>
+    </message>
+    <message>
+        <source>清空坐席</source>
+        <translation>清空坐席</translation>
+    </message>
+    <message>
+        <source>保存坐席</source>
+        <translation>保存坐席</translation>
+    </message>
+</context>
+<context>
+    <name>CSeatSettingsWidget</name>
+    <message>
+        <source>坐席列表</source>
+        <translation>坐席列表</translation>
+    </message>
+    <message>
+        <source>输出节点列表</source>
+        <translation>输出节点列表</translation>
+    </message>
+    <message>
+        <source>坐席数据已被修改</source>
+        <translation>坐席数据已被修改</translation>
+    </message>
+    <message>
+        <source>坐席最大数量为 %1</source>
+        <translation>坐席最大数量为 %1</translation>
+    </message>
+    <message>
+        <source>新建坐席</source>
+        <translation>新建坐席</translation>
+    </message>
+    <message>
+        <source>坐席名称</source>
+        <translation>坐席名称</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>坐席</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>新建成功</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>新建失败</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除坐席</source>
+        <translation>删除坐席</translation>
+    </message>
+    <message>
+        <source>是否删除所选坐席?</source>
+        <translation>是否删除所选坐席?</translation>
+    </message>
+    <message>
+        <source>坐席正在通话中，删除坐席失败</source>
+        <translation>坐席正在通话中，删除坐席失败</translation>
+    </message>
+    <message>
+        <source>删除坐席失败</source>
+        <translation>删除坐席失败</translation>
+    </message>
+    <message>
+        <source>清空坐席</source>
+        <translation>清空坐席</translation>
+    </message>
+    <message>
+        <source>是否清空所选坐席下所有节点?</source>
+        <translation>是否清空所选坐席下所有节点?</translation>
+    </message>
+    <message>
+        <source>当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置</source>
+        <translation>当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Korvane</source>

@@ -8,6 +8,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
+#include "dialog/systemsetting/seatmanage/cseatsettingswidget.h"
 #include "scrn/cscrnstandinpage.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
@@ -73,7 +74,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
     case e_splicePage:
         return {};
     case e_seatPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSeatSettingsWidget(parent);
+            return new CShellPage(page, {[page] { page->getSeatAndNode(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_rightManagePage:
         return [](QWidget* parent) {
             auto* page = new RightManageWidget(parent);

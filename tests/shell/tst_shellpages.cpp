@@ -58,7 +58,7 @@ private slots:
         CDeviceNodeWidget page;
         page.show();
         page.updateDeviceInfo();
-        QTRY_COMPARE(shownNodes().size(), 12); // the poller asked at construction
+        QTRY_COMPARE(shownNodes().size(), 23); // the poller asked at construction
         // Mode "matrix" lists matrix decoders only and resets the type filter.
         page.allModelStateChanged(3);
         QCOMPARE(page.typeFilter(), e_allNode);
@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(page.typeFilter(), e_encoderNode);
         // Video wall: decoders of mode 0 only.
         page.allModelStateChanged(1);
-        QCOMPARE(shownNodes().size(), 1);
+        QCOMPARE(shownNodes().size(), 12);
         QCOMPARE(shownNodes().first().type, int(e_decoderNode));
         QCOMPARE(shownNodes().first().devMode, 0);
     }

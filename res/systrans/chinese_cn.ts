@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CScrnGroupPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>屏组管理</translation>
+    </message>
+    <message>
+        <source>请在下方新增或选择屏组进行配置</source>
+        <translation>请在下方新增或选择屏组进行配置</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>新建屏组</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+</context>
+<context>
     <name>CSeatGridPaintWidget</name>
     <message>
         <source>未设置</source>
@@ -116,6 +143,69 @@
     <message>
         <source>保存失败</source>
         <translation>保存失败</translation>
+    </message>
+</context>
+<context>
+    <name>CSpliceSettingsWidget</name>
+    <message>
+        <source>输出节点列表</source>
+        <translation>输出节点列表</translation>
+    </message>
+    <message>
+        <source>拼接数据已被修改</source>
+        <translation>拼接数据已被修改</translation>
+    </message>
+    <message>
+        <source>屏组最大数量为 %1</source>
+        <translation>屏组最大数量为 %1</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>屏组名称</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>重命名成功</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>删除屏组</translation>
+    </message>
+    <message>
+        <source>确认删除所选屏组?</source>
+        <translation>确认删除所选屏组?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>屏组名称已被使用</source>
+        <translation>屏组名称已被使用</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>新建失败</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>新建成功</translation>
     </message>
 </context>
 <context>

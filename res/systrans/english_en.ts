@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CScrnGroupPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>请在下方新增或选择屏组进行配置</source>
+        <translation>Please add or select a screen group below for configuration.</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>New screen group</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
     <name>CSeatGridPaintWidget</name>
     <message>
         <source>未设置</source>
@@ -116,6 +143,69 @@
     <message>
         <source>保存失败</source>
         <translation>Save failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CSpliceSettingsWidget</name>
+    <message>
+        <source>输出节点列表</source>
+        <translation>Output nodes</translation>
+    </message>
+    <message>
+        <source>拼接数据已被修改</source>
+        <translation>Splicing data has been modified.</translation>
+    </message>
+    <message>
+        <source>屏组最大数量为 %1</source>
+        <translation>You can add up to %1 screen groups.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Screen group name</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>Renamed successfully.</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Delete video wall</translation>
+    </message>
+    <message>
+        <source>确认删除所选屏组?</source>
+        <translation>Are you sure you want to delete the selected screen group?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>屏组名称已被使用</source>
+        <translation>Screen group name already exists.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
+#include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
 #include "dialog/systemsetting/seatmanage/cseatsettingswidget.h"
 #include "scrn/cscrnstandinpage.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
@@ -72,7 +73,12 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
         };
     case e_splicePage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSpliceSettingsWidget(parent);
+            return new CShellPage(page, {[page] { page->getSpliceLayoutAndNode(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_seatPage:
         return [](QWidget* parent) {
             auto* page = new CSeatSettingsWidget(parent);

@@ -214,6 +214,7 @@ private slots:
     void drops_data();
     void drops();
     void readOnlyGridIgnoresPresses();
+    void seatWithoutRowsDrawsNothing();
     void clearReturnsEveryNode();
 
     void seatLimitIsCheckedBeforeTheNameDialog();
@@ -474,6 +475,18 @@ void tst_seatpage::readOnlyGridIgnoresPresses()
     QCOMPARE(boundAt(*f.grid.getSeatInfo(), 0), qint64(0));
     QCOMPARE(changed.count(), 1);
     QVERIFY(hasNode(f.data.getNodeList().vNotusedNode, 241));
+}
+
+void tst_seatpage::seatWithoutRowsDrawsNothing()
+{
+    // Rows or columns of 0 from the manager: no screens, no division by zero,
+    // and a drop has nowhere to go.
+    GridFixture f(seat(7, "s", 0, 3));
+    QVERIFY(f.grid.screenRects().empty());
+    QSignalSpy changed(&f.grid, &CSeatGridPaintWidget::sigNodeStateChanged);
+    dragAndDrop(&f.grid, QRectF(400, 300, 10, 10), nodePayload(244), QPoint(405, 305));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(f.grid.seatConfigStatus());
 }
 
 void tst_seatpage::clearReturnsEveryNode()

@@ -10,7 +10,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mounts=(
     signal301=c0392b signal302=27ae60 signal303=2980b9 signal304=f39c12 signal305=8e44ad signal306=16a085
     camera401-main=d35400 camera401-sub=e67e22 camera402-main=2c3e50 camera402-sub=34495e
-    camera403-main=7f8c8d camera403-sub=95a5a6
+    camera403-main=7f8c8d camera403-sub=95a5a6 camera405-main=16a085 camera405-sub=1abc9c
 )
 for n in 31 32 33 34 35; do
     mounts+=("onvif$n-main=1abc9c" "onvif$n-sub=48c9b0")

@@ -1077,6 +1077,34 @@
         <source>窗口属性</source>
         <translation>窗口属性</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>窗口宽度</source>
+        <translation>窗口宽度</translation>
+    </message>
+    <message>
+        <source>窗口高度</source>
+        <translation>窗口高度</translation>
+    </message>
+    <message>
+        <source>起始位置X</source>
+        <translation>起始位置X</translation>
+    </message>
+    <message>
+        <source>起始位置Y</source>
+        <translation>起始位置Y</translation>
+    </message>
+    <message>
+        <source>保持宽高比设置失败</source>
+        <translation>保持宽高比设置失败</translation>
+    </message>
 </context>
 <context>
     <name>RightSetDelegate</name>
@@ -2435,6 +2463,192 @@
     <message>
         <source>是否删除所选绑定节点?</source>
         <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>CSaveSceneDlg</name>
+    <message>
+        <source>保存场景</source>
+        <translation>保存场景</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CSplitlineLayoutDlg</name>
+    <message>
+        <source>参考线模板</source>
+        <translation>参考线模板</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CSplitlineLayoutPaint</name>
+    <message>
+        <source>自定义</source>
+        <translation>自定义</translation>
+    </message>
+</context>
+<context>
+    <name>ScrnBtnListView</name>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalPropertyDlg</name>
+    <message>
+        <source>信号源属性</source>
+        <translation>信号源属性</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>在线</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>离线</translation>
+    </message>
+    <message>
+        <source>有信号</source>
+        <translation>有信号</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>无信号</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>信号源名称</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>节点名称</translation>
+    </message>
+    <message>
+        <source>连接状态</source>
+        <translation>连接状态</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>信号状态</source>
+        <translation>信号状态</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>音量大小</source>
+        <translation>音量大小</translation>
+    </message>
+    <message>
+        <source>信号源名称为空或重复，请重新输入</source>
+        <translation>信号源名称为空或重复，请重新输入</translation>
+    </message>
+    <message>
+        <source>节点名称为空或重复，请重新输入</source>
+        <translation>节点名称为空或重复，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CLoopSetDlg</name>
+    <message>
+        <source>轮巡设置</source>
+        <translation>轮巡设置</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>轮巡列表</source>
+        <translation>轮巡列表</translation>
+    </message>
+    <message>
+        <source>轮巡速度</source>
+        <translation>轮巡速度</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>当前场景</source>
+        <translation>当前场景</translation>
+    </message>
+    <message>
+        <source>所有场景</source>
+        <translation>所有场景</translation>
+    </message>
+    <message>
+        <source>移出当前场景</source>
+        <translation>移出当前场景</translation>
+    </message>
+    <message>
+        <source>添加至当前场景</source>
+        <translation>添加至当前场景</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>轮巡</translation>
+    </message>
+    <message>
+        <source>新增失败，轮巡最大数量为</source>
+        <translation>新增失败，轮巡最大数量为</translation>
+    </message>
+    <message>
+        <source>存在未关联场景的轮巡，请检查后再保存</source>
+        <translation>存在未关联场景的轮巡，请检查后再保存</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
     </message>
 </context>
 </TS>

@@ -1168,6 +1168,34 @@
         <source>窗口属性</source>
         <translation>Window properties</translation>
     </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>窗口宽度</source>
+        <translation>Width</translation>
+    </message>
+    <message>
+        <source>窗口高度</source>
+        <translation>Height</translation>
+    </message>
+    <message>
+        <source>起始位置X</source>
+        <translation>Start X</translation>
+    </message>
+    <message>
+        <source>起始位置Y</source>
+        <translation>Start Y</translation>
+    </message>
+    <message>
+        <source>保持宽高比设置失败</source>
+        <translation>Failed to keep aspect ratio.</translation>
+    </message>
 </context>
 <context>
     <name>RightSetDelegate</name>
@@ -2526,6 +2554,192 @@
     <message>
         <source>是否删除所选绑定节点?</source>
         <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>CSaveSceneDlg</name>
+    <message>
+        <source>保存场景</source>
+        <translation>Save preset</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+</context>
+<context>
+    <name>CSplitlineLayoutDlg</name>
+    <message>
+        <source>参考线模板</source>
+        <translation>Templates</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CSplitlineLayoutPaint</name>
+    <message>
+        <source>自定义</source>
+        <translation>Custom</translation>
+    </message>
+</context>
+<context>
+    <name>ScrnBtnListView</name>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalPropertyDlg</name>
+    <message>
+        <source>信号源属性</source>
+        <translation>Signal properties</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>有信号</source>
+        <translation>Signal exists</translation>
+    </message>
+    <message>
+        <source>无信号</source>
+        <translation>No signal</translation>
+    </message>
+    <message>
+        <source>信号源名称</source>
+        <translation>Signal name</translation>
+    </message>
+    <message>
+        <source>IP地址</source>
+        <translation>IP address</translation>
+    </message>
+    <message>
+        <source>节点名称</source>
+        <translation>Node name</translation>
+    </message>
+    <message>
+        <source>连接状态</source>
+        <translation>Connection status</translation>
+    </message>
+    <message>
+        <source>类型</source>
+        <translation>Type</translation>
+    </message>
+    <message>
+        <source>信号状态</source>
+        <translation>Signal status</translation>
+    </message>
+    <message>
+        <source>音频输入</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>音量大小</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>信号源名称为空或重复，请重新输入</source>
+        <translation>Signal name is empty or already exists. Please enter a valid name.</translation>
+    </message>
+    <message>
+        <source>节点名称为空或重复，请重新输入</source>
+        <translation>Node name is empty or already exists. Please enter a valid name.</translation>
+    </message>
+</context>
+<context>
+    <name>CLoopSetDlg</name>
+    <message>
+        <source>轮巡设置</source>
+        <translation>Loop settings</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>轮巡列表</source>
+        <translation>Playlist</translation>
+    </message>
+    <message>
+        <source>轮巡速度</source>
+        <translation>Loop duration</translation>
+    </message>
+    <message>
+        <source>秒</source>
+        <translation>s</translation>
+    </message>
+    <message>
+        <source>当前场景</source>
+        <translation>Current presets</translation>
+    </message>
+    <message>
+        <source>所有场景</source>
+        <translation>All presets</translation>
+    </message>
+    <message>
+        <source>移出当前场景</source>
+        <translation>Remove from Current</translation>
+    </message>
+    <message>
+        <source>添加至当前场景</source>
+        <translation>Add to Current</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>新增失败，轮巡最大数量为</source>
+        <translation>Maximum loops: </translation>
+    </message>
+    <message>
+        <source>存在未关联场景的轮巡，请检查后再保存</source>
+        <translation>There are no preset in the current loop. Please check your settings and save the changes.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
     </message>
 </context>
 </TS>

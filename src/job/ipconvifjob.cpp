@@ -9,24 +9,24 @@ bool IpcOnvifJob::ScanOnvifIpc(const QString& startIP, const QString& netmask, i
     return dealRes(CSender::getInstance().ScanOnvifIpc(startIP, netmask, netSegmentNum));
 }
 
-bool IpcOnvifJob::InputAccountPsw(const sAccountPsw& accountPsw)
+bool IpcOnvifJob::InputAccountPsw(const sAccountPsw& accountPsw, bool sync)
 {
-    return dealRes(CSender::getInstance().InputAccountPsw(accountPsw));
+    return dealRes(CSender::getInstance().InputAccountPsw(accountPsw, sync));
 }
 
-bool IpcOnvifJob::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+bool IpcOnvifJob::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return dealRes(CSender::getInstance().SetPtzMotion(PTZMotionInfo));
+    return dealRes(CSender::getInstance().SetPtzMotion(PTZMotionInfo, sync));
 }
 
-bool IpcOnvifJob::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+bool IpcOnvifJob::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return dealRes(CSender::getInstance().SetKeepPtzMotion(PTZMotionInfo));
+    return dealRes(CSender::getInstance().SetKeepPtzMotion(PTZMotionInfo, sync));
 }
 
-bool IpcOnvifJob::RestoreMotionStep(const sAccountPsw& accountPsw)
+bool IpcOnvifJob::RestoreMotionStep(const sAccountPsw& accountPsw, bool sync)
 {
-    return dealRes(CSender::getInstance().RestoreMotionStep(accountPsw));
+    return dealRes(CSender::getInstance().RestoreMotionStep(accountPsw, sync));
 }
 
 bool IpcOnvifJob::SaveIpcInfo(const sIPCInfo& ipcInfo)

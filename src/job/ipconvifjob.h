@@ -21,10 +21,11 @@ public:
     }
 
     bool ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum);
-    bool InputAccountPsw(const sAccountPsw& accountPsw);
-    bool SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo);
-    bool SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo);
-    bool RestoreMotionStep(const sAccountPsw& accountPsw);
+    // `sync` false: sent without waiting for the reply (true: the send went out).
+    bool InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true);
+    bool SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
+    bool SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
+    bool RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true);
     bool SaveIpcInfo(const sIPCInfo& ipcInfo);
     // Adds a scanned camera whose login succeeded as a signal, with the
     // account and mask given, and marks it added (or not) in the scan data.

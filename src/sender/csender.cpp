@@ -843,24 +843,24 @@ int CSender::ScanOnvifIpc(const QString& startIP, const QString& netmask, int ne
     return request(host_scan_ipc, e_no_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::ScanOnvifIpcDataGen, startIP, netmask, netSegmentNum);
 }
 
-int CSender::InputAccountPsw(const sAccountPsw& accountPsw)
+int CSender::InputAccountPsw(const sAccountPsw& accountPsw, bool sync)
 {
-    return request(host_input_username_psw, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
+    return request(host_input_username_psw, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
 }
 
-int CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+int CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return request(host_PTZ_motion, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
+    return request(host_PTZ_motion, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
 }
 
-int CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo)
+int CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return request(host_keep_PTZ_motion, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
+    return request(host_keep_PTZ_motion, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
 }
 
-int CSender::RestoreMotionStep(const sAccountPsw& accountPsw)
+int CSender::RestoreMotionStep(const sAccountPsw& accountPsw, bool sync)
 {
-    return request(host_restore_motion_step, e_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
+    return request(host_restore_motion_step, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
 }
 
 // Central control.

@@ -215,10 +215,12 @@ public:
 
     // ONVIF cameras through the manager.
     int ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum); // 2801
-    int InputAccountPsw(const sAccountPsw& accountPsw);                  // 2802, waits
-    int SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo);               // 2803, waits
-    int SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo);           // 2804, waits
-    int RestoreMotionStep(const sAccountPsw& accountPsw);                // 2805, waits
+    // 2802-2805 wait unless `sync` is false (the camera page reads no
+    // result: a stop must leave at once, not behind the start's wait).
+    int InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true); // 2802, waits if sync
+    int SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2803, waits if sync
+    int SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2804, waits if sync
+    int RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true); // 2805, waits if sync
 
     // Central control.
     int GetCmdGroupList();                                               // 5606

@@ -1,13 +1,12 @@
 #include "ui/cautofittextbutton.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "globaldef.h"
 
 CAutoFitTextButton::CAutoFitTextButton(QWidget* parent, bool checkable)
-    : QPushButton(parent)
+    : CLatchButton(parent)
     , m_maxWidth(int(182 * g_dpi))
 {
     setCheckable(checkable);
@@ -30,46 +29,8 @@ int CAutoFitTextButton::setText(const QString& text)
     return width;
 }
 
-void CAutoFitTextButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setChecked(true);
-    _isPressed = true;
-    emit pressed();
-}
 
-void CAutoFitTextButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (!isChecked() && inside) {
-        setChecked(true);
-    } else if (isChecked() && !inside) {
-        setChecked(false);
-    }
-}
 
-void CAutoFitTextButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (rect().contains(event->pos())) {
-        emit clicked(false);
-        setChecked(true);
-    } else {
-        setChecked(false);
-    }
-    _isPressed = false;
-    emit released();
-}
 
 void CAutoFitTextButton::paintEvent(QPaintEvent* event)
 {

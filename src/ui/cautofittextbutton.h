@@ -2,10 +2,10 @@
 // Text button whose width follows its text (at most 182 px at scale 1),
 // eliding what does not fit; carries caller data (the screen-group switch bar).
 
-#include <QPushButton>
+#include "ui/clatchbutton.h"
 #include <QVariant>
 
-class CAutoFitTextButton : public QPushButton
+class CAutoFitTextButton : public CLatchButton
 {
     Q_OBJECT
 public:
@@ -19,13 +19,9 @@ public:
     int maxWidth() const { return m_maxWidth; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     int m_maxWidth;
     QVariant m_data{0};
-    bool _isPressed = false;
 };

@@ -1,12 +1,12 @@
 #include "ui/cmainbutton.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 #include <QPainter>
 
 #include "ui/svgicon.h"
 
 CMainButton::CMainButton(QWidget* parent)
-    : QPushButton(parent)
+    : CLatchButton(parent)
 {
     setCheckable(true);
 }
@@ -24,47 +24,8 @@ void CMainButton::setIconPath(QString normalPath, QString checkedPath)
     update();
 }
 
-void CMainButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setChecked(true);
-    _isPressed = true;
-    emit pressed();
-}
 
-void CMainButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (!isChecked() && inside) {
-        setChecked(true);
-    } else if (isChecked() && !inside) {
-        setChecked(false);
-    }
-}
 
-void CMainButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (rect().contains(event->pos())) {
-        setChecked(true);
-        emit clicked(false);
-    } else {
-        setChecked(false);
-        m_state = e_toolNormal;
-    }
-    _isPressed = false;
-    emit released();
-}
 
 void CMainButton::enterEvent(QEvent* event)
 {

@@ -2,11 +2,11 @@
 // Module button of the title bar: icon and text centred, a normal and a
 // checked icon, a coloured bar along the bottom edge.
 
-#include <QPushButton>
+#include "ui/clatchbutton.h"
 
 #include "commonDefine.h"
 
-class CMainButton : public QPushButton
+class CMainButton : public CLatchButton
 {
     Q_OBJECT
 public:
@@ -17,12 +17,10 @@ public:
     EToolState state() const { return m_state; }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void releasedOutside() override { m_state = e_toolNormal; }
 
 private:
     EToolState m_state = e_toolNormal;
@@ -30,5 +28,4 @@ private:
     QString m_check_Path;
     QString m_Text;
     const int s_picTextspace = 8;
-    bool _isPressed = false;
 };

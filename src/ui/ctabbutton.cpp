@@ -6,7 +6,7 @@
 #include "ui/stylerepolish.h"
 
 CTabButton::CTabButton(QWidget* parent)
-    : QPushButton(parent)
+    : CLatchButton(parent)
 {
     setCheckable(true);
     setObjectName(QStringLiteral("tabButton"));
@@ -33,44 +33,11 @@ void CTabButton::setBtnText(const QString& text)
     setText(text);
 }
 
-void CTabButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setChecked(true);
-    _isPressed = true;
-    emit pressed();
-}
-
-void CTabButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (!isChecked() && inside) {
-        setChecked(true);
-    } else if (isChecked() && !inside) {
-        setChecked(false);
-    }
-}
-
 void CTabButton::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (isEnabled() && _isPressed && event->button() == Qt::LeftButton) {
-        if (rect().contains(event->pos())) {
-            emit clicked(false);
-            setChecked(true);
-        } else {
-            setChecked(false);
-        }
-        _isPressed = false;
-        emit released();
-    }
-    QWidget::mouseReleaseEvent(event);
+    CLatchButton::mouseReleaseEvent(event);
+    // The parent sees the release too.
+    event->ignore();
 }
 
 void CTabButton::paintEvent(QPaintEvent* event)

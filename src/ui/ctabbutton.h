@@ -2,9 +2,9 @@
 // Checkable tab button with three checked looks; its text is drawn by the
 // style sheet ("tabButton", "tabButton14px").
 
-#include <QPushButton>
+#include "ui/clatchbutton.h"
 
-class CTabButton : public QPushButton
+class CTabButton : public CLatchButton
 {
     Q_OBJECT
 public:
@@ -17,13 +17,10 @@ public:
     void setBtnText(const QString& text);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     EBtnType m_type = e_listTitle;
     const int s_space = 10;
-    bool _isPressed = false;
 };

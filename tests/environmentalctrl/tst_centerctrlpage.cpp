@@ -22,7 +22,7 @@
 #include "dialog/environmentalCtrl/centerctrllistview.h"
 #include "dialog/environmentalCtrl/centerctrlwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
-#include "dialog/environmentalCtrl/ipcctrlwidget.h"
+#include "dialog/environmentalCtrl/IpcCtrl/ipcctrlwidget.h"
 #include "dialog/environmentalCtrl/lancmdwidget.h"
 #include "dialog/environmentalCtrl/relayorpccmdwidget.h"
 #include "dialog/environmentalCtrl/rs232or485cmdwidget.h"

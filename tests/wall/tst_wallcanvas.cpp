@@ -644,8 +644,9 @@ void tst_WallCanvas::volumeSliderPlacement()
     WndVolumeSlider* slider = canvas()->volumeSlider();
     QVERIFY(slider->isVisible());
     QCOMPARE(slider->signalID(), kSignalA);
-    // view (0, 0, 480, 270): volume right 480 - 64 = 416, x = trunc(416 - 18 - 25) = 373
-    QCOMPARE(slider->pos(), QPoint(373, 24));
+    // view (0, 0, 480, 270): volume right 480 - 64 = 416; the slider is 24 wide,
+    // x = trunc(416 - 18 - (24 - 18) / 2) = 395
+    QCOMPARE(slider->pos(), QPoint(395, 24));
     // Title bar less than 112 px above the canvas's bottom edge: above the window.
     data()->setScrnWndPos(kGuideWall, 1102, QRectF(1920, 1700, 1920, 460));
     canvas()->OnSetWndSignalVolume(1102);

@@ -64,6 +64,7 @@ private slots:
 
     void toolButtonClickRoads();
     void checkedButtonsIgnoreClicks();
+    void releaseOutsideUnlatches();
     void fitButtonWidth();
     void foldButtonTogglesOnce();
     void borderButtonDisabledLook();
@@ -334,6 +335,33 @@ void tst_kitedits::checkedButtonsIgnoreClicks()
         QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
         QCOMPARE(clicked.count(), 1);
         QVERIFY(button->isChecked());
+    }
+}
+
+void tst_kitedits::releaseOutsideUnlatches()
+{
+    CMainButton main;
+    CTabButton tab;
+    CAutoFitTextButton fit(nullptr, true);
+    for (QPushButton* button : {static_cast<QPushButton*>(&main), static_cast<QPushButton*>(&tab),
+                                static_cast<QPushButton*>(&fit)}) {
+        button->resize(80, 30);
+        button->show();
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QSignalSpy released(button, &QPushButton::released);
+        QTest::mousePress(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(button->isChecked());
+        QMouseEvent out(QEvent::MouseMove, QPointF(200, 10), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &out);
+        QVERIFY(!button->isChecked());
+        QTest::mouseRelease(button, Qt::LeftButton, Qt::NoModifier, QPoint(200, 10));
+        QVERIFY(!button->isChecked());
+        QCOMPARE(clicked.count(), 0);
+        QCOMPARE(released.count(), 1);
+        // The next press latches again.
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        QVERIFY(button->isChecked());
+        QCOMPARE(clicked.count(), 1);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "cmdpagebase.h"
 
+#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -41,6 +42,30 @@ void CmdPageBase::showTip(const QString& text)
 {
     CMessageDialog box(text, nullptr, e_tip);
     box.exec();
+}
+
+void CmdPageBase::layOutFields(const QVector<Field>& fields, int horizontalSpacing)
+{
+    auto* grid = new QGridLayout(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(horizontalSpacing);
+    grid->setVerticalSpacing(8);
+    grid->setAlignment(Qt::AlignTop);
+    int row = 0;
+    int column = 0;
+    for (const Field& field : fields) {
+        if (field.wholeRow && column != 0) {
+            row += 2;
+            column = 0;
+        }
+        grid->addWidget(makeLabel(field.label, field.required), row, column, Qt::AlignLeft);
+        grid->addWidget(field.input, row + 1, column, 1, field.wholeRow ? 2 : 1, Qt::AlignLeft);
+        column = field.wholeRow ? 2 : column + 1;
+        if (column == 2) {
+            row += 2;
+            column = 0;
+        }
+    }
 }
 
 QLabel* CmdPageBase::makeLabel(const QString& text, bool required)

@@ -5,6 +5,7 @@
 // the serial and LAN pages.
 
 #include <QString>
+#include <QVector>
 #include <QWidget>
 
 class CBanWheelComboBox;
@@ -40,6 +41,16 @@ signals:
     void SigSetTipsVisible(bool visible);
 
 protected:
+    // One input of a page's form, with its label above it.
+    struct Field {
+        QString label;
+        bool required;
+        QWidget* input;
+        bool wholeRow = false;
+    };
+    // Lays the fields out two to a row, in order; a whole-row field starts
+    // and fills its own row.
+    void layOutFields(const QVector<Field>& fields, int horizontalSpacing);
     QLabel* makeLabel(const QString& text, bool required);
     CBanWheelComboBox* makeBox(const QStringList& entries);
     QLineEdit* makeHexEdit();

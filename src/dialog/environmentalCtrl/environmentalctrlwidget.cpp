@@ -6,7 +6,7 @@
 
 #include "centerctrlwidget.h"
 #include "core/cconfig.h"
-#include "ipcctrlwidget.h"
+#include "IpcCtrl/ipcctrlwidget.h"
 #include "ui/ctabbutton.h"
 
 EnvironmentalCtrlWidget::EnvironmentalCtrlWidget(QWidget* parent)

@@ -1,6 +1,5 @@
 #include "ircmdwidget.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -25,24 +24,14 @@ IrCmdWidget::IrCmdWidget(CenterCtrlWidgetData* cmdData, QWidget* parent)
     _userCodeEdit = makeCodeEdit(tr("请输入用户码"));
     _dataCodeEdit = makeCodeEdit(tr("请输入数据码"));
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(8);
-    grid->setAlignment(Qt::AlignTop);
-    const Qt::Alignment left = Qt::AlignLeft;
-    grid->addWidget(makeLabel(tr("节点名称"), true), 0, 0, left);
-    grid->addWidget(makeLabel(tr("指令分组"), false), 0, 1, left);
-    grid->addWidget(_nodeName, 1, 0, left);
-    grid->addWidget(_cmdGroup, 1, 1, left);
-    grid->addWidget(makeLabel(tr("节点IP"), true), 2, 0, left);
-    grid->addWidget(makeLabel(tr("用户码"), true), 2, 1, left);
-    grid->addWidget(_nodeIpEdit, 3, 0, left);
-    grid->addWidget(_userCodeEdit, 3, 1, left);
-    grid->addWidget(makeLabel(tr("控制设备"), true), 4, 0, left);
-    grid->addWidget(makeLabel(tr("数据码"), true), 4, 1, left);
-    grid->addWidget(_ctrlDev, 5, 0, left);
-    grid->addWidget(_dataCodeEdit, 5, 1, left);
+    layOutFields({
+        {tr("节点名称"), true, _nodeName},
+        {tr("指令分组"), false, _cmdGroup},
+        {tr("节点IP"), true, _nodeIpEdit},
+        {tr("用户码"), true, _userCodeEdit},
+        {tr("控制设备"), true, _ctrlDev},
+        {tr("数据码"), true, _dataCodeEdit},
+    }, 16);
 }
 
 void IrCmdWidget::InitWidgetData()

@@ -1,6 +1,5 @@
 #include "lancmdwidget.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -25,23 +24,14 @@ LanCmdWidget::LanCmdWidget(CenterCtrlWidgetData* cmdData, QWidget* parent)
     _portEdit->setContextMenuPolicy(Qt::NoContextMenu);
     _portEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), _portEdit));
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setSpacing(8);
-    grid->setAlignment(Qt::AlignTop);
-    const Qt::Alignment left = Qt::AlignLeft;
-    grid->addWidget(makeLabel(tr("控制设备"), true), 0, 0, left);
-    grid->addWidget(makeLabel(tr("协议类型"), true), 0, 1, left);
-    grid->addWidget(_ctrlDev, 1, 0, left);
-    grid->addWidget(_protocolType, 1, 1, left);
-    grid->addWidget(makeLabel(tr("指令分组"), false), 2, 0, left);
-    grid->addWidget(makeLabel(tr("目标IP"), true), 2, 1, left);
-    grid->addWidget(_cmdGroup, 3, 0, left);
-    grid->addWidget(_desIPEdit, 3, 1, left);
-    grid->addWidget(makeLabel(tr("指令"), true), 4, 0, left);
-    grid->addWidget(makeLabel(tr("端口"), true), 4, 1, left);
-    grid->addWidget(_cmdEdit, 5, 0, left);
-    grid->addWidget(_portEdit, 5, 1, left);
+    layOutFields({
+        {tr("控制设备"), true, _ctrlDev},
+        {tr("协议类型"), true, _protocolType},
+        {tr("指令分组"), false, _cmdGroup},
+        {tr("目标IP"), true, _desIPEdit},
+        {tr("指令"), true, _cmdEdit},
+        {tr("端口"), true, _portEdit},
+    }, 8);
 }
 
 void LanCmdWidget::InitWidgetData()

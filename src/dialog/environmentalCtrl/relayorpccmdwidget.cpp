@@ -1,6 +1,5 @@
 #include "relayorpccmdwidget.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -15,22 +14,13 @@ RelayOrPcCmdWidget::RelayOrPcCmdWidget(CenterCtrlWidgetData* cmdData, QWidget* p
     _cmdBox = makeBox({tr("关"), tr("开")});
     _cmdBox->setFixedWidth(2 * LINE_EDIT_WIDTH + 16);
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(8);
-    grid->setAlignment(Qt::AlignTop);
-    const Qt::Alignment left = Qt::AlignLeft;
-    grid->addWidget(makeLabel(tr("节点名称"), true), 0, 0, left);
-    grid->addWidget(makeLabel(tr("控制设备"), true), 0, 1, left);
-    grid->addWidget(_nodeName, 1, 0, left);
-    grid->addWidget(_ctrlDev, 1, 1, left);
-    grid->addWidget(makeLabel(tr("节点IP"), true), 2, 0, left);
-    grid->addWidget(makeLabel(tr("指令分组"), false), 2, 1, left);
-    grid->addWidget(_nodeIpEdit, 3, 0, left);
-    grid->addWidget(_cmdGroup, 3, 1, left);
-    grid->addWidget(makeLabel(tr("指令"), true), 4, 0, left);
-    grid->addWidget(_cmdBox, 5, 0, 1, 2, left);
+    layOutFields({
+        {tr("节点名称"), true, _nodeName},
+        {tr("控制设备"), true, _ctrlDev},
+        {tr("节点IP"), true, _nodeIpEdit},
+        {tr("指令分组"), false, _cmdGroup},
+        {tr("指令"), true, _cmdBox, true},
+    }, 16);
 }
 
 void RelayOrPcCmdWidget::InitWidgetData()

@@ -1,6 +1,5 @@
 #include "rs232or485cmdwidget.h"
 
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -20,30 +19,17 @@ RS232Or485CmdWidget::RS232Or485CmdWidget(CenterCtrlWidgetData* cmdData, QWidget*
     _checkBit = makeBox({tr("无校验"), tr("奇校验"), tr("偶校验")});
     _stopBit = makeBox({QStringLiteral("1"), QStringLiteral("2")});
 
-    auto* grid = new QGridLayout(this);
-    grid->setContentsMargins(0, 0, 0, 0);
-    grid->setHorizontalSpacing(16);
-    grid->setVerticalSpacing(8);
-    grid->setAlignment(Qt::AlignTop);
-    const Qt::Alignment left = Qt::AlignLeft;
-    grid->addWidget(makeLabel(tr("节点名称"), true), 0, 0, left);
-    grid->addWidget(makeLabel(tr("波特率"), true), 0, 1, left);
-    grid->addWidget(_nodeName, 1, 0, left);
-    grid->addWidget(_baud, 1, 1, left);
-    grid->addWidget(makeLabel(tr("节点IP"), true), 2, 0, left);
-    grid->addWidget(makeLabel(tr("数据位"), true), 2, 1, left);
-    grid->addWidget(_nodeIpEdit, 3, 0, left);
-    grid->addWidget(_dataBit, 3, 1, left);
-    grid->addWidget(makeLabel(tr("控制设备"), true), 4, 0, left);
-    grid->addWidget(makeLabel(tr("校验位"), true), 4, 1, left);
-    grid->addWidget(_ctrlDev, 5, 0, left);
-    grid->addWidget(_checkBit, 5, 1, left);
-    grid->addWidget(makeLabel(tr("指令分组"), false), 6, 0, left);
-    grid->addWidget(makeLabel(tr("停止位"), true), 6, 1, left);
-    grid->addWidget(_cmdGroup, 7, 0, left);
-    grid->addWidget(_stopBit, 7, 1, left);
-    grid->addWidget(makeLabel(tr("指令"), true), 8, 0, left);
-    grid->addWidget(_cmdEdit, 9, 0, 1, 2, left);
+    layOutFields({
+        {tr("节点名称"), true, _nodeName},
+        {tr("波特率"), true, _baud},
+        {tr("节点IP"), true, _nodeIpEdit},
+        {tr("数据位"), true, _dataBit},
+        {tr("控制设备"), true, _ctrlDev},
+        {tr("校验位"), true, _checkBit},
+        {tr("指令分组"), false, _cmdGroup},
+        {tr("停止位"), true, _stopBit},
+        {tr("指令"), true, _cmdEdit, true},
+    }, 16);
 }
 
 void RS232Or485CmdWidget::InitWidgetData()

@@ -1,0 +1,588 @@
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "core/pagedatarules.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/scrndialog/loopscenelistview.h"
+#include "idgen/idgenerator.h"
+#include "job/cscrnwidgetjob.h"
+#include "logger/clogger.h"
+#include "ui/chasdeleteitemwidget.h"
+#include "ui/clineedit.h"
+
+namespace {
+
+const int kLoopIdRole = 100;
+const int kSceneIdRole = Qt::UserRole + 1;
+const int kCheckRole = Qt::UserRole + 2;
+const int kRowHeight = 32;
+
+QStandardItem* sceneRow(const QString& name, qint64 sceneID)
+{
+    auto* item = new QStandardItem(name);
+    item->setData(QVariant::fromValue<qint64>(sceneID), kSceneIdRole);
+    item->setData(false, kCheckRole);
+    item->setDropEnabled(false);
+    item->setEditable(false);
+    return item;
+}
+
+QString counterText(int checked, int rows)
+{
+    return QStringLiteral("%1<font color='gray'>/%2<font>").arg(checked).arg(rows);
+}
+
+void warn(const QString& text)
+{
+    CMessageDialog box(text, nullptr, e_warning);
+    box.exec();
+}
+
+// A panel: title bar, the list, bottom bar.
+QWidget* panel(QWidget* parent, QLayout* title, QWidget* list, QLayout* bottom, QSize size)
+{
+    auto* widget = new QWidget(parent);
+    widget->setObjectName(QStringLiteral("lpWidget"));
+    widget->setAttribute(Qt::WA_StyledBackground);
+    widget->setStyleSheet(QStringLiteral("#lpWidget{ background: rgb(25,26,29); border: 1px solid rgb(54, 58, 64);}"));
+    widget->setFixedSize(size);
+    auto* layout = new QVBoxLayout(widget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* top = new QWidget(widget);
+    top->setObjectName(QStringLiteral("titleBorderTopWidget"));
+    top->setAttribute(Qt::WA_StyledBackground);
+    top->setFixedHeight(28);
+    top->setLayout(title);
+    auto* foot = new QWidget(widget);
+    foot->setObjectName(QStringLiteral("titleBorderBottomWidget"));
+    foot->setAttribute(Qt::WA_StyledBackground);
+    foot->setFixedHeight(40);
+    foot->setLayout(bottom);
+    list->setParent(widget);
+    layout->addWidget(top);
+    layout->addWidget(list);
+    layout->addWidget(foot);
+    return widget;
+}
+
+QHBoxLayout* rowLayout(int left, int top, int right, int bottom)
+{
+    auto* layout = new QHBoxLayout;
+    layout->setContentsMargins(left, top, right, bottom);
+    layout->setSpacing(0);
+    return layout;
+}
+
+} // namespace
+
+CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
+    : CCustomDialog(parent, e_null)
+    , m_pData(pData)
+{
+    m_pTitle->setText(tr("轮巡设置"));
+    m_pSureButton->setText(tr("确定"));
+    m_pCancelButton->setText(tr("取消"));
+    m_curSelectLoopID = 0;
+    if (m_pData) {
+        const qint64 scrnID = m_pData->getCurScrnID();
+        m_loopDataTemp = m_pData->getScrnLoop(scrnID);
+        m_curStartLoopID = m_pData->getCurLoop(scrnID);
+        sortLoops();
+    }
+
+    _curSceneModel = new QStandardItemModel(this);
+    _allSceneModel = new QStandardItemModel(this);
+    m_pLoopList = initLoopList();
+    m_pCurLoopScene = initCurLoop();
+    m_pAllScene = initAllScene();
+
+    pLeftButton = new QPushButton(m_pCustomWidget);
+    pLeftButton->setObjectName(QStringLiteral("gpOpRight"));
+    pLeftButton->setFixedSize(48, 36);
+    pRightButton = new QPushButton(m_pCustomWidget);
+    pRightButton->setObjectName(QStringLiteral("gpOpLeft"));
+    pRightButton->setFixedSize(48, 36);
+    auto* arrows = new QVBoxLayout;
+    arrows->setContentsMargins(0, 0, 0, 0);
+    arrows->setSpacing(0);
+    arrows->setAlignment(Qt::AlignCenter);
+    arrows->addWidget(pLeftButton);
+    arrows->addSpacing(16);
+    arrows->addWidget(pRightButton);
+
+    auto* body = new QHBoxLayout(m_pCustomWidget);
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(m_pLoopList);
+    body->addWidget(m_pCurLoopScene);
+    body->addLayout(arrows);
+    body->addWidget(m_pAllScene);
+
+    connect(pLeftButton, &QPushButton::clicked, this, &CLoopSetDlg::onLeftBtnClicked);
+    connect(pRightButton, &QPushButton::clicked, this, &CLoopSetDlg::onRightBtnClicked);
+    connect(m_pLoopWidgetList, &QListWidget::currentRowChanged, this, &CLoopSetDlg::onLoopChanged);
+    connect(m_pLoopSpeed, &CLineEdit::sigTextEdited, this, &CLoopSetDlg::onLoopSpeedChanged);
+    connect(m_pCurLoopSceneCheckBox, &QCheckBox::clicked, this, &CLoopSetDlg::onCurLoopSelAll);
+    connect(m_pAllSceneCheckBox, &QCheckBox::clicked, this, &CLoopSetDlg::onAllSceneSelAll);
+    connect(m_pCurSceneList, &LoopSceneListView::SigItemClicked, this, &CLoopSetDlg::OnCurSceneItemStateChanged);
+    connect(m_pAllSceneList, &LoopSceneListView::SigItemClicked, this, &CLoopSetDlg::OnAllSceneItemStateChanged);
+    // A drag inside the middle list lands as an insertion and a removal; any
+    // of the steps rebuilds the loop's order from the rows.
+    connect(_curSceneModel, &QStandardItemModel::dataChanged, this, &CLoopSetDlg::UpdateCurSceneData);
+    connect(_curSceneModel, &QStandardItemModel::rowsInserted, this, &CLoopSetDlg::UpdateCurSceneData);
+    connect(_curSceneModel, &QStandardItemModel::rowsRemoved, this, &CLoopSetDlg::UpdateCurSceneData);
+    connect(_curSceneModel, &QStandardItemModel::rowsMoved, this, &CLoopSetDlg::UpdateCurSceneData);
+
+    updateAllScene();
+    updateLoopList();
+    updateLoopSpeed();
+    updateCurScene();
+}
+
+QWidget* CLoopSetDlg::initLoopList()
+{
+    QHBoxLayout* title = rowLayout(16, 2, 5, 2);
+    title->addWidget(new QLabel(tr("轮巡列表")), 0, Qt::AlignLeft | Qt::AlignVCenter);
+    title->addStretch();
+    m_pAddButton = new QPushButton;
+    m_pAddButton->setObjectName(QStringLiteral("addGroupBtn"));
+    m_pAddButton->setFixedSize(24, 24);
+    title->addWidget(m_pAddButton);
+    connect(m_pAddButton, &QPushButton::clicked, this, &CLoopSetDlg::onAddNewLoop);
+
+    m_pLoopWidgetList = new QListWidget;
+    m_pLoopWidgetList->setSpacing(1);
+    m_pLoopWidgetList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pLoopWidgetList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pLoopWidgetList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    QHBoxLayout* bottom = rowLayout(16, 0, 12, 0);
+    bottom->addWidget(new QLabel(tr("轮巡速度")));
+    bottom->addStretch();
+    m_pLoopSpeed = new CLineEdit;
+    m_pLoopSpeed->setFixedSize(56, 20);
+    m_pLoopSpeed->setRange(10, 3600);
+    m_pLoopSpeed->setDefaultValue(30);
+    m_pLoopSpeed->setText(QStringLiteral("30"));
+    bottom->addWidget(m_pLoopSpeed);
+    bottom->addSpacing(6);
+    bottom->addWidget(new QLabel(tr("秒")));
+    return panel(m_pCustomWidget, title, m_pLoopWidgetList, bottom, QSize(208, 554));
+}
+
+QWidget* CLoopSetDlg::initCurLoop()
+{
+    QHBoxLayout* title = rowLayout(16, 6, 12, 6);
+    m_pCurLoopSceneCheckBox = new QCheckBox(tr("当前场景"));
+    m_pCurSceneCount = new QLabel(counterText(0, 0));
+    title->addWidget(m_pCurLoopSceneCheckBox);
+    title->addStretch();
+    title->addWidget(m_pCurSceneCount);
+
+    m_pCurSceneList = new LoopSceneListView;
+    m_pCurSceneList->SetRowHeight(kRowHeight);
+    m_pCurSceneList->setModel(_curSceneModel);
+    m_pCurSceneList->setDragEnabled(true);
+    m_pCurSceneList->setAcceptDrops(true);
+    m_pCurSceneList->setDropIndicatorShown(true);
+    m_pCurSceneList->setDragDropMode(QAbstractItemView::InternalMove);
+    m_pCurSceneList->setDefaultDropAction(Qt::MoveAction);
+
+    QHBoxLayout* bottom = rowLayout(0, 0, 8, 0);
+    auto* remove = new QPushButton(tr("移出当前场景"));
+    remove->setFixedSize(140, 28);
+    bottom->addStretch();
+    bottom->addWidget(remove, 0, Qt::AlignVCenter);
+    connect(remove, &QPushButton::clicked, this, &CLoopSetDlg::onRightBtnClicked);
+    return panel(m_pCustomWidget, title, m_pCurSceneList, bottom, QSize(272, 554));
+}
+
+QWidget* CLoopSetDlg::initAllScene()
+{
+    QHBoxLayout* title = rowLayout(16, 6, 13, 6);
+    m_pAllSceneCheckBox = new QCheckBox(tr("所有场景"));
+    m_pAllSceneCount = new QLabel(counterText(0, 0));
+    title->addWidget(m_pAllSceneCheckBox);
+    title->addStretch();
+    title->addWidget(m_pAllSceneCount);
+
+    m_pAllSceneList = new LoopSceneListView;
+    m_pAllSceneList->SetRowHeight(kRowHeight);
+    m_pAllSceneList->setModel(_allSceneModel);
+    m_pAllSceneList->setDragEnabled(false);
+
+    QHBoxLayout* bottom = rowLayout(0, 0, 8, 0);
+    auto* add = new QPushButton(tr("添加至当前场景"));
+    add->setFixedSize(140, 28);
+    bottom->addStretch();
+    bottom->addWidget(add, 0, Qt::AlignVCenter);
+    connect(add, &QPushButton::clicked, this, &CLoopSetDlg::onLeftBtnClicked);
+    return panel(m_pCustomWidget, title, m_pAllSceneList, bottom, QSize(272, 554));
+}
+
+void CLoopSetDlg::sortLoops()
+{
+    pagedata::sortByName(m_loopDataTemp, &sSceneLoop::name);
+}
+
+sSceneLoop* CLoopSetDlg::getCurLoop(int64_t loopID)
+{
+    auto it = std::find_if(m_loopDataTemp.begin(), m_loopDataTemp.end(),
+                           [loopID](const sSceneLoop& loop) { return loop.loopID == loopID; });
+    return it == m_loopDataTemp.end() ? nullptr : &*it;
+}
+
+sSceneLoop* CLoopSetDlg::currentLoop()
+{
+    QListWidgetItem* item = m_pLoopWidgetList->currentItem();
+    return item ? getCurLoop(item->data(kLoopIdRole).toLongLong()) : nullptr;
+}
+
+bool CLoopSetDlg::IsFindFromLoop(int64_t sceneID)
+{
+    const sSceneLoop* loop = currentLoop();
+    return loop && std::find(loop->vSceneID.begin(), loop->vSceneID.end(), sceneID) != loop->vSceneID.end();
+}
+
+void CLoopSetDlg::addLoopRow(const sSceneLoop& loop, int index)
+{
+    auto* item = new QListWidgetItem;
+    item->setSizeHint(QSize(0, kRowHeight));
+    item->setData(kLoopIdRole, QVariant::fromValue<qint64>(loop.loopID));
+    m_pLoopWidgetList->insertItem(index, item);
+    auto* widget = new CHasDeleteItemWidget(QString::fromStdString(loop.name), index, nullptr, true);
+    connect(widget, &CHasDeleteItemWidget::editFinish, this, &CLoopSetDlg::onLoopEditFinish);
+    connect(widget, &CHasDeleteItemWidget::deleteItemIndex, this, &CLoopSetDlg::deleteLoop);
+    if (loop.loopID == m_curStartLoopID) {
+        // The running loop is saved as it is: not selectable, renamable or deletable.
+        widget->setReadonly(true);
+        widget->setEnabled(false);
+        item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
+    }
+    m_pLoopWidgetList->setItemWidget(item, widget);
+}
+
+void CLoopSetDlg::updateLoopList()
+{
+    m_pLoopWidgetList->clear();
+    for (int i = 0; i < int(m_loopDataTemp.size()); ++i) {
+        addLoopRow(m_loopDataTemp[i], i);
+        if (m_loopDataTemp[i].loopID == m_curSelectLoopID)
+            m_pLoopWidgetList->setCurrentRow(i);
+    }
+    UpdateEnableState();
+}
+
+void CLoopSetDlg::onLoopChanged()
+{
+    QListWidgetItem* item = m_pLoopWidgetList->currentItem();
+    if (!item)
+        return;
+    m_curSelectLoopID = item->data(kLoopIdRole).toLongLong();
+    updateCurScene();
+    updateAllScene();
+    updateLoopSpeed();
+    UpdateEnableState();
+}
+
+void CLoopSetDlg::UpdateEnableState()
+{
+    const bool selected = m_curSelectLoopID != 0 && !m_loopDataTemp.empty();
+    m_pCurLoopScene->setEnabled(selected);
+    m_pAllScene->setEnabled(selected);
+    m_pLoopSpeed->setEnabled(selected);
+    if (!selected) {
+        pLeftButton->setEnabled(false);
+        pRightButton->setEnabled(false);
+    }
+}
+
+void CLoopSetDlg::updateCurScene()
+{
+    m_bFillingCurScene = true;
+    _curSceneModel->clear();
+    m_pCurLoopSceneCheckBox->setChecked(false);
+    pRightButton->setEnabled(false);
+    const sSceneLoop* loop = currentLoop();
+    if (m_pData && !m_loopDataTemp.empty() && loop) {
+        const qint64 scrnID = m_pData->getCurScrnID();
+        for (qint64 sceneID : loop->vSceneID) {
+            // A preset deleted elsewhere stays in the loop, shown without a name.
+            const sScrnScene scene = m_pData->getOneScrnScene(scrnID, sceneID);
+            _curSceneModel->appendRow(sceneRow(QString::fromStdString(scene.name), sceneID));
+        }
+    }
+    m_bFillingCurScene = false;
+    m_pCurSceneCount->setText(counterText(0, _curSceneModel->rowCount()));
+}
+
+void CLoopSetDlg::updateAllScene()
+{
+    _allSceneModel->clear();
+    m_pAllSceneCheckBox->setChecked(false);
+    pLeftButton->setEnabled(false);
+    if (m_pData && !m_loopDataTemp.empty() && currentLoop()) {
+        for (const sScrnScene& scene : m_pData->getScrnScene(m_pData->getCurScrnID())) {
+            if (!IsFindFromLoop(scene.sceneID))
+                _allSceneModel->appendRow(sceneRow(QString::fromStdString(scene.name), scene.sceneID));
+        }
+    }
+    m_pAllSceneCount->setText(counterText(0, _allSceneModel->rowCount()));
+}
+
+void CLoopSetDlg::updateLoopSpeed()
+{
+    if (const sSceneLoop* loop = currentLoop())
+        m_pLoopSpeed->setText(QString::number(loop->speed));
+}
+
+void CLoopSetDlg::onLoopSpeedChanged()
+{
+    if (sSceneLoop* loop = currentLoop())
+        loop->speed = int(m_pLoopSpeed->text().toUInt());
+}
+
+void CLoopSetDlg::OnAllSceneItemStateChanged(int64_t sceneID)
+{
+    for (int row = 0; row < _allSceneModel->rowCount(); ++row) {
+        QStandardItem* item = _allSceneModel->item(row);
+        if (item->data(kSceneIdRole).toLongLong() == sceneID) {
+            item->setData(!item->data(kCheckRole).toBool(), kCheckRole);
+            break;
+        }
+    }
+    UpdateAllSceneSelectedInfo();
+}
+
+void CLoopSetDlg::OnCurSceneItemStateChanged(int64_t sceneID)
+{
+    for (int row = 0; row < _curSceneModel->rowCount(); ++row) {
+        QStandardItem* item = _curSceneModel->item(row);
+        if (item->data(kSceneIdRole).toLongLong() == sceneID) {
+            item->setData(!item->data(kCheckRole).toBool(), kCheckRole);
+            break;
+        }
+    }
+    UpdateCurSceneSelectedInfo();
+}
+
+namespace {
+int checkedRows(const QStandardItemModel* model)
+{
+    int checked = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        checked += model->item(row)->data(kCheckRole).toBool() ? 1 : 0;
+    return checked;
+}
+} // namespace
+
+void CLoopSetDlg::UpdateCurSceneSelectedInfo()
+{
+    const int rows = _curSceneModel->rowCount();
+    const int checked = checkedRows(_curSceneModel);
+    m_pCurSceneCount->setText(counterText(checked, rows));
+    m_pCurLoopSceneCheckBox->setChecked(rows > 0 && checked == rows);
+    pRightButton->setEnabled(checked > 0);
+}
+
+void CLoopSetDlg::UpdateAllSceneSelectedInfo()
+{
+    const int rows = _allSceneModel->rowCount();
+    const int checked = checkedRows(_allSceneModel);
+    m_pAllSceneCount->setText(counterText(checked, rows));
+    m_pAllSceneCheckBox->setChecked(rows > 0 && checked == rows);
+    pLeftButton->setEnabled(checked > 0);
+}
+
+void CLoopSetDlg::onAllSceneSelAll(bool checked)
+{
+    const int rows = _allSceneModel->rowCount();
+    int checkedNow = 0;
+    for (int row = 0; row < rows; ++row) {
+        if (checked && checkedNow >= SCENE_MAX)
+            break;
+        _allSceneModel->item(row)->setData(checked, kCheckRole);
+        if (checked)
+            ++checkedNow;
+    }
+    pLeftButton->setEnabled(checked && rows > 0);
+    m_pAllSceneCount->setText(counterText(checkedNow, rows));
+}
+
+void CLoopSetDlg::onCurLoopSelAll(bool checked)
+{
+    const int rows = _curSceneModel->rowCount();
+    for (int row = 0; row < rows; ++row)
+        _curSceneModel->item(row)->setData(checked, kCheckRole);
+    const bool any = checked && rows > 0;
+    pRightButton->setEnabled(any);
+    m_pCurSceneCount->setText(counterText(any ? rows : 0, rows));
+}
+
+void CLoopSetDlg::onLeftBtnClicked()
+{
+    sSceneLoop* loop = currentLoop();
+    if (!m_pData || !loop)
+        return;
+    std::vector<std::pair<QString, qint64>> picked;
+    for (int row = 0; row < _allSceneModel->rowCount(); ++row) {
+        const QStandardItem* item = _allSceneModel->item(row);
+        if (item->data(kCheckRole).toBool())
+            picked.emplace_back(item->text(), item->data(kSceneIdRole).toLongLong());
+    }
+    for (const auto& [name, sceneID] : picked) {
+        if (IsFindFromLoop(sceneID))
+            continue;
+        loop->vSceneID.push_back(sceneID);
+        _curSceneModel->appendRow(sceneRow(name, sceneID));
+    }
+    UpdateCurSceneSelectedInfo();
+    updateAllScene();
+}
+
+void CLoopSetDlg::onRightBtnClicked()
+{
+    sSceneLoop* loop = currentLoop();
+    if (!loop)
+        return;
+    std::vector<std::pair<QString, qint64>> picked;
+    for (int row = 0; row < _curSceneModel->rowCount(); ++row) {
+        const QStandardItem* item = _curSceneModel->item(row);
+        if (item->data(kCheckRole).toBool())
+            picked.emplace_back(item->text(), item->data(kSceneIdRole).toLongLong());
+    }
+    for (const auto& [name, sceneID] : picked) {
+        auto it = std::find(loop->vSceneID.begin(), loop->vSceneID.end(), sceneID);
+        if (it != loop->vSceneID.end())
+            loop->vSceneID.erase(it);
+        _allSceneModel->appendRow(sceneRow(name, sceneID));
+    }
+    updateCurScene();
+    UpdateAllSceneSelectedInfo();
+}
+
+void CLoopSetDlg::UpdateCurSceneData()
+{
+    if (m_bFillingCurScene)
+        return;
+    sSceneLoop* loop = currentLoop();
+    if (!loop)
+        return;
+    loop->vSceneID.clear();
+    for (int row = 0; row < _curSceneModel->rowCount(); ++row) {
+        const qint64 sceneID = _curSceneModel->item(row)->data(kSceneIdRole).toLongLong();
+        if (sceneID > 0 && std::find(loop->vSceneID.begin(), loop->vSceneID.end(), sceneID) == loop->vSceneID.end())
+            loop->vSceneID.push_back(sceneID);
+    }
+}
+
+QString CLoopSetDlg::genLoopName() const
+{
+    return pagedata::firstFreeName(tr("轮巡"), [this](const QString& name) { return isDuplicateName(name); });
+}
+
+bool CLoopSetDlg::isDuplicateName(const QString& name) const
+{
+    const std::string bytes = name.toStdString();
+    return std::any_of(m_loopDataTemp.begin(), m_loopDataTemp.end(),
+                       [&bytes](const sSceneLoop& loop) { return loop.name == bytes; });
+}
+
+void CLoopSetDlg::onAddNewLoop()
+{
+    if (m_pLoopWidgetList->count() >= LOOP_MAX) {
+        warn(tr("新增失败，轮巡最大数量为") + QString::number(LOOP_MAX));
+        return;
+    }
+    sSceneLoop loop;
+    loop.loopID = NextId();
+    loop.name = genLoopName().toStdString();
+    loop.speed = 30;
+    m_loopDataTemp.push_back(loop);
+    const int index = m_pLoopWidgetList->count();
+    addLoopRow(loop, index);
+    m_pLoopWidgetList->setCurrentRow(index);
+    if (auto* widget = qobject_cast<CHasDeleteItemWidget*>(m_pLoopWidgetList->itemWidget(m_pLoopWidgetList->item(index))))
+        widget->setToEditState();
+}
+
+void CLoopSetDlg::onLoopEditFinish()
+{
+    auto* widget = qobject_cast<CHasDeleteItemWidget*>(sender());
+    if (!widget)
+        return;
+    for (int row = 0; row < m_pLoopWidgetList->count(); ++row) {
+        QListWidgetItem* item = m_pLoopWidgetList->item(row);
+        if (m_pLoopWidgetList->itemWidget(item) != widget)
+            continue;
+        sSceneLoop* loop = getCurLoop(item->data(kLoopIdRole).toLongLong());
+        if (!loop)
+            return;
+        const QString text = widget->getText();
+        if (!text.isEmpty() && !isDuplicateName(text))
+            loop->name = text.toStdString();
+        widget->setText(QString::fromStdString(loop->name));
+        return;
+    }
+}
+
+void CLoopSetDlg::deleteLoop(int index)
+{
+    if (index < 0 || index >= m_pLoopWidgetList->count() || index >= int(m_loopDataTemp.size()))
+        return;
+    QListWidgetItem* item = m_pLoopWidgetList->item(index);
+    // The row widget sent this signal: it goes later, never under its own feet.
+    if (QWidget* widget = m_pLoopWidgetList->itemWidget(item)) {
+        m_pLoopWidgetList->removeItemWidget(item);
+        widget->deleteLater();
+    }
+    delete m_pLoopWidgetList->takeItem(index);
+    m_loopDataTemp.erase(m_loopDataTemp.begin() + index);
+    for (int row = index; row < m_pLoopWidgetList->count(); ++row) {
+        if (auto* widget = qobject_cast<CHasDeleteItemWidget*>(m_pLoopWidgetList->itemWidget(m_pLoopWidgetList->item(row))))
+            widget->setIndex(row);
+    }
+    updateCurScene();
+    updateAllScene();
+    UpdateEnableState();
+}
+
+void CLoopSetDlg::onOK()
+{
+    const bool hasEmptyLoop = std::any_of(m_loopDataTemp.begin(), m_loopDataTemp.end(),
+                                          [](const sSceneLoop& loop) { return loop.vSceneID.empty(); });
+    if (hasEmptyLoop) {
+        warn(tr("存在未关联场景的轮巡，请检查后再保存"));
+        return;
+    }
+    // A correction of the dwell time pending in the field applies first.
+    emit m_pLoopSpeed->editingFinished();
+    onLoopSpeedChanged();
+
+    const qint64 scrnID = m_pData ? m_pData->getCurScrnID() : 0;
+    CScrnWidgetJob job(m_pData);
+    const bool saved = m_pData && job.setLoop(scrnID, m_loopDataTemp);
+    LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved ? 1 : 0, (long long)m_curSelectLoopID);
+    if (!saved) {
+        warn(tr("保存失败"));
+        return;
+    }
+    (new ToastDialog(this))->showTip(tr("保存成功"), e_suc, 0);
+    if (job.getScrnLoopList(scrnID, true)) {
+        sortLoops();
+        updateLoopList();
+        updateCurScene();
+        updateAllScene();
+    }
+}

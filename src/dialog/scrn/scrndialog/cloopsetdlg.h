@@ -1,0 +1,103 @@
+#pragma once
+// Editor of the preset loops of the current screen group: add, rename and
+// delete loops, set each loop's dwell time, choose and order its presets.
+// Everything is edited on a working copy; OK saves the whole list of the
+// group's loops in one request, then re-reads them. The loop running on the
+// group when the dialog opens stays locked.
+
+#include <vector>
+
+#include "core/cscrnwidgetdata.h"
+#include "dialog/customUI/ccustomdialog.h"
+
+class CLineEdit;
+class LoopSceneListView;
+class QCheckBox;
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QStandardItemModel;
+
+class CLoopSetDlg : public CCustomDialog
+{
+    Q_OBJECT
+public:
+    CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent = nullptr);
+
+    void onOK() override;
+    void onCancel() override {}
+
+    // For tests and the gallery.
+    QListWidget* loopList() const { return m_pLoopWidgetList; }
+    LoopSceneListView* curSceneList() const { return m_pCurSceneList; }
+    LoopSceneListView* allSceneList() const { return m_pAllSceneList; }
+    QStandardItemModel* curSceneModel() const { return _curSceneModel; }
+    QStandardItemModel* allSceneModel() const { return _allSceneModel; }
+    CLineEdit* speedEdit() const { return m_pLoopSpeed; }
+    QPushButton* addButton() const { return m_pAddButton; }
+    QPushButton* leftButton() const { return pLeftButton; }
+    QPushButton* rightButton() const { return pRightButton; }
+    QCheckBox* curSelectAllBox() const { return m_pCurLoopSceneCheckBox; }
+    QCheckBox* allSelectAllBox() const { return m_pAllSceneCheckBox; }
+    QLabel* curCountLabel() const { return m_pCurSceneCount; }
+    QLabel* allCountLabel() const { return m_pAllSceneCount; }
+    const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }
+
+    static const int SCENE_MAX = 3000;
+    static const int LOOP_MAX = 16;
+
+private slots:
+    void deleteLoop(int index);
+    void onLeftBtnClicked();
+    void onRightBtnClicked();
+    void onAddNewLoop();
+    void onLoopEditFinish();
+    void onLoopChanged();
+    void onLoopSpeedChanged();
+    void OnAllSceneItemStateChanged(int64_t sceneID);
+    void OnCurSceneItemStateChanged(int64_t sceneID);
+    void UpdateCurSceneSelectedInfo();
+    void UpdateAllSceneSelectedInfo();
+
+private:
+    QWidget* initLoopList();
+    QWidget* initCurLoop();
+    QWidget* initAllScene();
+    void updateLoopList();
+    void updateCurScene();
+    void updateAllScene();
+    void updateLoopSpeed();
+    void onAllSceneSelAll(bool checked);
+    void onCurLoopSelAll(bool checked);
+    sSceneLoop* getCurLoop(int64_t loopID);
+    bool IsFindFromLoop(int64_t sceneID);
+    void UpdateCurSceneData();
+    void UpdateEnableState();
+    QString genLoopName() const;
+    bool isDuplicateName(const QString& name) const;
+    void addLoopRow(const sSceneLoop& loop, int index);
+    sSceneLoop* currentLoop();
+    void sortLoops();
+
+    QWidget* m_pLoopList = nullptr;
+    QWidget* m_pCurLoopScene = nullptr;
+    QWidget* m_pAllScene = nullptr;
+    QListWidget* m_pLoopWidgetList = nullptr;
+    LoopSceneListView* m_pCurSceneList = nullptr;
+    LoopSceneListView* m_pAllSceneList = nullptr;
+    CLineEdit* m_pLoopSpeed = nullptr;
+    QPushButton* pLeftButton = nullptr;
+    QPushButton* pRightButton = nullptr;
+    QPushButton* m_pAddButton = nullptr;
+    QCheckBox* m_pCurLoopSceneCheckBox = nullptr;
+    QCheckBox* m_pAllSceneCheckBox = nullptr;
+    QLabel* m_pCurSceneCount = nullptr;
+    QLabel* m_pAllSceneCount = nullptr;
+    CScrnWidgetData* m_pData = nullptr; // not owned
+    std::vector<sSceneLoop> m_loopDataTemp;
+    QStandardItemModel* _curSceneModel = nullptr;
+    QStandardItemModel* _allSceneModel = nullptr;
+    int64_t m_curStartLoopID = 0;
+    int64_t m_curSelectLoopID = 0;
+    bool m_bFillingCurScene = false; // the middle list is being rebuilt from the loop
+};

@@ -1,0 +1,112 @@
+#include "dialog/scrn/scrndialog/csavescenedlg.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "core/pagedatarules.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "idgen/idgenerator.h"
+#include "ui/lineedit.h"
+#include "utils.h"
+
+namespace {
+const int kNameBytes = 16;
+}
+
+CSaveSceneDlg::CSaveSceneDlg(QWidget* parent)
+    : CCustomDialog(parent, e_null)
+{
+    setAcceptQuit(false);
+    m_pTitle->setText(tr("保存场景"));
+    m_pSureButton->setText(tr("确定"));
+    m_pCancelButton->setText(tr("取消"));
+
+    auto* layout = new QVBoxLayout(m_pCustomWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* label = new QLabel(tr("场景名称"), m_pCustomWidget);
+    label->setObjectName(QStringLiteral("lightLabel"));
+    label->setFixedHeight(16);
+    layout->addWidget(label);
+    m_pSceneNameEdit = new LineEdit(m_pCustomWidget);
+    m_pSceneNameEdit->setFixedHeight(28);
+    layout->addWidget(m_pSceneNameEdit);
+
+    // The manager keeps no OSD or background picture with a preset: the two
+    // boxes exist for the request's flags but are never offered.
+    auto* boxes = new QHBoxLayout;
+    boxes->setContentsMargins(0, 0, 0, 0);
+    boxes->setSpacing(20);
+    _saveOsdCheck = new QCheckBox(QStringLiteral("保存OSD"), m_pCustomWidget);
+    _saveOsdCheck->setVisible(false);
+    _savePicCheck = new QCheckBox(QStringLiteral("保存底图"), m_pCustomWidget);
+    _savePicCheck->setVisible(false);
+    boxes->addWidget(_saveOsdCheck);
+    boxes->addWidget(_savePicCheck);
+    boxes->addStretch();
+    layout->addLayout(boxes);
+
+    connect(m_pSceneNameEdit, &QLineEdit::textEdited, this, &CSaveSceneDlg::onEditChanged);
+}
+
+void CSaveSceneDlg::setNameList(QStringList names)
+{
+    m_nameList = names;
+}
+
+void CSaveSceneDlg::setDefaultName(QString base)
+{
+    if (localByteLength(base) > kNameBytes)
+        base = cutToLocalBytes(base, kNameBytes);
+    const QString candidate = pagedata::firstFreeName(base, [this](const QString& name) { return m_nameList.contains(name); });
+    m_curText = m_defaultName = candidate;
+    m_pSceneNameEdit->setCurText(candidate);
+    m_pSceneNameEdit->setFocus();
+    m_pSceneNameEdit->setSelection(base.size(), candidate.size() - base.size());
+    onEditChanged(m_pSceneNameEdit->text());
+}
+
+void CSaveSceneDlg::setCurSceneName(QString name)
+{
+    m_curText = localByteLength(name) > kNameBytes ? cutToLocalBytes(name, kNameBytes) : name;
+    m_defaultName = name;
+    m_pSceneNameEdit->setCurText(m_curText);
+    m_pSceneNameEdit->setFocus();
+    m_pSceneNameEdit->selectAll();
+    onEditChanged(m_pSceneNameEdit->text());
+}
+
+void CSaveSceneDlg::GetSceneParamData(QString& name, bool& isSaveOsd, bool& isSavePic) const
+{
+    name = m_pSceneNameEdit->text();
+    isSaveOsd = _saveOsdCheck->isChecked();
+    isSavePic = _savePicCheck->isChecked();
+}
+
+int64_t CSaveSceneDlg::GetSceneID() const
+{
+    return NextId();
+}
+
+void CSaveSceneDlg::onEditChanged(QString text)
+{
+    m_pSureButton->setEnabled(!text.isEmpty());
+}
+
+void CSaveSceneDlg::onOK()
+{
+    const QString name = m_pSceneNameEdit->text();
+    if (name.isEmpty())
+        return;
+    if (!m_nameList.isEmpty() && m_nameList.contains(name) && name != m_defaultName) {
+        CMessageDialog tip(tr("名称已重复，请重新输入"), nullptr, e_tip);
+        tip.exec();
+        return;
+    }
+    accept();
+}
+
+void CSaveSceneDlg::onCancel() {}

@@ -1,0 +1,41 @@
+#pragma once
+// List of checkable preset rows of the loop editor. The view only reports
+// a click in a row's check area with the row's preset id; the model and
+// its check flags belong to the editor.
+
+#include <QListView>
+#include <QPoint>
+
+class LoopSceneDelegate;
+
+class LoopSceneListView : public QListView
+{
+    Q_OBJECT
+public:
+    explicit LoopSceneListView(QWidget* parent = nullptr);
+    ~LoopSceneListView() override;
+
+    void SetRowHeight(int height);
+    void SetCurGroupId(int64_t id);
+    LoopSceneDelegate* sceneDelegate() const { return _sceneDelegate; }
+
+signals:
+    void SigItemClicked(int64_t id);
+
+public slots:
+    void OnClicked(const QModelIndex& index, const bool& isDoubleClick);
+    QRectF GetClickedRect() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    LoopSceneDelegate* _sceneDelegate = nullptr;
+    bool _isLeftMouse = true;
+    // Where the click that is being handled happened, in viewport
+    // coordinates: the pointer may have moved on since.
+    QPoint _clickPos;
+    const int SPACE_4PX = 4;
+};

@@ -2414,6 +2414,161 @@
         <translation>开始输出标识</translation>
     </message>
     <message>
+        <source>开始输出测试</source>
+        <translation>开始输出测试</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>清空绑定节点</translation>
+    </message>
+</context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleScrnSetWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>创建</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>屏组</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>名称不能为空，请重新输入</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>名称已重复，请重新输入</translation>
+    </message>
+    <message>
+        <source>屏组分辨率宽度必须为4的倍数，请重新输入</source>
+        <translation>屏组分辨率宽度必须为4的倍数，请重新输入</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>通道</translation>
+    </message>
+    <message>
+        <source>宽度不超过</source>
+        <translation>宽度不超过</translation>
+    </message>
+    <message>
+        <source>高度不超过</source>
+        <translation>高度不超过</translation>
+    </message>
+    <message>
+        <source>请重新输入</source>
+        <translation>请重新输入</translation>
+    </message>
+    <message>
+        <source>解码带载不超过</source>
+        <translation>解码带载不超过</translation>
+    </message>
+    <message>
+        <source>宽度必须为4的倍数，请重新输入</source>
+        <translation>宽度必须为4的倍数，请重新输入</translation>
+    </message>
+    <message>
+        <source>分辨率或帧率过小，请重新输入</source>
+        <translation>分辨率或帧率过小，请重新输入</translation>
+    </message>
+</context>
+<context>
+    <name>CLCDScrnSettingsWidget</name>
+    <message>
+        <source>LCD屏组设置</source>
+        <translation>LCD屏组设置</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>屏组名称</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>输出分辨率</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>行</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>列</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>帧率</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>背景颜色</translation>
+    </message>
+    <message>
+        <source>水平间隔</source>
+        <translation>水平间隔</translation>
+    </message>
+    <message>
+        <source>垂直间隔</source>
+        <translation>垂直间隔</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>开始输出标识</translation>
+    </message>
+    <message>
+        <source>开始输出测试</source>
+        <translation>开始输出测试</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>清空绑定节点</translation>
+    </message>
+</context>
+<context>
+    <name>CLcdPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+</context>
+<context>
+    <name>wallform</name>
+    <message>
+        <source>请先保存屏组</source>
+        <translation>请先保存屏组</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>设置失败</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>开始输出标识</translation>
+    </message>
+    <message>
         <source>停止输出标识</source>
         <translation>停止输出标识</translation>
     </message>
@@ -2433,17 +2588,9 @@
         <source>是否清空当前屏组所有绑定节点?</source>
         <translation>是否清空当前屏组所有绑定节点?</translation>
     </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>请先保存屏组</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>设置失败</translation>
-    </message>
 </context>
 <context>
-    <name>CLedPaintWidget</name>
+    <name>wallcanvas</name>
     <message>
         <source>屏组管理</source>
         <translation>屏组管理</translation>
@@ -2455,14 +2602,6 @@
     <message>
         <source>未设置</source>
         <translation>未设置</translation>
-    </message>
-    <message>
-        <source>删除绑定节点</source>
-        <translation>删除绑定节点</translation>
-    </message>
-    <message>
-        <source>是否删除所选绑定节点?</source>
-        <translation>是否删除所选绑定节点?</translation>
     </message>
 </context>
 <context>

@@ -2505,6 +2505,161 @@
         <translation>Show output ID</translation>
     </message>
     <message>
+        <source>开始输出测试</source>
+        <translation>Start output test</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>Clear binding nodes</translation>
+    </message>
+</context>
+<context>
+    <name>CLedPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>CSingleScrnSetWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>创建</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>屏组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>名称不能为空，请重新输入</source>
+        <translation>Name cannot be empty. Please enter a valid name.</translation>
+    </message>
+    <message>
+        <source>名称已重复，请重新输入</source>
+        <translation>Name already exists. Please enter a different name.</translation>
+    </message>
+    <message>
+        <source>屏组分辨率宽度必须为4的倍数，请重新输入</source>
+        <translation>The resolution width must be a multiple of 4. Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>通道</source>
+        <translation>Channel</translation>
+    </message>
+    <message>
+        <source>宽度不超过</source>
+        <translation>Width cannot exceed </translation>
+    </message>
+    <message>
+        <source>高度不超过</source>
+        <translation>Height cannot exceed </translation>
+    </message>
+    <message>
+        <source>请重新输入</source>
+        <translation>Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>解码带载不超过</source>
+        <translation>Decoding load capacity cannot exceed </translation>
+    </message>
+    <message>
+        <source>宽度必须为4的倍数，请重新输入</source>
+        <translation>Width must be a multiple of 4. Please enter a valid value.</translation>
+    </message>
+    <message>
+        <source>分辨率或帧率过小，请重新输入</source>
+        <translation>Resolution or frame rate is too low. Please enter a valid value.</translation>
+    </message>
+</context>
+<context>
+    <name>CLCDScrnSettingsWidget</name>
+    <message>
+        <source>LCD屏组设置</source>
+        <translation>LCD screen group settings</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Screen group name</translation>
+    </message>
+    <message>
+        <source>输出分辨率</source>
+        <translation>Output resolution</translation>
+    </message>
+    <message>
+        <source>行</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>列</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>帧率</source>
+        <translation>Frame rate</translation>
+    </message>
+    <message>
+        <source>背景颜色</source>
+        <translation>BKG color</translation>
+    </message>
+    <message>
+        <source>水平间隔</source>
+        <translation>Spacing(H)</translation>
+    </message>
+    <message>
+        <source>垂直间隔</source>
+        <translation>Spacing(V)</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>Show output ID</translation>
+    </message>
+    <message>
+        <source>开始输出测试</source>
+        <translation>Start output test</translation>
+    </message>
+    <message>
+        <source>清空绑定节点</source>
+        <translation>Clear binding nodes</translation>
+    </message>
+</context>
+<context>
+    <name>CLcdPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>wallform</name>
+    <message>
+        <source>请先保存屏组</source>
+        <translation>Please save the screen group.</translation>
+    </message>
+    <message>
+        <source>设置失败</source>
+        <translation>Setting failed</translation>
+    </message>
+    <message>
+        <source>开始输出标识</source>
+        <translation>Show output ID</translation>
+    </message>
+    <message>
         <source>停止输出标识</source>
         <translation>Hide output ID</translation>
     </message>
@@ -2524,17 +2679,9 @@
         <source>是否清空当前屏组所有绑定节点?</source>
         <translation>Are you sure you want to clear all nodes of the current screen group?</translation>
     </message>
-    <message>
-        <source>请先保存屏组</source>
-        <translation>Please save the screen group.</translation>
-    </message>
-    <message>
-        <source>设置失败</source>
-        <translation>Setting failed</translation>
-    </message>
 </context>
 <context>
-    <name>CLedPaintWidget</name>
+    <name>wallcanvas</name>
     <message>
         <source>屏组管理</source>
         <translation>Video wall</translation>
@@ -2546,14 +2693,6 @@
     <message>
         <source>未设置</source>
         <translation>Not set</translation>
-    </message>
-    <message>
-        <source>删除绑定节点</source>
-        <translation>Delete binding node</translation>
-    </message>
-    <message>
-        <source>是否删除所选绑定节点?</source>
-        <translation>Do you want to delete the selected binding node?</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,9 @@
 
 #include "core/csplicesettingswidgetdata.h"
 #include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
+#include "dialog/systemsetting/scrnmanage/cledpaintwidget.h"
+#include "dialog/systemsetting/scrnmanage/cledscrnsettingswidget.h"
+#include "ui/clineedit.h"
 #include "ui/lineedit.h"
 
 namespace {
@@ -75,6 +78,8 @@ private slots:
     void saveChecks();
     void saveShowsTheFirstFailureAndSendsNothing();
     void readOnlyKeepsReturn();
+    void returnDropsTheUnsavedChanges();
+    void canvasClickSelectsByPosition();
 };
 
 void TestWallEditor::newWallDefaults()
@@ -254,6 +259,52 @@ void TestWallEditor::readOnlyKeepsReturn()
     QSignalSpy returned(&editor, &CSingleScrnSetWidget::sigSwitch2ScrnGroup);
     back->click();
     QCOMPARE(returned.count(), 1);
+}
+
+void TestWallEditor::returnDropsTheUnsavedChanges()
+{
+    CSpliceSettingsWidgetData data;
+    sScrnLayoutInfo wall = ledWall(15, "C");
+    data.addScrnLayoutInfo(wall);
+    CSingleScrnSetWidget editor(&data);
+    editor.openAndSetScrn(15);
+    editor.show();
+    auto* form = editor.findChild<CLEDScrnSettingsWidget*>();
+    form->scrnNameChanged(QStringLiteral("D"));
+    form->clearChannelbind();
+    QCOMPARE(editor.currentScrn().scrnName, std::string("D"));
+    QSignalSpy back(&editor, &CSingleScrnSetWidget::sigSwitch2ScrnGroup);
+    shownButton(editor, QStringLiteral("greyButton"))->click();
+    QCOMPARE(back.count(), 1);
+    sScrnLayoutInfo kept;
+    QVERIFY(data.getScrnGroup(kept, 15));
+    QCOMPARE(kept.scrnName, std::string("C"));
+    // Opened again, the wall shows as the data object holds it.
+    editor.openAndSetScrn(15);
+    QCOMPARE(editor.currentScrn().scrnName, std::string("C"));
+}
+
+void TestWallEditor::canvasClickSelectsByPosition()
+{
+    // Channels numbered otherwise than from 1, as other clients may store them.
+    CSpliceSettingsWidgetData data;
+    sScrnLayoutInfo wall = ledWall(14, "B");
+    for (size_t i = 0; i < wall.vChannelInfo.size(); ++i) {
+        wall.vChannelInfo[i].index = int(i) + 6;
+    }
+    data.addScrnLayoutInfo(wall);
+    CSingleScrnSetWidget editor(&data);
+    editor.resize(1400, 800);
+    editor.openAndSetScrn(14);
+    editor.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&editor));
+    auto* canvas = editor.findChild<CLedPaintWidget*>();
+    canvas->grab();
+    QTest::mouseClick(canvas, Qt::LeftButton, Qt::NoModifier, canvas->channelRect(1).center().toPoint());
+    QCOMPARE(canvas->currentChannel(), 1);
+    const auto edits = editor.findChild<CLEDScrnSettingsWidget*>()->findChildren<CLineEdit*>();
+    QCOMPARE(edits[4]->text(), QStringLiteral("2"));
+    QCOMPARE(edits[5]->text(), QStringLiteral("3840"));
 }
 
 QTEST_MAIN(TestWallEditor)

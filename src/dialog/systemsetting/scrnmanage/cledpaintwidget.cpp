@@ -1,30 +1,21 @@
 #include "dialog/systemsetting/scrnmanage/cledpaintwidget.h"
 
 #include "core/csplicesettingswidgetdata.h"
-#include "core/dragpayload.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/ctooltips.h"
+#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
 #include "ui/cimagebutton.h"
-#include "ui/imagelabel.h"
 #include "ui/overridecursor.h"
 
 #include <QDragEnterEvent>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
-// Looked up at use: the translator is installed after static start-up.
-QString notSet()
-{
-    return CLedPaintWidget::tr("未设置");
-}
+using wallcanvas::notSet;
 
 QString sizeText(const sChannelInfo& channel)
 {
@@ -77,40 +68,7 @@ CLedPaintWidget::CLedPaintWidget(sScrnLayoutInfo& scrnData, CSpliceSettingsWidge
     pal.setColor(QPalette::Window, QColor(17, 17, 17));
     setPalette(pal);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(48, 22, 0, 0);
-    layout->setSpacing(0);
-    auto* crumbs = new QHBoxLayout;
-    crumbs->setContentsMargins(0, 0, 0, 0);
-    crumbs->setSpacing(8);
-    _returnBtn = new CImageButton(this);
-    _returnBtn->setBtnText(tr("屏组管理"));
-    _returnBtn->setFixedHeight(20);
-    QFont bold = _returnBtn->font();
-    bold.setBold(true);
-    bold.setPixelSize(16);
-    _returnBtn->setFont(bold);
-    _returnBtn->setFixedWidth(QFontMetrics(bold).horizontalAdvance(tr("屏组管理")) + 8);
-    auto* chevron = new ImageLabel(this);
-    chevron->setFixedSize(20, 20);
-    chevron->SetIconPath(QStringLiteral(":/res/res/image/common/breadcrumbs.svg"));
-    _curScrnGroupName = new QLabel(this);
-    // A wall name is the operator's text, never markup.
-    _curScrnGroupName->setTextFormat(Qt::PlainText);
-    _curScrnGroupName->setFixedHeight(20);
-    _curScrnGroupName->setAlignment(Qt::AlignVCenter);
-    _curScrnGroupName->setStyleSheet(QStringLiteral("color: rgb(255, 255, 255); font-weight: bold; font-size: 16px;"));
-    crumbs->addWidget(_returnBtn);
-    crumbs->addWidget(chevron);
-    crumbs->addWidget(_curScrnGroupName);
-    crumbs->addStretch();
-    layout->addLayout(crumbs);
-    layout->addSpacing(8);
-    auto* hint = new QLabel(tr("从左侧节点列表选择节点拖入此绑定"), this);
-    hint->setFixedHeight(16);
-    hint->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-    layout->addWidget(hint);
-    layout->addStretch();
+    wallcanvas::buildHeader(this, _returnBtn, _curScrnGroupName);
     connect(_returnBtn, &CImageButton::clicked, this, &CLedPaintWidget::sigReturn);
 
     m_pTips = new CToolTips(parent ? parent : this);
@@ -260,74 +218,19 @@ void CLedPaintWidget::paintEvent(QPaintEvent*)
     }
     if (m_nCurHoverIndex >= 0 && m_nCurHoverIndex < count
         && !m_scrnData.vChannelInfo[size_t(m_nCurHoverIndex)].decoderIP.empty() && m_nDeleteState != e_DeleteNone) {
-        static const char* const icons[] = {":/res/res/image/syssetting/delete_normal.svg",
-                                            ":/res/res/image/syssetting/delete_hover.svg",
-                                            ":/res/res/image/syssetting/delete_down.svg"};
         const QRectF r = vRectPosition[size_t(m_nCurHoverIndex)];
-        QSvgRenderer icon(QString::fromLatin1(icons[m_nDeleteState]));
-        icon.render(&painter, QRectF(r.right() - 5 - m_nDelImgW, r.top() + 5, m_nDelImgW, m_nDelImgH));
+        wallcanvas::paintDeleteIcon(painter, QRectF(r.right() - 5 - m_nDelImgW, r.top() + 5, m_nDelImgW, m_nDelImgH),
+                                    m_nDeleteState);
     }
 }
 
 void CLedPaintWidget::paintText(QPainter& painter, int position)
 {
     const sChannelInfo* channel = channelNumbered(position + 1);
-    if (!channel) {
-        return;
+    if (channel) {
+        wallcanvas::paintChannelText(painter, vRectPosition[size_t(position)], *channel, position + 1,
+                                     sizeText(*channel));
     }
-    const QString ip = channel->decoderIP.empty() ? notSet() : QString::fromStdString(channel->decoderIP);
-    const bool unbound = ip == notSet();
-    const QRectF r = vRectPosition[size_t(position)];
-    const int rw = int(r.width() - 8);
-    const int rh = int(r.height() - 8);
-    if (rw <= 0 || rh <= 0) {
-        return;
-    }
-    const int tw = std::min(rw, 148);
-    const int th = std::min(rh, 36);
-    const QRectF box(r.x() + 4 + (rw - tw) / 2.0, r.y() + 4 + (rh - th) / 2.0, tw, th);
-    const qreal side = std::min(tw, th) - 8;
-    const QRectF badge(box.x() + 4, box.y() + 4, side, side);
-    painter.save();
-    painter.setPen(QColor(153, 153, 153));
-    painter.setBrush(unbound ? QColor(255, 170, 92) : QColor(153, 153, 153));
-    painter.drawRoundedRect(badge, 2, 2);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPointSize(tw == rw || th == rh ? 8 : 14);
-    painter.setFont(font);
-    painter.setPen(QColor(51, 51, 51));
-    painter.drawText(badge, Qt::AlignCenter, QString::number(position + 1));
-
-    const int lineSize = box.height() / 2 < 18 ? 6 : 8;
-    auto drawLine = [&](QRectF line, const QString& text, bool boldLine, const QColor& colour) {
-        QFont f = painter.font();
-        f.setBold(boldLine);
-        f.setPointSize(lineSize);
-        if (line.left() >= box.right()) {
-            line.setLeft(box.right());
-        }
-        if (line.right() >= box.right()) {
-            line.setRight(box.right());
-            f.setPointSize(6);
-        }
-        painter.setFont(f);
-        painter.setPen(colour);
-        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, text);
-    };
-    drawLine(QRectF(badge.right() + 8, box.y() + 2, 96, (box.height() - 2) / 2), ip, true,
-             unbound ? QColor(255, 170, 92) : QColor(Qt::white));
-    drawLine(QRectF(badge.right() + 8, box.y() + box.height() / 2, 96, (box.height() - 2) / 2), sizeText(*channel),
-             false, QColor(153, 153, 153));
-    if (unbound) {
-        painter.setPen(QColor(255, 170, 92, 50));
-        painter.setBrush(QColor(255, 170, 92, 50));
-    } else {
-        painter.setPen(QColor(153, 153, 153));
-        painter.setBrush(Qt::NoBrush);
-    }
-    painter.drawRoundedRect(box, 4, 4);
-    painter.restore();
 }
 
 bool CLedPaintWidget::isTextPaintPosition(int position, QPoint& point) const
@@ -476,7 +379,7 @@ void CLedPaintWidget::dragStep(const QPointF& globalPos)
     channel->y = T;
     channel->w = R - L;
     channel->h = B - T;
-    emit sigCurChannelClicked(channel->index);
+    emit sigCurChannelClicked(m_nCurScrnIndex + 1);
     update();
 }
 
@@ -502,7 +405,7 @@ void CLedPaintWidget::mousePressEvent(QMouseEvent* event)
         m_mouseFlag = hitTest(pos);
         if (p != m_nCurScrnIndex) {
             m_nCurScrnIndex = p;
-            emit sigCurChannelClicked(m_scrnData.vChannelInfo[size_t(p)].index);
+            emit sigCurChannelClicked(p + 1);
             update();
         }
     } else if (event->button() == Qt::RightButton && event->modifiers() == Qt::ControlModifier) {
@@ -573,33 +476,14 @@ void CLedPaintWidget::dragLeaveEvent(QDragLeaveEvent*)
 void CLedPaintWidget::dropEvent(QDropEvent* event)
 {
     event->accept();
-    sDragInfo node;
-    // A short or foreign payload is ignored.
-    if (!m_bHandleRight || !DragPayload::readNodeInfo(*event->mimeData(), node)) {
+    if (!m_bHandleRight) {
         return;
     }
     const int p = calPositionIndex(event->posF().x(), event->posF().y());
-    if (p < 0) {
+    if (p < 0
+        || !wallcanvas::bindDroppedNode(*event->mimeData(), m_scrnData, m_scrnData.vChannelInfo[size_t(p)], m_pData)) {
         return;
     }
-    // Only a free node may be bound, and never to two channels of this wall.
-    const sNodeListInfo nodes = m_pData ? m_pData->getNodeList() : sNodeListInfo();
-    const bool isFree = std::any_of(nodes.vNotusedNode.begin(), nodes.vNotusedNode.end(),
-                                    [&](const sNodeBasicInfo& n) { return n.decoderID == node.itemId; });
-    const bool boundHere = std::any_of(m_scrnData.vChannelInfo.begin(), m_scrnData.vChannelInfo.end(),
-                                       [&](const sChannelInfo& c) { return c.decoderID == node.itemId; });
-    if (!isFree || boundHere || node.itemId <= 0) {
-        return;
-    }
-    sChannelInfo& channel = m_scrnData.vChannelInfo[size_t(p)];
-    m_pData->transferDecoder(node.itemId, channel.decoderID > 0 ? channel.decoderID : 0);
-    channel.decoderID = node.itemId;
-    channel.decoderIP = QStringLiteral("%1.%2.%3.%4")
-                            .arg(node.itemIP1)
-                            .arg(node.itemIP2)
-                            .arg(node.itemIP3)
-                            .arg(node.itemIP4)
-                            .toStdString();
     update();
     emit sigUpdateDecoderList();
 }

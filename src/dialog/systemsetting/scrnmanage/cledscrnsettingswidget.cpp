@@ -1,17 +1,12 @@
 #include "dialog/systemsetting/scrnmanage/cledscrnsettingswidget.h"
 
 #include "core/csplicesettingswidgetdata.h"
-#include "dialog/customUI/cdeleteconfirmdlg.h"
-#include "dialog/customUI/cmessagedialog.h"
-#include "dialog/customUI/coutputtestdlg.h"
-#include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
-#include "job/csplicesetwidgetjob.h"
+#include "dialog/systemsetting/scrnmanage/wallformparts.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/ccolorbutton.h"
 #include "ui/chorispacewidget.h"
 #include "ui/clineedit.h"
 #include "ui/lineedit.h"
-#include "utils.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -21,63 +16,13 @@
 #include <cmath>
 
 namespace {
-const int kNameBytes = 16;
-
-QLabel* fieldLabel(const QString& text, QWidget* parent, int width = 0)
-{
-    auto* label = new QLabel(text, parent);
-    label->setFixedHeight(16);
-    if (width > 0) {
-        label->setFixedWidth(width);
-    }
-    return label;
-}
-
-CLineEdit* numberEdit(QWidget* parent)
-{
-    auto* edit = new CLineEdit(parent);
-    edit->setObjectName(QStringLiteral("greyBackgEdit"));
-    edit->setFixedSize(100, 32);
-    return edit;
-}
-
-// Two labelled controls side by side, 4 pixels below what came before.
-void addPair(QVBoxLayout* box, const QString& left, QWidget* leftControl, const QString& right,
-             QWidget* rightControl, QWidget* parent)
-{
-    box->addSpacing(4);
-    auto* labels = new QHBoxLayout;
-    labels->setContentsMargins(0, 0, 0, 0);
-    labels->setSpacing(16);
-    labels->addWidget(fieldLabel(left, parent, 100));
-    labels->addWidget(fieldLabel(right, parent, 100));
-    labels->addStretch();
-    auto* controls = new QHBoxLayout;
-    controls->setContentsMargins(0, 0, 0, 0);
-    controls->setSpacing(16);
-    controls->addWidget(leftControl);
-    controls->addWidget(rightControl);
-    controls->addStretch();
-    box->addLayout(labels);
-    box->addLayout(controls);
-}
-
-QPushButton* bottomButton(const QString& text, bool checkable, QWidget* parent)
-{
-    auto* button = new QPushButton(text, parent);
-    button->setFixedHeight(32);
-    if (checkable) {
-        button->setCheckable(true);
-        button->setObjectName(QStringLiteral("checkButton"));
-    }
-    return button;
-}
-
 int toInt(const QString& text)
 {
     return text.toInt();
 }
 } // namespace
+
+using namespace wallform;
 
 CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSpliceSettingsWidgetData* pData,
                                                QWidget* parent)
@@ -109,10 +54,7 @@ CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSplic
     pScrnBoxLayout->setContentsMargins(0, 0, 0, 0);
     pScrnBoxLayout->setSpacing(8);
     pScrnBoxLayout->addWidget(fieldLabel(tr("屏组名称"), panel));
-    m_pScrnNameEdit = new LineEdit(panel);
-    m_pScrnNameEdit->setObjectName(QStringLiteral("greyBackgEdit"));
-    m_pScrnNameEdit->setFixedHeight(32);
-    m_pScrnNameEdit->SetMaxLength(kNameBytes);
+    m_pScrnNameEdit = nameEdit(panel);
     pScrnBoxLayout->addWidget(m_pScrnNameEdit);
     m_pRatioWEdit = numberEdit(panel);
     m_pRatioWEdit->setRange(600, 40960);
@@ -133,10 +75,7 @@ CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSplic
     m_pRatioHEdit->setText(QStringLiteral("4320"));
     m_pRowEdit->setText(QStringLiteral("2"));
     m_pColumnEdit->setText(QStringLiteral("2"));
-    m_pFrameRateBox = new CBanWheelComboBox(panel);
-    m_pFrameRateBox->setComboboxObjectName(QStringLiteral("settingWidgetBox"));
-    m_pFrameRateBox->setFixedSize(100, 32);
-    m_pFrameRateBox->addItems({QStringLiteral("24Hz"), QStringLiteral("30Hz"), QStringLiteral("50Hz"), QStringLiteral("60Hz")});
+    m_pFrameRateBox = frameRateBox(panel);
     m_pBackClrBtn = new CColorButton(panel);
     m_pBackClrBtn->setFixedSize(100, 32);
     addPair(pScrnBoxLayout, tr("宽"), m_pRatioWEdit, tr("高"), m_pRatioHEdit, panel);
@@ -199,19 +138,12 @@ CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSplic
     connect(m_pOutputMark, &QPushButton::clicked, this, &CLEDScrnSettingsWidget::outputMarkHandle);
     connect(m_pOutputTest, &QPushButton::clicked, this, &CLEDScrnSettingsWidget::outputTestHandle);
     connect(m_pBackClrBtn, &CColorButton::clicked, this, [this] {
-        const QColor colour = ColorDialog::getColor(QColor::fromRgba(m_scrnData->backColor), this);
-        if (!colour.isValid()) {
-            return;
+        if (pickBackColour(this, m_pBackClrBtn, *m_scrnData)) {
+            emit sigUpdateLedScrnPaint();
         }
-        QColor opaque = colour;
-        opaque.setAlpha(255);
-        m_pBackClrBtn->setColor(opaque);
-        m_scrnData->backColor = opaque.rgba();
-        emit sigUpdateLedScrnPaint();
     });
     connect(_pClearButton, &QPushButton::clicked, this, [this] {
-        CDeleteConfirmDlg confirm(tr("清空绑定节点"), tr("是否清空当前屏组所有绑定节点?"), this);
-        if (confirm.exec() == 1) {
+        if (confirmClearBindings(this)) {
             clearChannelbind();
         }
     });
@@ -226,12 +158,7 @@ void CLEDScrnSettingsWidget::updateLedSettingsData()
     m_pRowEdit->setText(QString::number(m_scrnData->rowCount));
     m_pColumnEdit->setText(QString::number(m_scrnData->colCount));
     m_pBackClrBtn->setColor(QColor::fromRgba(m_scrnData->backColor));
-    QString rateText = QString::number(m_scrnData->frameRate) + QStringLiteral("Hz");
-    if (m_pFrameRateBox->findText(rateText, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
-        rateText = m_pFrameRateBox->itemText(0);
-        m_scrnData->frameRate = 24;
-    }
-    m_pFrameRateBox->setCurrentText(rateText);
+    loadFrameRate(m_pFrameRateBox, *m_scrnData);
     m_pChannelEdit->setRange(1, qMax(1, m_scrnData->rowCount * m_scrnData->colCount));
     m_pChannelEdit->clear();
     updateChannelInfo();
@@ -274,13 +201,7 @@ void CLEDScrnSettingsWidget::scrnNameChanged(QString text)
     if (m_editIsUpdate) {
         return;
     }
-    if (localByteLength(text) > kNameBytes) {
-        const int cursor = m_pScrnNameEdit->cursorPosition();
-        text = cutToLocalBytes(text, kNameBytes);
-        m_pScrnNameEdit->setCurText(text);
-        m_pScrnNameEdit->setCursorPosition(qMin(cursor, text.size()));
-    }
-    m_scrnData->scrnName = text.toStdString();
+    takeName(m_pScrnNameEdit, text, *m_scrnData);
     emit sigUpdateLedScrnPaint();
 }
 
@@ -334,7 +255,7 @@ void CLEDScrnSettingsWidget::frameRateChanged(QString frameRate)
     if (m_editIsUpdate) {
         return;
     }
-    m_scrnData->frameRate = frameRate.left(frameRate.indexOf(QStringLiteral("Hz"))).toInt();
+    m_scrnData->frameRate = frameRateOf(frameRate);
     emit sigUpdateLedScrnPaint();
 }
 
@@ -446,92 +367,24 @@ void CLEDScrnSettingsWidget::positionWHChanged(QString)
 
 void CLEDScrnSettingsWidget::clearChannelbind()
 {
-    for (sChannelInfo& channel : m_scrnData->vChannelInfo) {
-        if (channel.decoderID > 0 && m_pData) {
-            m_pData->deleteSingleUsedDecoderBind(channel.decoderID);
-        }
-        channel.decoderID = -1;
-        channel.decoderIP.clear();
-    }
+    releaseBindings(*m_scrnData, m_pData);
     emit sigUpdateDecoderList();
     emit sigUpdateLedScrnPaint();
 }
 
-bool CLEDScrnSettingsWidget::wallKnownOrTell(QPushButton* button, const QString& startText)
-{
-    if (m_pData && m_pData->scrnIsExist(m_scrnData->scrnID)) {
-        return true;
-    }
-    button->setChecked(false);
-    button->setText(startText);
-    CMessageDialog tip(tr("请先保存屏组"), this, e_tip);
-    tip.exec();
-    return false;
-}
-
-void CLEDScrnSettingsWidget::startRefused(QPushButton* button, const QString& startText)
-{
-    button->setChecked(false);
-    button->setText(startText);
-    CMessageDialog warning(tr("设置失败"), this, e_warning);
-    warning.exec();
-}
-
 void CLEDScrnSettingsWidget::outputMarkHandle(bool check)
 {
-    const QString startText = tr("开始输出标识");
-    if (!wallKnownOrTell(m_pOutputMark, startText)) {
-        return;
-    }
-    CSpliceSetWidgetJob job(m_pData);
-    if (!check) {
-        m_pOutputMark->setChecked(false);
-        m_pOutputMark->setText(startText);
-        job.outputMark(m_scrnData->scrnID, false);
-        return;
-    }
-    m_pOutputMark->setText(tr("停止输出标识"));
-    if (!job.outputMark(m_scrnData->scrnID, true)) {
-        startRefused(m_pOutputMark, startText);
-    }
+    outputMark(this, m_pOutputMark, m_pData, m_scrnData->scrnID, check);
 }
 
 void CLEDScrnSettingsWidget::outputTestHandle(bool check)
 {
-    const QString startText = tr("开始输出测试");
-    if (!wallKnownOrTell(m_pOutputTest, startText)) {
-        return;
-    }
-    CSpliceSetWidgetJob job(m_pData);
-    if (!check) {
-        m_pOutputTest->setChecked(false);
-        m_pOutputTest->setText(startText);
-        job.outputTest(m_scrnData->scrnID, false, 0);
-        return;
-    }
-    COutputTestDlg colours(this);
-    colours.setFixedSize(600, 300);
-    if (colours.exec() != 1 || colours.getTestColor() < 0) {
-        m_pOutputTest->setChecked(false);
-        m_pOutputTest->setText(startText);
-        return;
-    }
-    m_pOutputTest->setText(tr("停止输出测试"));
-    if (!job.outputTest(m_scrnData->scrnID, true, colours.getTestColor())) {
-        startRefused(m_pOutputTest, startText);
-    }
+    outputTest(this, m_pOutputTest, m_pData, m_scrnData->scrnID, check);
 }
 
 void CLEDScrnSettingsWidget::ClearOutputOperation()
 {
-    if (m_pOutputTest->isChecked()) {
-        m_pOutputTest->setChecked(false);
-        outputTestHandle(false);
-    }
-    if (m_pOutputMark->isChecked()) {
-        m_pOutputMark->setChecked(false);
-        outputMarkHandle(false);
-    }
+    stopOutput(this, m_pOutputMark, m_pOutputTest, m_pData, m_scrnData->scrnID);
 }
 
 void CLEDScrnSettingsWidget::setEnableCtl(bool enable)

@@ -53,10 +53,6 @@ private:
     // Channel number n is the channel at position n - 1; null when none.
     sChannelInfo* channelAt(int number);
     void positionChanged(bool horizontal, bool isFinished);
-    bool wallKnownOrTell(QPushButton* button, const QString& startText);
-    // A refused or unanswered start leaves nothing running: the button goes
-    // back to its start text and the operator is told.
-    void startRefused(QPushButton* button, const QString& startText);
 
     CSpliceSettingsWidgetData* m_pData = nullptr;
     sScrnLayoutInfo* m_scrnData = nullptr;

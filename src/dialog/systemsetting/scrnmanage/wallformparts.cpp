@@ -1,0 +1,236 @@
+#include "dialog/systemsetting/scrnmanage/wallformparts.h"
+
+#include "core/csplicesettingswidgetdata.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/coutputtestdlg.h"
+#include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
+#include "job/csplicesetwidgetjob.h"
+#include "ui/ccolorbutton.h"
+#include "ui/cbanwheelcombobox.h"
+#include "ui/clineedit.h"
+#include "ui/lineedit.h"
+#include "utils.h"
+
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace wallform {
+namespace {
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("wallform", text);
+}
+
+bool wallKnownOrTell(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID,
+                     const QString& startText)
+{
+    if (pData && pData->scrnIsExist(scrnID)) {
+        return true;
+    }
+    button->setChecked(false);
+    button->setText(startText);
+    CMessageDialog tip(tr("请先保存屏组"), form, e_tip);
+    tip.exec();
+    return false;
+}
+
+void startRefused(QWidget* form, QPushButton* button, const QString& startText)
+{
+    button->setChecked(false);
+    button->setText(startText);
+    CMessageDialog warning(tr("设置失败"), form, e_warning);
+    warning.exec();
+}
+} // namespace
+
+QLabel* fieldLabel(const QString& text, QWidget* parent, int width)
+{
+    auto* label = new QLabel(text, parent);
+    label->setFixedHeight(16);
+    if (width > 0) {
+        label->setFixedWidth(width);
+    }
+    return label;
+}
+
+CLineEdit* numberEdit(QWidget* parent)
+{
+    auto* edit = new CLineEdit(parent);
+    edit->setObjectName(QStringLiteral("greyBackgEdit"));
+    edit->setFixedSize(100, 32);
+    return edit;
+}
+
+void addPair(QVBoxLayout* box, const QString& left, QWidget* leftControl, const QString& right,
+             QWidget* rightControl, QWidget* parent, QLabel** labels)
+{
+    box->addSpacing(4);
+    auto* labelRow = new QHBoxLayout;
+    labelRow->setContentsMargins(0, 0, 0, 0);
+    labelRow->setSpacing(16);
+    QLabel* leftLabel = fieldLabel(left, parent, 100);
+    QLabel* rightLabel = fieldLabel(right, parent, 100);
+    labelRow->addWidget(leftLabel);
+    labelRow->addWidget(rightLabel);
+    labelRow->addStretch();
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->setSpacing(16);
+    controls->addWidget(leftControl);
+    controls->addWidget(rightControl);
+    controls->addStretch();
+    box->addLayout(labelRow);
+    box->addLayout(controls);
+    if (labels) {
+        labels[0] = leftLabel;
+        labels[1] = rightLabel;
+    }
+}
+
+QPushButton* bottomButton(const QString& text, bool checkable, QWidget* parent)
+{
+    auto* button = new QPushButton(text, parent);
+    button->setFixedHeight(32);
+    if (checkable) {
+        button->setCheckable(true);
+        button->setObjectName(QStringLiteral("checkButton"));
+    }
+    return button;
+}
+
+LineEdit* nameEdit(QWidget* parent)
+{
+    auto* edit = new LineEdit(parent);
+    edit->setObjectName(QStringLiteral("greyBackgEdit"));
+    edit->setFixedHeight(32);
+    edit->SetMaxLength(kNameBytes);
+    return edit;
+}
+
+CBanWheelComboBox* frameRateBox(QWidget* parent)
+{
+    auto* box = new CBanWheelComboBox(parent);
+    box->setComboboxObjectName(QStringLiteral("settingWidgetBox"));
+    box->setFixedSize(100, 32);
+    box->addItems({QStringLiteral("24Hz"), QStringLiteral("30Hz"), QStringLiteral("50Hz"), QStringLiteral("60Hz")});
+    return box;
+}
+
+void takeName(LineEdit* edit, QString text, sScrnLayoutInfo& wall)
+{
+    if (localByteLength(text) > kNameBytes) {
+        const int cursor = edit->cursorPosition();
+        text = cutToLocalBytes(text, kNameBytes);
+        edit->setCurText(text);
+        edit->setCursorPosition(qMin(cursor, text.size()));
+    }
+    wall.scrnName = text.toStdString();
+}
+
+void loadFrameRate(CBanWheelComboBox* box, sScrnLayoutInfo& wall)
+{
+    QString rateText = QString::number(wall.frameRate) + QStringLiteral("Hz");
+    if (box->findText(rateText, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0) {
+        rateText = box->itemText(0);
+        wall.frameRate = frameRateOf(rateText);
+    }
+    box->setCurrentText(rateText);
+}
+
+int frameRateOf(const QString& text)
+{
+    return text.left(text.indexOf(QStringLiteral("Hz"))).toInt();
+}
+
+bool pickBackColour(QWidget* form, CColorButton* button, sScrnLayoutInfo& wall)
+{
+    QColor colour = ColorDialog::getColor(QColor::fromRgba(wall.backColor), form);
+    if (!colour.isValid()) {
+        return false;
+    }
+    colour.setAlpha(255);
+    button->setColor(colour);
+    wall.backColor = colour.rgba();
+    return true;
+}
+
+bool confirmClearBindings(QWidget* form)
+{
+    CDeleteConfirmDlg confirm(tr("清空绑定节点"), tr("是否清空当前屏组所有绑定节点?"), form);
+    return confirm.exec() == 1;
+}
+
+void releaseBindings(sScrnLayoutInfo& wall, CSpliceSettingsWidgetData* pData)
+{
+    for (sChannelInfo& channel : wall.vChannelInfo) {
+        if (channel.decoderID > 0 && pData) {
+            pData->deleteSingleUsedDecoderBind(channel.decoderID);
+        }
+        channel.decoderID = -1;
+        channel.decoderIP.clear();
+    }
+}
+
+void outputMark(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check)
+{
+    const QString startText = tr("开始输出标识");
+    if (!wallKnownOrTell(form, button, pData, scrnID, startText)) {
+        return;
+    }
+    CSpliceSetWidgetJob job(pData);
+    if (!check) {
+        button->setChecked(false);
+        button->setText(startText);
+        job.outputMark(scrnID, false);
+        return;
+    }
+    button->setText(tr("停止输出标识"));
+    if (!job.outputMark(scrnID, true)) {
+        startRefused(form, button, startText);
+    }
+}
+
+void outputTest(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check)
+{
+    const QString startText = tr("开始输出测试");
+    if (!wallKnownOrTell(form, button, pData, scrnID, startText)) {
+        return;
+    }
+    CSpliceSetWidgetJob job(pData);
+    if (!check) {
+        button->setChecked(false);
+        button->setText(startText);
+        job.outputTest(scrnID, false, 0);
+        return;
+    }
+    COutputTestDlg colours(form);
+    colours.setFixedSize(600, 300);
+    if (colours.exec() != 1 || colours.getTestColor() < 0) {
+        button->setChecked(false);
+        button->setText(startText);
+        return;
+    }
+    button->setText(tr("停止输出测试"));
+    if (!job.outputTest(scrnID, true, colours.getTestColor())) {
+        startRefused(form, button, startText);
+    }
+}
+
+void stopOutput(QWidget* form, QPushButton* markButton, QPushButton* testButton, CSpliceSettingsWidgetData* pData,
+                qint64 scrnID)
+{
+    if (testButton->isChecked()) {
+        testButton->setChecked(false);
+        outputTest(form, testButton, pData, scrnID, false);
+    }
+    if (markButton->isChecked()) {
+        markButton->setChecked(false);
+        outputMark(form, markButton, pData, scrnID, false);
+    }
+}
+
+} // namespace wallform

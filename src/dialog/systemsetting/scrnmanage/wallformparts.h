@@ -1,0 +1,64 @@
+#pragma once
+// What the LED and the LCD wall forms share: their field layout, the 16-byte
+// wall name, the frame-rate box, releasing every binding of the wall, and
+// starting and stopping output marking and output test.
+
+#include "cprotocoldata.h"
+
+#include <QString>
+
+class CBanWheelComboBox;
+class CColorButton;
+class CLineEdit;
+class CSpliceSettingsWidgetData;
+class LineEdit;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+class QWidget;
+
+namespace wallform {
+
+const int kNameBytes = 16;
+
+QLabel* fieldLabel(const QString& text, QWidget* parent, int width = 0);
+// A numeric edit of 100 x 32.
+CLineEdit* numberEdit(QWidget* parent);
+// Two labelled controls side by side, 4 pixels below what came before;
+// `labels` receives the label row's two labels when given.
+void addPair(QVBoxLayout* box, const QString& left, QWidget* leftControl, const QString& right,
+             QWidget* rightControl, QWidget* parent, QLabel** labels = nullptr);
+// The buttons under a form; checkable ones are "checkButton".
+QPushButton* bottomButton(const QString& text, bool checkable, QWidget* parent);
+// The 16-byte name edit of a form.
+LineEdit* nameEdit(QWidget* parent);
+// A frame-rate box of 100 x 32 with 24, 30, 50 and 60 Hz.
+CBanWheelComboBox* frameRateBox(QWidget* parent);
+
+// The typed name, cut to 16 local bytes (never half a character) with the
+// cursor kept, stored in the wall.
+void takeName(LineEdit* edit, QString text, sScrnLayoutInfo& wall);
+// Selects the wall's frame rate; a rate outside the box loads as its first
+// entry (24 Hz), written back to the wall.
+void loadFrameRate(CBanWheelComboBox* box, sScrnLayoutInfo& wall);
+// The frame rate of a box entry such as "50Hz".
+int frameRateOf(const QString& text);
+// Asks for the wall's background colour; true when one was chosen (shown on
+// the button and stored opaque).
+bool pickBackColour(QWidget* form, CColorButton* button, sScrnLayoutInfo& wall);
+// Asks before every binding of the wall is cleared.
+bool confirmClearBindings(QWidget* form);
+// Every bound node goes back to the free list; every channel is unbound.
+void releaseBindings(sScrnLayoutInfo& wall, CSpliceSettingsWidgetData* pData);
+
+// Output marking (1549) and output test (1548) of the wall, from a checkable
+// button of `form`. A wall the manager does not know yet is refused with a
+// tip; a start that the manager refuses or leaves unanswered unchecks the
+// button, restores its start text and warns. A stop always unchecks.
+void outputMark(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check);
+void outputTest(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check);
+// Stops a running test, then a running marking.
+void stopOutput(QWidget* form, QPushButton* markButton, QPushButton* testButton, CSpliceSettingsWidgetData* pData,
+                qint64 scrnID);
+
+} // namespace wallform

@@ -830,8 +830,8 @@
         <translation>设备节点</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM绑定</translation>
+        <source>KVM信号源</source>
+        <translation>KVM信号源</translation>
     </message>
     <message>
         <source>音视频绑定</source>
@@ -1826,6 +1826,177 @@
     </message>
 </context>
 <context>
+    <name>CSignalSrcGroupWidget</name>
+    <message>
+        <source>所有信号源</source>
+        <translation>所有信号源</translation>
+    </message>
+    <message>
+        <source>所有IPC</source>
+        <translation>所有IPC</translation>
+    </message>
+    <message>
+        <source>分组个数不超过 %1</source>
+        <translation>分组个数不超过 %1</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>新建成功</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>新建失败</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>是否删除所选分组?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+</context>
+<context>
+    <name>CSigSrcListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>信号源</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>CCurGroupWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>返回</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>清空分组</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>移出分组</translation>
+    </message>
+    <message>
+        <source>保存分组</source>
+        <translation>保存分组</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalGroupListWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>从左侧信号源列表选择信号源拖入此绑定</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>该分组内已存在此信号源</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>其他分组已存在此信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupPaintWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>输入源分组</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>从左侧信号源列表选择信号源拖入此绑定</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>清空分组</translation>
+    </message>
+    <message>
+        <source>是否删除分组内所有信号源?</source>
+        <translation>是否删除分组内所有信号源?</translation>
+    </message>
+    <message>
+        <source>请选择将要移出的信号源</source>
+        <translation>请选择将要移出的信号源</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>该分组内已存在此信号源</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>其他分组已存在此信号源</translation>
+    </message>
+</context>
+<context>
     <name>OnvifIpcDectectDlg</name>
     <message>
         <source>在线添加</source>
@@ -2788,6 +2959,153 @@
     <message>
         <source>保存成功</source>
         <translation>保存成功</translation>
+    </message>
+</context>
+<context>
+    <name>CGridPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>删除绑定节点</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>是否删除所选绑定节点?</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>未设置</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择输出节点拖入此绑定</source>
+        <translation>从右侧输出节点列表选择输出节点拖入此绑定</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>常用布局模板</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>清空</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmNodeListWidget</name>
+    <message>
+        <source>节点列表</source>
+        <translation>节点列表</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>搜索</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmSigSrcBindWidget</name>
+    <message>
+        <source>KVM列表</source>
+        <translation>KVM列表</translation>
+    </message>
+    <message>
+        <source>KVM数据已被修改</source>
+        <translation>KVM数据已被修改</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源</source>
+        <translation>新建KVM信号源</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>KVM信号源</source>
+        <translation>KVM信号源</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源失败</source>
+        <translation>新建KVM信号源失败</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>KVM信号源名称</source>
+        <translation>KVM信号源名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>删除KVM信号源</source>
+        <translation>删除KVM信号源</translation>
+    </message>
+    <message>
+        <source>是否删除所选KVM信号源?</source>
+        <translation>是否删除所选KVM信号源?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+</context>
+<context>
+    <name>CAudioVideoBindWidget</name>
+    <message>
+        <source>音频输入</source>
+        <translation>音频输入</translation>
+    </message>
+    <message>
+        <source>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</source>
+        <translation>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</translation>
+    </message>
+    <message>
+        <source>视频输入</source>
+        <translation>视频输入</translation>
+    </message>
+    <message>
+        <source>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</source>
+        <translation>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>重置</translation>
+    </message>
+    <message>
+        <source>重置失败</source>
+        <translation>重置失败</translation>
+    </message>
+    <message>
+        <source>重置成功</source>
+        <translation>重置成功</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>绑定失败</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>解绑失败</translation>
+    </message>
+    <message>
+        <source>音视频数据已被修改</source>
+        <translation>音视频数据已被修改</translation>
     </message>
 </context>
 </TS>

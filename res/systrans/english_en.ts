@@ -921,8 +921,8 @@
         <translation>Node</translation>
     </message>
     <message>
-        <source>KVM绑定</source>
-        <translation>KVM binding</translation>
+        <source>KVM信号源</source>
+        <translation>KVM source</translation>
     </message>
     <message>
         <source>音视频绑定</source>
@@ -1917,6 +1917,177 @@
     </message>
 </context>
 <context>
+    <name>CSignalSrcGroupWidget</name>
+    <message>
+        <source>所有信号源</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>所有IPC</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>分组个数不超过 %1</source>
+        <translation>You can add up to %1 groups.</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>Do you want to delete the selected group?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CSigSrcListWidget</name>
+    <message>
+        <source>信号源</source>
+        <translation>Signal</translation>
+    </message>
+    <message>
+        <source>IPC</source>
+        <translation>IPC</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>CCurGroupWidget</name>
+    <message>
+        <source>返回</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>Clear group</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>保存分组</source>
+        <translation>Save group</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalGroupListWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>To bind a signal source, select and drag it from the list on the left to this area.</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>This signal source already exists in the group.</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>This signal source already exists in another group.</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupPaintWidget</name>
+    <message>
+        <source>输入源分组</source>
+        <translation>Input group</translation>
+    </message>
+    <message>
+        <source>从左侧信号源列表选择信号源拖入此绑定</source>
+        <translation>To bind a signal source, select and drag it from the list on the left to this area.</translation>
+    </message>
+    <message>
+        <source>清空分组</source>
+        <translation>Clear group</translation>
+    </message>
+    <message>
+        <source>是否删除分组内所有信号源?</source>
+        <translation>Do you want to delete all signal sources in the group?</translation>
+    </message>
+    <message>
+        <source>请选择将要移出的信号源</source>
+        <translation>Please select the signal source(s) you want to move.</translation>
+    </message>
+    <message>
+        <source>该分组内已存在此信号源</source>
+        <translation>This signal source already exists in the group.</translation>
+    </message>
+    <message>
+        <source>其他分组已存在此信号源</source>
+        <translation>This signal source already exists in another group.</translation>
+    </message>
+</context>
+<context>
     <name>OnvifIpcDectectDlg</name>
     <message>
         <source>在线添加</source>
@@ -2879,6 +3050,153 @@
     <message>
         <source>保存成功</source>
         <translation>Saved successfully.</translation>
+    </message>
+</context>
+<context>
+    <name>CGridPaintWidget</name>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择输出节点拖入此绑定</source>
+        <translation>Drag a signal from the node list on the right onto this binding</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>清空</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmNodeListWidget</name>
+    <message>
+        <source>节点列表</source>
+        <translation>Node list</translation>
+    </message>
+    <message>
+        <source>搜索</source>
+        <translation>Search</translation>
+    </message>
+</context>
+<context>
+    <name>CKvmSigSrcBindWidget</name>
+    <message>
+        <source>KVM列表</source>
+        <translation>KVM list</translation>
+    </message>
+    <message>
+        <source>KVM数据已被修改</source>
+        <translation>KVM data has been modified.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源</source>
+        <translation>New KVM signal source</translation>
+    </message>
+    <message>
+        <source>名称</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>KVM信号源</source>
+        <translation>KVM source</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源失败</source>
+        <translation>Failed to create KVM signal source.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>KVM信号源名称</source>
+        <translation>KVM signal name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除KVM信号源</source>
+        <translation>Delete KVM signal source</translation>
+    </message>
+    <message>
+        <source>是否删除所选KVM信号源?</source>
+        <translation>Do you want to delete the selected KVM signal source?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+</context>
+<context>
+    <name>CAudioVideoBindWidget</name>
+    <message>
+        <source>音频输入</source>
+        <translation>Audio input</translation>
+    </message>
+    <message>
+        <source>将音频输入拖拽到右侧视频输入上即可完成音视频绑定</source>
+        <translation>Drag and drop the audio input to the Video input on the right to bind the audio and video together.</translation>
+    </message>
+    <message>
+        <source>视频输入</source>
+        <translation>Video input</translation>
+    </message>
+    <message>
+        <source>将左侧音频输入拖拽到视频输入上即可完成音视频绑定</source>
+        <translation>Drag and drop the audio input on the left to the Video input to bind the audio and video together.</translation>
+    </message>
+    <message>
+        <source>重置</source>
+        <translation>Reset</translation>
+    </message>
+    <message>
+        <source>重置失败</source>
+        <translation>Reset failed.</translation>
+    </message>
+    <message>
+        <source>重置成功</source>
+        <translation>Reset successfully.</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Binding failed.</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>Unbinding failed.</translation>
+    </message>
+    <message>
+        <source>音视频数据已被修改</source>
+        <translation>Audio and video data have been modified.</translation>
     </message>
 </context>
 </TS>

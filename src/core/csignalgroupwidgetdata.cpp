@@ -1,6 +1,7 @@
 #include "core/csignalgroupwidgetdata.h"
 
 #include "core/cipcsignalsource.h"
+#include "core/dragpayload.h"
 #include "core/csignalsource.h"
 #include "core/itemroles.h"
 #include "core/pagedatarules.h"
@@ -125,10 +126,28 @@ void CSignalGroupWidgetData::deleteCurGroupSelectSignal()
 
 void CSignalGroupWidgetData::deleteSingleSignal(qint64 signalID)
 {
+    removeGroupSignalID(m_groupID, signalID);
+}
+
+void CSignalGroupWidgetData::removeGroupSignalID(qint64 groupID, qint64 signalID)
+{
     for (sSignalGroupInfo& group : m_vGroupInfo) {
-        if (group.groupID == m_groupID)
+        if (group.groupID == groupID)
             removeFirst(group.vSignalID, signalID);
     }
+}
+
+bool CSignalGroupWidgetData::readDroppedSigSrc(const QMimeData& mime, qint64& signalID) const
+{
+    qint64 id = 0;
+    if (!DragPayload::readSignalRecord(mime, id))
+        return false;
+    const bool known = std::any_of(m_vSignal.begin(), m_vSignal.end(), [id](const sSignalInfo& s) { return s.signalID == id; })
+                       || std::any_of(m_vIpcSignalSrc.begin(), m_vIpcSignalSrc.end(),
+                                      [id](const sIPCInfo& c) { return c.signalID == id; });
+    if (known)
+        signalID = id;
+    return known;
 }
 
 void CSignalGroupWidgetData::updateCurGroupInfo()

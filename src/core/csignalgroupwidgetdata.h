@@ -26,6 +26,8 @@ struct sSingleInfo
     QRectF rectPosition; // where the page painted the member's tile
 };
 
+class QMimeData;
+
 class CSignalGroupWidgetData
 {
 public:
@@ -53,6 +55,9 @@ public:
     // Membership edits on the working copy. addGroupSignalID answers
     // EState: 0 added, 1 no such group, 2 already in that group, 3 in another group.
     int addGroupSignalID(qint64 groupID, qint64 signalID);
+    // Takes the first occurrence of the id out of that group (a drop whose
+    // immediate save failed).
+    void removeGroupSignalID(qint64 groupID, qint64 signalID);
     bool clearGroupSignal(qint64 groupID);
     void deleteCurGroupSelectSignal();
     void deleteSingleSignal(qint64 signalID);
@@ -63,6 +68,11 @@ public:
     void GetCurShowRightGroupInfo(std::vector<sSingleInfo>& out) const;
     bool CurGroupHasChecked() const;
     void SortCurSignalInfo();
+
+    // The id a "signalDrag" carries, when it is the record form of the
+    // page's own lists and names a main signal or a camera of the working
+    // copies; other forms, short payloads and unknown ids give false.
+    bool readDroppedSigSrc(const QMimeData& mime, qint64& signalID) const;
 
     QString getGroupName(qint64 groupID) const;
     QStringList getListAllGroupName() const;

@@ -10,6 +10,7 @@ namespace DragPayload {
 const QString kSignalDrag = QStringLiteral("signalDrag");
 const QString kSizeDrag = QStringLiteral("sizeDrag");
 const QString kNodeDrag = QStringLiteral("nodeDrag");
+const QString kAudioBind = QStringLiteral("audioBind");
 
 namespace {
 
@@ -106,6 +107,11 @@ void setNodeInfo(QMimeData& mime, const sDragInfo& info)
     mime.setData(kNodeDrag, info.toBytes());
 }
 
+void setAudioBind(QMimeData& mime, qint64 audioEncoderID)
+{
+    mime.setData(kAudioBind, QByteArray::number(audioEncoderID));
+}
+
 bool readSignalText(const QMimeData& mime, qint64& id)
 {
     return mime.hasFormat(kSignalDrag) && parseSignalText(mime.data(kSignalDrag), id);
@@ -135,6 +141,11 @@ bool readNodeId(const QMimeData& mime, qint64& id)
         return false;
     id = qFromLittleEndian<qint64>(reinterpret_cast<const uchar*>(bytes.constData()));
     return true;
+}
+
+bool readAudioBind(const QMimeData& mime, qint64& audioEncoderID)
+{
+    return mime.hasFormat(kAudioBind) && parseDecimal(mime.data(kAudioBind), audioEncoderID);
 }
 
 } // namespace DragPayload

@@ -17,6 +17,8 @@
 //   pixels.
 // - "nodeDrag": the 24 bytes of sDragInfo (id, then the four parts of the
 //   IPv4 address), written by CNodeMode.
+// - "audioBind": the decimal text of an audio encoder's 64-bit id, written
+//   and read only by the audio/video-binding page.
 
 #include <QByteArray>
 #include <QString>
@@ -30,6 +32,7 @@ namespace DragPayload {
 extern const QString kSignalDrag; // "signalDrag"
 extern const QString kSizeDrag;   // "sizeDrag"
 extern const QString kNodeDrag;   // "nodeDrag"
+extern const QString kAudioBind;  // "audioBind"
 
 constexpr int kSignalRecordSizeBytes = 136;
 
@@ -53,6 +56,7 @@ void setSignalText(QMimeData& mime, qint64 id);
 void setSignalRecord(QMimeData& mime, qint64 id);
 void setSize(QMimeData& mime, int widthPx);
 void setNodeInfo(QMimeData& mime, const sDragInfo& info);
+void setAudioBind(QMimeData& mime, qint64 audioEncoderID);
 
 bool readSignalText(const QMimeData& mime, qint64& id);
 bool readSignalRecord(const QMimeData& mime, qint64& id);
@@ -61,5 +65,6 @@ bool readNodeInfo(const QMimeData& mime, sDragInfo& info);
 // Only the node id of a "nodeDrag" payload: its first 8 bytes (the seat grid
 // reads no more); false when the format is absent or shorter than that.
 bool readNodeId(const QMimeData& mime, qint64& id);
+bool readAudioBind(const QMimeData& mime, qint64& audioEncoderID);
 
 } // namespace DragPayload

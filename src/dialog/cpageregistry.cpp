@@ -5,6 +5,9 @@
 #include <array>
 
 #include "cshellpage.h"
+#include "dialog/systemsetting/inputgroup/caudiovideobindwidget.h"
+#include "dialog/systemsetting/inputgroup/ckvmsigsrcbindwidget.h"
+#include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
@@ -61,7 +64,14 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page] { page->SetModuleRights(); }, {}, {}});
         };
     case e_signalGroupPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSignalSrcGroupWidget(parent);
+            return new CShellPage(page, {[page] {
+                                             page->updateWidget();
+                                             page->getWidgetData();
+                                         },
+                                         [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
+        };
     case e_ipcPage:
         return [](QWidget* parent) {
             auto* page = new CIpcSignalSrcWidget(parent);
@@ -94,9 +104,19 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page](bool on) { page->SetEnableCtl(on); }, {}, {}, {}});
         };
     case e_kvmBindPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CKvmSigSrcBindWidget(parent);
+            return new CShellPage(page, {[page] { page->getWidgetData(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_avBindPage:
-        return {};
+        return [](QWidget* parent) {
+            // The page listens to the audio/video sync itself.
+            auto* page = new CAudioVideoBindWidget(parent);
+            return new CShellPage(page, {[page] { page->getWidgetData(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
+        };
     case e_pageSlotCount:
         break;
     }

@@ -26,7 +26,7 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     tabBar->setPalette(pal);
     tabBar->setAutoFillBackground(true);
     const QStringList texts = {tr("输入源分组"), tr("IPC管理"), tr("屏组管理"), tr("坐席管理"),
-                               tr("权限管理"),   tr("设备节点"), tr("KVM绑定"),  tr("音视频绑定")};
+                               tr("权限管理"),   tr("设备节点"), tr("KVM信号源"), tr("音视频绑定")};
     const int count = extended ? CShellRights::e_tabCount : CShellRights::e_kvmBindTab;
     for (int tab = 0; tab < count; ++tab) {
         auto* button = new CTabButton(tabBar);

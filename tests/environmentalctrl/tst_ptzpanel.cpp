@@ -128,8 +128,8 @@ void tst_ptzpanel::initTestCase()
         camera(401, "东门球机", "192.168.20.31", true),
         camera(402, "dome-north", "192.168.20.32", true),
         camera(403, "一楼大厅半球", "192.168.20.33", false),
-        camera(405, "南门球机", "192.168.20.34", true, "cam0000"),
-        camera(406, "机房云台", "192.168.21.42", true, "vqm804917", e_hide),
+        camera(405, "南门球机", "192.168.20.36", true, "cam0000"),
+        camera(406, "机房云台", "192.168.20.37", true, "vqm804917", e_hide),
         camera(407, "未扫描球机", "192.168.99.7", true),
     });
     setCameraRight(e_all_right);
@@ -435,7 +435,7 @@ void tst_ptzpanel::refusedAccountLogsInAndSaves()
     QTRY_COMPARE(m_manager.frameCount(2802), 1);
     QCOMPARE(logins, 1);
     const QJsonObject login = onlyBody(2802);
-    QCOMPARE(login.value("ip").toString(), QStringLiteral("192.168.20.34"));
+    QCOMPARE(login.value("ip").toString(), QStringLiteral("192.168.20.36"));
     QCOMPARE(login.value("password").toString(), QStringLiteral("cam12345"));
     QTRY_COMPARE(m_manager.frameCount(3035), 1);
     const QJsonObject saved = onlyBody(3035);

@@ -1041,8 +1041,12 @@ def bind_audio_video(inst, call):
 
 @handles(3029)
 def unbind_audio_video(inst, call):
-    if not inst.avBindings.remove(call.id("videoEncoderID")):
+    # Unbinding an encoder without a binding leaves it unbound; only an
+    # unknown encoder is refused.
+    video = call.id("videoEncoderID")
+    if inst.nodes.get(video) is None:
         raise Refused()
+    inst.avBindings.remove(video)
 
 
 @handles(3023, sync=True)

@@ -513,7 +513,7 @@ void tst_demoinstallation::camerasAreFoundThroughTheManager()
     QCOMPARE(sender.ScanOnvifIpc(QStringLiteral("192.168.20.1"), QStringLiteral("255.255.255.0"), 1), 0);
     QTRY_COMPARE(m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc).size(), 1);
     const OnvifIpcAddressList found = m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc)[0];
-    QCOMPARE(int(found.size()), 5);
+    QCOMPARE(int(found.size()), 7);
 
     sAccountPsw account;
     account.ip = found.back();

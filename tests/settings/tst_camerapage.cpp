@@ -21,6 +21,7 @@
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
@@ -40,26 +41,6 @@
 #include <set>
 
 namespace {
-
-// Runs `answer` on the first visible top-level widget of type T that appears
-// (modal dialogs run their own loop, so the answer comes from a timer).
-template<class T>
-void answerNext(std::function<void(T*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(found);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 sIPCInfo camera(qint64 id, const QString& name)
 {
@@ -119,6 +100,7 @@ private:
     FakeManagerProcess m_manager;
     QTemporaryDir m_dir;
     std::unique_ptr<CIpcSignalSrcWidget> m_page;
+    int m_demoRows = 0; // table rows of the demo's cameras
 };
 
 void tst_camerapage::initTestCase()
@@ -158,8 +140,13 @@ void tst_camerapage::loadDemoIntoPage()
 {
     m_page->updateWidget();
     m_page->getWidgetData();
-    QVERIFY(waitForStore(4));
-    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), 4);
+    const int cameras = m_manager.command(QStringLiteral("getInstallation"), {{QStringLiteral("kind"), QStringLiteral("cameras")}})
+                            .value(QStringLiteral("installation"))
+                            .toArray()
+                            .size();
+    QVERIFY(waitForStore(cameras));
+    QTRY_VERIFY(m_page->data()->getModel()->rowCount() > 0);
+    m_demoRows = m_page->data()->getModel()->rowCount();
     QVERIFY(m_manager.clearFrames());
 }
 
@@ -345,7 +332,7 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
     QCOMPARE(body.value(QStringLiteral("ip")).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("rtsp"));
     QCOMPARE(m_page->listWidget()->lastMessage(), QStringLiteral("添加成功"));
-    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), 5);
+    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), m_demoRows + 1);
 }
 
 void tst_camerapage::editSendsTheStoredCameraWithItsAccount()
@@ -407,6 +394,19 @@ void tst_camerapage::batchDeleteGoesOnAfterAFailure()
 
 void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
 {
+    // Stored cameras are left out of the scan's list: the run below starts
+    // with none stored at .34 and .42.
+    for (const QString& ip : {QStringLiteral("192.168.20.34"), QStringLiteral("192.168.21.42")}) {
+        const QJsonArray stored = m_manager.command(QStringLiteral("getInstallation"), {{QStringLiteral("kind"), QStringLiteral("cameras")}})
+                                      .value(QStringLiteral("installation"))
+                                      .toArray();
+        for (const QJsonValue& camera : stored) {
+            if (camera[QStringLiteral("ip")].toString() == ip) {
+                QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{QStringLiteral("kind"), QStringLiteral("cameras")},
+                                                                      {QStringLiteral("key"), camera[QStringLiteral("signalID")]}}));
+            }
+        }
+    }
     loadDemoIntoPage();
     OnvifIpcDectectDlg dialog;
     dialog.resize(560, 504);
@@ -476,7 +476,7 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     QCOMPARE(m_manager.frameCount(3020), 2); // the repeat and the id 0 are not sent
     QVERIFY(m_page->listWidget()->lastMessage() != QStringLiteral("导入成功"));
     QVERIFY(m_page->listWidget()->lastMessage().contains(QStringLiteral(">1</font>/4")));
-    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), 5); // 502 came in
+    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), m_demoRows + 1); // 502 came in
 
     const QString broken = m_dir.filePath(QStringLiteral("broken.xlsx"));
     QFile file(broken);

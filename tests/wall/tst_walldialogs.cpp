@@ -2,6 +2,7 @@
 // rectangle and its proportions, the check areas of the loop preset lists,
 // the screen picker's filter and size, and the volume control's bubble.
 // Offscreen; nothing here reaches a manager.
+#include "modalanswer.h"
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
@@ -39,26 +40,6 @@ namespace {
 constexpr qint64 kScrn = 11;
 constexpr qint64 kWnd = 21;
 constexpr qint64 kZeroWnd = 22;
-
-// Runs `answer` on the first visible top-level widget of type T (a modal
-// dialog runs its own loop, so the answer comes from a timer).
-template<class T>
-void answerNext(std::function<void(T*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(found);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 // Text of the next message box, which is closed.
 QString* captureNextMessage()

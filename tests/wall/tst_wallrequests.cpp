@@ -13,6 +13,7 @@
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "sender/csender.h"
 #include "testlink.h"
 #include "toastprobe.h"
@@ -44,24 +45,6 @@ constexpr qint64 kScrn = 101;     // demo wall
 constexpr qint64 kWnd = 1501001;  // a window on it
 constexpr qint64 kSignal = 301;   // a demo signal
 constexpr qint64 kRunning = 703;
-
-template<class T>
-void answerNext(std::function<void(T*)> answer)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                answer(found);
-                return;
-            }
-        }
-    });
-    timer->start();
-}
 
 // Text of the next message box, which is closed.
 std::shared_ptr<QString> captureNextMessage()

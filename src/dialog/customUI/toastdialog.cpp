@@ -50,7 +50,10 @@ void ToastDialog::setTickIntervalMs(int intervalMs)
 void ToastDialog::showTip(QString tipText, EDialogType type, int widthLen)
 {
     _type = type;
-    const int textWidth = std::max(fontMetrics().boundingRect(tipText).width(), widthLen);
+    // The label needs the text's advance (the ink's bounding box is narrower,
+    // which cut off both ends of a centred text), in the font the style gives it.
+    m_pTipText->ensurePolished();
+    const int textWidth = std::max(m_pTipText->fontMetrics().horizontalAdvance(tipText) + 2, widthLen);
     setFixedWidth(textWidth + _timeTextWidth + 2 * _space + _rightSpace);
     m_pTipText->setFixedWidth(textWidth);
     m_pTipText->setText(tipText);

@@ -1,0 +1,29 @@
+#pragma once
+// Answers a modal dialog (or popup menu) that a widget test opens: modal
+// dialogs run their own loop, so the answer comes from a timer.
+
+#include <QApplication>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+
+// Runs `answer` on the first visible top-level widget of type T that appears.
+template<class T>
+void answerNext(std::function<void(T*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, answer] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<T*>(widget); found && found->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                answer(found);
+                return;
+            }
+        }
+    });
+    timer->start();
+}

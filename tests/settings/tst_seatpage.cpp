@@ -223,6 +223,7 @@ private slots:
 
     void showingFetchesNodesThenSeats();
     void addCreatesAOneByOneSeat();
+    void seatNameIsCutToSixteenLocalBytes();
     void templateDropsAndSave();
     void mainScreenRuleStopsTheSave();
     void unchangedSeatSendsNothingButReloads();
@@ -604,6 +605,24 @@ void tst_seatpage::addCreatesAOneByOneSeat()
     QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 4; }, 3000));
     // The selection stays where it was.
     QCOMPARE(m_page->data()->getCurSeatID(), qint64(901));
+}
+
+void tst_seatpage::seatNameIsCutToSixteenLocalBytes()
+{
+    showPage();
+    auto done = answerModals({[](QWidget* modal) {
+        auto* dialog = qobject_cast<CNewGroupItemDlg*>(modal);
+        QVERIFY(dialog);
+        dialog->lineEdit()->clear();
+        // Nine characters of two bytes each: the ninth does not fit.
+        for (QChar ch : QStringLiteral("一二三四五六七八九"))
+            QTest::sendKeyEvent(QTest::Click, dialog->lineEdit(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        dialog->onOK();
+    }});
+    emit m_page->seatList()->sigAddNewGroup();
+    QVERIFY(*done);
+    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount(2018) == 1; }, 3000));
+    QCOMPARE(m_manager.bodies(2018).front().value("seatName").toString(), QStringLiteral("一二三四五六七八"));
 }
 
 void tst_seatpage::templateDropsAndSave()

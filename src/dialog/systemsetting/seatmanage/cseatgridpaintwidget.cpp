@@ -3,12 +3,12 @@
 #include "core/cseatsettingwidgetdata.h"
 #include "core/dragpayload.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -194,12 +194,9 @@ void CSeatGridPaintWidget::paintEvent(QPaintEvent*)
         PaintText(painter, k);
     // Read-only, the hot spot does nothing, so it is not offered.
     if (m_bEnable && m_nCurHoverIndex >= 0 && m_nCurHoverIndex < count && !ipOf(m_nCurHoverIndex).isEmpty()) {
-        static const char* const kIcons[] = {":/res/res/image/syssetting/delete_normal.svg",
-                                             ":/res/res/image/syssetting/delete_hover.svg",
-                                             ":/res/res/image/syssetting/delete_down.svg"};
         const QRectF& r = vRectPosition[size_t(m_nCurHoverIndex)];
-        QSvgRenderer icon(QString::fromLatin1(kIcons[m_nDeleteState]));
-        icon.render(&painter, QRectF(r.right() - m_nDelImgW - 1, r.top() + 1, m_nDelImgW, m_nDelImgH));
+        wallcanvas::paintDeleteIcon(painter, QRectF(r.right() - m_nDelImgW - 1, r.top() + 1, m_nDelImgW, m_nDelImgH),
+                                    m_nDeleteState);
     }
 }
 

@@ -2,7 +2,8 @@
 // 1600 x 900 on screen) showing 16 live 1080p preview streams, on a private
 // Xvfb. Reports the GUI thread's busy time per 33 ms render tick (mean and
 // 95th percentile), the CPU per preview stream against what the ffmpeg tool
-// spends only decoding the same streams, and the GL renderer. Run it
+// spends only decoding the same streams, and the GL renderer; then the same
+// busy time for the preview strip at 1920 px (8 live tiles). Run it
 // through bench/canvas.sh, which serves the streams inside a private
 // network namespace.
 //
@@ -11,6 +12,7 @@
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
+#include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "player/cframe.h"
@@ -71,6 +73,10 @@ public:
     {
         if (m_depth > 0 || !m_clock.isValid())
             return dispatch(receiver, event);
+        // Classified before dispatching: a deferred delete ends the receiver.
+        const bool isItem = qobject_cast<CScrnWndWidget*>(receiver) != nullptr;
+        const bool isWindowUpdate = receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
+                                    && event->type() == QEvent::UpdateRequest;
         QElapsedTimer busy;
         busy.start();
         const bool handled = dispatch(receiver, event);
@@ -80,10 +86,9 @@ public:
             m_busyNs[size_t(tick)] += ns;
             // Where the time goes: the items' own paints (compose, upload,
             // draw into their buffers) and the window's composition of them.
-            if (qobject_cast<CScrnWndWidget*>(receiver))
+            if (isItem)
                 m_itemNs += ns;
-            else if (receiver->isWidgetType() && static_cast<QWidget*>(receiver)->isWindow()
-                     && event->type() == QEvent::UpdateRequest)
+            else if (isWindowUpdate)
                 m_windowNs += ns;
         }
         return handled;
@@ -201,5 +206,28 @@ int main(int argc, char** argv)
     std::printf("CPU per stream: canvas %.1f %% of a core, decode only %.1f %% (ratio %.2f)\n",
                 100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows,
                 decodeCpu > 0 ? previewCpu / decodeCpu : 0.0);
+
+    // The preview strip as wide as a 1920-px screen: eight tiles per page.
+    CPreviewListWidget strip;
+    strip.resize(1920, 126);
+    strip.show();
+    strip.updateLayout();
+    CRenderThread::getInstance()->startRender();
+    warmup.restart();
+    while (warmup.elapsed() < 3000)
+        app.processEvents(QEventLoop::AllEvents, 50);
+    app.startMeasuring(seconds);
+    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+    app.exec();
+    busy = app.busyNs();
+    sumMs = 0;
+    for (qint64 ns : busy)
+        sumMs += ns / 1e6;
+    std::sort(busy.begin(), busy.end());
+    std::printf("preview strip: %d tiles at 1920 px, GUI thread per tick: mean %.2f ms, p95 %.2f ms\n",
+                strip.countPerPage(), busy.empty() ? 0 : sumMs / busy.size(),
+                busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6);
+    CRenderThread::getInstance()->closeRender();
+    CFrame::getInstance()->closeAll(5000);
     return 0;
 }

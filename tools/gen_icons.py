@@ -138,11 +138,30 @@ SHAPES = {
     "spinner": spinner,
     # A downward pointer filling a 2:1 box (drawn over the 48 x 24 view box).
     "pointer-down": lambda i: poly([(-12, 0), (36, 0), (12, 24)], True, True),
+    # Paging handle of the preview strip, drawn over the tall 24 x 84 view box of 28 x 98.
+    "page-prev": lambda i: ('<rect x="1" y="-29" width="22" height="82" rx="4" fill="{c}" fill-opacity="0.12"/>'
+                            + poly([(14, 6), (8, 12), (14, 18)])),
+    "page-next": lambda i: ('<rect x="1" y="-29" width="22" height="82" rx="4" fill="{c}" fill-opacity="0.12"/>'
+                            + poly([(10, 6), (16, 12), (10, 18)])),
+    # Empty loop list: two arrows chasing each other round a list sheet.
+    "loop-empty": lambda i: (rect(7, 6, 10, 12, 1.5) + line(9.5, 10, 14.5, 10) + line(9.5, 13.5, 13, 13.5)
+                             + '<path d="M4 9A9 9 0 0 1 17 3.5M20 15A9 9 0 0 1 7 20.5" %s/>' % S
+                             + poly([(15, 1.5), (17.5, 3.5), (15.5, 6)]) + poly([(9, 18.5), (6.5, 20.5), (8.5, 23)])),
+    # Empty preview strip: an empty tray.
+    "empty-tray": lambda i: poly([(3, 13), (7, 5), (17, 5), (21, 13), (21, 19), (3, 19)], True)
+                            + poly([(3, 13), (9, 13), (10, 15), (14, 15), (15, 13), (21, 13)]),
     # Lock opening over six frames: 0 closed, 5 open with the shackle raised.
     "lock-step": lambda i: ('<circle cx="12" cy="12" r="11" fill="#000000" fill-opacity="0.45"/>'
                             + rect(7, 11.5, 10, 7.5, 1.5)
                             + '<path d="M9.5 %gV%ga2.5 2.5 0 0 1 5 0%s" %s/>'
                             % (11.5 - i * 0.7, 8.5 - i * 0.7, "V11.5" if i == 0 else "", S)),
+    # OSD text tools: alignment bars, bold and italic letters.
+    "align-left": lambda i: line(4, 6, 20, 6) + line(4, 10, 14, 10) + line(4, 14, 20, 14) + line(4, 18, 14, 18),
+    "align-hcenter": lambda i: line(4, 6, 20, 6) + line(7, 10, 17, 10) + line(4, 14, 20, 14) + line(7, 18, 17, 18),
+    "align-right": lambda i: line(4, 6, 20, 6) + line(10, 10, 20, 10) + line(4, 14, 20, 14) + line(10, 18, 20, 18),
+    "align-vcenter": lambda i: line(4, 12, 20, 12) + poly([(9, 3), (12, 7), (15, 3)]) + poly([(9, 21), (12, 17), (15, 21)]),
+    "letterB": lambda i: text("B", 16),
+    "letterI": lambda i: text("I", 16).replace('font-weight="bold"', 'font-style="italic"'),
 }
 
 

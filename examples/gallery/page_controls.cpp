@@ -88,7 +88,7 @@ QWidget* buildButtonsPage()
     pre->setFixedHeight(28);
     pre->setMargin(6);
     pre->SetPreNextStyle();
-    pre->setPathAndText(QStringLiteral(":/res/res/image/signal/prePage.svg"), QString());
+    pre->setPathAndText(QStringLiteral(":/res/res/image/signal/prePage_matrix.svg"), QString());
     auto* plain = new CImageButton(page);
     plain->setFixedHeight(28);
     plain->setMargin(8);

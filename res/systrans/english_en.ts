@@ -2867,6 +2867,169 @@
     </message>
 </context>
 <context>
+    <name>CLoopTipsWidget</name>
+    <message>
+        <source>正在轮巡</source>
+        <translation>Playing...</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnLoopWidget</name>
+    <message>
+        <source>暂无轮巡</source>
+        <translation>No loop available.</translation>
+    </message>
+    <message>
+        <source>轮巡设置</source>
+        <translation>Loop settings</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>Loaded successfully.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>Add to group</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>Create group failed.</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>Failed to rename preset group.</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>Do you want to delete the selected group?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>Failed to add the preset to group.</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>Failed to remove the preset from group.</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>Loop including this preset</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>Do you want to delete the selected preset </translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>and the loop?</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>Preset has been modified.</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>Loop has been changed.</translation>
+    </message>
+</context>
+<context>
+    <name>CPreviewListWidget</name>
+    <message>
+        <source>暂无信号源</source>
+        <translation>No signal source</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnEmptyWidget</name>
+    <message>
+        <source>当前未配置屏组</source>
+        <translation>No screen group available.</translation>
+    </message>
+    <message>
+        <source>请前往"屏组管理"界面进行配置</source>
+        <translation>Please add one in the Video wall interface.</translation>
+    </message>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+</context>
+<context>
     <name>CSaveSceneDlg</name>
     <message>
         <source>保存场景</source>
@@ -3053,6 +3216,260 @@
     </message>
 </context>
 <context>
+    <name>CScrnOSDSetDlg</name>
+    <message>
+        <source>OSD设置</source>
+        <translation>OSD settings</translation>
+    </message>
+    <message>
+        <source>台标叠加</source>
+        <translation>Logo</translation>
+    </message>
+    <message>
+        <source>获取屏组OSD失败，请重新打开获取</source>
+        <translation>Failed to load OSD for the screen group. Please try again.</translation>
+    </message>
+    <message>
+        <source>获取台标失败，请重新打开获取</source>
+        <translation>Failed to load the logo. Please try again.</translation>
+    </message>
+    <message>
+        <source>位置X超过显示范围</source>
+        <translation>Position X exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>位置Y超过显示范围</source>
+        <translation>Position Y exceeds the display range.</translation>
+    </message>
+    <message>
+        <source>宽度最大为</source>
+        <translation>The maximum width is</translation>
+    </message>
+    <message>
+        <source>高度最大为</source>
+        <translation>The maximum height is</translation>
+    </message>
+    <message>
+        <source>参数未初始化，点击确定后重试</source>
+        <translation>Parameters not initialized. Click OK and try again.</translation>
+    </message>
+    <message>
+        <source>OSD设置失败</source>
+        <translation>Failed to set OSD.</translation>
+    </message>
+    <message>
+        <source>背景图片为空</source>
+        <translation>Background image is empty.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+</context>
+<context>
+    <name>OsdFontParamWidget</name>
+    <message>
+        <source>居左</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>水平居中</source>
+        <translation>Align center</translation>
+    </message>
+    <message>
+        <source>居右</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>垂直居中</source>
+        <translation>Align middle</translation>
+    </message>
+    <message>
+        <source>颜色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>加粗</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>倾斜</source>
+        <translation>Italic</translation>
+    </message>
+</context>
+<context>
+    <name>OsdBackgParamWidget</name>
+    <message>
+        <source>动态OSD</source>
+        <translation>Dynamic OSD</translation>
+    </message>
+    <message>
+        <source>背景滚动</source>
+        <translation>Background scrolling</translation>
+    </message>
+    <message>
+        <source>运动方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>运动速度</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>背景</source>
+        <translation>Background</translation>
+    </message>
+    <message>
+        <source>纯色</source>
+        <translation>Color</translation>
+    </message>
+    <message>
+        <source>图片</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>不透明度</source>
+        <translation>Opacity</translation>
+    </message>
+    <message>
+        <source>背景图片大小不超过2M</source>
+        <translation>Background image cannot exceed 2MB.</translation>
+    </message>
+    <message>
+        <source>背景图片宽/高不超过8192</source>
+        <translation>Background image width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+</context>
+<context>
+    <name>QObject</name>
+    <message>
+        <source>从左到右</source>
+        <translation>Left to right</translation>
+    </message>
+    <message>
+        <source>从右到左</source>
+        <translation>Right to left</translation>
+    </message>
+</context>
+<context>
+    <name>PictureFileDialog</name>
+    <message>
+        <source>文件名:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>打开</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图设置</source>
+        <translation>Basemap settings</translation>
+    </message>
+    <message>
+        <source>确定</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>契合度</source>
+        <translation>Fit</translation>
+    </message>
+    <message>
+        <source>全屏</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>原始大小</source>
+        <translation>Original</translation>
+    </message>
+    <message>
+        <source>平铺</source>
+        <translation>Tile</translation>
+    </message>
+    <message>
+        <source>上传底图</source>
+        <translation>Upload</translation>
+    </message>
+    <message>
+        <source>获取底图列表失败</source>
+        <translation>Failed to get basemap list.</translation>
+    </message>
+    <message>
+        <source>上传底图已到达上限10</source>
+        <translation>You can add up to 10 basemaps.</translation>
+    </message>
+    <message>
+        <source>图片无法读取，请选择PNG、JPG或BMP图片</source>
+        <translation>The picture cannot be read. Choose a PNG, JPG or BMP picture.</translation>
+    </message>
+    <message>
+        <source>底图宽/高不超过8192</source>
+        <translation>Basemap width/height cannot exceed 8192.</translation>
+    </message>
+    <message>
+        <source>底图大小不超过20M</source>
+        <translation>Basemap cannot exceed 20MB.</translation>
+    </message>
+    <message>
+        <source>上传底图重复</source>
+        <translation>The basemap you are uploading already exists.</translation>
+    </message>
+    <message>
+        <source>上传成功</source>
+        <translation>Uploaded basemap successfully.</translation>
+    </message>
+    <message>
+        <source>上传失败</source>
+        <translation>Failed to upload basemap.</translation>
+    </message>
+    <message>
+        <source>底图未选中,请先选择底图</source>
+        <translation>No basemap selected. Please select one first.</translation>
+    </message>
+    <message>
+        <source>底图显示方式设置失败</source>
+        <translation>Failed to set basemap display mode.</translation>
+    </message>
+    <message>
+        <source>应用成功</source>
+        <translation>Applied successfully.</translation>
+    </message>
+    <message>
+        <source>应用失败</source>
+        <translation>Application failed.</translation>
+    </message>
+    <message>
+        <source>底图启用设置失败</source>
+        <translation>Failed to switch the basemap on or off.</translation>
+    </message>
+    <message>
+        <source>当前底图应用中，不允许被删除</source>
+        <translation>The current basemap is in use and cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>删除成功</source>
+        <translation>Deleted successfully.</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+</context>
+<context>
     <name>CGridPaintWidget</name>
     <message>
         <source>删除绑定节点</source>
@@ -3197,6 +3614,48 @@
     <message>
         <source>音视频数据已被修改</source>
         <translation>Audio and video data have been modified.</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlWidget</name>
+    <message>
+        <source>IPC列表</source>
+        <translation>IPCs</translation>
+    </message>
+    <message>
+        <source>账号或密码错误</source>
+        <translation>Incorrect account or password.</translation>
+    </message>
+    <message>
+        <source>登录成功</source>
+        <translation>Login successful.</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>Failed to update password.</translation>
+    </message>
+    <message>
+        <source>登录失败</source>
+        <translation>Login failed.</translation>
+    </message>
+</context>
+<context>
+    <name>IpcCtrlList</name>
+    <message>
+        <source>操作列表</source>
+        <translation>Operations</translation>
+    </message>
+    <message>
+        <source>方向</source>
+        <translation>Direction</translation>
+    </message>
+    <message>
+        <source>移动幅度</source>
+        <translation>Rotation</translation>
+    </message>
+    <message>
+        <source>缩放</source>
+        <translation>Zoom</translation>
     </message>
 </context>
 </TS>

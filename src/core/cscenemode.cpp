@@ -26,6 +26,7 @@ QStandardItem* CSceneMode::folderItem(const QString& text, qint64 id) const
 {
     auto* item = new QStandardItem(QIcon(QString::fromLatin1(kFolderIcon)), text);
     item->setEditable(false);
+    item->setDragEnabled(false); // no row of the preset tree starts a drag
     QFont bold = item->font();
     bold.setBold(true);
     item->setFont(bold);

@@ -1,5 +1,7 @@
 #include "utils.h"
 
+#include "core/picturefile.h"
+
 #include <QByteArray>
 #include <QPainter>
 #include <QRegularExpression>
@@ -220,9 +222,8 @@ QPixmap getSvgPixmap(QString path)
 
 QImage base64ToImage(const std::string& str)
 {
-    // The text ends at its first zero byte, as a C string would.
-    const QByteArray text(str.c_str());
-    return QImage::fromData(QByteArray::fromBase64(text));
+    // Pictures from the manager: the header is checked before decoding.
+    return PictureFile::decodeBase64(str);
 }
 
 QPixmap base64ToPixmap(const std::string& str)

@@ -37,6 +37,11 @@ bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
     return dealRes(CSender::getInstance().getSignalOSD(signalID));
 }
 
+int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
+{
+    return CSender::getInstance().getSignalOSD(signalID);
+}
+
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)
 {
     return pScrnOSD && dealRes(CSender::getInstance().setSignalOSD(pScrnOSD));

@@ -22,6 +22,9 @@ public:
     bool getScrnOSDEnable(qint64 scrnID);
     bool getScrnOSD(qint64 osdID);
     bool getSignalOSD(qint64 signalID);
+    // The same request, with the sender's result: -1 when there was no link
+    // or no answer in time, otherwise the manager's result.
+    int fetchSignalOSD(qint64 signalID);
     bool setSignalOSD(const sOSDParam* pScrnOSD);
     bool setSignalOSDEnable(qint64 signalID, bool enable);
 

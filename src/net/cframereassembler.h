@@ -22,8 +22,11 @@ public:
     // picture dialogs allow, plus the ordinary allowance for the rest.
     static constexpr qint64 kMaxPictureFileBytes = 20 * 1024 * 1024;
     static constexpr qint64 kMaxPicturesPerReply = 10;
-    static constexpr qint64 kMaxPictureFrameBytes =
-        kMaxPicturesPerReply * (4 * ((kMaxPictureFileBytes + 2) / 3)) + kMaxFrameBytes;
+    // Ten such pictures in base64 take about 280 MiB; 320 MiB leaves room
+    // for the rest of the reply.
+    static constexpr qint64 kMaxPictureFrameBytes = 320 * 1024 * 1024;
+    static_assert(kMaxPictureFrameBytes >= kMaxPicturesPerReply * (4 * ((kMaxPictureFileBytes + 2) / 3)) + kMaxFrameBytes,
+                  "ten base64 pictures and the ordinary allowance fit");
     // The cap for a frame of this command code.
     static qint64 maxFrameBytes(int code);
 

@@ -14,6 +14,7 @@ CScrnBgPicSetWidgetObserver::CScrnBgPicSetWidgetObserver(CScrnBkPicData* pData, 
 {
     _thread->setObjectName(QStringLiteral("background picture upload"));
     _picJob->moveToThread(_thread);
+    qRegisterMetaType<PictureFile>();
     _thread->start(QThread::HighPriority);
 }
 
@@ -41,11 +42,40 @@ void CScrnBgPicSetWidgetObserver::SendPicData(qint64 id, int picFunc, const QStr
     _picJob->SendPicData(id, picFunc, path);
 }
 
+void CScrnBgPicSetWidgetObserver::PreparePicture(const QString& path, qint64 maxBytes, const QSize& thumbnailBound)
+{
+    // The job lives on the worker thread: it is the context of the work.
+    QMetaObject::invokeMethod(
+        _picJob,
+        [this, path, maxBytes, thumbnailBound] { emit picturePrepared(PictureFile::load(path, maxBytes, thumbnailBound)); },
+        Qt::QueuedConnection);
+}
+
+void CScrnBgPicSetWidgetObserver::SendPreparedPicture(qint64 id, int picFunc, const std::string& md5,
+                                                      const QByteArray& base64)
+{
+    {
+        QMutexLocker lock(&m_pathMutex);
+        _filePath.clear();
+        _heldMD5 = md5;
+        _heldBase64 = base64;
+    }
+    _picJob->StopSendJob(false);
+    PicPackInfo info;
+    info.id = id;
+    info.picFunc = picFunc;
+    info.md5 = md5;
+    info.base64Buf = base64;
+    _picJob->BasicSendPicData(info);
+}
+
 void CScrnBgPicSetWidgetObserver::ClearPicData()
 {
     {
         QMutexLocker lock(&m_pathMutex);
         _filePath.clear();
+        _heldMD5.clear();
+        _heldBase64.clear();
     }
     _picJob->StopSendJob(true);
 }
@@ -55,10 +85,21 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
     if (!pData)
         return;
     if (const PicRepackInfo* request = recordOf<host_pic_send_append_packet>(cmd, pData)) {
-        if (request->repackIndex.empty())
+        if (request->repackIndex.empty()) {
             ClearPicData();
-        else
+            return;
+        }
+        std::string heldMD5;
+        QByteArray heldBase64;
+        {
+            QMutexLocker lock(&m_pathMutex);
+            heldMD5 = _heldMD5;
+            heldBase64 = _heldBase64;
+        }
+        if (heldBase64.isEmpty())
             _picJob->AppendPicData(*request, filePath());
+        else if (request->md5 == heldMD5)
+            _picJob->BasicAppendPicData(*request, heldBase64);
     } else if (cmd == server_send2host_upload_scrnbackpic) {
         emit uploadBkPicBack(res == 0);
     } else if (const sScrnBkPic* list = recordOf<server_send2host_get_scrnbackpic>(cmd, pData)) {

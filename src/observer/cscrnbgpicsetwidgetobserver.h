@@ -8,6 +8,7 @@
 // seconds) nor on the socket thread (it would stall every reply). The
 // picture list is applied to the dialog's data on the GUI thread.
 
+#include "core/picturefile.h"
 #include "observer/iobserver.h"
 
 #include <QMutex>
@@ -29,6 +30,12 @@ public:
 
     // Streams the picture file; re-sends are served from it until ClearPicData().
     void SendPicData(qint64 id, int picFunc, const QString& path);
+    // Reads, checks, decodes and digests a picture file on the worker
+    // thread; the outcome comes back as picturePrepared.
+    void PreparePicture(const QString& path, qint64 maxBytes, const QSize& thumbnailBound);
+    // Streams a picture prepared before (its base64 text and digest);
+    // re-sends are served from those bytes until ClearPicData().
+    void SendPreparedPicture(qint64 id, int picFunc, const std::string& md5, const QByteArray& base64);
     // The manager answered the upload: stop and forget the picture.
     void ClearPicData();
 
@@ -38,6 +45,7 @@ signals:
     void scrnBkPicBack();
     void uploadBkPicBack(bool isSuccess);
     void setBkPicBack(bool isSuccess);
+    void picturePrepared(const PictureFile& picture);
 
 private:
     QString filePath() const;
@@ -47,4 +55,6 @@ private:
     PicSendJob* _picJob;
     mutable QMutex m_pathMutex;
     QString _filePath; // the file being uploaded
+    std::string _heldMD5;   // the prepared picture being uploaded
+    QByteArray _heldBase64;
 };

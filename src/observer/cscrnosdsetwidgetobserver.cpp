@@ -79,10 +79,14 @@ void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (cmd == server_send2host_set_screenosd || cmd == server_send2host_setsignalosd) {
         emit SigSaveOsdBack(res == 0);
     } else if (const sScrnOSDWithPic* osd = recordOf<server_send2host_get_screenosd>(cmd, pData)) {
-        if (!_isGetOsdInfo && _osdData)
+        if (!_isGetOsdInfo && _osdData && osd->scrnOSD.scrnID == _targetScrnID)
             applyOsd(*osd);
     } else if (const sScrnOSDWithPic* signalOsd = recordOf<server_send2host_signalosd>(cmd, pData)) {
-        if (_osdData && signalOsd->scrnOSD.signalID > 0)
+        if (!_osdData || _targetSignalID <= 0)
+            return;
+        if (signalOsd->scrnOSD.signalID == _targetSignalID)
             applyOsd(*signalOsd);
+        else if (signalOsd->scrnOSD.signalID <= 0)
+            emit SigSignalOSDAbsent();
     }
 }

@@ -34,6 +34,13 @@ public:
     void ClearOsdPicData();
     // While set, screen OSD replies (11521) leave the dialog's data alone.
     void SetIsGetOsdInfo(bool isGetOsdInfo) { _isGetOsdInfo = isGetOsdInfo; }
+    // The group or the signal whose OSD the dialog edits: read-back replies
+    // (11521, 13012) of any other reach nobody.
+    void SetTarget(qint64 scrnID, qint64 signalID)
+    {
+        _targetScrnID = scrnID;
+        _targetSignalID = signalID;
+    }
 
     PicSendJob* picJob() const { return _picJob; }
     PicConvertToData* converter() const { return _convertPic; }
@@ -41,6 +48,8 @@ public:
 signals:
     void SigSaveOsdBack(bool isSuccess);
     void SigOSDInfoBack();
+    // The manager answered a signal OSD read-back (13012) without an OSD.
+    void SigSignalOSDAbsent();
 
 private:
     void applyOsd(const sScrnOSDWithPic& osd);
@@ -50,4 +59,6 @@ private:
     PicSendJob* _picJob;
     PicConvertToData* _convertPic;
     std::atomic<bool> _isGetOsdInfo{false};
+    std::atomic<qint64> _targetScrnID{0};
+    std::atomic<qint64> _targetSignalID{0};
 };

@@ -3,11 +3,16 @@
 // dialogs run their own loop, so the answer comes from a timer.
 
 #include <QApplication>
+#include <QLabel>
 #include <QObject>
+#include <QString>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+#include "dialog/customUI/cmessagedialog.h"
 
 // Runs `answer` on the first visible top-level widget of type T that appears.
 template<class T>
@@ -26,4 +31,16 @@ void answerNext(std::function<void(T*)> answer)
         }
     });
     timer->start();
+}
+
+// Closes the next message box and keeps its texts, joined by '|'.
+inline std::shared_ptr<QString> captureNextMessage()
+{
+    auto text = std::make_shared<QString>();
+    answerNext<CMessageDialog>([text](CMessageDialog* box) {
+        for (QLabel* label : box->findChildren<QLabel*>())
+            *text += label->text() + QLatin1Char('|');
+        box->reject();
+    });
+    return text;
 }

@@ -5,8 +5,13 @@
 #include "net/ctcpsocket.h"
 #include "sender/csender.h"
 
+#include "net/cmanagerdetect.h"
+
 #include <QElapsedTimer>
+#include <QHostAddress>
 #include <QString>
+#include <QTest>
+#include <QUdpSocket>
 
 // Attempts of 300 ms and reconnection after 50 ms, so failures show quickly.
 inline sLinkTimings fastLinkTimings()
@@ -37,4 +42,24 @@ inline qint64 takeShutdownRoad()
     elapsed.start();
     CSender::shutdown();
     return elapsed.elapsed();
+}
+
+// Points the picture channel at a manager on loopback: a heartbeat on the
+// proxy port names it, as a manager's would. True once it is known.
+inline bool pointPictureChannelAtLoopback(CSender& sender)
+{
+    QUdpSocket probe;
+    if (!probe.bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return false;
+    const quint16 port = probe.localPort();
+    probe.close();
+    sender.InitListenReciveProxy(port);
+    QUdpSocket heartbeat;
+    if (!heartbeat.bind(QHostAddress(QHostAddress::LocalHost), 0))
+        return false;
+    heartbeat.writeDatagram("A-heartbeat", QHostAddress::LocalHost, port);
+    const bool found = QTest::qWaitFor(
+        [] { return CManagerDetect::getInstance()->getproxyIP() == QStringLiteral("127.0.0.1"); }, 5000);
+    sender.CloseListenReciveProxy();
+    return found;
 }

@@ -267,6 +267,7 @@ class FakeManager:
         self.dropped_frames = 0
         self.frame_seq = 0
         self.pictures = collections.OrderedDict()
+        self.drop_packets = {}  # "id/picFunc" -> packet indexes to lose once
         self.links = collections.OrderedDict()
         self.next_conn_id = 1
         self.accepted = 0
@@ -606,6 +607,10 @@ class FakeManager:
             while len(self.pictures) > 256:
                 self.pictures.popitem(last=False)
         data = body.get("data")
+        drops = self.drop_packets.get(key)
+        if drops and index in drops:
+            drops.discard(index)  # lost once: a re-send of it is taken
+            return
         if 0 <= index < count and isinstance(data, str):
             old = len(pic["slices"].get(index, ""))
             if pic["chars"] - old + len(data) <= MAX_PICTURE_CHARS:
@@ -1155,7 +1160,25 @@ class FakeManager:
             self.pictures.clear()
 
     def cmd_pictures(self, command):
-        return {"pictures": [self.picture_summary(p) for p in self.pictures.values()]}
+        """Each picture's packets and digest check; with "withBytes" also the
+        reassembled bytes (base64) of complete pictures."""
+        out = []
+        for pic in self.pictures.values():
+            summary = self.picture_summary(pic)
+            if command.get("withBytes") and summary["complete"] and not summary.get("base64Error"):
+                summary["bytes"] = "".join(pic["slices"][i] for i in range(pic["packCount"]))
+            out.append(summary)
+        return {"pictures": out}
+
+    def cmd_dropPackets(self, command):
+        """Lose the given packets of a picture ("id", "picFunc", "indexes") the
+        next time each arrives, as a lossy network would."""
+        indexes = command.get("indexes")
+        if not isinstance(indexes, list) or not all(isinstance(i, int) for i in indexes):
+            raise ControlError("'indexes' must be a list of integers")
+        key = "%s/%s" % (command.get("id"), command.get("picFunc", 0))
+        self.drop_packets[key] = set(indexes)
+        return {"key": key}
 
     def cmd_quit(self, command):
         self.running = False

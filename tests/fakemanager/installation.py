@@ -648,7 +648,9 @@ def scene_or_refuse(inst, call):
 def delete_scene(inst, call):
     scene = scene_or_refuse(inst, call)
     inst.scenes.remove(scene["id"])
-    for holder in inst.sceneGroups.records + inst.loops.records:
+    # Groups lose the preset; loops keep it: the client sends the loops back
+    # without the ones that used it (1534), and a running loop skips it.
+    for holder in inst.sceneGroups.records:
         holder["sceneID"] = [s for s in holder.get("sceneID", []) if s != scene["id"]]
 
 
@@ -950,7 +952,9 @@ def close_clip_stream(inst, call):
 
 @handles(3012)
 def get_signal_osd(inst, call):
-    return signal_osd(inst, call.id("signalID"))
+    # A signal without a logo: an answer that carries no OSD.
+    osd = inst.signalOsds.get(call.id("signalID"))
+    return copy.deepcopy(osd) if osd else {}
 
 
 @handles(3013)

@@ -176,6 +176,33 @@ private slots:
         QCOMPARE(readFrames(1).value(0).code, 10201);
     }
 
+    // The manager's digest widens bytes as signed: one byte 0x80 has the
+    // digest below (plain MD5 differs). A packet chosen to be lost is lost
+    // once; the reassembled bytes come back on request.
+    void pictureDigestAndLoss()
+    {
+        QVERIFY(m_manager.clearFrames());
+        QVERIFY(m_manager.ok("dropPackets", {{"id", 11}, {"picFunc", 3}, {"indexes", QJsonArray{0}}}));
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        const QByteArray packet = jsonFrame(201, {{"id", 11}, {"md5", "75b55d99fb92365fa18537099ba64678"},
+                                                  {"data", "gA=="}, {"packCount", 1}, {"packIndex", 0}, {"picFunc", 3}});
+        udp.writeDatagram(packet, QHostAddress::LocalHost, m_manager.udpPort());
+        QTRY_COMPARE(m_manager.frameCount(201, "udp"), 1);
+        auto summary = [this] {
+            for (const QJsonValue& value : m_manager.command("pictures", {{"withBytes", true}}).value("pictures").toArray()) {
+                if (value.toObject().value("id").toInt() == 11)
+                    return value.toObject();
+            }
+            return QJsonObject();
+        };
+        QCOMPARE(summary().value("missing").toArray(), QJsonArray{0});
+        udp.writeDatagram(packet, QHostAddress::LocalHost, m_manager.udpPort());
+        QTRY_VERIFY(summary().value("complete").toBool());
+        QVERIFY(summary().value("md5Matches").toBool());
+        QCOMPARE(summary().value("bytes").toString(), QString("gA=="));
+    }
+
 private:
     // Reads until `count` frames arrived or 3 s passed.
     QList<ReceivedFrame> readFrames(int count)

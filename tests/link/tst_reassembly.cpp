@@ -112,6 +112,8 @@ void TestReassembly::table_data()
         << QList<QByteArray>{rawHeader(11544, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << false;
     QTest::newRow("ten 20 MiB pictures in one reply fit")
         << QList<QByteArray>{rawHeader(11538, 10 * 27962028 + 1000)} << QList<QByteArray>{} << QList<int>{0} << false;
+    QTest::newRow("OSD reply of 320 MiB waits for its body")
+        << QList<QByteArray>{rawHeader(11521, 320 * 1024 * 1024)} << QList<QByteArray>{} << QList<int>{0} << false;
     QTest::newRow("picture reply above its cap is bad")
         << QList<QByteArray>{rawHeader(13012, qint32(CFrameReassembler::kMaxPictureFrameBytes + 1))}
         << QList<QByteArray>{} << QList<int>{0} << true;

@@ -117,16 +117,7 @@ void tst_PicUpload::initTestCase()
     QVERIFY(connectBareLink(sender, m_manager.tcpPort()));
 
     // The picture channel sends to the manager found; a heartbeat names it.
-    QUdpSocket probe;
-    QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    const quint16 port = probe.localPort();
-    probe.close();
-    sender.InitListenReciveProxy(port);
-    QUdpSocket heartbeat;
-    QVERIFY(heartbeat.bind(QHostAddress(QHostAddress::LocalHost), 0));
-    heartbeat.writeDatagram("A-heartbeat", QHostAddress::LocalHost, port);
-    QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QStringLiteral("127.0.0.1"));
-    sender.CloseListenReciveProxy();
+    QVERIFY(pointPictureChannelAtLoopback(sender));
     QVERIFY(m_dir.isValid());
 }
 

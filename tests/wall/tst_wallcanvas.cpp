@@ -584,7 +584,7 @@ void tst_WallCanvas::closeFromMenuAndTitleButton()
     });
     QTest::mouseClick(item, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
     QTRY_VERIFY(item.isNull());
-    QCOMPARE(m_manager.bodies(1523).size(), 1);
+    QTRY_COMPARE(m_manager.bodies(1523).size(), 1); // recorded once the fake manager read it
 
     QPointer<CScrnWndWidget> other = canvas()->findWnd(1102);
     const QPoint close = other->zones().closeBtn.center();

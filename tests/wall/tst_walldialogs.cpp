@@ -2,12 +2,12 @@
 // rectangle and its proportions, the check areas of the loop preset lists,
 // the screen picker's filter and size, and the volume control's bubble.
 // Offscreen; nothing here reaches a manager.
-#include "modalanswer.h"
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/csplitlinelayoutpaint.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/scrn/scrndialog/csplitlinelayoutdlg.h"
 #include "dialog/scrn/scrndialog/cwndpropertydlg.h"
@@ -16,14 +16,18 @@
 #include "dialog/scrn/scrndialog/scrnbtnlistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "sender/csender.h"
+#include "modalanswer.h"
 #include "testlink.h"
 #include "ui/bubblelabel.h"
+#include "ui/chasdeleteitemwidget.h"
 #include "ui/clineedit.h"
 #include "ui/cresearchedit.h"
 #include "ui/ctoolbutton.h"
 #include "ui/lineedit.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QListWidget>
 #include <QListView>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -40,18 +44,6 @@ namespace {
 constexpr qint64 kScrn = 11;
 constexpr qint64 kWnd = 21;
 constexpr qint64 kZeroWnd = 22;
-
-// Text of the next message box, which is closed.
-QString* captureNextMessage()
-{
-    auto* text = new QString;
-    answerNext<CMessageDialog>([text](CMessageDialog* box) {
-        for (QLabel* label : box->findChildren<QLabel*>())
-            *text += label->text() + QLatin1Char('|');
-        box->reject();
-    });
-    return text;
-}
 
 void typeInto(QLineEdit* edit, const QString& text)
 {
@@ -93,6 +85,11 @@ private slots:
     void checkArea_data();
     void checkArea();
     void checkAreaAfterRightPress();
+
+    void loopRename_data();
+    void loopRename();
+    void loopNameAndDelete();
+    void loopSelectAllStopsAt3000();
 
     void pickerFilter_data();
     void pickerFilter();
@@ -166,10 +163,9 @@ void tst_WallDialogs::saveSceneOk()
 
     // An existing name is refused with a tip and stays in the edit.
     typeInto(dlg.nameEdit(), QStringLiteral("Preset001"));
-    QString* tip = captureNextMessage();
+    auto tip = captureNextMessage();
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.onOK(); });
     QTRY_VERIFY(tip->contains(QStringLiteral("名称已重复，请重新输入")));
-    delete tip;
     QCOMPARE(dlg.result(), 0);
     QCOMPARE(dlg.nameEdit()->text(), QStringLiteral("Preset001"));
 
@@ -357,10 +353,9 @@ void tst_WallDialogs::keepRatioWithoutLinkIsUndone()
     CWndPropertyDlg dlg(&m_data, kWnd);
     dlg.InitWndData();
     dlg.show();
-    QString* warning = captureNextMessage();
+    auto warning = captureNextMessage();
     QTest::mouseClick(dlg.keepRatioButton(), Qt::LeftButton);
     QTRY_VERIFY(warning->contains(QStringLiteral("保持宽高比设置失败")));
-    delete warning;
     QVERIFY(!dlg.isKeepRatio());
     QVERIFY(!m_data.GetWndIsKeepWHRatio(kScrn, kWnd));
     QCOMPARE(dlg.keepRatioButton()->GetIconPath(), QStringLiteral(":/res/res/image/scrntool/nokeep_ratio.svg"));
@@ -424,6 +419,104 @@ void tst_WallDialogs::checkAreaAfterRightPress()
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, box);
     QCOMPARE(spy.count(), 1);
     QCOMPARE(LoopSceneDelegate::GetCheckIconPath(true), QStringLiteral(":/res/res/image/common/select_checked.svg"));
+}
+
+// ---------------------------------------------------------------- loop editor
+
+namespace {
+sSceneLoop namedLoop(qint64 id, const char* name)
+{
+    sSceneLoop loop;
+    loop.loopID = id;
+    loop.name = name;
+    loop.vSceneID = {1};
+    return loop;
+}
+
+// A wall of its own with the given loops and `presets` presets.
+void loopWall(CScrnWidgetData& model, std::vector<sSceneLoop> loops, int presets = 1)
+{
+    sScrnBasicInfo scrn;
+    scrn.scrnID = 1;
+    model.addScrn(scrn);
+    model.setCurScrnID(1);
+    for (int i = 1; i <= presets; ++i) {
+        sScrnScene scene;
+        scene.sceneID = i;
+        scene.name = "p" + std::to_string(i);
+        model.setScrnScene(1, scene);
+    }
+    model.setScrnLoop(1, loops);
+}
+
+CHasDeleteItemWidget* rowWidget(CLoopSetDlg& dlg, int row)
+{
+    return qobject_cast<CHasDeleteItemWidget*>(dlg.loopList()->itemWidget(dlg.loopList()->item(row)));
+}
+} // namespace
+
+void tst_WallDialogs::loopRename_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("empty") << "" << "a-loop";
+    QTest::newRow("other loop's name") << "b-loop" << "a-loop";
+    QTest::newRow("other letter case") << "B-LOOP" << "B-LOOP";
+    QTest::newRow("blanks") << "   " << "   ";
+}
+
+void tst_WallDialogs::loopRename()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    CScrnWidgetData model;
+    loopWall(model, {namedLoop(1, "a-loop"), namedLoop(2, "b-loop")});
+    CLoopSetDlg dlg(&model, nullptr);
+    CHasDeleteItemWidget* widget = rowWidget(dlg, 0);
+    widget->setToEditState();
+    widget->lineEdit()->setText(typed);
+    emit widget->lineEdit()->editingFinished();
+    QCOMPARE(QString::fromStdString(dlg.workingLoops().front().name), kept);
+    QCOMPARE(widget->getText(), kept);
+}
+
+void tst_WallDialogs::loopNameAndDelete()
+{
+    CScrnWidgetData model;
+    loopWall(model, {namedLoop(1, "轮巡001"), namedLoop(2, "轮巡003")});
+    CLoopSetDlg dlg(&model, nullptr);
+    dlg.show();
+    QTest::mouseClick(dlg.addButton(), Qt::LeftButton);
+    QCOMPARE(dlg.workingLoops().back().name, std::string("轮巡002"));
+    QVERIFY(rowWidget(dlg, 2)->isEditing());
+    QVERIFY(dlg.speedEdit()->isEnabled());
+
+    // Deleting renumbers the rows behind: the last row's button removes the last loop.
+    rowWidget(dlg, 0)->deleteButton()->click();
+    QTRY_COMPARE(dlg.loopList()->count(), 2);
+    rowWidget(dlg, 1)->deleteButton()->click();
+    QTRY_COMPARE(dlg.workingLoops().size(), size_t(1));
+    QCOMPARE(dlg.workingLoops().front().name, std::string("轮巡003"));
+    rowWidget(dlg, 0)->deleteButton()->click();
+    QTRY_VERIFY(dlg.workingLoops().empty());
+    QVERIFY(!dlg.speedEdit()->isEnabled());
+    QVERIFY(!dlg.leftButton()->isEnabled() && !dlg.rightButton()->isEnabled());
+}
+
+void tst_WallDialogs::loopSelectAllStopsAt3000()
+{
+    CScrnWidgetData model;
+    loopWall(model, {namedLoop(1, "a-loop")}, CLoopSetDlg::SCENE_MAX + 2);
+    CLoopSetDlg dlg(&model, nullptr);
+    dlg.loopList()->setCurrentRow(0);
+    QCOMPARE(dlg.allSceneModel()->rowCount(), 3001); // preset 1 is in the loop
+    dlg.allSelectAllBox()->click();
+    QCOMPARE(dlg.allCountLabel()->text(), QStringLiteral("3000<font color='gray'>/3001<font>"));
+    QVERIFY(!dlg.allSceneModel()->item(3000)->data(Qt::UserRole + 2).toBool());
+    QVERIFY(dlg.leftButton()->isEnabled());
+    dlg.curSelectAllBox()->click();
+    QCOMPARE(dlg.curCountLabel()->text(), QStringLiteral("1<font color='gray'>/1<font>"));
+    QVERIFY(dlg.rightButton()->isEnabled());
 }
 
 // ---------------------------------------------------------------- screen picker

@@ -13,8 +13,8 @@
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "fakemanagerprocess.h"
-#include "modalanswer.h"
 #include "sender/csender.h"
+#include "modalanswer.h"
 #include "testlink.h"
 #include "toastprobe.h"
 #include "ui/chasdeleteitemwidget.h"
@@ -45,18 +45,6 @@ constexpr qint64 kScrn = 101;     // demo wall
 constexpr qint64 kWnd = 1501001;  // a window on it
 constexpr qint64 kSignal = 301;   // a demo signal
 constexpr qint64 kRunning = 703;
-
-// Text of the next message box, which is closed.
-std::shared_ptr<QString> captureNextMessage()
-{
-    auto text = std::make_shared<QString>();
-    answerNext<CMessageDialog>([text](CMessageDialog* box) {
-        for (QLabel* label : box->findChildren<QLabel*>())
-            *text += label->text() + QLatin1Char('|');
-        box->reject();
-    });
-    return text;
-}
 
 sScrnScene scene(qint64 id, const char* name)
 {

@@ -141,6 +141,11 @@ void tst_WorkspacePictures::osdDialogIgnoresScreenOsdWhileAsked()
     CScrnOSDSetWidgetObserver observer(&data);
     QSignalSpy back(&observer, &CScrnOSDSetWidgetObserver::SigOSDInfoBack);
     observer.SetIsGetOsdInfo(true);
+    observer.SetTarget(0, 12);
+    sScrnOSDWithPic otherSignal; // another signal's OSD never reaches the dialog
+    otherSignal.scrnOSD.signalID = 13;
+    otherSignal.scrnOSD.osdName = "other";
+    observer.responseData(server_send2host_signalosd, &otherSignal, 0);
     sScrnOSDWithPic screenOsd;
     screenOsd.scrnOSD.osdName = "screen";
     observer.responseData(server_send2host_get_screenosd, &screenOsd, 0);

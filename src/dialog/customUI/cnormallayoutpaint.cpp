@@ -8,24 +8,13 @@
 
 #include <cmath>
 
+#include "dialog/customUI/layoutcountpanel.h"
 #include "ui/clineedit.h"
 
 namespace {
 // Rows and columns of the five template tiles.
 const QSize kTemplates[5] = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 2}};
 const int kCustom = 5;
-
-CLineEdit* makeCountEdit(QWidget* parent)
-{
-    auto* edit = new CLineEdit(parent);
-    edit->setFixedSize(48, 28);
-    edit->setDefaultValue(4);
-    edit->setText(QStringLiteral("4"));
-    edit->setRange(1, 4);
-    edit->setKeyEnabled(true);
-    edit->setCharLen(4);
-    return edit;
-}
 } // namespace
 
 CNormalLayoutPaint::CNormalLayoutPaint(QWidget* parent)
@@ -36,30 +25,11 @@ CNormalLayoutPaint::CNormalLayoutPaint(QWidget* parent)
                  QStringLiteral("1X4"), QStringLiteral("2X2"), tr("自定义")};
     computeTiles();
 
-    _customWidget = new QWidget(this);
-    _customWidget->setFixedSize(m_nRectW - m_nMargin, m_nRectH - m_nMargin);
-    QPalette pal = _customWidget->palette();
-    pal.setColor(QPalette::Window, QColor(22, 23, 25));
-    _customWidget->setPalette(pal);
-    _customWidget->setAutoFillBackground(true);
-    auto* editors = new QHBoxLayout(_customWidget);
-    editors->setContentsMargins(0, 0, 0, 0);
-    editors->setSpacing(8);
-    m_pRowEdit = makeCountEdit(_customWidget);
-    m_pColEdit = makeCountEdit(_customWidget);
-    auto* times = new QLabel(QStringLiteral("X"), _customWidget);
-    times->setFixedSize(9, 16);
-    editors->addStretch();
-    editors->addWidget(m_pRowEdit, 0, Qt::AlignVCenter);
-    editors->addWidget(times, 0, Qt::AlignVCenter);
-    editors->addWidget(m_pColEdit, 0, Qt::AlignVCenter);
-    editors->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 3, 27);
-    layout->setSpacing(0);
-    layout->addWidget(_customWidget, 0, Qt::AlignRight | Qt::AlignBottom);
-    _customWidget->setEnabled(false);
+    const LayoutCountPanel custom = buildLayoutCountPanel(this, QSize(m_nRectW - m_nMargin, m_nRectH - m_nMargin),
+                                                          MAX_ROW, MAX_COL, 4);
+    _customWidget = custom.panel;
+    m_pRowEdit = custom.rows;
+    m_pColEdit = custom.columns;
 }
 
 void CNormalLayoutPaint::computeTiles()

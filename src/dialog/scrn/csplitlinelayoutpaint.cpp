@@ -1,13 +1,11 @@
 #include "dialog/scrn/csplitlinelayoutpaint.h"
 
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QVBoxLayout>
 
 #include <cmath>
 
+#include "dialog/customUI/layoutcountpanel.h"
 #include "ui/clineedit.h"
 
 namespace {
@@ -15,18 +13,6 @@ namespace {
 const QSize kTemplates[5] = {{1, 1}, {2, 2}, {1, 2}, {3, 3}, {4, 4}};
 const int kCustom = 5;
 const QColor kLineColor(145, 154, 182);
-
-CLineEdit* makeCountEdit(QWidget* parent, int max)
-{
-    auto* edit = new CLineEdit(parent);
-    edit->setFixedSize(48, 28);
-    edit->setText(QStringLiteral("4"));
-    edit->setRange(1, max);
-    edit->setDefaultValue(max);
-    edit->setKeyEnabled(true);
-    edit->setCharLen(5);
-    return edit;
-}
 } // namespace
 
 CSplitlineLayoutPaint::CSplitlineLayoutPaint(QWidget* parent)
@@ -37,30 +23,11 @@ CSplitlineLayoutPaint::CSplitlineLayoutPaint(QWidget* parent)
                  QStringLiteral("3X3"), QStringLiteral("4X4"), tr("自定义")};
     initPosition();
 
-    _customWidget = new QWidget(this);
-    _customWidget->setFixedSize(m_nRectW - m_nMargin, m_nRectH - m_nMargin);
-    QPalette pal = _customWidget->palette();
-    pal.setColor(QPalette::Window, QColor(22, 23, 25));
-    _customWidget->setPalette(pal);
-    _customWidget->setAutoFillBackground(true);
-    auto* editors = new QHBoxLayout(_customWidget);
-    editors->setContentsMargins(0, 0, 0, 0);
-    editors->setSpacing(8);
-    m_pRowEdit = makeCountEdit(_customWidget, MAX_ROW);
-    m_pColEdit = makeCountEdit(_customWidget, MAX_COL);
-    auto* times = new QLabel(QStringLiteral("X"), _customWidget);
-    times->setFixedSize(9, 16);
-    editors->addStretch();
-    editors->addWidget(m_pRowEdit, 0, Qt::AlignVCenter);
-    editors->addWidget(times, 0, Qt::AlignVCenter);
-    editors->addWidget(m_pColEdit, 0, Qt::AlignVCenter);
-    editors->addStretch();
-
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 3, 27);
-    layout->setSpacing(0);
-    layout->addWidget(_customWidget, 0, Qt::AlignRight | Qt::AlignBottom);
-    _customWidget->setEnabled(false);
+    const LayoutCountPanel custom = buildLayoutCountPanel(this, QSize(m_nRectW - m_nMargin, m_nRectH - m_nMargin),
+                                                          MAX_ROW, MAX_COL, 5);
+    _customWidget = custom.panel;
+    m_pRowEdit = custom.rows;
+    m_pColEdit = custom.columns;
 }
 
 void CSplitlineLayoutPaint::initPosition()

@@ -1,19 +1,451 @@
 #include "dialog/scrn/scrndialog/cbgpicsetdlg.h"
 
-#include <QTimer>
+#include "core/cscrnbkpicdata.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cbkimgitem.h"
+#include "dialog/scrn/scrndialog/picturefiledialog.h"
+#include "job/cscrnbkpicsetwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/cobservercontainer.h"
+#include "observer/cscrnbgpicsetwidgetobserver.h"
+#include "ui/flowlayout.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QThread>
+#include <QVBoxLayout>
+
+namespace {
+
+void showMessage(const QString& text, EDialogType type)
+{
+    CMessageDialog box(text, nullptr, type);
+    box.exec();
+}
+
+void showToast(const QString& text)
+{
+    (new ToastDialog(nullptr))->showTip(text, e_suc, 0);
+}
+
+} // namespace
 
 CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     : CApplayBaseDlg(parent)
     , m_pScrnData(pScrnData)
 {
-    // Nothing to edit yet: a modal run ends at once.
-    QTimer::singleShot(0, this, &QDialog::reject);
+    setFixedSize(632, 492);
+    _checkBox->setText(tr("底图设置"));
+    m_pSureButton->setText(tr("确定"));
+    const bool enabled = m_pScrnData && m_pScrnData->isScrnBgpicEnable(curScrnID());
+    _checkBox->setChecked(enabled);
+    m_pSureButton->setEnabled(enabled);
+    connect(_checkBox, &QCheckBox::stateChanged, this, &CBgPicSetDlg::onEnableChanged);
+
+    auto* scroll = new QScrollArea(_customWidget);
+    scroll->setWidgetResizable(true);
+    scroll->setFixedHeight(320);
+    scroll->setStyleSheet(QStringLiteral(
+        "QScrollArea{border:1px solid rgb(69, 71, 77);border-radius:8px;background-color: rgb(17, 17, 17);}"));
+    auto* tiles = new QWidget(scroll);
+    tiles->setStyleSheet(QStringLiteral("QWidget{border:none;background: transparent;}"));
+    m_pFlowLayout = new FlowLayout(tiles, 24, 20, 20);
+    scroll->setWidget(tiles);
+
+    auto* fit = new QLabel(tr("契合度"), _customWidget);
+    m_pFullScrnBtn = new QRadioButton(tr("全屏"), _customWidget);
+    m_pFullScrnBtn->setFixedHeight(20);
+    m_pFullScrnBtn->setChecked(true);
+    m_pSrcBtn = new QRadioButton(tr("原始大小"), _customWidget);
+    m_pSrcBtn->setFixedHeight(20);
+    m_pTileBtn = new QRadioButton(tr("平铺"), _customWidget);
+    m_pTileBtn->setFixedHeight(20);
+    auto* group = new QButtonGroup(this);
+    group->setExclusive(true);
+    group->addButton(m_pFullScrnBtn, e_show_full);
+    group->addButton(m_pSrcBtn, e_show_src);
+    group->addButton(m_pTileBtn, e_show_tile);
+    connect(group, QOverload<QAbstractButton*>::of(&QButtonGroup::buttonClicked), this,
+            &CBgPicSetDlg::onRadioButtonChanded);
+    m_pUploadBtn = new QPushButton(tr("上传底图"), _customWidget);
+    m_pUploadBtn->setFixedSize(98, 28);
+    connect(m_pUploadBtn, &QPushButton::clicked, this, &CBgPicSetDlg::onUploadBkPic);
+
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(fit);
+    row->addSpacing(12);
+    row->addWidget(m_pFullScrnBtn);
+    row->addSpacing(12);
+    row->addWidget(m_pSrcBtn);
+    row->addSpacing(12);
+    row->addWidget(m_pTileBtn);
+    row->addStretch();
+    row->addWidget(m_pUploadBtn);
+
+    auto* layout = new QVBoxLayout(_customWidget);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(scroll);
+    layout->addSpacing(16);
+    layout->addLayout(row);
+
+    m_pProgressDialog = new CProgressDialog(this);
+    connect(m_pProgressDialog, &CProgressDialog::SigTimeOut, this, &CBgPicSetDlg::onTimeOut);
+
+    if (!m_pScrnData)
+        return;
+    m_pBkPicData = new CScrnBkPicData(curScrnID());
+    m_pObserver = new CScrnBgPicSetWidgetObserver(m_pBkPicData);
+    CObserverContainer::getInstance().addObserver(m_pObserver);
+    auto whileWaiting = [this](auto handler) {
+        return [this, handler](auto... args) {
+            if (m_pProgressDialog->ProgressIsStop())
+                return;
+            m_pProgressDialog->StopProgress();
+            (this->*handler)(args...);
+        };
+    };
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicBack, this,
+            [this] {
+                if (m_pProgressDialog->ProgressIsStop())
+                    return;
+                m_pProgressDialog->StopProgress();
+                BkPicListReturn(true);
+            });
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this,
+            whileWaiting(&CBgPicSetDlg::UploadBkPicReturn));
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this,
+            whileWaiting(&CBgPicSetDlg::ApplyBkPicReturn));
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
+    m_pScrnBkPicSetJob = new CScrnBkPicSetWidgetJob(m_pBkPicData);
+    getBkPicList();
 }
 
-CBgPicSetDlg::~CBgPicSetDlg() = default;
+CBgPicSetDlg::~CBgPicSetDlg()
+{
+    if (m_pObserver) {
+        CObserverContainer::getInstance().removeObserver(m_pObserver);
+        m_pObserver->ClearPicData(); // stops the upload before its thread is waited for
+    }
+    delete m_pScrnBkPicSetJob;
+    delete m_pObserver;
+    delete m_pBkPicData;
+}
+
+qint64 CBgPicSetDlg::curScrnID() const
+{
+    return m_pScrnData ? m_pScrnData->getCurScrnID() : 0;
+}
+
+QRadioButton* CBgPicSetDlg::fitButton(int showType) const
+{
+    switch (showType) {
+    case e_show_src:
+        return m_pSrcBtn;
+    case e_show_tile:
+        return m_pTileBtn;
+    default:
+        return m_pFullScrnBtn;
+    }
+}
+
+void CBgPicSetDlg::onTimeOut(int type)
+{
+    if (type == LIST_BACK_TYPE)
+        BkPicListReturn(false);
+    else if (type == UPLOAD_TYPE)
+        UploadBkPicReturn(false);
+    else if (type == APPLY_TYPE)
+        ApplyBkPicReturn(false);
+}
+
+void CBgPicSetDlg::getBkPicList()
+{
+    if (!m_pScrnBkPicSetJob)
+        return;
+    if (!m_pScrnBkPicSetJob->getScrnBkPic(curScrnID())) {
+        // Not even sent (no link): no answer can come.
+        QMetaObject::invokeMethod(this, [this] { BkPicListReturn(false); }, Qt::QueuedConnection);
+        return;
+    }
+    m_pProgressDialog->initData(LIST_BACK_TYPE);
+    m_pProgressDialog->startProgress(PIC_GET_TIME_S);
+    m_pProgressDialog->open();
+}
+
+void CBgPicSetDlg::BkPicListReturn(bool isSuc)
+{
+    if (!isSuc) {
+        showMessage(tr("获取底图列表失败"), e_warning);
+        return;
+    }
+    onScrnBkPicDataBack();
+}
+
+void CBgPicSetDlg::onScrnBkPicDataBack()
+{
+    if (!m_pBkPicData)
+        return;
+    for (const sScrnBkPicData& record : *m_pBkPicData->getScrnPicData()) {
+        // Checked and decoded straight at thumbnail size: no full picture is kept.
+        QPixmap pixmap = QPixmap::fromImage(PictureFile::decodeBase64(record.picInfo.picBuf, QSize(PIC_W_MIN, PIC_H_MIN)));
+        CBkImgItem* item = genBkImgItem(pixmap, QString::fromStdString(record.picInfo.fileName), record.picInfo.md5);
+        addTile(item);
+        if (m_pScrnData && m_pScrnData->isCurScrnBgpic(record.picInfo.fileName, record.picInfo.md5)) {
+            item->onPressDown(true);
+            fitButton(m_pBkPicData->getPicShowType(record.picInfo.md5))->setChecked(true);
+        }
+    }
+}
+
+void CBgPicSetDlg::addTile(CBkImgItem* item)
+{
+    m_pFlowLayout->addWidget(item);
+    m_vpWidgetItem.push_back(item);
+}
+
+CBkImgItem* CBgPicSetDlg::genBkImgItem(QPixmap& pixmap, const QString& name, const std::string& md5)
+{
+    auto* item = new CBkImgItem(&pixmap, name, md5, m_pFlowLayout->parentWidget());
+    connect(item, &CBkImgItem::pressDown, this, &CBgPicSetDlg::onTilePressed);
+    connect(item, &CBkImgItem::deleteItem, this, &CBgPicSetDlg::onDeleteBkImgWidget);
+    item->setFixedSize(160, 134);
+    return item;
+}
+
+void CBgPicSetDlg::onTilePressed(CBkImgItem* pItem)
+{
+    for (CBkImgItem* item : m_vpWidgetItem)
+        item->onPressDown(item == pItem);
+    updateShowType();
+}
+
+int CBgPicSetDlg::getCurShowType() const
+{
+    if (!m_pFullScrnBtn || !m_pSrcBtn || !m_pTileBtn || m_pFullScrnBtn->isChecked())
+        return e_show_full;
+    if (m_pSrcBtn->isChecked())
+        return e_show_src;
+    if (m_pTileBtn->isChecked())
+        return e_show_tile;
+    return e_show_full;
+}
+
+CBkImgItem* CBgPicSetDlg::getCurItem() const
+{
+    for (CBkImgItem* item : m_vpWidgetItem) {
+        if (item->isChecked())
+            return item;
+    }
+    return nullptr;
+}
+
+void CBgPicSetDlg::updateShowType()
+{
+    CBkImgItem* item = getCurItem();
+    if (!item || !m_pBkPicData)
+        return;
+    fitButton(m_pBkPicData->getPicShowType(item->getMD5()))->setChecked(true);
+}
+
+void CBgPicSetDlg::onRadioButtonChanded(QAbstractButton*)
+{
+    CBkImgItem* item = getCurItem();
+    if (!item || !m_pBkPicData)
+        return;
+    m_pBkPicData->setPicShowType(item->getMD5(), getCurShowType());
+}
+
+void CBgPicSetDlg::onUploadBkPic()
+{
+    if (!m_pObserver || m_bPreparing)
+        return;
+    if (m_pFlowLayout->count() > 9) {
+        showMessage(tr("上传底图已到达上限10"), e_tip);
+        return;
+    }
+    bool accepted = false;
+    const QString path = choosePictureFile(m_prePath, &accepted);
+    if (!accepted)
+        return;
+    uploadFile(path);
+}
+
+void CBgPicSetDlg::uploadFile(const QString& path)
+{
+    if (!m_pObserver || m_bPreparing)
+        return;
+    _path = path;
+    if (_path.isEmpty()) {
+        LOG_OUTPUT(2, "BackgroundPic_Upload: selectedFiles filePath is empty");
+        return;
+    }
+    m_bPreparing = true;
+    m_pUploadBtn->setEnabled(false);
+    m_pObserver->PreparePicture(_path, PIC_LIMIT, QSize(PIC_W_MIN, PIC_H_MIN));
+}
+
+void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
+{
+    if (!m_bPreparing || picture.path != _path)
+        return;
+    m_bPreparing = false;
+    m_pUploadBtn->setEnabled(true);
+    switch (picture.status) {
+    case PictureFile::e_unreadable:
+        LOG_OUTPUT(2, "BackgroundPic_Upload: image is empty");
+        showMessage(tr("图片无法读取，请选择PNG、JPG或BMP图片"), e_tip);
+        return;
+    case PictureFile::e_too_wide:
+        showMessage(tr("底图宽/高不超过8192"), e_tip);
+        return;
+    case PictureFile::e_too_big:
+        m_prePath = QFileInfo(_path).absolutePath();
+        showMessage(tr("底图大小不超过20M"), e_tip);
+        return;
+    case PictureFile::e_ok:
+        break;
+    }
+    m_prePath = QFileInfo(_path).absolutePath();
+    const qint64 scrnID = curScrnID();
+    sQuerySameScrnPicInfo query;
+    query.scrnID = scrnID;
+    query.fileName = picture.name;
+    query.MD5 = picture.md5;
+    if (m_pScrnBkPicSetJob->querySameScrnBackPicture(query)) {
+        showMessage(tr("上传底图重复"), e_warning);
+        return;
+    }
+    sScrnBkPicData record;
+    record.picInfo.fileName = picture.name;
+    record.picInfo.md5 = picture.md5;
+    record.picInfo.srcWidth = picture.size.width();
+    record.picInfo.srcHeight = picture.size.height();
+    record.picInfo.format = 0;
+    record.picInfo.showType = getCurShowType();
+    record.showType = getCurShowType();
+    m_uploading = picture;
+    m_uploading->bytes.clear(); // the tile needs name, digest and thumbnail only
+    m_pProgressDialog->initData(UPLOAD_TYPE);
+    m_pProgressDialog->startProgress(PIC_SEND_TIME_S);
+    m_pProgressDialog->open();
+    m_pScrnBkPicSetJob->uploadScrnBkPic(scrnID, record);
+    m_pObserver->SendPreparedPicture(scrnID, e_scrn_basemap, picture.md5, picture.base64);
+}
+
+void CBgPicSetDlg::UploadBkPicReturn(bool isSuc)
+{
+    if (isSuc && m_uploading) {
+        sScrnBkPicData record;
+        record.picInfo.fileName = m_uploading->name;
+        record.picInfo.md5 = m_uploading->md5;
+        record.picInfo.srcWidth = m_uploading->size.width();
+        record.picInfo.srcHeight = m_uploading->size.height();
+        record.picInfo.showType = getCurShowType();
+        record.showType = getCurShowType();
+        m_pBkPicData->addPicData(record);
+        QPixmap pixmap = QPixmap::fromImage(m_uploading->thumbnail);
+        addTile(genBkImgItem(pixmap, QString::fromStdString(m_uploading->name), m_uploading->md5));
+        showToast(tr("上传成功"));
+    } else {
+        isSuc = false;
+        showMessage(tr("上传失败"), e_warning);
+    }
+    LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: %d", int(isSuc));
+    m_pObserver->ClearPicData();
+    emit uploadHandled(isSuc);
+}
 
 void CBgPicSetDlg::onOK()
 {
+    if (!m_pScrnBkPicSetJob || !m_pScrnData || !m_pBkPicData)
+        return;
+    CBkImgItem* item = getCurItem();
+    if (!item) {
+        showMessage(tr("底图未选中,请先选择底图"), e_tip);
+        return;
+    }
+    const qint64 scrnID = curScrnID();
+    const bool ok = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
+    LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(ok));
+    if (!ok) {
+        showMessage(tr("底图显示方式设置失败"), e_warning);
+        return;
+    }
+    QThread::msleep(10);
+    m_pScrnBkPicSetJob->setCurScrnBkPic(scrnID, item->getName(), item->getMD5());
+    m_pProgressDialog->initData(APPLY_TYPE);
+    m_pProgressDialog->startProgress(PIC_SEND_TIME_S);
+    m_pProgressDialog->open();
+}
+
+void CBgPicSetDlg::ApplyBkPicReturn(bool isSuc)
+{
+    if (isSuc) {
+        m_pScrnBkPicSetJob->getCurScrnBkPicEnable(curScrnID());
+        showToast(tr("应用成功"));
+    } else {
+        showMessage(tr("应用失败"), e_warning);
+    }
+    LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: %d", int(isSuc));
+}
+
+void CBgPicSetDlg::onEnableChanged(int state)
+{
+    if (!m_pScrnBkPicSetJob)
+        return;
+    const bool checked = state == Qt::Checked;
+    m_pSureButton->setEnabled(checked);
+    const qint64 scrnID = curScrnID();
+    if (scrnID <= 0)
+        return;
+    if (!m_pScrnBkPicSetJob->setScrnBkPicEnable(scrnID, checked)) {
+        // The manager kept its setting: show it again, sending nothing.
+        const QSignalBlocker blocker(_checkBox);
+        _checkBox->setChecked(!checked);
+        m_pSureButton->setEnabled(!checked);
+        showMessage(tr("底图启用设置失败"), e_warning);
+        return;
+    }
+    m_pScrnBkPicSetJob->getCurScrnBkPicEnable(scrnID);
+}
+
+void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
+{
+    const auto it = std::find(m_vpWidgetItem.begin(), m_vpWidgetItem.end(), pItem);
+    if (it == m_vpWidgetItem.end() || !m_pScrnBkPicSetJob)
+        return;
+    const std::string name = pItem->getName();
+    const std::string md5 = pItem->getMD5();
+    const bool isCurrent = m_pScrnData->isCurScrnBgpic(name, md5);
+    if (isCurrent && m_pScrnData->isScrnBgpicEnable(curScrnID())) {
+        showMessage(tr("当前底图应用中，不允许被删除"), e_warning);
+        return;
+    }
+    const bool ok = m_pScrnBkPicSetJob->deleteBkPic(name, md5);
+    LOG_OUTPUT(2, "BackgroundPic_Delete SetRes: %d, PicName: %s", int(ok), name.c_str());
+    if (!ok) {
+        showMessage(tr("删除失败"), e_warning);
+        return;
+    }
+    if (isCurrent)
+        m_pScrnBkPicSetJob->getCurScrnBkPicEnable(curScrnID());
+    m_pBkPicData->deletePicInfo(md5);
+    m_vpWidgetItem.erase(it);
+    pItem->hide();
+    pItem->deleteLater(); // after the click that asked for it
+    showToast(tr("删除成功"));
 }
 
 void CBgPicSetDlg::onCancel()

@@ -1,22 +1,107 @@
 #pragma once
 // The background-picture ("basemap") editor of the workspace's current screen
-// group. Apply-style: OK applies and keeps the dialog open, so its modal run
-// always returns 0.
+// group: the pictures the manager keeps as thumbnail tiles, upload, delete,
+// a fit mode per picture, the picture the wall shows, and the on/off switch.
+// Apply-style: OK applies and keeps the dialog open, so its modal run always
+// returns 0.
+//
+// An upload never holds the GUI thread: the file is read, checked, decoded
+// (at thumbnail size), digested and encoded once on the observer's worker
+// thread, and its packets leave from there; the duplicate query, the
+// announcement, the packets and the new tile all use that one digest.
 
+#include "core/picturefile.h"
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
 
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class CBkImgItem;
+class CProgressDialog;
+class CScrnBgPicSetWidgetObserver;
+class CScrnBkPicData;
+class CScrnBkPicSetWidgetJob;
 class CScrnWidgetData;
+class FlowLayout;
+class QAbstractButton;
+class QPushButton;
+class QRadioButton;
 
 class CBgPicSetDlg : public CApplayBaseDlg
 {
     Q_OBJECT
 public:
+    static constexpr int PIC_LIMIT = 20971520; // bytes; this size itself is taken
+    static constexpr int PIC_W_MAX = 8192;
+    static constexpr int PIC_H_MAX = 8192;
+    static constexpr int PIC_W_MIN = 160;
+    static constexpr int PIC_H_MIN = 90;
+    static constexpr int LIST_BACK_TYPE = 0;
+    static constexpr int UPLOAD_TYPE = 1;
+    static constexpr int APPLY_TYPE = 2;
+    static constexpr int PIC_GET_TIME_S = 60;
+    static constexpr int PIC_SEND_TIME_S = 20;
+
     CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
     ~CBgPicSetDlg() override;
 
     void onOK() override;
     void onCancel() override;
 
+    CBkImgItem* genBkImgItem(QPixmap& pixmap, const QString& name, const std::string& md5);
+    int getCurShowType() const;
+    CBkImgItem* getCurItem() const;
+    void updateShowType();
+
+    // Uploads a file as if the operator had picked it in the file dialog.
+    void uploadFile(const QString& path);
+
+    const std::vector<CBkImgItem*>& tiles() const { return m_vpWidgetItem; }
+    QRadioButton* fitButton(int showType) const;
+    QPushButton* uploadButton() const { return m_pUploadBtn; }
+    CProgressDialog* progressDialog() const { return m_pProgressDialog; }
+    CScrnBgPicSetWidgetObserver* observer() const { return m_pObserver; }
+    CScrnBkPicData* picData() const { return m_pBkPicData; }
+    QString prePath() const { return m_prePath; }
+    bool isPreparing() const { return m_bPreparing; }
+
+signals:
+    // The outcome of an upload was handled (tests wait for it).
+    void uploadHandled(bool isSuccess);
+
+protected slots:
+    void onScrnBkPicDataBack();
+    void onDeleteBkImgWidget(CBkImgItem* pItem);
+    void onUploadBkPic();
+    void onRadioButtonChanded(QAbstractButton* pButton);
+    void getBkPicList();
+
 private:
+    void BkPicListReturn(bool isSuc);
+    void UploadBkPicReturn(bool isSuc);
+    void ApplyBkPicReturn(bool isSuc);
+    void onPicturePrepared(const PictureFile& picture);
+    void onTilePressed(CBkImgItem* pItem);
+    void onEnableChanged(int state);
+    void onTimeOut(int type);
+    void addTile(CBkImgItem* item);
+    qint64 curScrnID() const;
+
+    FlowLayout* m_pFlowLayout = nullptr;
+    std::vector<CBkImgItem*> m_vpWidgetItem;
+    QRadioButton* m_pFullScrnBtn = nullptr;
+    QRadioButton* m_pSrcBtn = nullptr;
+    QRadioButton* m_pTileBtn = nullptr;
+    QPushButton* m_pUploadBtn = nullptr;
+    CProgressDialog* m_pProgressDialog = nullptr;
+    QString m_prePath = QStringLiteral(".");
+    QString _path;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    CScrnBgPicSetWidgetObserver* m_pObserver = nullptr;
+    CScrnBkPicData* m_pBkPicData = nullptr;
+    CScrnBkPicSetWidgetJob* m_pScrnBkPicSetJob = nullptr;
+    bool m_bPreparing = false;               // a picked file is being read on the worker
+    std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

@@ -263,7 +263,8 @@ void CLoopSetDlg::addLoopRow(const sSceneLoop& loop, int index)
     m_pLoopWidgetList->insertItem(index, item);
     auto* widget = new CHasDeleteItemWidget(QString::fromStdString(loop.name), index, nullptr, true);
     connect(widget, &CHasDeleteItemWidget::editFinish, this, &CLoopSetDlg::onLoopEditFinish);
-    connect(widget, &CHasDeleteItemWidget::deleteItemIndex, this, &CLoopSetDlg::deleteLoop);
+    // Queued: the row widget, whose button sent the signal, goes with its row.
+    connect(widget, &CHasDeleteItemWidget::deleteItemIndex, this, &CLoopSetDlg::deleteLoop, Qt::QueuedConnection);
     if (loop.loopID == m_curStartLoopID) {
         // The running loop is saved as it is: not selectable, renamable or deletable.
         widget->setReadonly(true);
@@ -542,7 +543,6 @@ void CLoopSetDlg::deleteLoop(int index)
     if (index < 0 || index >= m_pLoopWidgetList->count() || index >= int(m_loopDataTemp.size()))
         return;
     QListWidgetItem* item = m_pLoopWidgetList->item(index);
-    // The row widget sent this signal: it goes later, never under its own feet.
     if (QWidget* widget = m_pLoopWidgetList->itemWidget(item)) {
         m_pLoopWidgetList->removeItemWidget(item);
         widget->deleteLater();

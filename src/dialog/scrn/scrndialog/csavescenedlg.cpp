@@ -1,7 +1,5 @@
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 
-#include <QCheckBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -34,20 +32,6 @@ CSaveSceneDlg::CSaveSceneDlg(QWidget* parent)
     m_pSceneNameEdit = new LineEdit(m_pCustomWidget);
     m_pSceneNameEdit->setFixedHeight(28);
     layout->addWidget(m_pSceneNameEdit);
-
-    // The manager keeps no OSD or background picture with a preset: the two
-    // boxes exist for the request's flags but are never offered.
-    auto* boxes = new QHBoxLayout;
-    boxes->setContentsMargins(0, 0, 0, 0);
-    boxes->setSpacing(20);
-    _saveOsdCheck = new QCheckBox(QStringLiteral("保存OSD"), m_pCustomWidget);
-    _saveOsdCheck->setVisible(false);
-    _savePicCheck = new QCheckBox(QStringLiteral("保存底图"), m_pCustomWidget);
-    _savePicCheck->setVisible(false);
-    boxes->addWidget(_saveOsdCheck);
-    boxes->addWidget(_savePicCheck);
-    boxes->addStretch();
-    layout->addLayout(boxes);
 
     connect(m_pSceneNameEdit, &QLineEdit::textEdited, this, &CSaveSceneDlg::onEditChanged);
 }
@@ -82,8 +66,9 @@ void CSaveSceneDlg::setCurSceneName(QString name)
 void CSaveSceneDlg::GetSceneParamData(QString& name, bool& isSaveOsd, bool& isSavePic) const
 {
     name = m_pSceneNameEdit->text();
-    isSaveOsd = _saveOsdCheck->isChecked();
-    isSavePic = _savePicCheck->isChecked();
+    // A preset never asks the device to keep its OSD or background picture.
+    isSaveOsd = false;
+    isSavePic = false;
 }
 
 int64_t CSaveSceneDlg::GetSceneID() const

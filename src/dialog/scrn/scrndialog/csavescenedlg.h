@@ -1,14 +1,14 @@
 #pragma once
 // Asks for the name of a new preset of the current screen group, proposing
 // the base word followed by the first free three-digit counter. Sends
-// nothing: the caller reads the id, name and flags after acceptance.
+// nothing: the caller reads the id, name and flags after acceptance. The
+// keep-OSD and keep-picture flags are never offered and always false.
 
 #include <QStringList>
 
 #include "dialog/customUI/ccustomdialog.h"
 
 class LineEdit;
-class QCheckBox;
 
 class CSaveSceneDlg : public CCustomDialog
 {
@@ -32,8 +32,6 @@ private slots:
 
 private:
     LineEdit* m_pSceneNameEdit = nullptr;
-    QCheckBox* _saveOsdCheck = nullptr;
-    QCheckBox* _savePicCheck = nullptr;
     QStringList m_nameList;
     QString m_curText;
     QString m_defaultName;

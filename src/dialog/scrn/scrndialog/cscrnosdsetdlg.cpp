@@ -1,24 +1,383 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 
+#include "core/cosdsetdlgdata.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cscrnosdpreviewwidget.h"
+#include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
+#include "dialog/scrn/scrndialog/osdfontparamwidget.h"
+#include "idgen/idgenerator.h"
+#include "job/cscrnosdwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/cobservercontainer.h"
+#include "observer/cscrnosdsetwidgetobserver.h"
+#include "ui/clineedit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+void showMessage(const QString& text, EDialogType type)
+{
+    CMessageDialog box(text, nullptr, type);
+    box.exec();
+}
+
+} // namespace
+
 CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     : CApplayBaseDlg(nullptr)
     , _scrnData(scrnData)
 {
     setFixedSize(742, 624);
+    _osdData = new COSDSetDlgData;
+    _osdWidgetJob = new CScrnOSDWidgetJob(_osdData);
+
+    _checkBox->setText(tr("OSD设置"));
+    connect(_checkBox, &QCheckBox::clicked, this, &CScrnOSDSetDlg::onOSDEnable);
+
+    _osdBackgParamWidget = new OsdBackgParamWidget(_osdData, _customWidget);
+    _osdBackgParamWidget->setFixedSize(290, 336);
+    _osdFontParamWidget = new OsdFontParamWidget(_osdData->GetOSDParamData(), _customWidget);
+    _osdFontParamWidget->setFixedSize(694, 152);
+    initOSDShowWiget();
+
+    auto* grid = new QGridLayout(_customWidget);
+    grid->setSpacing(8);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(_osdBackgParamWidget, 0, 0);
+    grid->addWidget(_osdShowWidget, 0, 1);
+    grid->addWidget(_osdFontParamWidget, 1, 0, 1, 2);
+
+    connect(_osdBackgParamWidget, &OsdBackgParamWidget::SigBackgParamChanged, this, &CScrnOSDSetDlg::UpdateOSDPreview);
+    connect(_osdFontParamWidget, &OsdFontParamWidget::SigFontParamChanged, this, &CScrnOSDSetDlg::UpdateOSDPreview);
+
+    _osdObserver = new CScrnOSDSetWidgetObserver(_osdData);
+    CObserverContainer::getInstance().addObserver(_osdObserver);
+    connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSaveOsdBack, this, &CScrnOSDSetDlg::onSaveBack);
+    connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDInfoBack, this, &CScrnOSDSetDlg::onOSDInfoBack);
+    connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent, this, &CScrnOSDSetDlg::onSignalOSDAbsent);
+
+    _progressDialog = new CProgressDialog(this);
+    connect(_progressDialog, &CProgressDialog::SigTimeOut, this, [this](int) { SaveOsdReturn(false); });
 }
 
-CScrnOSDSetDlg::~CScrnOSDSetDlg() = default;
+CScrnOSDSetDlg::~CScrnOSDSetDlg()
+{
+    delete _progressDialog;
+    _progressDialog = nullptr;
+    CObserverContainer::getInstance().removeObserver(_osdObserver);
+    // Stops the upload first, then waits for the worker thread.
+    _osdObserver->ClearOsdPicData();
+    delete _osdObserver;
+    delete _osdWidgetJob;
+    // The preview's renderer reads the data: it stops before the data goes.
+    delete _osdPreviewWidget;
+    _osdPreviewWidget = nullptr;
+    delete _osdData;
+}
+
+void CScrnOSDSetDlg::initOSDShowWiget()
+{
+    _osdShowWidget = new QWidget(_customWidget);
+    _osdShowWidget->setObjectName(QStringLiteral("lpWidget"));
+    _osdShowWidget->setStyleSheet(
+        QStringLiteral("#lpWidget{ background-color: rgba(25, 26, 29, 1);border: 1px solid rgb(54, 58, 64);}"));
+    _osdShowWidget->setFixedSize(398, 336);
+
+    _osdPreviewWidget = new CScrnOSDPreviewWidget(_scrnData, _osdData, _osdShowWidget);
+    _osdPreviewWidget->setFixedSize(374, 266);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->setContentsMargins(0, 0, 0, 0);
+    const char* names[] = {"X", "Y", "W", "H"};
+    CLineEdit** edits[] = {&_editX, &_editY, &_editW, &_editH};
+    const int emptyValues[] = {0, 0, 1920, OSD_MAX_H};
+    for (int i = 0; i < 4; ++i) {
+        if (i > 0)
+            row->addSpacing(10);
+        auto* label = new QLabel(QString::fromLatin1(names[i]), _osdShowWidget);
+        label->setFixedHeight(16);
+        row->addWidget(label);
+        CLineEdit* edit = new CLineEdit(_osdShowWidget);
+        edit->setFixedSize(64, 32);
+        edit->setDefaultValue(emptyValues[i]);
+        edit->setText(QStringLiteral("0"));
+        connect(edit, &CLineEdit::sigTextEdited, this, &CScrnOSDSetDlg::OsdPosChanged);
+        row->addWidget(edit);
+        *edits[i] = edit;
+    }
+    _editX->setRange(0, _osdMaxSize.width());
+    _editY->setRange(0, _osdMaxSize.height());
+    _editW->setRange(OSD_MIN_W_H, OSD_MAX_W);
+    _editH->setRange(OSD_MIN_W_H, OSD_MAX_H);
+
+    auto* layout = new QVBoxLayout(_osdShowWidget);
+    layout->setSpacing(0);
+    layout->setContentsMargins(12, 16, 12, 12);
+    layout->addWidget(_osdPreviewWidget);
+    layout->addSpacing(16);
+    layout->addLayout(row);
+}
+
+CLineEdit* CScrnOSDSetDlg::positionEdit(int index) const
+{
+    const CLineEdit* edits[] = {_editX, _editY, _editW, _editH};
+    return index >= 0 && index < 4 ? const_cast<CLineEdit*>(edits[index]) : nullptr;
+}
+
+void CScrnOSDSetDlg::applyLimits(const QSize& reference)
+{
+    if (reference.width() > OSD_MIN_W_H && reference.height() > OSD_MIN_W_H)
+        _osdMaxSize = QSize(reference.width() - OSD_MIN_W_H, reference.height() - OSD_MIN_W_H);
+    else
+        _osdMaxSize = QSize(OSD_MAX_W - OSD_MIN_W_H, OSD_MAX_H - OSD_MIN_W_H);
+    _editX->setRange(0, _osdMaxSize.width());
+    _editY->setRange(0, _osdMaxSize.height());
+}
 
 bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
 {
-    Q_UNUSED(signalID);
-    return false;
+    if (isScrnMode()) {
+        const qint64 scrnID = _scrnData->getCurScrnID();
+        const qint64 osdID = _scrnData->getCurScrnOSDID(scrnID);
+        QSize wall = _scrnData->getScrnSize(scrnID);
+        if (wall.isEmpty())
+            wall = QSize(1920, 1080);
+        applyLimits(wall);
+        _checkBox->setText(tr("OSD设置"));
+        _osdObserver->SetTarget(scrnID, 0);
+        if (osdID > 0) {
+            _isInit = _osdWidgetJob->getScrnOSD(osdID);
+            if (!_isInit) {
+                showMessage(tr("获取屏组OSD失败，请重新打开获取"), e_warning);
+                onCancel();
+                return false;
+            }
+        } else {
+            sOSDParam osd;
+            osd.scrnID = scrnID;
+            osd.osdID = NextId();
+            _osdData->SetOSDParamData(osd);
+            UpdateOSDParam();
+        }
+        return true;
+    }
+
+    _osdBackgParamWidget->SetDynamicOsdVisible(false);
+    sSignalInfo info;
+    if (!CSignalSource::getInstance()->getDefSignal(signalID, info))
+        info = sSignalInfo();
+    applyLimits(QSize(info.clipW, info.clipH));
+    _checkBox->setText(tr("台标叠加"));
+    sOSDParam osd;
+    osd.signalID = signalID;
+    _osdData->SetOSDParamData(osd);
+    UpdateOSDParam();
+    _osdObserver->SetTarget(0, signalID);
+    const int res = _osdWidgetJob->fetchSignalOSD(signalID);
+    if (res == -1) {
+        // No link or no answer: applying defaults now would overwrite the logo.
+        showMessage(tr("获取台标失败，请重新打开获取"), e_warning);
+        onCancel();
+        return false;
+    }
+    // The manager answered. A refusal holds no OSD (it reaches the waiter
+    // only); otherwise a stored OSD arrives as SigOSDInfoBack (which
+    // initialises the dialog), none as SigSignalOSDAbsent.
+    if (res != 0)
+        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::onSignalOSDAbsent, Qt::QueuedConnection);
+    return true;
+}
+
+void CScrnOSDSetDlg::UpdateOSDParam()
+{
+    sOSDParam* osd = _osdData->GetOSDParamData();
+    if (isScrnMode())
+        osd->enable = _scrnData->isScrnOSDEnable(_scrnData->getCurScrnID());
+    _checkBox->setChecked(osd->enable);
+    if (_osdPreviewWidget)
+        _osdPreviewWidget->InitRenderParam(osd->enable);
+    _osdFontParamWidget->InitOSDFontParam();
+    _osdBackgParamWidget->InitOsdBackgParam();
+    _editX->setText(QString::number(osd->x));
+    _editY->setText(QString::number(osd->y));
+    _editW->setText(QString::number(osd->w));
+    _editH->setText(QString::number(osd->h));
+    UpdateOSDPreview();
+}
+
+void CScrnOSDSetDlg::UpdateOSDPreview()
+{
+    if (_osdPreviewWidget)
+        _osdPreviewWidget->updateOSDParam();
+}
+
+void CScrnOSDSetDlg::OsdPosChanged()
+{
+    auto* edit = qobject_cast<CLineEdit*>(sender());
+    if (!edit || !_osdData)
+        return;
+    for (CLineEdit* e : {_editX, _editY, _editW, _editH}) {
+        if (e->text().isEmpty())
+            return;
+    }
+    sOSDParam* osd = _osdData->GetOSDParamData();
+    int value = edit->text().toInt();
+    auto clamp = [&](int limit, const QString& tip) {
+        if (value > limit) {
+            value = limit;
+            edit->setText(QString::number(value));
+            showMessage(tip, e_tip);
+        }
+    };
+    if (edit == _editX) {
+        clamp(_osdMaxSize.width(), tr("位置X超过显示范围"));
+        osd->x = value;
+    } else if (edit == _editY) {
+        clamp(_osdMaxSize.height(), tr("位置Y超过显示范围"));
+        osd->y = value;
+    } else if (edit == _editW) {
+        clamp(OSD_MAX_W, tr("宽度最大为") + QStringLiteral(" %1.").arg(OSD_MAX_W));
+        osd->w = value;
+    } else if (edit == _editH) {
+        clamp(OSD_MAX_H, tr("高度最大为") + QStringLiteral(" %1.").arg(OSD_MAX_H));
+        osd->h = value;
+    }
+    UpdateOSDPreview();
+}
+
+void CScrnOSDSetDlg::onOSDEnable(bool enable)
+{
+    sOSDParam* osd = _osdData->GetOSDParamData();
+    bool success = false;
+    if (isScrnMode()) {
+        const qint64 scrnID = _scrnData->getCurScrnID();
+        success = _osdWidgetJob->setScrnOSDEnable(scrnID, enable);
+        LOG_OUTPUT(2, "Scrn_Osd_Enable SetRes: %d, scrnID: %lld, enable: %d", int(success), scrnID, int(enable));
+    } else {
+        if (!_isInit) {
+            _checkBox->setChecked(!enable);
+            showMessage(tr("参数未初始化，点击确定后重试"), e_warning);
+            return;
+        }
+        success = _osdWidgetJob->setSignalOSDEnable(osd->signalID, enable);
+        LOG_OUTPUT(2, "Signal_Osd_Enable SetRes: %d, signalID: %lld, enable: %d", int(success), osd->signalID,
+                   int(enable));
+    }
+    if (success) {
+        osd->enable = enable;
+        if (_osdPreviewWidget)
+            _osdPreviewWidget->setOSDEanble(enable);
+        UpdateScrnOsd();
+    } else {
+        _checkBox->setChecked(!enable);
+        showMessage(tr("OSD设置失败"), e_warning);
+    }
 }
 
 void CScrnOSDSetDlg::onOK()
 {
+    SaveCurOSD();
 }
 
 void CScrnOSDSetDlg::onCancel()
 {
+    delete _osdPreviewWidget;
+    _osdPreviewWidget = nullptr;
+}
+
+void CScrnOSDSetDlg::showEvent(QShowEvent* event)
+{
+    CApplayBaseDlg::showEvent(event);
+    if (_isInit)
+        UpdateOSDParam();
+}
+
+void CScrnOSDSetDlg::SaveCurOSD()
+{
+    const sOSDParam* osd = _osdData->GetOSDParamData();
+    if (osd->backType == e_pic_bkg && osd->backPicMD5.empty()) {
+        showMessage(tr("背景图片为空"), e_warning);
+        return;
+    }
+    _progressDialog->initData(0);
+    _progressDialog->startProgress(m_sendTimeoutS);
+    _progressDialog->open();
+    _osdObserver->SetOsdData(isScrnMode());
+}
+
+void CScrnOSDSetDlg::onSaveBack(bool isSuccess)
+{
+    if (_progressDialog->ProgressIsStop())
+        return;
+    _progressDialog->StopProgress();
+    SaveOsdReturn(isSuccess);
+    if (isSuccess) {
+        _isInit = true;
+        UpdateScrnOsd();
+    }
+}
+
+void CScrnOSDSetDlg::SaveOsdReturn(bool isSuccess)
+{
+    const bool silent = _isAutoApply && isSuccess;
+    _isAutoApply = false;
+    const sOSDParam& o = *_osdData->GetOSDParamData();
+    if (isSuccess) {
+        if (!silent)
+            (new ToastDialog(nullptr))->showTip(tr("应用成功"), e_suc, 0);
+        if (isScrnMode())
+            LOG_OUTPUT(2,
+                       "Scrn_Osd_Param SetRes: %d, enable:%d, scrnID: %lld, osdID: %lld,bBold: %d, bItalic: %d, "
+                       "bAnimate: %d, backColor: %ld, fontColor: %ld, fontSize: %d,alignType: %d, alpha: %d, "
+                       "backScroll: %d, backType: %d, direction: %d, speed: %d,x: %d, y: %d, w: %d, h: %d, osdName: "
+                       "%s, fontType: %s",
+                       1, int(o.enable), o.scrnID, o.osdID, int(o.bBold), int(o.bItalic), int(o.bAnimate),
+                       long(o.backColor), long(o.fontColor), o.fontSize, o.alignType, o.alpha, o.backScroll,
+                       o.backType, o.direction, o.speed, o.x, o.y, o.w, o.h, o.osdName.c_str(), o.fontType.c_str());
+        else
+            LOG_OUTPUT(2,
+                       "Signal_Osd_Param SetRes: %d, enable:%d, signalID: %lld,bBold: %d, bItalic: %d, bAnimate: %d, "
+                       "backColor: %ld, fontColor: %ld, fontSize: %d,alignType: %d, alpha: %d, backScroll: %d, "
+                       "backType: %d, direction: %d, speed: %d,x: %d, y: %d, w: %d, h: %d, osdName: %s, fontType: %s",
+                       1, int(o.enable), o.signalID, int(o.bBold), int(o.bItalic), int(o.bAnimate),
+                       long(o.backColor), long(o.fontColor), o.fontSize, o.alignType, o.alpha, o.backScroll,
+                       o.backType, o.direction, o.speed, o.x, o.y, o.w, o.h, o.osdName.c_str(), o.fontType.c_str());
+    } else {
+        showMessage(tr("应用失败"), e_warning);
+    }
+    _osdObserver->ClearOsdPicData();
+}
+
+void CScrnOSDSetDlg::UpdateScrnOsd()
+{
+    if (isScrnMode())
+        _osdWidgetJob->getScrnOSDEnable(_scrnData->getCurScrnID());
+}
+
+void CScrnOSDSetDlg::onOSDInfoBack()
+{
+    _isInit = true;
+    UpdateOSDParam();
+    _osdObserver->SetIsGetOsdInfo(true);
+}
+
+void CScrnOSDSetDlg::onSignalOSDAbsent()
+{
+    // The manager holds no logo for the signal: the defaults are applied
+    // once, silently on success, so the dialog edits a stored record.
+    if (isScrnMode() || _autoApplyDone || _isInit)
+        return;
+    _autoApplyDone = true;
+    _isAutoApply = true;
+    SaveCurOSD();
 }

@@ -3,17 +3,33 @@
 // that the manager draws over a screen group (with a workspace model) or
 // over one input signal as its logo overlay (without one). Apply-style: OK
 // applies and keeps the dialog open, so its modal run always ends rejected.
+//
+// Applying hands copies of the record to the OSD observer, whose worker
+// thread draws the pictures, sends the record and uploads the pictures.
 
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
 
 #include <QSize>
 
+class CLineEdit;
+class COSDSetDlgData;
+class CProgressDialog;
+class CScrnOSDPreviewWidget;
+class CScrnOSDSetWidgetObserver;
+class CScrnOSDWidgetJob;
 class CScrnWidgetData;
+class OsdBackgParamWidget;
+class OsdFontParamWidget;
 
 class CScrnOSDSetDlg : public CApplayBaseDlg
 {
     Q_OBJECT
 public:
+    static constexpr int OSD_MAX_H = 300;
+    static constexpr int OSD_MAX_W = 8192;
+    static constexpr int OSD_MIN_W_H = 16;
+    static constexpr int OSD_SEND_TIME_S = 20;
+
     // A null model selects signal mode.
     explicit CScrnOSDSetDlg(CScrnWidgetData* scrnData);
     ~CScrnOSDSetDlg() override;
@@ -25,6 +41,57 @@ public:
     void onOK() override;
     void onCancel() override;
 
+    // How long an apply may take before it counts as failed; tests shorten it.
+    void setSendTimeoutSeconds(double seconds) { m_sendTimeoutS = seconds; }
+
+    COSDSetDlgData* osdData() const { return _osdData; }
+    OsdFontParamWidget* fontWidget() const { return _osdFontParamWidget; }
+    OsdBackgParamWidget* backgroundWidget() const { return _osdBackgParamWidget; }
+    CScrnOSDPreviewWidget* previewWidget() const { return _osdPreviewWidget; }
+    CScrnOSDSetWidgetObserver* observer() const { return _osdObserver; }
+    CProgressDialog* progressDialog() const { return _progressDialog; }
+    CLineEdit* positionEdit(int index) const;
+    QSize osdMaxSize() const { return _osdMaxSize; }
+    bool isInit() const { return _isInit; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+protected slots:
+    void onOSDEnable(bool enable);
+    void OsdPosChanged();
+    void UpdateOSDPreview();
+
 private:
+    void UpdateOSDParam();
+    void initOSDShowWiget();
+    void applyLimits(const QSize& reference);
+    void SaveCurOSD();
+    void SaveOsdReturn(bool isSuccess);
+    void UpdateScrnOsd();
+    void onSaveBack(bool isSuccess);
+    void onOSDInfoBack();
+    void onSignalOSDAbsent();
+    bool isScrnMode() const { return _scrnData != nullptr; }
+
+    QWidget* _osdShowWidget = nullptr;
+    CScrnOSDPreviewWidget* _osdPreviewWidget = nullptr;
+    CLineEdit* _editX = nullptr;
+    CLineEdit* _editY = nullptr;
+    CLineEdit* _editW = nullptr;
+    CLineEdit* _editH = nullptr;
+    OsdFontParamWidget* _osdFontParamWidget = nullptr;
+    OsdBackgParamWidget* _osdBackgParamWidget = nullptr;
+    CProgressDialog* _progressDialog = nullptr;
+    QSize _osdMaxSize{OSD_MAX_W - OSD_MIN_W_H, OSD_MAX_H - OSD_MIN_W_H};
     CScrnWidgetData* _scrnData = nullptr; // not owned
+    COSDSetDlgData* _osdData = nullptr;
+    CScrnOSDWidgetJob* _osdWidgetJob = nullptr;
+    CScrnOSDSetWidgetObserver* _osdObserver = nullptr;
+    bool _isInit = false;
+    // The apply under way is the automatic first one of a signal without an
+    // OSD: its success is not reported.
+    bool _isAutoApply = false;
+    bool _autoApplyDone = false;
+    double m_sendTimeoutS = OSD_SEND_TIME_S;
 };

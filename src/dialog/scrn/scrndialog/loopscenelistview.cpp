@@ -1,11 +1,9 @@
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 
-#include <QMouseEvent>
-
 #include "dialog/scrn/scrndialog/loopscenedelegate.h"
 
 LoopSceneListView::LoopSceneListView(QWidget* parent)
-    : QListView(parent)
+    : CClickListView(parent)
 {
     setObjectName(QStringLiteral("LoopListView"));
     _sceneDelegate = new LoopSceneDelegate(this);
@@ -49,36 +47,14 @@ QRectF LoopSceneListView::GetClickedRect() const
 
 void LoopSceneListView::OnClicked(const QModelIndex& index, const bool& isDoubleClick)
 {
-    if (!index.isValid() || !_isLeftMouse)
+    if (!index.isValid() || !isLeftMouse())
         return;
     const int64_t id = index.data(Qt::UserRole + 1).toLongLong();
-    const QPoint p = _clickPos - visualRect(index).topLeft();
+    const QPoint p = clickPos() - visualRect(index).topLeft();
     if (GetClickedRect().contains(p)) {
         emit SigItemClicked(id);
     } else if (isDoubleClick) {
         SetCurGroupId(id);
         emit SigItemClicked(id);
     }
-}
-
-void LoopSceneListView::mousePressEvent(QMouseEvent* event)
-{
-    if (event->button() == Qt::LeftButton)
-        _isLeftMouse = true;
-    else if (event->button() == Qt::RightButton)
-        _isLeftMouse = false;
-    _clickPos = event->pos();
-    QListView::mousePressEvent(event);
-}
-
-void LoopSceneListView::mouseReleaseEvent(QMouseEvent* event)
-{
-    _clickPos = event->pos();
-    QListView::mouseReleaseEvent(event);
-}
-
-void LoopSceneListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    _clickPos = event->pos();
-    QListView::mouseDoubleClickEvent(event);
 }

@@ -3,12 +3,11 @@
 // a click in a row's check area with the row's preset id; the model and
 // its check flags belong to the editor.
 
-#include <QListView>
-#include <QPoint>
+#include "ui/cclicklistview.h"
 
 class LoopSceneDelegate;
 
-class LoopSceneListView : public QListView
+class LoopSceneListView : public CClickListView
 {
     Q_OBJECT
 public:
@@ -26,16 +25,7 @@ public slots:
     void OnClicked(const QModelIndex& index, const bool& isDoubleClick);
     QRectF GetClickedRect() const;
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-
 private:
     LoopSceneDelegate* _sceneDelegate = nullptr;
-    bool _isLeftMouse = true;
-    // Where the click that is being handled happened, in viewport
-    // coordinates: the pointer may have moved on since.
-    QPoint _clickPos;
     const int SPACE_4PX = 4;
 };

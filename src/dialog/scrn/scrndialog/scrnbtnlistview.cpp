@@ -3,12 +3,10 @@
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QStandardItemModel>
-#include <QStyledItemDelegate>
-#include <QSvgRenderer>
 #include <QVBoxLayout>
 
+#include "dialog/scrn/scrndialog/customitemdelegate.h"
 #include "ui/cresearchedit.h"
 
 namespace {
@@ -18,27 +16,6 @@ const int kSearchHeight = 28;
 // Below the search edit: 6 px of list padding and the 22 px of spacing and separator.
 const int kListExtra = 6 + 22;
 const int kEmptyExtra = 22;
-
-// Paints a row the standard way and the check icon of the current group.
-class CustomItemDelegate : public QStyledItemDelegate
-{
-public:
-    explicit CustomItemDelegate(QObject* parent)
-        : QStyledItemDelegate(parent)
-    {
-    }
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.data(Qt::UserRole).toString() != kSelectedRole)
-            return;
-        painter->save();
-        QSvgRenderer icon(QStringLiteral(":/res/res/image/common/select.svg"));
-        icon.render(painter, QRectF(option.rect.left() + 8, option.rect.top() + 10, 14, 14));
-        painter->restore();
-    }
-};
 
 } // namespace
 
@@ -64,6 +41,8 @@ ScrnBtnListView::ScrnBtnListView(QWidget* parent)
     _scrnResearch = new CResearchEdit(mainWidget);
     _scrnResearch->setFixedSize(204, kSearchHeight);
     _scrnResearch->setPlaceholderText(tr("搜索"));
+    // Not focused when the popup opens: a click puts the focus there.
+    _scrnResearch->setFocusPolicy(Qt::ClickFocus);
     layout->addWidget(_scrnResearch, 0, Qt::AlignHCenter);
     layout->addSpacing(10);
     _lineLabel = new QLabel(mainWidget);

@@ -7,7 +7,7 @@
 #include <QMouseEvent>
 
 OnvifIpcListView::OnvifIpcListView(QWidget* parent)
-    : QListView(parent)
+    : CClickListView(parent)
     , _listDelegate(new OnvifListDelegate(this))
 {
     setItemDelegate(_listDelegate);
@@ -22,7 +22,7 @@ OnvifIpcListView::OnvifIpcListView(QWidget* parent)
         viewport()->update();
     });
     connect(this, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
-        if (_isLeftMouse)
+        if (isLeftMouse())
             OnClicked(index);
         viewport()->update();
     });
@@ -46,9 +46,9 @@ QRect OnvifIpcListView::checkArea(const QModelIndex& index) const
 
 void OnvifIpcListView::OnClicked(const QModelIndex& index)
 {
-    if (!index.isValid() || !_isLeftMouse)
+    if (!index.isValid() || !isLeftMouse())
         return;
-    const QPoint p = _clickPos - visualRect(index).topLeft();
+    const QPoint p = clickPos() - visualRect(index).topLeft();
     if (!checkArea(index).contains(p))
         return;
     const sIPCInfo row = index.data(ItemIdRole).value<sIPCInfo>();
@@ -61,22 +61,5 @@ void OnvifIpcListView::OnClicked(const QModelIndex& index)
 void OnvifIpcListView::mousePressEvent(QMouseEvent* event)
 {
     event->accept();
-    if (event->button() == Qt::LeftButton)
-        _isLeftMouse = true;
-    else if (event->button() == Qt::RightButton)
-        _isLeftMouse = false;
-    _clickPos = event->pos();
-    QListView::mousePressEvent(event);
-}
-
-void OnvifIpcListView::mouseReleaseEvent(QMouseEvent* event)
-{
-    _clickPos = event->pos();
-    QListView::mouseReleaseEvent(event);
-}
-
-void OnvifIpcListView::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    _clickPos = event->pos();
-    QListView::mouseDoubleClickEvent(event);
+    CClickListView::mousePressEvent(event);
 }

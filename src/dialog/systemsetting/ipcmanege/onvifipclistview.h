@@ -2,11 +2,11 @@
 // The list of cameras found by an ONVIF scan; row 0 is the header row. It
 // reports clicks on a row's check area.
 
-#include <QListView>
+#include "ui/cclicklistview.h"
 
 class OnvifListDelegate;
 
-class OnvifIpcListView : public QListView
+class OnvifIpcListView : public CClickListView
 {
     Q_OBJECT
 public:
@@ -26,13 +26,9 @@ public slots:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     OnvifListDelegate* _listDelegate = nullptr;
-    bool _isLeftMouse = true;
-    QPoint _clickPos; // the event's position, not the cursor's
     const int IMG_WID_HEI = 16;
     const int MARGIN_L_R = 16;
     const int ICON_TEXT_SPACE = 8;

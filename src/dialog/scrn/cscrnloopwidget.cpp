@@ -1,0 +1,200 @@
+#include "dialog/scrn/cscrnloopwidget.h"
+
+#include "core/cscrnwidgetdata.h"
+#include "core/pagedatarules.h"
+#include "dialog/scrn/cloopitemwidget.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
+#include "job/cscrnwidgetjob.h"
+#include "logger/clogger.h"
+#include "ui/listwidget.h"
+#include "ui/releaserelay.h"
+#include "ui/stackedwidget.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+CScrnLoopWidget::CScrnLoopWidget(CScrnWidgetData* pData, QWidget* parent)
+    : QWidget(parent)
+    , m_pData(pData)
+    , m_pJob(std::make_unique<CScrnWidgetJob>(pData))
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    m_pStackWidget = new StackedWidget(this);
+    m_pStackWidget->setObjectName(QStringLiteral("stackedWidget"));
+    m_pStackWidget->setStyleSheet(QStringLiteral(" StackedWidget#stackedWidget{  background-color: rgb(54, 58, 64);}"));
+
+    m_pEmptyWidget = new QWidget(m_pStackWidget);
+    m_pEmptyWidget->setAttribute(Qt::WA_TranslucentBackground);
+    auto* emptyLayout = new QVBoxLayout(m_pEmptyWidget);
+    emptyLayout->addStretch();
+    auto* picture = new QLabel(m_pEmptyWidget);
+    picture->setFixedSize(80, 68);
+    picture->setStyleSheet(
+        QStringLiteral("QLabel{image:none; border-image: url(:/res/res/image/scrntool/loop_empty.svg);}"));
+    emptyLayout->addWidget(picture, 0, Qt::AlignHCenter);
+    emptyLayout->addSpacing(8);
+    auto* text = new QLabel(tr("暂无轮巡"), m_pEmptyWidget);
+    text->setStyleSheet(QStringLiteral("QLabel{color: rgb(153, 153, 153);}"));
+    emptyLayout->addWidget(text, 0, Qt::AlignHCenter);
+    emptyLayout->addStretch();
+
+    m_pLoopList = new ListWidget(m_pStackWidget);
+    m_pLoopList->setObjectName(QStringLiteral("loopListWidget"));
+    m_pLoopList->setSpacing(1);
+    m_pLoopList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_pLoopList->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_pLoopList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    m_pStackWidget->addWidget(m_pEmptyWidget);
+    m_pStackWidget->addWidget(m_pLoopList);
+    layout->addWidget(m_pStackWidget);
+
+    _loopButton = new QPushButton(tr("轮巡设置"), this);
+    _loopButton->setObjectName(QStringLiteral("greyButton"));
+    _loopButton->setFixedHeight(28);
+    layout->addWidget(_loopButton);
+    layout->addSpacing(1);
+
+    updateLoopList();
+    updateLoopState();
+    // Editing starts forbidden; the presets panel passes the operator's right.
+    SetHandleRight(false);
+    connect(_loopButton, &QPushButton::clicked, this, &CScrnLoopWidget::openLoopEditor);
+    connect(_loopButton, &QPushButton::released, this, [this] { postMouseRelease(parentWidget()); });
+}
+
+CScrnLoopWidget::~CScrnLoopWidget() = default;
+
+void CScrnLoopWidget::SetHandleRight(bool enable)
+{
+    _handleRight = enable;
+    _loopButton->setEnabled(enable);
+}
+
+bool CScrnLoopWidget::isEmptyShown() const
+{
+    return m_pStackWidget->currentWidget() == m_pEmptyWidget;
+}
+
+bool CScrnLoopWidget::mayHandle() const
+{
+    return _handleRight && m_pData && m_listScrnID == m_pData->getCurScrnID();
+}
+
+void CScrnLoopWidget::updateLoopList()
+{
+    if (!m_pData)
+        return;
+    m_listScrnID = m_pData->getCurScrnID();
+    std::vector<sSceneLoop> loops = m_pData->getScrnLoop(m_listScrnID);
+    pagedata::sortByName(loops, &sSceneLoop::name);
+    if (loops.empty()) {
+        m_pStackWidget->setCurrentWidget(m_pEmptyWidget);
+        return;
+    }
+    m_pStackWidget->setCurrentWidget(m_pLoopList);
+    m_pLoopList->clear();
+    for (const sSceneLoop& loop : loops) {
+        auto* item = new QListWidgetItem(m_pLoopList);
+        item->setData(kLoopIdRole, QVariant::fromValue<qint64>(loop.loopID));
+        item->setSizeHint(QSize(0, 36));
+        auto* row = new CLoopItemWidget(QString::fromStdString(loop.name));
+        connect(row, &CLoopItemWidget::loopStateChanged, this, &CScrnLoopWidget::onLoopStateChanged);
+        m_pLoopList->setItemWidget(item, row);
+    }
+}
+
+void CScrnLoopWidget::updateLoopState()
+{
+    if (!m_pData || isEmptyShown())
+        return;
+    const qint64 running = m_pData->getCurLoop(m_pData->getCurScrnID());
+    for (int row = 0; row < m_pLoopList->count(); ++row) {
+        QListWidgetItem* item = m_pLoopList->item(row);
+        if (auto* widget = qobject_cast<CLoopItemWidget*>(m_pLoopList->itemWidget(item)))
+            widget->setStart(item->data(kLoopIdRole).toLongLong() == running);
+    }
+}
+
+bool CScrnLoopWidget::stopLoop()
+{
+    if (!mayHandle())
+        return false;
+    const qint64 scrnID = m_pData->getCurScrnID();
+    const qint64 running = m_pData->getCurLoop(scrnID);
+    for (int row = 0; row < m_pLoopList->count(); ++row) {
+        QListWidgetItem* item = m_pLoopList->item(row);
+        if (item->data(kLoopIdRole).toLongLong() != running)
+            continue;
+        const bool sent = m_pJob->setStartOpenLoop(scrnID, running, false);
+        LOG_OUTPUT(2, "Loop_Close SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
+                   (long long)running);
+        if (!sent)
+            return false;
+        m_pData->setCurLoop(scrnID, 0);
+        if (auto* widget = qobject_cast<CLoopItemWidget*>(m_pLoopList->itemWidget(item)))
+            widget->setStart(false);
+        return true;
+    }
+    return false;
+}
+
+void CScrnLoopWidget::onLoopStateChanged()
+{
+    auto* row = qobject_cast<CLoopItemWidget*>(sender());
+    if (!mayHandle() || row == nullptr)
+        return;
+    QListWidgetItem* item = nullptr;
+    for (int i = 0; i < m_pLoopList->count() && item == nullptr; ++i) {
+        if (m_pLoopList->itemWidget(m_pLoopList->item(i)) == row)
+            item = m_pLoopList->item(i);
+    }
+    if (item == nullptr)
+        return;
+    const qint64 scrnID = m_pData->getCurScrnID();
+    const qint64 loopID = item->data(kLoopIdRole).toLongLong();
+    if (row->isStart()) {
+        const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, false);
+        LOG_OUTPUT(2, "Loop_Close SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
+                   (long long)loopID);
+        if (!sent)
+            return;
+        m_pData->setCurLoop(scrnID, 0);
+    } else {
+        stopLoop(); // whatever runs now; the start goes out even when this fails
+        const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, true);
+        LOG_OUTPUT(2, "Loop_Open SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
+                   (long long)loopID);
+        if (!sent)
+            return;
+        m_pData->setCurLoop(scrnID, loopID);
+    }
+    updateLoopState();
+    emit sigLoopStateChanged();
+}
+
+void CScrnLoopWidget::openLoopEditor()
+{
+    if (!m_pData)
+        return;
+    // Loops saved by another client since the last read are edited too.
+    m_pJob->getScrnLoopList(m_pData->getCurScrnID(), true);
+    CLoopSetDlg editor(m_pData);
+    editor.setAcceptQuit(false); // OK saves; the editor closes only through Cancel or close
+    editor.setFixedSize(928, 682);
+    if (editor.exec() == 0) {
+        updateLoopList();
+        updateLoopState();
+    }
+}
+
+void CScrnLoopWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+    QWidget::mouseReleaseEvent(event);
+}

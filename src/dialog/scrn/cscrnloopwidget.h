@@ -1,0 +1,61 @@
+#pragma once
+// The loop tab of the presets panel: the current screen group's preset loops
+// in name order, each with a button that starts or stops it, an empty state,
+// and the button that opens the loop editor. The manager runs the loops; the
+// panel only starts and stops them and shows which one runs (one per screen
+// group, kept in the workspace model).
+
+#include <QWidget>
+
+#include <memory>
+
+class CScrnWidgetData;
+class CScrnWidgetJob;
+class ListWidget;
+class QPushButton;
+class StackedWidget;
+
+class CScrnLoopWidget : public QWidget
+{
+    Q_OBJECT
+public:
+    // Role of a row's loop id (a plain role number, as stored by the rows).
+    static constexpr int kLoopIdRole = 101;
+
+    CScrnLoopWidget(CScrnWidgetData* pData, QWidget* parent = nullptr);
+    ~CScrnLoopWidget() override;
+
+    void SetHandleRight(bool enable);
+    void updateLoopList();
+    void updateLoopState();
+    // Stops the running loop from its row; true when the stop was sent.
+    bool stopLoop();
+
+    ListWidget* loopList() const { return m_pLoopList; }
+    QPushButton* loopButton() const { return _loopButton; }
+    bool isEmptyShown() const;
+
+signals:
+    void sigLoopStateChanged();
+
+public slots:
+    void onLoopStateChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    void openLoopEditor();
+    // Rows act on the screen group the list was built for; between a switch
+    // and its reply the model already names the next one.
+    bool mayHandle() const;
+
+    CScrnWidgetData* m_pData = nullptr; // not owned
+    std::unique_ptr<CScrnWidgetJob> m_pJob;
+    QPushButton* _loopButton = nullptr;
+    ListWidget* m_pLoopList = nullptr;
+    StackedWidget* m_pStackWidget = nullptr;
+    QWidget* m_pEmptyWidget = nullptr;
+    bool _handleRight = false;
+    qint64 m_listScrnID = 0;
+};

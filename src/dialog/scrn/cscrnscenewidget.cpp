@@ -1,0 +1,480 @@
+#include "dialog/scrn/cscrnscenewidget.h"
+
+#include "core/cscenemode.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/itemroles.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cscrnloopwidget.h"
+#include "job/cscrnwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "ui/ctabbutton.h"
+#include "ui/ctreeview.h"
+#include "ui/stackedwidget.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const kNewGroupIcon = ":/res/res/image/menu/menu_newGroup.svg";
+const char* const kRenameIcon = ":/res/res/image/menu/menu_rename.svg";
+const char* const kDeleteIcon = ":/res/res/image/menu/menu_delete.svg";
+const char* const kCallIcon = ":/res/res/image/menu/menu_call.svg";
+const char* const kReplaceIcon = ":/res/res/image/menu/menu_replace_save.svg";
+const char* const kRemoveGroupIcon = ":/res/res/image/menu/menu_removeGroup.svg";
+const char* const kAddGroupIcon = ":/res/res/image/menu/menu_addGroup.svg";
+
+// Sync types of the preset pushes.
+constexpr int kSceneApplied = 1505;
+
+QMenu* plainMenu(QWidget* parent = nullptr)
+{
+    auto* menu = new QMenu(parent);
+    menu->setWindowFlags(menu->windowFlags() | Qt::FramelessWindowHint | Qt::NoDropShadowWindowHint);
+    menu->setAttribute(Qt::WA_TranslucentBackground);
+    return menu;
+}
+
+// An entry carries what it does and on which preset and group.
+QAction* addEntry(QMenu* menu, const char* icon, const QString& text, CScrnSceneWidget::ESceneAction what,
+                  qint64 sceneID, qint64 groupID)
+{
+    QAction* action = menu->addAction(QIcon(QString::fromLatin1(icon)), text);
+    action->setData(QVariantList{int(what), sceneID, groupID});
+    return action;
+}
+
+} // namespace
+
+CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
+    : QFrame(parent)
+    , m_pScrnData(pScrnData)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* tabBar = new QFrame(this);
+    tabBar->setObjectName(QStringLiteral("sceneTabBorder"));
+    tabBar->setStyleSheet(QStringLiteral(" QFrame#sceneTabBorder{  background-color: rgb(33, 35, 38);}"));
+    auto* tabLayout = new QHBoxLayout(tabBar);
+    tabLayout->setContentsMargins(0, 0, 0, 0);
+    tabLayout->setSpacing(0);
+    m_pSceneButton = new CTabButton(tabBar);
+    m_pSceneButton->setText(tr("场景"));
+    m_pSceneButton->setFixedHeight(32);
+    m_pSceneButton->setChecked(true);
+    m_pLoopButton = new CTabButton(tabBar);
+    m_pLoopButton->setText(tr("轮巡"));
+    m_pLoopButton->setFixedHeight(32);
+    tabLayout->addWidget(m_pSceneButton);
+    tabLayout->addWidget(m_pLoopButton);
+    layout->addWidget(tabBar);
+    layout->addSpacing(1);
+
+    m_pStackWidget = new StackedWidget(this);
+    m_pStackWidget->setObjectName(QStringLiteral("tabTopBorder"));
+    m_pStackWidget->setStyleSheet(QStringLiteral("StackedWidget#tabTopBorder{  background-color: rgb(54, 58, 64);}"));
+    m_pStackWidget->setContentsMargins(4, 4, 4, 3);
+    m_pTreeView = new CTreeView(m_pStackWidget);
+    m_pTreeView->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pSceneMode = new CSceneMode(pScrnData, this);
+    m_pTreeView->setModel(m_pSceneMode);
+    m_pLoopWidget = new CScrnLoopWidget(pScrnData, m_pStackWidget);
+    m_pStackWidget->addWidget(m_pTreeView);
+    m_pStackWidget->addWidget(m_pLoopWidget);
+    layout->addWidget(m_pStackWidget);
+
+    connect(m_pSceneButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
+    connect(m_pLoopButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
+    connect(m_pTreeView, &CTreeView::doubleClicked, this, &CScrnSceneWidget::onCurrentChanged);
+    connect(m_pTreeView, &CTreeView::customContextMenuRequested, this, &CScrnSceneWidget::sceneTreeMenu);
+    connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopStateChanged, this, [this] {
+        emit sigLoopStateChanged();
+        refreshTreeEnabled();
+    });
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::OnScrnLoopSync);
+    connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, this, &CScrnSceneWidget::OnScrnSceneSync);
+
+    switchToScene();
+    m_pScrnWidgetJob = std::make_unique<CScrnWidgetJob>(pScrnData);
+}
+
+CScrnSceneWidget::~CScrnSceneWidget() = default;
+
+bool CScrnSceneWidget::mayEdit() const
+{
+    return _handleRight && m_pScrnData && m_shownScrnID == m_pScrnData->getCurScrnID();
+}
+
+bool CScrnSceneWidget::loopRuns() const
+{
+    return m_pScrnData && m_pScrnData->getCurLoop(m_pScrnData->getCurScrnID()) != 0;
+}
+
+void CScrnSceneWidget::refreshTreeEnabled()
+{
+    m_pTreeView->setEnabled(!loopRuns() && _handleRight);
+}
+
+void CScrnSceneWidget::setEnableCtl(bool enable)
+{
+    _handleRight = enable;
+    m_pLoopWidget->SetHandleRight(enable);
+}
+
+void CScrnSceneWidget::updateSceneList()
+{
+    if (m_pScrnData)
+        m_shownScrnID = m_pScrnData->getCurScrnID();
+    if (m_pStackWidget->currentWidget() != m_pTreeView)
+        return;
+    m_pSceneMode->updateTreeMode();
+    m_pTreeView->setModel(m_pSceneMode);
+    m_pTreeView->expandAll();
+    refreshTreeEnabled();
+}
+
+void CScrnSceneWidget::updateLoopList()
+{
+    if (m_pScrnData)
+        m_shownScrnID = m_pScrnData->getCurScrnID();
+    if (m_pStackWidget->currentWidget() != m_pLoopWidget)
+        return;
+    m_pLoopWidget->updateLoopList();
+    m_pLoopWidget->updateLoopState();
+}
+
+void CScrnSceneWidget::switchToScene()
+{
+    m_pLoopButton->setChecked(false);
+    m_pSceneButton->setChecked(true);
+    m_pStackWidget->setCurrentWidget(m_pTreeView);
+    updateSceneList();
+}
+
+void CScrnSceneWidget::switchToLoop()
+{
+    m_pSceneButton->setChecked(false);
+    m_pLoopButton->setChecked(true);
+    m_pStackWidget->setCurrentWidget(m_pLoopWidget);
+    updateLoopList();
+}
+
+void CScrnSceneWidget::onClicked()
+{
+    if (sender() == m_pSceneButton)
+        switchToScene();
+    else if (sender() == m_pLoopButton)
+        switchToLoop();
+}
+
+void CScrnSceneWidget::onSaveScene()
+{
+    if (_handleRight)
+        rereadScenes();
+}
+
+void CScrnSceneWidget::rereadScenes()
+{
+    if (m_pScrnData)
+        m_pScrnWidgetJob->getScrnSceneList(m_pScrnData->getCurScrnID());
+}
+
+void CScrnSceneWidget::warn(const QString& text)
+{
+    CMessageDialog box(text, nullptr, e_warning);
+    box.exec();
+}
+
+void CScrnSceneWidget::onCurrentChanged(QModelIndex index)
+{
+    if (!mayEdit() || !index.isValid() || !index.parent().isValid())
+        return;
+    applyScene(index.data(ItemIdRole).toLongLong());
+}
+
+void CScrnSceneWidget::applyScene(qint64 sceneID)
+{
+    if (!mayEdit() || sceneID <= 0)
+        return;
+    const bool ok = m_pScrnWidgetJob->openScene(sceneID);
+    if (ok) {
+        emit sceneOpened(sceneID);
+        auto* toast = new ToastDialog(this);
+        toast->showTip(tr("调取成功"), e_suc, 0);
+    }
+    LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+}
+
+void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
+{
+    if (!mayEdit() || sceneID <= 0)
+        return;
+    const bool ok = m_pScrnWidgetJob->replaceSaveScene(sceneID);
+    LOG_OUTPUT(2, "Replace_Save_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+    if (ok) {
+        rereadScenes();
+        auto* toast = new ToastDialog(this);
+        toast->showTip(tr("保存成功"), e_suc, 0);
+    } else {
+        warn(tr("保存失败"));
+    }
+}
+
+void CScrnSceneWidget::onStopLoop()
+{
+    if (!mayEdit())
+        return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const qint64 loopID = m_pScrnData->getCurLoop(scrnID);
+    const bool sent = m_pScrnWidgetJob->setStartOpenLoop(scrnID, loopID, false);
+    if (sent) {
+        m_pScrnData->setCurLoop(scrnID, 0);
+        emit sigLoopStateChanged();
+        refreshTreeEnabled();
+    }
+    LOG_OUTPUT(2, "Loop_Close SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
+               (long long)loopID);
+    if (m_pStackWidget->currentWidget() == m_pLoopWidget)
+        m_pLoopWidget->updateLoopState();
+}
+
+QMenu* CScrnSceneWidget::buildSceneMenu(const QModelIndex& rowIndex)
+{
+    if (!mayEdit() || !rowIndex.isValid())
+        return nullptr;
+    const QModelIndex index = rowIndex.sibling(rowIndex.row(), 0);
+    const qint64 id = index.data(ItemIdRole).toLongLong();
+    QMenu* menu = plainMenu();
+    if (!index.parent().isValid()) {
+        if (id == 0) {
+            addEntry(menu, kNewGroupIcon, tr("新建分组"), e_newGroup, 0, 0);
+        } else {
+            addEntry(menu, kRenameIcon, tr("重命名"), e_renameGroup, 0, id);
+            addEntry(menu, kDeleteIcon, tr("删除"), e_deleteGroup, 0, id);
+        }
+        return menu;
+    }
+    const qint64 parentID = index.parent().data(ItemIdRole).toLongLong();
+    addEntry(menu, kCallIcon, tr("调取场景"), e_applyScene, id, 0);
+    addEntry(menu, kReplaceIcon, tr("覆盖保存"), e_replaceScene, id, 0);
+    if (parentID != 0) {
+        addEntry(menu, kRemoveGroupIcon, tr("移出分组"), e_removeFromGroup, id, parentID);
+    } else if (m_pSceneMode->sceneCanAddGroup(id)) {
+        QMenu* groups = plainMenu(menu);
+        groups->setTitle(tr("添加到分组"));
+        groups->setIcon(QIcon(QString::fromLatin1(kAddGroupIcon)));
+        for (const sSceneGroup& group : m_pScrnData->getScrnSceneGroup(m_pScrnData->getCurScrnID())) {
+            if (!CSceneMode::findSceneFromGroup(group.vSceneID, id)) {
+                QAction* entry = groups->addAction(QString::fromStdString(group.groupName));
+                entry->setData(QVariantList{int(e_addToGroup), id, group.groupID});
+            }
+        }
+        menu->addMenu(groups);
+    }
+    addEntry(menu, kRenameIcon, tr("重命名"), e_renameScene, id, 0);
+    addEntry(menu, kDeleteIcon, tr("删除"), e_deleteScene, id, 0);
+    return menu;
+}
+
+void CScrnSceneWidget::sceneTreeMenu(QPoint pos)
+{
+    if (!mayEdit())
+        return;
+    std::unique_ptr<QMenu> menu(buildSceneMenu(m_pTreeView->indexAt(pos)));
+    if (!menu)
+        return;
+    QAction* chosen = menu->exec(QCursor::pos());
+    runSceneAction(chosen);
+}
+
+void CScrnSceneWidget::runSceneAction(QAction* action)
+{
+    if (action == nullptr || !mayEdit())
+        return;
+    const QVariantList data = action->data().toList();
+    if (data.size() != 3)
+        return;
+    const qint64 sceneID = data[1].toLongLong();
+    const qint64 groupID = data[2].toLongLong();
+    switch (ESceneAction(data[0].toInt())) {
+    case e_newGroup:
+        newGroup();
+        break;
+    case e_renameGroup:
+        renameGroup(groupID);
+        break;
+    case e_deleteGroup:
+        deleteGroup(groupID);
+        break;
+    case e_applyScene:
+        applyScene(sceneID);
+        break;
+    case e_replaceScene:
+        replaceSaveScene(sceneID);
+        break;
+    case e_removeFromGroup:
+        removeFromGroup(sceneID, groupID);
+        break;
+    case e_addToGroup:
+        addToGroup(sceneID, groupID);
+        break;
+    case e_renameScene:
+        renameScene(sceneID);
+        break;
+    case e_deleteScene:
+        deleteScene(sceneID);
+        break;
+    }
+}
+
+void CScrnSceneWidget::newGroup()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    CNewGroupItemDlg dlg(tr("新建分组"), tr("分组名称"));
+    dlg.setNameList(m_pScrnData->getSceneGroupNameList(scrnID));
+    dlg.setDefaultName(tr("分组"));
+    if (dlg.exec() != 1)
+        return;
+    QString name = dlg.getNewName();
+    if (name.isEmpty())
+        name = tr("分组");
+    if (m_pScrnWidgetJob->newSceneGroup(name))
+        rereadScenes();
+    else
+        warn(tr("新建分组失败"));
+}
+
+void CScrnSceneWidget::renameGroup(qint64 groupID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QString current = m_pScrnData->getOneSceneGroupName(scrnID, groupID);
+    CNewGroupItemDlg dlg(tr("重命名"), tr("分组名称"));
+    dlg.setNameList(m_pScrnData->getSceneGroupNameList(scrnID));
+    dlg.setCurName(current);
+    if (dlg.exec() != 1)
+        return;
+    const QString name = dlg.getNewName();
+    if (name.isEmpty() || name == current)
+        return;
+    if (m_pScrnWidgetJob->renameSceneGroup(groupID, name))
+        rereadScenes();
+    else
+        warn(tr("场景分组重命名失败"));
+}
+
+void CScrnSceneWidget::deleteGroup(qint64 groupID)
+{
+    CDeleteConfirmDlg dlg(tr("删除分组"), tr("是否删除所选分组?"));
+    if (dlg.exec() != 1)
+        return;
+    if (m_pScrnWidgetJob->deleteSceneGroup(groupID))
+        rereadScenes();
+    else
+        warn(tr("删除分组失败"));
+}
+
+void CScrnSceneWidget::addToGroup(qint64 sceneID, qint64 groupID)
+{
+    if (m_pScrnWidgetJob->addSceneToGroup(sceneID, groupID))
+        rereadScenes();
+    else
+        warn(tr("添加到分组失败"));
+}
+
+void CScrnSceneWidget::removeFromGroup(qint64 sceneID, qint64 groupID)
+{
+    if (m_pScrnWidgetJob->removeScenefromGroup(sceneID, groupID))
+        rereadScenes();
+    else
+        warn(tr("移出分组失败"));
+}
+
+void CScrnSceneWidget::renameScene(qint64 sceneID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QString current = m_pScrnData->getOneScrnSceneName(scrnID, sceneID);
+    CNewGroupItemDlg dlg(tr("重命名"), tr("场景名称"));
+    dlg.setNameList(m_pScrnData->getSceneNameList(scrnID));
+    dlg.setCurName(current);
+    if (dlg.exec() != 1)
+        return;
+    const QString name = dlg.getNewName();
+    if (name.isEmpty() || name == current)
+        return;
+    const bool ok = m_pScrnWidgetJob->renameScene(sceneID, name);
+    if (ok)
+        rereadScenes();
+    else
+        warn(tr("重命名失败"));
+    LOG_OUTPUT(2, "Scene_Rename SetRes: %d, sceneID: %lld, rename: %s", ok ? 1 : 0, (long long)sceneID,
+               name.toUtf8().constData());
+}
+
+void CScrnSceneWidget::deleteScene(qint64 sceneID)
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QStringList loops = m_pScrnData->GetLoopNameListFromScene(sceneID);
+    QString question;
+    if (!loops.isEmpty())
+        question = tr("包含此场景的轮巡有") + QStringLiteral(" : ") + loops.join(QStringLiteral("、")) + QStringLiteral("; \n");
+    question += tr("是否删除所选场景");
+    if (!loops.isEmpty())
+        question += tr("以及上述轮巡");
+    CDeleteConfirmDlg dlg(tr("删除场景"), question);
+    if (dlg.exec() != 1)
+        return;
+
+    bool ok = m_pScrnWidgetJob->deleteScene(sceneID);
+    if (ok)
+        rereadScenes();
+    if (ok && !loops.isEmpty()) {
+        // Loops saved by another client since the last read must survive:
+        // the list sent back is the manager's current one without the preset's loops.
+        ok = m_pScrnWidgetJob->getScrnLoopList(scrnID, true)
+             && (m_pScrnData->GetLoopNameListFromScene(sceneID).isEmpty()
+                 || m_pScrnWidgetJob->DeleteContainThisSceneLoop(sceneID));
+        if (ok)
+            m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
+    }
+    if (!ok)
+        warn(tr("删除失败"));
+    LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+}
+
+void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
+{
+    if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
+        return;
+    auto* toast = new ToastDialog(this);
+    toast->showTip(tr("场景已被修改"), e_tip, 0);
+    rereadScenes();
+    if (cmd == kSceneApplied)
+        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
+{
+    if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
+        return;
+    auto* toast = new ToastDialog(this);
+    toast->showTip(tr("轮巡已被修改"), e_tip, 0);
+    // The reply carries the running loop; the page refreshes this panel when
+    // it arrives (not awaited: the GUI thread keeps running meanwhile).
+    m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnSceneWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->ignore();
+    QWidget::mouseReleaseEvent(event);
+}

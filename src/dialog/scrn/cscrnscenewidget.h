@@ -1,0 +1,104 @@
+#pragma once
+// The right-hand panel of the workspace page: the preset tree of the current
+// screen group with its preset groups (apply, overwrite, rename, delete,
+// group), and the loops tab. It answers the manager's pushes about presets
+// and loops of the current screen group while it is visible.
+
+#include <QFrame>
+#include <QModelIndex>
+#include <QPoint>
+
+#include <memory>
+
+class CScrnLoopWidget;
+class CScrnWidgetData;
+class CScrnWidgetJob;
+class CSceneMode;
+class CTabButton;
+class CTreeView;
+class QAction;
+class QMenu;
+class StackedWidget;
+
+class CScrnSceneWidget : public QFrame
+{
+    Q_OBJECT
+public:
+    // What a context-menu entry does (the entry's data).
+    enum ESceneAction {
+        e_newGroup = 0,
+        e_renameGroup,
+        e_deleteGroup,
+        e_applyScene,
+        e_replaceScene,
+        e_removeFromGroup,
+        e_addToGroup,
+        e_renameScene,
+        e_deleteScene,
+    };
+
+    CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
+    ~CScrnSceneWidget() override;
+
+    void setEnableCtl(bool enable);
+    void onSaveScene();
+    void updateSceneList();
+    void updateLoopList();
+    void onStopLoop();
+    void switchToScene();
+    void switchToLoop();
+    void applyScene(qint64 sceneID);
+    void replaceSaveScene(qint64 sceneID);
+
+    // The context menu of a tree row (none for no row or without the right);
+    // the caller owns it. The chosen entry is carried out by runSceneAction.
+    QMenu* buildSceneMenu(const QModelIndex& index);
+    void runSceneAction(QAction* action);
+
+    CTreeView* treeView() const { return m_pTreeView; }
+    CSceneMode* sceneModel() const { return m_pSceneMode; }
+    CScrnLoopWidget* loopWidget() const { return m_pLoopWidget; }
+    CTabButton* sceneButton() const { return m_pSceneButton; }
+    CTabButton* loopButton() const { return m_pLoopButton; }
+
+signals:
+    void sceneOpened(qint64 sceneID);
+    void sigLoopStateChanged();
+
+public slots:
+    void onClicked();
+    void sceneTreeMenu(QPoint pos);
+    void onCurrentChanged(QModelIndex index);
+    void OnScrnLoopSync(qint64 scrnID);
+    void OnScrnSceneSync(qint64 scrnID, int cmd);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    // Edits act on the screen group the panel was last refreshed for: between
+    // a switch and its reply the model already names the next one.
+    bool mayEdit() const;
+    bool loopRuns() const;
+    void refreshTreeEnabled();
+    void rereadScenes();
+    void warn(const QString& text);
+    void newGroup();
+    void renameGroup(qint64 groupID);
+    void deleteGroup(qint64 groupID);
+    void addToGroup(qint64 sceneID, qint64 groupID);
+    void removeFromGroup(qint64 sceneID, qint64 groupID);
+    void renameScene(qint64 sceneID);
+    void deleteScene(qint64 sceneID);
+
+    StackedWidget* m_pStackWidget = nullptr;
+    CSceneMode* m_pSceneMode = nullptr;
+    CTreeView* m_pTreeView = nullptr;
+    CScrnLoopWidget* m_pLoopWidget = nullptr;
+    CTabButton* m_pSceneButton = nullptr;
+    CTabButton* m_pLoopButton = nullptr;
+    CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
+    bool _handleRight = false;
+    qint64 m_shownScrnID = 0;
+};

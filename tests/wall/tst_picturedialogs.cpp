@@ -1,0 +1,655 @@
+// The two picture dialogs of the wall: the OSD editor (screen group and
+// signal logo) and the background-picture editor. Widgets are driven
+// directly; requests and picture packets go to the fake manager over real
+// sockets, and what it recorded and reassembled is checked.
+
+#include "core/cosdsetdlgdata.h"
+#include "core/cscrnbkpicdata.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/genmd5.h"
+#include "dialog/customUI/cprogressdialog.h"
+#include "dialog/mainwindow.h"
+#include "dialog/scrn/cbkimgitem.h"
+#include "dialog/scrn/cscrnosdpreviewwidget.h"
+#include "dialog/scrn/scrndialog/backgroundpiclabel.h"
+#include "dialog/scrn/scrndialog/cbgpicsetdlg.h"
+#include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
+#include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
+#include "dialog/scrn/scrndialog/osdfontparamwidget.h"
+#include "dialog/signalList/csignalrenderwidget.h"
+#include "emissioncounter.h"
+#include "fakemanagerprocess.h"
+#include "job/picsendjob.h"
+#include "modalanswerer.h"
+#include "observer/cscrnbgpicsetwidgetobserver.h"
+#include "sender/csender.h"
+#include "testlink.h"
+#include "toastprobe.h"
+#include "ui/clineedit.h"
+
+#include <QBuffer>
+#include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+constexpr qint64 kScrn = 4101;
+constexpr qint64 kSignal = 4201;
+
+QByteArray pngOf(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QByteArray plainPng(int width, int height, QColor colour = Qt::darkCyan)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    return pngOf(image);
+}
+
+// A picture that does not compress much: several packets.
+QByteArray noisyPng(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    quint32 state = 12345;
+    for (int y = 0; y < qMin(height, 240); ++y) {
+        for (int x = 0; x < qMin(width, 240); ++x) {
+            state = state * 1103515245u + 12345u;
+            image.setPixel(x, y, state | 0xFF000000u);
+        }
+    }
+    return pngOf(image);
+}
+
+QJsonObject picture(FakeManagerProcess& manager, qint64 id, int picFunc, bool withBytes = false)
+{
+    const QJsonObject answer = manager.command(QStringLiteral("pictures"), {{QStringLiteral("withBytes"), withBytes}});
+    for (const QJsonValue& value : answer.value(QStringLiteral("pictures")).toArray()) {
+        const QJsonObject pic = value.toObject();
+        if (pic.value("id").toVariant().toLongLong() == id && pic.value("picFunc").toInt() == picFunc)
+            return pic;
+    }
+    return QJsonObject();
+}
+
+QJsonObject screenRecord(int width, int height)
+{
+    return QJsonObject{{"scrnID", double(kScrn)}, {"scrnName", "Hall"}, {"width", width}, {"height", height}};
+}
+
+QJsonObject backPicRecord(int index, const QByteArray& png)
+{
+    return QJsonObject{{"scrnID", double(kScrn)},
+                       {"fileName", QStringLiteral("pic%1").arg(index)},
+                       {"md5", QString::fromStdString(genMD5(png)) + QString::number(index)},
+                       {"buf", QString::fromLatin1(png.toBase64())},
+                       {"showType", index % 3}};
+}
+
+} // namespace
+
+class tst_PictureDialogs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    // OSD editor
+    void newGroupOsdApplied();
+    void applyFailureWarns_data();
+    void applyFailureWarns();
+    void signalLogo_data();
+    void signalLogo();
+    void picturePick_data();
+    void picturePick();
+    void shownRecordKeepsItsFamily();
+    void previewScaleAndTiles();
+    void previewRequestsCollapse();
+
+    // Background pictures
+    void basemapUploadDelivered();
+    void guiStaysLiveThroughLargeUpload();
+    void tenTilesRefuseUpload();
+    void currentPictureKeptWhileEnabled();
+    void fitThenApply();
+    void refusedSwitchRestored();
+
+private:
+    bool loadInstallation(const QJsonObject& installation, const QJsonObject& tcp = QJsonObject());
+    void addScreen(int width, int height);
+    QString writeFile(const QString& name, const QByteArray& bytes);
+    QJsonObject waitForPicture(qint64 id, int picFunc, bool complete = true);
+
+    FakeManagerProcess m_manager;
+    QTemporaryDir m_dir;
+    std::unique_ptr<MainWindow> m_main; // the dialogs belong to it
+    std::unique_ptr<CScrnWidgetData> m_model;
+};
+
+void tst_PictureDialogs::initTestCase()
+{
+    // The manager keeps "Arial"; the installed metric twin draws it.
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+    m_main = std::make_unique<MainWindow>();
+    FakeManagerProcess::Options options;
+    options.udpPort = 17799; // where picture packets go
+    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
+    CSender& sender = CSender::getInstance();
+    QVERIFY(connectBareLink(sender, m_manager.tcpPort()));
+    QVERIFY(pointPictureChannelAtLoopback(sender));
+    QVERIFY(m_dir.isValid());
+}
+
+void tst_PictureDialogs::init()
+{
+    QVERIFY(m_manager.resetScenario());
+    QVERIFY(m_manager.clearFrames());
+    m_model = std::make_unique<CScrnWidgetData>();
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+}
+
+void tst_PictureDialogs::cleanup()
+{
+    closeToasts();
+    m_model.reset();
+}
+
+void tst_PictureDialogs::cleanupTestCase()
+{
+    m_main.reset();
+    takeShutdownRoad();
+}
+
+bool tst_PictureDialogs::loadInstallation(const QJsonObject& installation, const QJsonObject& tcp)
+{
+    QJsonObject scenario{{"installation", installation}};
+    if (!tcp.isEmpty())
+        scenario.insert("tcp", tcp);
+    return m_manager.loadScenario(scenario) && m_manager.clearFrames();
+}
+
+void tst_PictureDialogs::addScreen(int width, int height)
+{
+    sScrnBasicInfo info;
+    info.scrnID = kScrn;
+    info.width = width;
+    info.height = height;
+    m_model->addScrn(info);
+    m_model->setCurScrnID(kScrn);
+}
+
+QString tst_PictureDialogs::writeFile(const QString& name, const QByteArray& bytes)
+{
+    const QString path = m_dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+QJsonObject tst_PictureDialogs::waitForPicture(qint64 id, int picFunc, bool complete)
+{
+    QJsonObject pic;
+    QTest::qWaitFor(
+        [&] {
+            pic = picture(m_manager, id, picFunc, complete);
+            return !pic.isEmpty() && (!complete || pic.value("complete").toBool());
+        },
+        5000);
+    return pic;
+}
+
+// A group without an OSD: the defaults are shown and nothing is sent; OK
+// sends the record, then the text picture (1) and the background (2), both
+// white 1920 x 150 PNGs whose digests the record names.
+void tst_PictureDialogs::newGroupOsdApplied()
+{
+    addScreen(1920, 1080);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}},
+                             {{"1517", QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"delayMs", 400}}}}));
+    CScrnOSDSetDlg dlg(m_model.get());
+    QVERIFY(dlg.InitOSDParam(0));
+    const sOSDParam osd = *dlg.osdData()->GetOSDParamData();
+    QVERIFY(osd.osdID != 0);
+    QCOMPARE(osd.scrnID, kScrn);
+    QCOMPARE(osd.fontType, std::string("Arial"));
+    QCOMPARE(osd.fontSize, 128);
+    QCOMPARE(QSize(osd.w, osd.h), QSize(1920, 150));
+    QVERIFY(!osd.enable);
+    QCOMPARE(dlg.positionEdit(2)->text(), QStringLiteral("1920"));
+    QCOMPARE(dlg.osdMaxSize(), QSize(1904, 1064));
+    QTest::qWait(100);
+    QCOMPARE(m_manager.frameCount(-1, QStringLiteral("tcp")), 0);
+
+    dlg.onOK();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1517), 1, 5000);
+    const QJsonObject body = m_manager.bodies(1517).first();
+    QCOMPARE(body.keys().size(), 28);
+    QCOMPARE(body.value("fontColor").toDouble(), 4294901760.0);
+    QCOMPARE(body.value("osdID").toVariant().toLongLong(), osd.osdID);
+
+    const QJsonObject text = waitForPicture(osd.osdID, e_scrn_osd);
+    const QJsonObject back = waitForPicture(osd.osdID, e_scrn_osd_basemap);
+    const QList<QJsonObject> packets = m_manager.bodies(201, QStringLiteral("udp"));
+    QVERIFY(!packets.isEmpty());
+    QCOMPARE(packets.first().value("picFunc").toInt(), int(e_scrn_osd));
+    QCOMPARE(packets.last().value("picFunc").toInt(), int(e_scrn_osd_basemap));
+    for (const QJsonObject& packet : packets)
+        QCOMPARE(packet.value("id").toVariant().toLongLong(), osd.osdID);
+    const QPair<QJsonObject, QString> pictures[] = {{text, QStringLiteral("osdPicMD5")},
+                                                    {back, QStringLiteral("backPicMD5")}};
+    for (const auto& [pic, key] : pictures) {
+        QVERIFY2(pic.value("md5Matches").toBool(), qPrintable(key));
+        const QByteArray bytes = QByteArray::fromBase64(pic.value("bytes").toString().toLatin1());
+        QCOMPARE(QString::fromStdString(genMD5(bytes)), pic.value("md5").toString());
+        QCOMPARE(body.value(key).toString(), pic.value("md5").toString());
+        const QImage image = QImage::fromData(bytes, "PNG");
+        QCOMPARE(image.size(), QSize(1920, 150));
+        QCOMPARE(image.pixelColor(960, 75), QColor(Qt::white));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), 3000);
+}
+
+void tst_PictureDialogs::applyFailureWarns_data()
+{
+    QTest::addColumn<QJsonValue>("rule");
+    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 1}}}});
+    QTest::newRow("silence") << QJsonValue(QStringLiteral("noreply"));
+}
+
+// Every OK ends in a message: a refusal or no answer in time is a failure.
+void tst_PictureDialogs::applyFailureWarns()
+{
+    QFETCH(QJsonValue, rule);
+    addScreen(1920, 1080);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1517", rule}}));
+    CScrnOSDSetDlg dlg(m_model.get());
+    dlg.setSendTimeoutSeconds(0.3);
+    QVERIFY(dlg.InitOSDParam(0));
+    ModalAnswerer answerer;
+    dlg.onOK();
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("应用失败")), 3000);
+    QVERIFY(!toastTexts().contains(QStringLiteral("应用成功")));
+    QCOMPARE(answerer.messages().size(), 1);
+}
+
+void tst_PictureDialogs::signalLogo_data()
+{
+    QTest::addColumn<QJsonValue>("rule3012");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<bool>("applies");
+    QTest::newRow("unanswered") << QJsonValue(QStringLiteral("noreply")) << false << false << false;
+    QTest::newRow("refused: defaults applied")
+        << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 1}}}}) << false << true << true;
+    QTest::newRow("no logo: defaults applied") << QJsonValue() << false << true << true;
+    QTest::newRow("stored logo loaded") << QJsonValue() << true << true << false;
+}
+
+// Signal mode: only a manager's answer without a logo starts the automatic
+// first apply (3013, pictures 3 and 4 named by the signal), silently; a
+// stored logo is loaded, never overwritten; no answer keeps the dialog closed.
+void tst_PictureDialogs::signalLogo()
+{
+    QFETCH(QJsonValue, rule3012);
+    QFETCH(bool, stored);
+    QFETCH(bool, opens);
+    QFETCH(bool, applies);
+    QJsonObject tcp{{"3013", QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"delayMs", 400}}}};
+    if (!rule3012.isUndefined() && !rule3012.isNull())
+        tcp.insert("3012", rule3012);
+    QJsonObject installation;
+    if (stored)
+        installation.insert("signalOsds", QJsonArray{QJsonObject{{"signalID", double(kSignal)}, {"content", "LOGO"},
+                                                                  {"fontType", "Arial"}, {"enable", true}}});
+    QVERIFY(loadInstallation(installation, tcp));
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer answerer;
+    CScrnOSDSetDlg dlg(nullptr);
+    QCOMPARE(dlg.InitOSDParam(kSignal), opens);
+    if (!opens) {
+        QVERIFY(answerer.sawMessage(QStringLiteral("获取台标失败，请重新打开获取")));
+        QTest::qWait(300);
+        QCOMPARE(m_manager.frameCount(3013), 0);
+        return;
+    }
+    if (!applies) {
+        QTRY_VERIFY(dlg.isInit());
+        QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("LOGO"));
+        QTest::qWait(300);
+        QCOMPARE(m_manager.frameCount(3013), 0);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, 3000);
+    QCOMPARE(m_manager.bodies(3013).first().value("signalID").toVariant().toLongLong(), kSignal);
+    QVERIFY(waitForPicture(kSignal, e_signal_osd).value("md5Matches").toBool());
+    QVERIFY(waitForPicture(kSignal, e_signal_basemap).value("md5Matches").toBool());
+    QTRY_VERIFY(dlg.isInit());
+    QVERIFY(answerer.messages().isEmpty());
+    QVERIFY(toastTexts().isEmpty()); // the automatic apply is silent on success
+}
+
+void tst_PictureDialogs::picturePick_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("message"); // empty: taken
+    const QByteArray small = plainPng(64, 48);
+    QByteArray limit = small;
+    limit.append(QByteArray(OsdBackgParamWidget::PIC_LIMIT - small.size(), '\0'));
+    QTest::newRow("2 MiB exactly") << limit << QString();
+    QTest::newRow("one byte more") << (limit + QByteArray(1, '\0')) << QStringLiteral("背景图片大小不超过2M");
+    QTest::newRow("text named png") << QByteArray("not a picture at all") << QStringLiteral("图片无法读取");
+    QTest::newRow("8193 wide") << plainPng(8193, 1) << QStringLiteral("背景图片宽/高不超过8192");
+    QTest::newRow("good picture") << small << QString();
+}
+
+// A picked background picture is checked by size, content and header
+// before anything is stored; a taken one is named by the digest of its bytes.
+void tst_PictureDialogs::picturePick()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, message);
+    const QString path = writeFile(QStringLiteral("pick.png"), bytes);
+    COSDSetDlgData data;
+    OsdBackgParamWidget panel(&data);
+    ModalAnswerer answerer;
+    QSignalSpy changed(&panel, &OsdBackgParamWidget::SigBackgParamChanged);
+    QCOMPARE(panel.takePictureFile(path), message.isEmpty());
+    if (!message.isEmpty()) {
+        QVERIFY2(answerer.sawMessage(message), qPrintable(answerer.messages().join('|')));
+        QVERIFY(data.GetOSDParamData()->backPicMD5.empty());
+        QVERIFY(data.GetOSDBackgData()->empty());
+        QCOMPARE(changed.count(), 0);
+        return;
+    }
+    QCOMPARE(data.GetOSDParamData()->backPicMD5, genMD5(bytes));
+    QCOMPARE(data.GetOSDParamData()->backPicName, std::string("pick"));
+    QCOMPARE(*data.GetOSDBackgData(), bytes.toBase64().toStdString());
+    QVERIFY(panel.pictureBox()->hasPicture());
+    QCOMPARE(changed.count(), 1);
+}
+
+// Showing a record never rewrites its family, though the combo shows the
+// installed twin; a size out of range is shown clamped and stored so.
+void tst_PictureDialogs::shownRecordKeepsItsFamily()
+{
+    sOSDParam osd;
+    osd.fontType = "Arial";
+    osd.fontSize = 300;
+    osd.alignType = (1 << e_align_right) | (1 << e_align_vcenter);
+    OsdFontParamWidget panel(&osd);
+    panel.InitOSDFontParam();
+    QCOMPARE(osd.fontType, std::string("Arial"));
+    QCOMPARE(osd.fontSize, 256);
+    QVERIFY(panel.alignButton(e_align_right)->isChecked());
+    QVERIFY(panel.alignButton(e_align_vcenter)->isChecked());
+    QTest::mouseClick(panel.alignButton(e_align_left), Qt::LeftButton);
+    QCOMPARE(osd.alignType, (1 << e_align_left) | (1 << e_align_vcenter));
+}
+
+// The wall is scaled to fit, never enlarged; a window becomes a tile at its
+// scaled place, and refreshing keeps one tile per window.
+void tst_PictureDialogs::previewScaleAndTiles()
+{
+    addScreen(1920, 1080);
+    sScrnWnd wnd;
+    wnd.wndID = 1;
+    wnd.signalID = 0;
+    wnd.curPos = QRectF(960, 540, 960, 540);
+    m_model->addScrnWnd(kScrn, wnd);
+    COSDSetDlgData data;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    preview.InitRenderParam(false);
+    preview.InitRenderParam(false);
+    QCOMPARE(preview.tiles().size(), 1);
+    QCOMPARE(preview.tiles().first()->geometry(), QRect(187, 105, 187, 105));
+    QCOMPARE(preview.scrnRectWidget()->size(), QSize(374, 210));
+    QVERIFY(!preview.osdLayer());
+
+    CScrnWidgetData small;
+    sScrnBasicInfo info;
+    info.scrnID = kScrn;
+    info.width = 200;
+    info.height = 100;
+    small.addScrn(info);
+    small.setCurScrnID(kScrn);
+    CScrnOSDPreviewWidget oneToOne(&small, &data);
+    oneToOne.setFixedSize(374, 266);
+    oneToOne.InitRenderParam(false);
+    QCOMPARE(oneToOne.scale(), 1.0);
+    QCOMPARE(oneToOne.scrnRectWidget()->size(), QSize(200, 100));
+}
+
+// Text scrolling over a still background asks for two pictures, anything
+// else for one; requests made while the renderer works collapse to the newest.
+void tst_PictureDialogs::previewRequestsCollapse()
+{
+    addScreen(1920, 1080);
+    COSDSetDlgData data;
+    data.GetOSDParamData()->bAnimate = true;
+    data.GetOSDParamData()->backScroll = 0;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    QSignalSpy back(&preview, &CScrnOSDPreviewWidget::sigGetBackClrPmp);
+    QSignalSpy text(&preview, &CScrnOSDPreviewWidget::sigGetOSDPmp);
+    QSignalSpy whole(&preview, &CScrnOSDPreviewWidget::sigGetOSDBackPmp);
+    preview.InitRenderParam(true);
+    QVERIFY(preview.osdLayer());
+    QCOMPARE(back.count(), 1);
+    QCOMPARE(text.count(), 1);
+    QCOMPARE(whole.count(), 0);
+
+    data.GetOSDParamData()->bAnimate = false;
+    for (int i = 0; i < 5; ++i) {
+        data.GetOSDParamData()->content = std::to_string(i);
+        preview.updateOSDParam();
+    }
+    // The first answers free the renderer: only the newest record follows.
+    QTRY_COMPARE(whole.count(), 1);
+    QCOMPARE(whole.first().first().value<sOSDParam>().content, std::string("4"));
+    QTest::qWait(100);
+    QCOMPARE(preview.renderRequests(), 2);
+    preview.setOSDEanble(false);
+    QVERIFY(!preview.osdLayer());
+}
+
+// a.b.png is announced under "a.b" with its size; the query, the
+// announcement and the packets share one digest; a lost packet is served
+// again on request; the manager reassembles exactly the file.
+void tst_PictureDialogs::basemapUploadDelivered()
+{
+    addScreen(1920, 1080);
+    const QByteArray bytes = noisyPng(1920, 1080);
+    const QString path = writeFile(QStringLiteral("a.b.png"), bytes);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1527", "noreply"}}));
+    const int packCount = PicSendJob::packCount(bytes.toBase64().size());
+    QVERIFY(packCount > 2);
+    QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
+                         {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", QJsonArray{1}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop()); // the (empty) list is in
+    EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
+    dlg.uploadFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, 5000);
+    const QString md5 = QString::fromStdString(genMD5(bytes));
+    const QJsonObject query = m_manager.bodies(1528).first();
+    QCOMPARE(query.value("fileName").toString(), QStringLiteral("a.b"));
+    QCOMPARE(query.value("md5").toString(), md5);
+    const QJsonObject announce = m_manager.bodies(1527).first();
+    for (const auto& [key, value] : {QPair<QString, QJsonValue>{"fileName", "a.b"}, {"format", 0}, {"width", 1920},
+                                     {"height", 1080}, {"md5", md5}})
+        QCOMPARE(announce.value(key), value);
+    QCOMPARE(announce.value("scrnID").toVariant().toLongLong(), kScrn);
+
+    QVERIFY(sent.waitFor(1));
+    QTRY_COMPARE(picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray(), QJsonArray{1});
+    QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap));
+    const QJsonObject pic = waitForPicture(kScrn, e_scrn_basemap);
+    QVERIFY(pic.value("md5Matches").toBool());
+    QCOMPARE(pic.value("md5").toString(), md5);
+    QCOMPARE(pic.value("bytes").toString().toLatin1(), bytes.toBase64());
+
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    QVERIFY(m_manager.sendFrame(11527, QJsonObject{{"res", 0}}));
+    QVERIFY(handled.wait(3000));
+    QCOMPARE(handled.first().first().toBool(), true);
+    QCOMPARE(dlg.tiles().size(), size_t(1));
+    QCOMPARE(dlg.tiles().front()->getName(), std::string("a.b"));
+    QCOMPARE(QString::fromStdString(dlg.tiles().front()->getMD5()), md5);
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+}
+
+// A 20 MiB picture is read, digested and streamed off the GUI thread: a
+// GUI timer keeps firing all along.
+void tst_PictureDialogs::guiStaysLiveThroughLargeUpload()
+{
+    addScreen(1920, 1080);
+    QByteArray bytes = plainPng(800, 600);
+    bytes.append(QByteArray(CBgPicSetDlg::PIC_LIMIT - bytes.size(), '\x5a'));
+    const QString path = writeFile(QStringLiteral("large.png"), bytes);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1527", "noreply"}}));
+    // One packet lost keeps the manager from digesting 20 MiB (slow in Python).
+    QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
+                         {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", QJsonArray{0}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
+
+    QElapsedTimer clock;
+    qint64 last = 0;
+    qint64 widestGapMs = 0;
+    QTimer tick;
+    tick.setInterval(10);
+    connect(&tick, &QTimer::timeout, this, [&] {
+        widestGapMs = qMax(widestGapMs, clock.elapsed() - last);
+        last = clock.elapsed();
+    });
+    clock.start();
+    tick.start();
+    dlg.uploadFile(path);
+    QVERIFY(sent.waitFor(1, 20000));
+    tick.stop();
+    QCOMPARE(m_manager.frameCount(1527), 1);
+    QVERIFY2(widestGapMs <= 100, qPrintable(QString::number(widestGapMs)));
+}
+
+// Ten tiles are the most: the tip comes before any file dialog.
+void tst_PictureDialogs::tenTilesRefuseUpload()
+{
+    addScreen(1920, 1080);
+    QJsonArray pictures;
+    const QByteArray png = plainPng(320, 180);
+    for (int i = 0; i < 10; ++i)
+        pictures.append(backPicRecord(i, png));
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE(dlg.tiles().size(), size_t(10));
+    ModalAnswerer answerer;
+    QMetaObject::invokeMethod(&dlg, "onUploadBkPic");
+    QVERIFY(answerer.sawMessage(QStringLiteral("上传底图已到达上限10")));
+    QCOMPARE(answerer.fileDialogsSeen(), 0);
+}
+
+// While the background picture is on, the wall's current picture cannot be
+// deleted (nothing is sent); another one can.
+void tst_PictureDialogs::currentPictureKeptWhileEnabled()
+{
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180);
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png), backPicRecord(2, png)};
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
+    m_model->setScrnBgpicEnable(kScrn, true);
+    sPicInfo current;
+    current.fileName = "pic0";
+    current.md5 = pictures[0].toObject().value("md5").toString().toStdString();
+    m_model->setScrnCurScrnBgpic(current);
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE(dlg.tiles().size(), size_t(3));
+    QVERIFY(dlg.tiles()[0]->isChecked()); // the current picture is selected
+    ModalAnswerer answerer;
+    QMetaObject::invokeMethod(&dlg, "onDeleteBkImgWidget", Q_ARG(CBkImgItem*, dlg.tiles()[0]));
+    QVERIFY(answerer.sawMessage(QStringLiteral("当前底图应用中，不允许被删除")));
+    QCOMPARE(m_manager.frameCount(1529), 0);
+    QMetaObject::invokeMethod(&dlg, "onDeleteBkImgWidget", Q_ARG(CBkImgItem*, dlg.tiles()[2]));
+    QCOMPARE(m_manager.frameCount(1529), 1);
+    QCOMPARE(dlg.tiles().size(), size_t(2));
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("删除成功")));
+}
+
+// Pressing a tile shows its fit; "平铺" then OK sends the fit list (that
+// picture 2, the others unchanged) and then the choice.
+void tst_PictureDialogs::fitThenApply()
+{
+    addScreen(1920, 1080);
+    m_model->setScrnBgpicEnable(kScrn, true);
+    const QByteArray png = plainPng(320, 180);
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png), backPicRecord(3, png)};
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE(dlg.tiles().size(), size_t(3));
+    QTest::mousePress(dlg.tiles()[1], Qt::LeftButton);
+    QVERIFY(dlg.tiles()[1]->isChecked());
+    QVERIFY(dlg.fitButton(e_show_src)->isChecked()); // stored fit of pic1
+    dlg.fitButton(e_show_tile)->click();
+    dlg.onOK();
+    QTRY_COMPARE(m_manager.frameCount(1539), 1);
+    const QList<QJsonObject> frames = m_manager.frames();
+    int at1540 = -1;
+    int at1539 = -1;
+    for (int i = 0; i < frames.size(); ++i) {
+        if (frames[i].value("code").toInt() == 1540)
+            at1540 = i;
+        if (frames[i].value("code").toInt() == 1539)
+            at1539 = i;
+    }
+    QVERIFY(at1540 >= 0 && at1540 < at1539);
+    const QJsonArray types = frames[at1540].value("body").toObject().value("picShowType").toArray();
+    QCOMPARE(types.size(), 3);
+    const int expected[] = {0, e_show_tile, 0};
+    for (int i = 0; i < 3; ++i) {
+        QCOMPARE(types[i].toObject().value("MD5").toString(), pictures[i].toObject().value("md5").toString());
+        QCOMPARE(types[i].toObject().value("showType").toInt(), expected[i]);
+    }
+    QCOMPARE(frames[at1539].value("body").toObject().value("MD5").toString(),
+             pictures[1].toObject().value("md5").toString());
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("应用成功")));
+}
+
+// A refused switch is told and undone on screen, with nothing more sent.
+void tst_PictureDialogs::refusedSwitchRestored()
+{
+    addScreen(1920, 1080);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}},
+                             {{"1541", QJsonObject{{"reply", QJsonObject{{"res", 1}}}}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    auto* box = dlg.findChild<QCheckBox*>();
+    QVERIFY(box && !box->isChecked());
+    ModalAnswerer answerer;
+    box->setChecked(true);
+    QVERIFY(answerer.sawMessage(QStringLiteral("底图启用设置失败")));
+    QVERIFY(!box->isChecked());
+    QTest::qWait(100);
+    QCOMPARE(m_manager.frameCount(1541), 1);
+    QCOMPARE(m_manager.frameCount(1543), 0);
+}
+
+QTEST_MAIN(tst_PictureDialogs)
+#include "tst_picturedialogs.moc"

@@ -443,11 +443,15 @@ void tst_ptzpanel::refusedAccountLogsInAndSaves()
     QCOMPARE(saved.value("password").toString(), QStringLiteral("cam12345"));
 
     // Neither password reaches the log.
-    CLogger::getInstance()->logger()->flush();
-    QFile log(m_home.path() + QStringLiteral("/ptz.log"));
-    QVERIFY(log.open(QIODevice::ReadOnly));
-    const QByteArray text = log.readAll();
-    QVERIFY(text.contains("Onvif_Ipc_Ctrl_Login_Success"));
+    // The log is written asynchronously: wait for the login's line.
+    QByteArray text;
+    QTRY_VERIFY_WITH_TIMEOUT(([this, &text] {
+                                 CLogger::getInstance()->logger()->flush();
+                                 QFile log(m_home.path() + QStringLiteral("/ptz.log"));
+                                 text = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+                                 return text.contains("Onvif_Ipc_Ctrl_Login_Success");
+                             }()),
+                             5000);
     QVERIFY(!text.contains("cam12345"));
     QVERIFY(!text.contains("cam0000"));
 }

@@ -3,6 +3,8 @@
 # 1080p H.264 clip, serves it over RTSP on 127.0.0.1 and runs
 # build/bench/canvasbench (16 windows on a private Xvfb) on it.
 #   bench/canvas.sh [SECONDS]
+# BENCH_WRAP puts a profiler in front of the benchmark, e.g.
+#   BENCH_WRAP="perf record -g -o /tmp/canvas.perf" bench/canvas.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -25,5 +27,5 @@ as_root=()
     server=$!
     trap "kill $server 2>/dev/null || true" EXIT
     read -r _ port <"$2/ready"
-    build/bench/canvasbench "rtsp://127.0.0.1:$port/clip" "$3"
-' bash "$clip" "$work" "$seconds"
+    $4 build/bench/canvasbench "rtsp://127.0.0.1:$port/clip" "$3"
+' bash "$clip" "$work" "$seconds" "${BENCH_WRAP:-}"

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
@@ -62,8 +63,18 @@ double decodeOnlyCpu(const QString& url, int n, int seconds)
     return cpuSeconds(RUSAGE_CHILDREN) - before;
 }
 
+// The calling thread's CPU time.
+qint64 threadCpuNs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 // Times every event the GUI thread handles (outermost dispatch only) and
-// files the busy time under the render tick it falls in.
+// files the busy time under the render tick it falls in. Busy time is wall
+// time and includes waits for the GL driver's threads; the thread's CPU time
+// is kept beside it.
 class TimedApplication : public QApplication
 {
 public:
@@ -79,8 +90,10 @@ public:
                                     && event->type() == QEvent::UpdateRequest;
         QElapsedTimer busy;
         busy.start();
+        const qint64 cpuBefore = threadCpuNs();
         const bool handled = dispatch(receiver, event);
         const qint64 ns = busy.nsecsElapsed();
+        m_cpuNs += threadCpuNs() - cpuBefore;
         const qint64 tick = m_clock.elapsed() / kTickMs;
         if (tick >= 0 && tick < qint64(m_busyNs.size())) {
             m_busyNs[size_t(tick)] += ns;
@@ -102,6 +115,7 @@ public:
     const std::vector<qint64>& busyNs() const { return m_busyNs; }
     qint64 itemNs() const { return m_itemNs; }
     qint64 windowNs() const { return m_windowNs; }
+    qint64 cpuNs() const { return m_cpuNs; }
 
 private:
     bool dispatch(QObject* receiver, QEvent* event)
@@ -117,6 +131,7 @@ private:
     std::vector<qint64> m_busyNs;
     qint64 m_itemNs = 0;
     qint64 m_windowNs = 0;
+    qint64 m_cpuNs = 0;
 };
 
 } // namespace
@@ -203,6 +218,7 @@ int main(int argc, char** argv)
     const double ticks = busy.empty() ? 1.0 : double(busy.size());
     std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", app.itemNs() / 1e6 / ticks,
                 app.windowNs() / 1e6 / ticks);
+    std::printf("GUI thread CPU per tick: mean %.2f ms\n", app.cpuNs() / 1e6 / ticks);
     std::printf("CPU per stream: canvas %.1f %% of a core, decode only %.1f %% (ratio %.2f)\n",
                 100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows,
                 decodeCpu > 0 ? previewCpu / decodeCpu : 0.0);

@@ -2,6 +2,213 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CScrnGroupPaintWidget</name>
+    <message>
+        <source>屏组管理</source>
+        <translation>Video wall</translation>
+    </message>
+    <message>
+        <source>请在下方新增或选择屏组进行配置</source>
+        <translation>Please add or select a screen group below for configuration.</translation>
+    </message>
+    <message>
+        <source>新建屏组</source>
+        <translation>New screen group</translation>
+    </message>
+    <message>
+        <source>设置</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+</context>
+<context>
+    <name>CSeatGridPaintWidget</name>
+    <message>
+        <source>未设置</source>
+        <translation>Not set</translation>
+    </message>
+    <message>
+        <source>删除绑定节点</source>
+        <translation>Delete binding node</translation>
+    </message>
+    <message>
+        <source>是否删除所选绑定节点?</source>
+        <translation>Do you want to delete the selected binding node?</translation>
+    </message>
+</context>
+<context>
+    <name>CSeatLayoutWidget</name>
+    <message>
+        <source>从右侧输出节点列表选择节点拖入此绑定</source>
+        <translation>Drag a node from Output nodes on the right to this area for binding.</translation>
+    </message>
+    <message>
+        <source>常用布局模板</source>
+        <translation>Layout</translation>
+    </message>
+    <message>
+        <source>清空坐席</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>保存坐席</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>CSeatSettingsWidget</name>
+    <message>
+        <source>坐席列表</source>
+        <translation>KVM workstations</translation>
+    </message>
+    <message>
+        <source>输出节点列表</source>
+        <translation>Output nodes</translation>
+    </message>
+    <message>
+        <source>坐席数据已被修改</source>
+        <translation>KVM workstation data has been modified.</translation>
+    </message>
+    <message>
+        <source>坐席最大数量为 %1</source>
+        <translation>You can add up to %1 KVM workstations.</translation>
+    </message>
+    <message>
+        <source>新建坐席</source>
+        <translation>New KVM workstation</translation>
+    </message>
+    <message>
+        <source>坐席名称</source>
+        <translation>KVM workstation name</translation>
+    </message>
+    <message>
+        <source>坐席</source>
+        <translation>WKS</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除坐席</source>
+        <translation>Delete KVM workstation</translation>
+    </message>
+    <message>
+        <source>是否删除所选坐席?</source>
+        <translation>Do you want to delete the selected KVM workstation?</translation>
+    </message>
+    <message>
+        <source>坐席正在通话中，删除坐席失败</source>
+        <translation>Failed to delete KVM workstation. The KVM workstation is currently on a call.</translation>
+    </message>
+    <message>
+        <source>删除坐席失败</source>
+        <translation>Failed to delete KVM workstation.</translation>
+    </message>
+    <message>
+        <source>清空坐席</source>
+        <translation>Clear KVM workstation</translation>
+    </message>
+    <message>
+        <source>是否清空所选坐席下所有节点?</source>
+        <translation>Do you want to clear all nodes of the selected KVM workstation?</translation>
+    </message>
+    <message>
+        <source>当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置</source>
+        <translation>No nodes are configured on the main screen (primary screen) of the current KVM workstation. Please configure nodes and save your changes.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+</context>
+<context>
+    <name>CSpliceSettingsWidget</name>
+    <message>
+        <source>输出节点列表</source>
+        <translation>Output nodes</translation>
+    </message>
+    <message>
+        <source>拼接数据已被修改</source>
+        <translation>Splicing data has been modified.</translation>
+    </message>
+    <message>
+        <source>屏组最大数量为 %1</source>
+        <translation>You can add up to %1 screen groups.</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>屏组名称</source>
+        <translation>Screen group name</translation>
+    </message>
+    <message>
+        <source>重命名成功</source>
+        <translation>Renamed successfully.</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Delete video wall</translation>
+    </message>
+    <message>
+        <source>确认删除所选屏组?</source>
+        <translation>Are you sure you want to delete the selected screen group?</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>屏组名称已被使用</source>
+        <translation>Screen group name already exists.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建失败</source>
+        <translation>Creation failed.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>新建成功</source>
+        <translation>Created successfully.</translation>
+    </message>
+</context>
+<context>
     <name>QObject</name>
     <message>
         <source>Korvane</source>

@@ -132,6 +132,17 @@ bool readNodeInfo(const QMimeData& mime, sDragInfo& info)
     return mime.hasFormat(kNodeDrag) && parseNodeInfo(mime.data(kNodeDrag), info);
 }
 
+bool readNodeId(const QMimeData& mime, qint64& id)
+{
+    if (!mime.hasFormat(kNodeDrag))
+        return false;
+    const QByteArray bytes = mime.data(kNodeDrag);
+    if (bytes.size() < int(sizeof(qint64)))
+        return false;
+    id = qFromLittleEndian<qint64>(reinterpret_cast<const uchar*>(bytes.constData()));
+    return true;
+}
+
 bool readAudioBind(const QMimeData& mime, qint64& audioEncoderID)
 {
     return mime.hasFormat(kAudioBind) && parseDecimal(mime.data(kAudioBind), audioEncoderID);

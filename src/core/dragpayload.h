@@ -62,6 +62,9 @@ bool readSignalText(const QMimeData& mime, qint64& id);
 bool readSignalRecord(const QMimeData& mime, qint64& id);
 bool readSize(const QMimeData& mime, int& widthPx);
 bool readNodeInfo(const QMimeData& mime, sDragInfo& info);
+// Only the node id of a "nodeDrag" payload: its first 8 bytes (the seat grid
+// reads no more); false when the format is absent or shorter than that.
+bool readNodeId(const QMimeData& mime, qint64& id);
 bool readAudioBind(const QMimeData& mime, qint64& audioEncoderID);
 
 } // namespace DragPayload

@@ -129,8 +129,8 @@ void CGLWidgetBase::paintGL()
         m_vbo.bind();
         setAttributes();
     }
+    // No glFlush: the widget flushes once when the window composes it.
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
-    glFlush();
     if (m_vao.isCreated()) {
         m_vao.release();
     } else {

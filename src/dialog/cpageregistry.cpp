@@ -11,6 +11,8 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
+#include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
+#include "dialog/systemsetting/seatmanage/cseatsettingswidget.h"
 #include "scrn/cscrnctrlwidget.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
 
@@ -83,9 +85,19 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                          [page](bool on) { page->setEnableCtl(on); }, {}, {}, {}});
         };
     case e_splicePage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSpliceSettingsWidget(parent);
+            return new CShellPage(page, {[page] { page->getSpliceLayoutAndNode(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_seatPage:
-        return {};
+        return [](QWidget* parent) {
+            auto* page = new CSeatSettingsWidget(parent);
+            return new CShellPage(page, {[page] { page->getSeatAndNode(); },
+                                         [page](bool on) { page->setEnableCtl(on); }, {},
+                                         [page] { page->syncCmdReceive(); }, {}});
+        };
     case e_rightManagePage:
         return [](QWidget* parent) {
             auto* page = new RightManageWidget(parent);

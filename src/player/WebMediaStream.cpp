@@ -14,8 +14,12 @@ extern "C" {
 namespace {
 
 std::atomic<int> g_reopenDelayMs{2000};
+// Frame numbers are unique across streams: see frameSerial.
+std::atomic<uint64_t> g_lastFrameSerial{0};
 constexpr int kCachingSleepMs = 5;
 constexpr int kRunningSleepMs = 5;
+// How long after the last GetVideo the decoding thread keeps converting ahead.
+constexpr int kPrepareForMs = 1000;
 
 // Streams handed to closer threads and not yet destroyed. Never destroyed
 // itself, so a closer still running at exit finds it.
@@ -159,6 +163,7 @@ void CWebMediaStream::ThreadDecodeProc()
             }
             if (newest) {
                 keepNewestFrame(newest);
+                prepareWanted();
             }
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(kRunningSleepMs));
@@ -170,10 +175,16 @@ void CWebMediaStream::keepNewestFrame(AVFrame* frame)
     std::lock_guard<std::mutex> lock(m_mtxBitmap);
     av_frame_free(&m_pNewestFrame);
     m_pNewestFrame = frame;
-    ++m_frameSerial;
+    m_frameSerial = ++g_lastFrameSerial;
     m_bitmapTs = frame->pts;
     m_videoFormat.Width = frame->width;
     m_videoFormat.Height = frame->height;
+}
+
+uint64_t CWebMediaStream::frameSerial()
+{
+    std::lock_guard<std::mutex> lock(m_mtxBitmap);
+    return m_frameSerial;
 }
 
 int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
@@ -181,27 +192,47 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
     if (!image) {
         return -1;
     }
+    std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
+    // The decoding thread converts the next frames ahead at this size and
+    // format, so a painter asking again finds them ready.
+    m_wantedSize = image->size();
+    m_wantedFormat = image->format();
+    m_wantedAt = std::chrono::steady_clock::now();
+    return convertNewest(m_wantedSize, m_wantedFormat, &format, image);
+}
+
+void CWebMediaStream::prepareWanted()
+{
+    std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
+    // Nobody asked lately (the preview was closed): no work ahead.
+    if (std::chrono::steady_clock::now() - m_wantedAt > std::chrono::milliseconds(kPrepareForMs)) {
+        return;
+    }
+    SVideoStreamFormat format;
+    QImage picture;
+    convertNewest(m_wantedSize, m_wantedFormat, &format, &picture);
+}
+
+int CWebMediaStream::convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image)
+{
     // The picture's format: the caller's when it converts directly, else ARGB32.
-    QImage::Format imageFormat = image->format();
     AVPixelFormat pixelFormat = pixelFormatOf(imageFormat);
     if (pixelFormat == AV_PIX_FMT_NONE) {
         imageFormat = QImage::Format_ARGB32;
         pixelFormat = pixelFormatOf(imageFormat);
     }
 
-    std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
     AVFrame* frame = nullptr;
     uint64_t serial = 0;
-    QSize size = image->size();
     {
         std::lock_guard<std::mutex> lock(m_mtxBitmap);
         if (!m_pNewestFrame) {
-            format.Width = 0;
-            format.Height = 0;
+            format->Width = 0;
+            format->Height = 0;
             return -1;
         }
         m_videoFormat.Fps = static_cast<float>(m_decoder.GetFrameRate());
-        format = m_videoFormat;
+        *format = m_videoFormat;
         serial = m_frameSerial;
         if (size.isEmpty()) {
             size = QSize(m_pNewestFrame->width, m_pNewestFrame->height);

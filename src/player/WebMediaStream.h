@@ -1,8 +1,10 @@
 #pragma once
 // One live stream: owns a decoder, reopens it at once when it breaks and
 // then every reopen delay while reopening fails, and keeps the newest
-// decoded frame. Pictures are made only when a caller asks (GetVideo): the
-// newest frame is converted and scaled once, straight to the caller's size.
+// decoded frame. Pictures are made when a caller asks (GetVideo): the
+// newest frame is converted and scaled once, straight to the caller's size;
+// while callers keep asking, the decoding thread converts each new frame
+// ahead at that size, off the painters' thread.
 
 #include "player/WebMediaDecoder.h"
 
@@ -10,6 +12,7 @@
 #include <QSize>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -63,6 +66,10 @@ public:
     // Asking twice for the same frame at the same size returns a shared copy
     // of the same QImage (equal cacheKey), so painters can skip re-uploads.
     int GetVideo(QImage* image, SVideoStreamFormat& format);
+    // Changes with every new frame, unique across streams (a replaced stream
+    // never repeats its predecessor's number); 0 before the first frame.
+    // Cheap: lets painters skip a repaint when nothing new came.
+    uint64_t frameSerial();
 
     const std::string& GetUrl() const { return m_url; }
     bool HasVideo() const { return m_decoder.HasVideo(); }
@@ -75,6 +82,13 @@ public:
 private:
     void ThreadDecodeProc();
     void keepNewestFrame(AVFrame* frame);
+    // On the decoding thread: converts the newest frame as GetVideo was last
+    // asked, so that painters find it ready instead of converting on their
+    // own thread.
+    void prepareWanted();
+    // With m_scaleMutex held: the newest frame at size (the source's when
+    // empty) in imageFormat, from the cache when it holds that frame.
+    int convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image);
     bool waitForEnd(int delayMs);
 
     std::atomic<EStreamInitStatus> m_initStatus{ESIS_InitInvalid};
@@ -98,4 +112,7 @@ private:
     SwsContext* m_pVideoSwrctx = nullptr;
     QImage m_cachedImage;
     uint64_t m_cachedSerial = 0;
+    QSize m_wantedSize; // as GetVideo was last asked
+    QImage::Format m_wantedFormat = QImage::Format_Invalid;
+    std::chrono::steady_clock::time_point m_wantedAt;
 };

@@ -112,6 +112,21 @@ bool CFrame::getImage(long long signalID, QImage* image)
     return stream && stream->GetVideo(image, format) == 0;
 }
 
+quint64 CFrame::frameSerial(long long signalID)
+{
+    if (signalID < 1) {
+        return 0;
+    }
+    std::shared_ptr<CWebMediaStream> stream;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (CVideoDevice* device = findLocked(signalID)) {
+            stream = device->stream();
+        }
+    }
+    return stream ? stream->frameSerial() : 0;
+}
+
 std::vector<long long> CFrame::getAllRenderSignal() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -28,6 +28,9 @@ public:
     // The newest picture scaled to *image's size; false, *image untouched,
     // without a device or a picture. Never converts under the store's lock.
     bool getImage(long long signalID, QImage* image);
+    // Changes whenever the id's newest picture does; 0 without a device or
+    // a picture. Painters compare it to skip repaints.
+    quint64 frameSerial(long long signalID);
     std::vector<long long> getAllRenderSignal() const;
     // The URL the id's device plays; empty without a device.
     std::string GetSignalUrl(long long signalID) const;

@@ -4,7 +4,13 @@
 
 void CRendSig::addConnect(QWidget* widget)
 {
-    connect(this, &CRendSig::render, widget, QOverload<>::of(&QWidget::update));
+    // A widget with a renderTick() slot repaints only when its picture
+    // changed; any other widget repaints on every tick.
+    if (widget->metaObject()->indexOfSlot("renderTick()") >= 0) {
+        connect(this, SIGNAL(render()), widget, SLOT(renderTick()));
+    } else {
+        connect(this, &CRendSig::render, widget, QOverload<>::of(&QWidget::update));
+    }
 }
 
 void CRendSig::disConnect(QWidget* widget)

@@ -13,8 +13,9 @@
 #include <set>
 #include <thread>
 
-// Carries the tick to the widgets: render() is connected to their update(),
-// queued because the widgets live on the GUI thread.
+// Carries the tick to the widgets: render() is connected to their
+// renderTick() slot when they have one, else to update(); queued because the
+// widgets live on the GUI thread.
 class CRendSig : public QObject
 {
     Q_OBJECT

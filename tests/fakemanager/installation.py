@@ -1118,7 +1118,14 @@ def delete_seat(inst, call):
 
 @handles(2020, sync=True)
 def save_seat(inst, call):
-    seat = seat_or_refuse(inst, call)
+    # Like 2018, a seat the manager does not hold yet is inserted.
+    seat_id = call.id("seatID")
+    if not seat_id or seat_id <= 0:
+        raise Refused()
+    seat = inst.seats.get(seat_id)
+    if seat is None:
+        seat = {"seatID": seat_id, "seatName": "", "rowCount": 1, "colCount": 1, "decoderInfo": []}
+        inst.seats.put(seat)
     update_from(seat, call.body, ("seatName", "rowCount", "colCount", "decoderInfo"))
 
 

@@ -273,7 +273,7 @@ void tst_demoinstallation::demoInstallationIsRealistic()
 
     QCOMPARE(sender.getDeviceNodeInfo(true), 0);
     const sDeviceNodeList nodes = m_recorder.all<sDeviceNodeList>(server_send2host_deviceNode).value(0);
-    QCOMPARE(int(nodes.vDeviceNode.size()), 17);
+    QCOMPARE(int(nodes.vDeviceNode.size()), 23);
     QSet<int> decoderModes;
     int encoders = 0;
     int offline = 0;

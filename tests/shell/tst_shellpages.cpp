@@ -58,7 +58,7 @@ private slots:
         CDeviceNodeWidget page;
         page.show();
         page.updateDeviceInfo();
-        QTRY_COMPARE(shownNodes().size(), 17); // the poller asked at construction
+        QTRY_COMPARE(shownNodes().size(), 23); // the poller asked at construction
         // Mode "matrix" lists matrix decoders only and resets the type filter.
         page.allModelStateChanged(3);
         QCOMPARE(page.typeFilter(), e_allNode);

@@ -17,6 +17,7 @@
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "dialog/signalList/csignalclipdlg.h"
 #include "fakemanagerprocess.h"
+#include "player/crenderthread.h"
 #include "player/playutils.h"
 #include "sender/csender.h"
 #include "testlink.h"
@@ -121,6 +122,7 @@ private slots:
     void cropFromMenu();
     void volumeSliderPlacement();
     void itemShowsLiveRedFrame();
+    void tickRepaintsOnlyChangedItems();
 
 private:
     bool showWall(qint64 scrnID);
@@ -670,6 +672,46 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
     data()->setScrnWndLock(kGuideWall, 1101, true);
     canvas()->onCurWndChanged(1101);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, 3000);
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// The render tick repaints an item only when a new frame came or its look
+// changed: an item whose signal sends no frames is left alone by the ticks,
+// and a change in the model shows without anyone asking for a repaint.
+void tst_WallCanvas::tickRepaintsOnlyChangedItems()
+{
+    CConfig::getInstance()->setScrnPreviewOpen(true);
+    QVERIFY(showWall(kGuideWall));
+    CScrnWndWidget* item = canvas()->findWnd(1102); // its signal has no stream
+    QVERIFY(item);
+    PaintCounter counter;
+    item->installEventFilter(&counter);
+    item->update();
+    QTRY_VERIFY(counter.paints > 0);
+    QTest::qWait(100); // the paints of the new wall pass
+    counter.paints = 0;
+    QTest::qWait(10 * CRenderThread::renderInterVal);
+    QCOMPARE(counter.paints, 0);
+    data()->setScrnWndLock(kGuideWall, 1102, true);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 2000);
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 

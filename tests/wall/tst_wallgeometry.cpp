@@ -13,7 +13,9 @@
 #include "dialog/signalList/csignalcropwidget.h"
 #include "dialog/signalList/csignalwidget.h"
 
+#include <QBuffer>
 #include <QMimeData>
+#include <QPainter>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -52,6 +54,8 @@ private slots:
     void cropSentInsideSource();
 
     void itemPictureDimmedWhenLocked();
+    void backgroundLargerThanWall_data();
+    void backgroundLargerThanWall();
 };
 
 void tst_WallGeometry::initTestCase()
@@ -382,6 +386,61 @@ void tst_WallGeometry::itemPictureDimmedWhenLocked()
     const QColor locked = item.composePicture().pixelColor(probe);
     QVERIFY2(qAbs(locked.red() - 15) <= 1 && qAbs(locked.green() - 23) <= 1 && qAbs(locked.blue() - 38) <= 1,
              qPrintable(locked.name()));
+}
+
+void tst_WallGeometry::backgroundLargerThanWall_data()
+{
+    // The picture is twice the 800 x 400 wall: red, its top-left quarter
+    // blue, its centre (400, 200, 800, 400) green. Probes on the canvas at
+    // scale 0.5: top left, bottom right, top right.
+    QTest::addColumn<int>("showType");
+    QTest::addColumn<QList<QColor>>("expected");
+    QTest::newRow("full: the whole picture") << int(e_show_full) << QList<QColor>{Qt::blue, Qt::red, Qt::red};
+    QTest::newRow("source: its centre, unscaled") << int(e_show_src) << QList<QColor>{Qt::green, Qt::green, Qt::green};
+    QTest::newRow("tile: its top-left wall") << int(e_show_tile) << QList<QColor>{Qt::blue, Qt::green, Qt::blue};
+}
+
+void tst_WallGeometry::backgroundLargerThanWall()
+{
+    QFETCH(int, showType);
+    QFETCH(QList<QColor>, expected);
+    QImage back(1600, 800, QImage::Format_RGB32);
+    back.fill(Qt::red);
+    {
+        QPainter painter(&back);
+        painter.fillRect(0, 0, 800, 400, Qt::blue);
+        painter.fillRect(400, 200, 800, 400, Qt::green);
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(back.save(&buffer, "PNG"));
+
+    CScrnWidgetData data;
+    sScrnBasicInfo wall;
+    wall.scrnID = 1;
+    wall.width = 800;
+    wall.height = 400;
+    data.addScrn(wall);
+    data.setCurScrnID(1);
+    data.setCurScrnScale(0.5);
+    sPicInfo pic;
+    pic.srcWidth = back.width();
+    pic.srcHeight = back.height();
+    pic.picBuf = png.toBase64().toStdString();
+    pic.showType = showType;
+    data.setScrnCurScrnBgpic(pic);
+    data.setScrnBgpicEnable(1, true);
+
+    CScrnViewWidget canvas(&data);
+    canvas.scrnChanged(1);
+    canvas.refreshScale();
+    canvas.updateCurBgpic();
+    const QImage shown = canvas.grab().toImage();
+    QCOMPARE(shown.size(), QSize(400, 200));
+    const QPoint probes[] = {{5, 5}, {394, 194}, {394, 5}};
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(shown.pixelColor(probes[i]), expected[i]);
 }
 
 QTEST_MAIN(tst_WallGeometry)

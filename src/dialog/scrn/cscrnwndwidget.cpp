@@ -380,6 +380,18 @@ QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
     return key;
 }
 
+void CScrnWndWidget::renderTick()
+{
+    const qint64 signalID = m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), m_wndID);
+    const bool preview = previewOn();
+    const quint64 serial = preview ? CFrame::getInstance()->frameSerial(signalID) : 0;
+    if (serial == m_tickSerial && !m_picture.isNull() && m_picture.size() == size()
+        && lookKey(preview, signalID) == m_lookKey)
+        return;
+    m_tickSerial = serial;
+    update();
+}
+
 QImage CScrnWndWidget::composePicture()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();

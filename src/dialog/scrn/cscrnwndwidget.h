@@ -39,6 +39,11 @@ public:
     const ScrnWndGeometry::WndZones& zones() const { return m_zones; }
     bool isAnimating() const { return m_bAmation; }
 
+public slots:
+    // The render tick: repaints only when a new frame came or the look
+    // changed, so an unchanged item costs neither a paint nor a composition.
+    void renderTick();
+
 signals:
     void curWndChanged(int64_t wndID);
     void curWndRightBtnClick(int64_t wndID);
@@ -95,4 +100,5 @@ private:
     qint64 m_frameKey = 0; // its cache key, 0 without a frame
     QByteArray m_lookKey;  // everything else the picture shows
     QImage m_picture;      // the last composed picture
+    quint64 m_tickSerial = 0; // the frame serial the last tick saw
 };

@@ -19,7 +19,8 @@ void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
 
 QImage CSignalRenderWidget::composePicture() const
 {
-    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32);
+    // The texture's format: the frame store converts once, no upload conversion.
+    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGBA8888);
     picture.fill(Qt::black);
     const bool gotFrame = CFrame::getInstance()->getImage(m_signalID, &picture);
     QPainter painter(&picture);
@@ -37,10 +38,30 @@ QImage CSignalRenderWidget::composePicture() const
     return picture;
 }
 
+QString CSignalRenderWidget::lookKey() const
+{
+    return QStringLiteral("%1 %2 %3 %4 %5x%6")
+        .arg(m_signalID)
+        .arg(_isOnline)
+        .arg(_borderWidth)
+        .arg(_borderClr.rgba())
+        .arg(width())
+        .arg(height());
+}
+
+void CSignalRenderWidget::renderTick()
+{
+    if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial || lookKey() != m_paintedLook)
+        update();
+}
+
 void CSignalRenderWidget::paintGL()
 {
     if (!m_pTexture)
         return;
+    // Taken before composing: a frame arriving meanwhile repaints next tick.
+    m_paintedSerial = CFrame::getInstance()->frameSerial(m_signalID);
+    m_paintedLook = lookKey();
     glClear(GL_COLOR_BUFFER_BIT);
     uploadPicture(composePicture());
     drawPicture();

@@ -23,11 +23,20 @@ public:
     // The picture the next paint uploads.
     QImage composePicture() const;
 
+public slots:
+    // The render tick: repaints only when a new frame came or the look
+    // changed since the last paint.
+    void renderTick();
+
 protected:
     void paintGL() override;
 
 private:
+    QString lookKey() const;
+
     int64_t m_signalID = 0;
+    quint64 m_paintedSerial = 0;
+    QString m_paintedLook;
     bool _isOnline = false;
     QColor _borderClr{87, 92, 102};
     int _borderWidth = 1;

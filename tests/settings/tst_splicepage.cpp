@@ -1,0 +1,537 @@
+// The screen-group settings page: the overview canvas's geometry, thumbnails,
+// clicks and read-only mode, and the page's create, rename, save and delete
+// roads against the fake manager's demo walls (101-104), judged on the frames
+// it received.
+#include "core/cconfig.h"
+#include "core/csplicesettingswidgetdata.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
+#include "dialog/systemsetting/scrnmanage/cscrngrouppaintwidget.h"
+#include "dialog/systemsetting/scrnmanage/cscrntypedlg.h"
+#include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
+#include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
+#include "fakemanagerprocess.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+#include "sender/csender.h"
+#include "testlink.h"
+#include "toastprobe.h"
+#include "ui/cresearchedit.h"
+#include "ui/lineedit.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+using ModalAction = std::function<void(QWidget*)>;
+
+// Answers the next modal dialogs in turn, one action each; the flag is set
+// once every action ran.
+std::shared_ptr<bool> answerModals(QList<ModalAction> actions)
+{
+    auto done = std::make_shared<bool>(actions.isEmpty());
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, actions, done, last]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last->data() || !modal->isVisible())
+            return;
+        *last = modal;
+        ModalAction action = actions.takeFirst();
+        if (actions.isEmpty()) {
+            poll->stop();
+            poll->deleteLater();
+            *done = true;
+        }
+        action(modal);
+    });
+    poll->start();
+    return done;
+}
+
+ModalAction readMessage(QString* text)
+{
+    return [text](QWidget* modal) {
+        QStringList texts;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            texts << label->text();
+        *text = QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char('|') + texts.join(QLatin1Char('|'));
+        static_cast<QDialog*>(modal)->reject();
+    };
+}
+
+ModalAction acceptDialog()
+{
+    return [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); };
+}
+
+sScrnLayoutInfo wall(qint64 id, int width, int height, int type = 0, int rows = 1, int columns = 1)
+{
+    sScrnLayoutInfo w;
+    w.scrnID = id;
+    w.scrnName = "wall" + std::to_string(id);
+    w.scrnType = type;
+    w.scrnWidth = width;
+    w.scrnHeight = height;
+    w.rowCount = rows;
+    w.colCount = columns;
+    return w;
+}
+
+std::vector<sScrnLayoutInfo> walls(int count)
+{
+    std::vector<sScrnLayoutInfo> out;
+    for (int i = 1; i <= count; ++i)
+        out.push_back(wall(1000 + i, 1920, 1080));
+    return out;
+}
+
+// A canvas of 1000 x 700 on its own, over a data object holding the walls.
+struct CanvasFixture
+{
+    CSpliceSettingsWidgetData data;
+    QWidget parent;
+    CScrnGroupPaintWidget canvas{&data, &parent};
+
+    explicit CanvasFixture(const std::vector<sScrnLayoutInfo>& shown)
+    {
+        data.replaceScrnLayouts(shown);
+        parent.resize(1000, 700);
+        canvas.resize(1000, 700);
+        canvas.grab(); // one paint lays the cards out
+    }
+    QPoint at(qreal x, qreal y) const { return QPointF(x, y).toPoint(); }
+};
+
+} // namespace
+
+class tst_splicepage : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void overviewGeometry();
+    void thumbnails_data();
+    void thumbnails();
+    void createOnReleaseNotPress();
+    void deleteHotSpot_data();
+    void deleteHotSpot();
+    void readOnlyOnlyOpensTheEditor();
+
+    void wallLimit_data();
+    void wallLimit();
+    void showingFetchesNodesThenWalls();
+    void createANewLedWall();
+    void saveAnExistingWall();
+    void saveRefusals_data();
+    void saveRefusals();
+    void renameSendsTheWholeRecord();
+    void deleteReloadsOnlyOnSuccess();
+    void searchFiltersAndReloadClears();
+    void syncNoticeLeavesTheEditor();
+
+private:
+    void showPage();
+    QList<int> wallCodes();
+    bool waitForCodes(const QList<int>& codes, int timeoutMs = 3000);
+
+    FakeManagerProcess m_manager;
+    QTemporaryDir m_dir;
+    std::unique_ptr<CSpliceSettingsWidget> m_page;
+};
+
+void tst_splicepage::initTestCase()
+{
+    qputenv("HOME", m_dir.path().toUtf8());
+    qRegisterMetaType<int64_t>("int64_t");
+    qRegisterMetaType<sScrnLayoutInfo>("sScrnLayoutInfo");
+    FakeManagerProcess::Options options;
+    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
+    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    sManagerLoginInfo login;
+    login.userID = 1;
+    CConfig::getInstance()->setLoginInfo(login);
+    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+}
+
+void tst_splicepage::init()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
+                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+}
+
+void tst_splicepage::cleanup()
+{
+    m_page.reset();
+    closeToasts();
+    m_manager.clearReply(1513);
+    m_manager.clearReply(1514);
+}
+
+void tst_splicepage::cleanupTestCase()
+{
+    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
+    takeShutdownRoad();
+}
+
+void tst_splicepage::showPage()
+{
+    m_page = std::make_unique<CSpliceSettingsWidget>();
+    m_page->resize(1400, 800);
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    m_page->setEnableCtl(true);
+    QVERIFY(m_manager.clearFrames());
+    QSignalSpy nodeLists(m_page->data()->getUnusedNodeModel(), &QAbstractItemModel::modelReset);
+    m_page->getSpliceLayoutAndNode();
+    // Node reply, then the walls' reply (which rebuilds the node lists too).
+    QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 2; }, 3000));
+    QCOMPARE(m_page->data()->GetScrnCount(), 4);
+    QVERIFY(m_manager.clearFrames());
+}
+
+QList<int> tst_splicepage::wallCodes()
+{
+    QList<int> codes;
+    for (const QJsonObject& frame : m_manager.frames()) {
+        const int code = frame.value(QStringLiteral("code")).toInt();
+        if (code == 3019 || code == 1532 || code == 1513 || code == 1514)
+            codes << code;
+    }
+    return codes;
+}
+
+bool tst_splicepage::waitForCodes(const QList<int>& codes, int timeoutMs)
+{
+    return QTest::qWaitFor([this, codes] { return wallCodes() == codes; }, timeoutMs);
+}
+
+// ---------------------------------------------------------------- canvas
+
+void tst_splicepage::overviewGeometry()
+{
+    CanvasFixture f({});
+    QCOMPARE(f.canvas.columns(), 3);
+    QCOMPARE(f.canvas.cardSize(), QSizeF(274, 192.625));
+    QCOMPARE(f.canvas.thumbnailArea(), QSizeF(250, 140.625));
+    QCOMPARE(f.canvas.cardRect(0), QRectF(48, 100, 274, 192.625));
+    // No walls: one card, and the canvas is at least as high as its viewport.
+    QCOMPARE(f.canvas.cardRect(1), QRectF());
+    QCOMPARE(f.canvas.height(), 700);
+}
+
+void tst_splicepage::thumbnails_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<QRectF>("thumbnail"); // relative to the thumbnail area
+
+    QTest::newRow("16:9 fills the area") << 7680 << 4320 << QRectF(0, 0, 250, 140.625);
+    QTest::newRow("tall: full height, centred") << 1920 << 2160 << QRectF(62.5, 0, 125, 140.625);
+    QTest::newRow("wide strip, centred") << 40960 << 400 << QRectF(0, (140.625 - 250 * 400.0 / 40960) / 2, 250, 250 * 400.0 / 40960);
+    QTest::newRow("no width from the manager") << 0 << 1080 << QRectF();
+    QTest::newRow("no height from the manager") << 1920 << 0 << QRectF();
+}
+
+void tst_splicepage::thumbnails()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(QRectF, thumbnail);
+
+    // An LED and an LCD wall of that size, the LCD one without rows or columns.
+    CanvasFixture f({wall(1, width, height, 0, 1, 2), wall(2, width, height, 1, 0, 0)});
+    for (int card : {1, 2}) {
+        const QRectF cardRect = f.canvas.cardRect(card);
+        const QPointF area(cardRect.left() + 12, cardRect.top() + 2 * 12 + 16);
+        const QRectF expected = thumbnail.isNull() ? QRectF() : thumbnail.translated(area);
+        QCOMPARE(f.canvas.thumbnailRect(card), expected);
+    }
+}
+
+void tst_splicepage::createOnReleaseNotPress()
+{
+    CanvasFixture f({wall(1, 1920, 1080)});
+    QSignalSpy create(&f.canvas, &CScrnGroupPaintWidget::sigCreateScrn);
+    const QPoint inCard0 = f.canvas.cardRect(0).center().toPoint();
+    QTest::mousePress(&f.canvas, Qt::LeftButton, Qt::NoModifier, inCard0);
+    QCOMPARE(create.count(), 0);
+    QTest::mouseRelease(&f.canvas, Qt::LeftButton, Qt::NoModifier, inCard0);
+    QCOMPARE(create.count(), 1);
+    QCOMPARE(f.canvas.currentIndex(), 0);
+}
+
+void tst_splicepage::deleteHotSpot_data()
+{
+    // Offsets from the card's top-right corner.
+    QTest::addColumn<QPointF>("offset");
+    QTest::addColumn<bool>("deletes");
+
+    QTest::newRow("hot spot centre") << QPointF(-18.5, 18.5) << true;
+    QTest::newRow("hot spot corner") << QPointF(-12, 25) << true;
+    QTest::newRow("button's left border") << QPointF(-27, 18.5) << false;
+    QTest::newRow("button's bottom border") << QPointF(-18.5, 27) << false;
+    QTest::newRow("card body") << QPointF(-120, 100) << false;
+}
+
+void tst_splicepage::deleteHotSpot()
+{
+    QFETCH(QPointF, offset);
+    QFETCH(bool, deletes);
+
+    CanvasFixture f({wall(77, 1920, 1080)});
+    QSignalSpy deleted(&f.canvas, &CScrnGroupPaintWidget::sigDeleteScrn);
+    const QRectF card = f.canvas.cardRect(1);
+    const QPointF point = QPointF(card.right(), card.top()) + offset;
+    QMouseEvent release(QEvent::MouseButtonRelease, point, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.canvas, &release);
+    QCOMPARE(deleted.count(), deletes ? 1 : 0);
+    if (deletes)
+        QCOMPARE(deleted.front().front().value<int64_t>(), int64_t(77));
+    QCOMPARE(f.canvas.currentIndex(), 1); // a click on a wall card selects it in any case
+}
+
+void tst_splicepage::readOnlyOnlyOpensTheEditor()
+{
+    CanvasFixture f({wall(77, 1920, 1080)});
+    f.canvas.setEnableCtl(false);
+    QSignalSpy create(&f.canvas, &CScrnGroupPaintWidget::sigCreateScrn);
+    QSignalSpy deleted(&f.canvas, &CScrnGroupPaintWidget::sigDeleteScrn);
+    QSignalSpy open(&f.canvas, &CScrnGroupPaintWidget::sigSwitchSetSingleScrn);
+    const QRectF card = f.canvas.cardRect(1);
+    QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, f.canvas.cardRect(0).center().toPoint());
+    QTest::mouseClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, QPointF(card.right() - 18, card.top() + 18).toPoint());
+    QCOMPARE(create.count() + deleted.count(), 0);
+    QCOMPARE(f.canvas.currentIndex(), -1);
+    QTest::mouseDClick(&f.canvas, Qt::LeftButton, Qt::NoModifier, card.center().toPoint());
+    QCOMPARE(open.count(), 1);
+    QCOMPARE(open.front().front().value<int64_t>(), int64_t(77));
+}
+
+// ---------------------------------------------------------------- page
+
+void tst_splicepage::wallLimit_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("127 walls: the type dialog") << 127 << QStringLiteral("CScrnTypeDlg");
+    QTest::newRow("128 walls: the limit") << 128 << QStringLiteral("屏组最大数量为 128");
+}
+
+void tst_splicepage::wallLimit()
+{
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+
+    m_page = std::make_unique<CSpliceSettingsWidget>();
+    m_page->data()->replaceScrnLayouts(walls(count));
+    QString text;
+    auto done = answerModals({readMessage(&text)});
+    emit m_page->overview()->sigCreateScrn();
+    QVERIFY(*done);
+    QVERIFY2(text.contains(expected), qPrintable(text));
+    // Cancelling the type dialog changes nothing.
+    QCOMPARE(m_page->stack()->currentIndex(), 0);
+}
+
+void tst_splicepage::showingFetchesNodesThenWalls()
+{
+    m_page = std::make_unique<CSpliceSettingsWidget>();
+    m_page->show();
+    QVERIFY(m_manager.clearFrames());
+    m_page->getSpliceLayoutAndNode();
+    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount() >= 2; }, 3000));
+    const QList<QJsonObject> frames = m_manager.frames();
+    QCOMPARE(frames[0].value("code").toInt(), 3019);
+    QCOMPARE(frames[0].value("body").toObject(), (QJsonObject{{"mode", 0}}));
+    QCOMPARE(frames[1].value("code").toInt(), 1532);
+    QCOMPARE(frames[1].value("body").toObject(), (QJsonObject{{"userID", 1}}));
+}
+
+void tst_splicepage::createANewLedWall()
+{
+    showPage();
+    auto done = answerModals({[](QWidget* modal) {
+        auto* dialog = qobject_cast<CScrnTypeDlg*>(modal);
+        QVERIFY(dialog);
+        dialog->ledClicked();
+        dialog->accept();
+    }});
+    emit m_page->overview()->sigCreateScrn();
+    QVERIFY(*done);
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    QVERIFY(!m_page->editor()->isSaveWidget());
+
+    QMetaObject::invokeMethod(m_page->editor(), "saveSingleScrnData");
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("新建成功")); }, 3000));
+    QCOMPARE(m_page->stack()->currentIndex(), 0);
+    QVERIFY(waitForCodes({1513, 3019, 1532}));
+    const QJsonObject body = m_manager.bodies(1513).front();
+    QVERIFY(body.value("scrnID").toDouble() > 0);
+    QCOMPARE(body.value("scrnType").toInt(), 0);
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 5; }, 3000));
+}
+
+void tst_splicepage::saveAnExistingWall()
+{
+    showPage();
+    emit m_page->overview()->sigSwitchSetSingleScrn(102);
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    QVERIFY(m_page->editor()->isSaveWidget());
+    // What the editor hands over once its checks passed.
+    emit m_page->editor()->sigSaveSingleScrnData(m_page->editor()->currentScrn(), true);
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, 3000));
+    // The editor stays open; only the node lists are asked for again.
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    QVERIFY(waitForCodes({1513, 3019}));
+    QTest::qWait(100);
+    QCOMPARE(wallCodes(), (QList<int>{1513, 3019}));
+    QCOMPARE(m_manager.bodies(1513).front().value("scrnID").toInt(), 102);
+}
+
+void tst_splicepage::saveRefusals_data()
+{
+    QTest::addColumn<int>("result");
+    QTest::addColumn<bool>("isSave");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("name in use") << 0x16000016 << true << QStringLiteral("屏组名称已被使用");
+    QTest::newRow("existing wall refused") << 5 << true << QStringLiteral("保存失败");
+    QTest::newRow("new wall refused") << 5 << false << QStringLiteral("新建失败");
+}
+
+void tst_splicepage::saveRefusals()
+{
+    QFETCH(int, result);
+    QFETCH(bool, isSave);
+    QFETCH(QString, message);
+
+    showPage();
+    emit m_page->overview()->sigSwitchSetSingleScrn(102);
+    QVERIFY(m_manager.setReplyBody(1513, {{"res", result}}));
+    sScrnLayoutInfo record = m_page->editor()->currentScrn();
+    if (!isSave)
+        record.scrnID = 4242;
+    QString text;
+    auto done = answerModals({readMessage(&text)});
+    emit m_page->editor()->sigSaveSingleScrnData(record, isSave);
+    QVERIFY(*done);
+    QVERIFY2(text.contains(message), qPrintable(text));
+    QCOMPARE(m_page->stack()->currentIndex(), 1); // the editor stays open
+    QCOMPARE(wallCodes(), QList<int>{1513});       // and nothing is reloaded
+    QCOMPARE(m_page->data()->GetScrnCount(), 4);
+}
+
+void tst_splicepage::renameSendsTheWholeRecord()
+{
+    showPage();
+    // The unchanged name closes the dialog as cancelled: nothing is sent.
+    auto done = answerModals({[](QWidget* modal) { qobject_cast<CNewGroupItemDlg*>(modal)->onOK(); }});
+    emit m_page->overview()->sigRenameScrnScrn(102);
+    QVERIFY(*done);
+    QTest::qWait(50);
+    QCOMPARE(m_manager.frameCount(1513), 0);
+
+    done = answerModals({[](QWidget* modal) {
+        auto* dialog = qobject_cast<CNewGroupItemDlg*>(modal);
+        dialog->lineEdit()->setText(QStringLiteral("新会商屏"));
+        dialog->onOK();
+    }});
+    emit m_page->overview()->sigRenameScrnScrn(102);
+    QVERIFY(*done);
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("重命名成功")); }, 3000));
+    const QJsonObject body = m_manager.bodies(1513).front();
+    QCOMPARE(body.value("scrnID").toInt(), 102);
+    QCOMPARE(body.value("scrnName").toString(), QStringLiteral("新会商屏"));
+    QCOMPARE(body.value("scrnWidth").toInt(), 3840);
+    QCOMPARE(body.value("channelInfo").toArray().size(), 2);
+    QCOMPARE(m_page->data()->getScrnName(102), QStringLiteral("新会商屏"));
+}
+
+void tst_splicepage::deleteReloadsOnlyOnSuccess()
+{
+    showPage();
+    QVERIFY(m_manager.setReplyBody(1514, {{"res", -1}}));
+    QString text;
+    auto done = answerModals({acceptDialog(), readMessage(&text)});
+    emit m_page->overview()->sigDeleteScrn(104);
+    QVERIFY(QTest::qWaitFor([done] { return *done; }, 3000));
+    QVERIFY2(text.contains(QStringLiteral("删除失败")), qPrintable(text));
+    QCOMPARE(wallCodes(), QList<int>{1514});
+
+    QVERIFY(m_manager.clearReply(1514));
+    QVERIFY(m_manager.clearFrames());
+    done = answerModals({acceptDialog()});
+    emit m_page->overview()->sigDeleteScrn(104);
+    QVERIFY(*done);
+    QCOMPARE(m_manager.bodies(1514), (QList<QJsonObject>{QJsonObject{{"userID", 1}, {"scrnID", 104}}}));
+    QVERIFY(waitForCodes({1514, 3019, 1532}));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 3; }, 3000));
+    QVERIFY(toastTexts().isEmpty());
+}
+
+void tst_splicepage::searchFiltersAndReloadClears()
+{
+    showPage();
+    CNodeMode* unused = m_page->data()->getUnusedNodeModel();
+    CNodeMode* used = m_page->data()->getUsedNodeModel();
+    const int allUnused = unused->rowCount();
+    QVERIFY(allUnused > 1 && used->rowCount() > 1);
+    emit m_page->nodeList()->researchSigSrc(QStringLiteral("-0"));
+    QVERIFY(unused->rowCount() > 0 && unused->rowCount() < allUnused);
+    for (QStandardItemModel* model : {static_cast<QStandardItemModel*>(unused), static_cast<QStandardItemModel*>(used)}) {
+        for (int row = 0; row < model->rowCount(); ++row)
+            QVERIFY(model->item(row)->text().contains(QStringLiteral("-0")));
+    }
+    QCOMPARE(m_page->nodeList()->researchEdit()->text(), QStringLiteral("-0"));
+
+    QSignalSpy reset(unused, &QAbstractItemModel::modelReset);
+    m_page->getSpliceLayoutAndNode();
+    QVERIFY(reset.wait(3000));
+    QCOMPARE(m_page->nodeList()->researchEdit()->text(), QString());
+    QCOMPARE(unused->rowCount(), allUnused);
+}
+
+void tst_splicepage::syncNoticeLeavesTheEditor()
+{
+    showPage();
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSpliceSync, m_page.get(),
+            &CSpliceSettingsWidget::syncCmdReceive);
+    emit m_page->overview()->sigSwitchSetSingleScrn(102);
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 1514}}}};
+    QVERIFY(m_manager.sendFrame(21000, push));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("拼接数据已被修改")); }, 3000));
+    QCOMPARE(m_page->stack()->currentIndex(), 0);
+    QVERIFY(waitForCodes({3019, 1532}));
+
+    // Hidden: nothing.
+    closeToasts();
+    m_page->hide();
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.sendFrame(21000, push));
+    QTest::qWait(200);
+    QCOMPARE(m_manager.frameCount(), 0);
+    QVERIFY(toastTexts().isEmpty());
+}
+
+QTEST_MAIN(tst_splicepage)
+#include "tst_splicepage.moc"

@@ -2794,7 +2794,6 @@
     </message>
 </context>
 <context>
-    <name>CScrnSceneWidget</name>
     <name>CScrnToolWidget</name>
     <message>
         <source>宽</source>
@@ -2865,14 +2864,6 @@
         <translation>场景</translation>
     </message>
     <message>
-        <source>轮巡</source>
-        <translation>轮巡</translation>
-    </message>
-    <message>
-        <source>调取成功</source>
-        <translation>调取成功</translation>
-    </message>
-    <message>
         <source>保存成功</source>
         <translation>保存成功</translation>
     </message>
@@ -2881,12 +2872,6 @@
         <translation>保存失败</translation>
     </message>
     <message>
-        <source>新建分组</source>
-        <translation>新建分组</translation>
-    </message>
-    <message>
-        <source>重命名</source>
-        <translation>重命名</translation>
         <source>是否清空当前屏幕?</source>
         <translation>是否清空当前屏幕?</translation>
     </message>
@@ -2929,60 +2914,6 @@
         <translation>删除</translation>
     </message>
     <message>
-        <source>调取场景</source>
-        <translation>调取场景</translation>
-    </message>
-    <message>
-        <source>覆盖保存</source>
-        <translation>覆盖保存</translation>
-    </message>
-    <message>
-        <source>移出分组</source>
-        <translation>移出分组</translation>
-    </message>
-    <message>
-        <source>添加到分组</source>
-        <translation>添加到分组</translation>
-    </message>
-    <message>
-        <source>分组名称</source>
-        <translation>分组名称</translation>
-    </message>
-    <message>
-        <source>分组</source>
-        <translation>分组</translation>
-    </message>
-    <message>
-        <source>新建分组失败</source>
-        <translation>新建分组失败</translation>
-    </message>
-    <message>
-        <source>场景分组重命名失败</source>
-        <translation>场景分组重命名失败</translation>
-    </message>
-    <message>
-        <source>删除分组</source>
-        <translation>删除分组</translation>
-    </message>
-    <message>
-        <source>是否删除所选分组?</source>
-        <translation>是否删除所选分组?</translation>
-    </message>
-    <message>
-        <source>删除分组失败</source>
-        <translation>删除分组失败</translation>
-    </message>
-    <message>
-        <source>添加到分组失败</source>
-        <translation>添加到分组失败</translation>
-    </message>
-    <message>
-        <source>移出分组失败</source>
-        <translation>移出分组失败</translation>
-    </message>
-    <message>
-        <source>场景名称</source>
-        <translation>场景名称</translation>
         <source>新增裁剪</source>
         <translation>新增裁剪</translation>
     </message>
@@ -3007,20 +2938,6 @@
         <translation>重命名失败</translation>
     </message>
     <message>
-        <source>包含此场景的轮巡有</source>
-        <translation>包含此场景的轮巡有</translation>
-    </message>
-    <message>
-        <source>是否删除所选场景</source>
-        <translation>是否删除所选场景</translation>
-    </message>
-    <message>
-        <source>以及上述轮巡</source>
-        <translation>以及上述轮巡</translation>
-    </message>
-    <message>
-        <source>删除场景</source>
-        <translation>删除场景</translation>
         <source>保存失败</source>
         <translation>保存失败</translation>
     </message>
@@ -3047,14 +2964,6 @@
     <message>
         <source>删除失败</source>
         <translation>删除失败</translation>
-    </message>
-    <message>
-        <source>场景已被修改</source>
-        <translation>场景已被修改</translation>
-    </message>
-    <message>
-        <source>轮巡已被修改</source>
-        <translation>轮巡已被修改</translation>
     </message>
 </context>
 <context>
@@ -3706,6 +3615,129 @@
     <message>
         <source>缩放</source>
         <translation>缩放</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>场景</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>轮巡</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>调取成功</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>保存成功</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>保存失败</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>新建分组</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>调取场景</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>覆盖保存</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>移出分组</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>添加到分组</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>分组名称</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>分组</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>新建分组失败</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>场景分组重命名失败</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>是否删除所选分组?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>删除分组失败</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>添加到分组失败</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>移出分组失败</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>场景名称</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>重命名失败</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>包含此场景的轮巡有</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>是否删除所选场景</translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>以及上述轮巡</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>删除场景</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>场景已被修改</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>轮巡已被修改</translation>
     </message>
 </context>
 </TS>

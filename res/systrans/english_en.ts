@@ -2885,7 +2885,6 @@
     </message>
 </context>
 <context>
-    <name>CScrnSceneWidget</name>
     <name>CScrnToolWidget</name>
     <message>
         <source>宽</source>
@@ -2956,14 +2955,6 @@
         <translation>Preset</translation>
     </message>
     <message>
-        <source>轮巡</source>
-        <translation>Loop</translation>
-    </message>
-    <message>
-        <source>调取成功</source>
-        <translation>Loaded successfully.</translation>
-    </message>
-    <message>
         <source>保存成功</source>
         <translation>Saved successfully.</translation>
     </message>
@@ -2972,12 +2963,6 @@
         <translation>Save failed.</translation>
     </message>
     <message>
-        <source>新建分组</source>
-        <translation>New group</translation>
-    </message>
-    <message>
-        <source>重命名</source>
-        <translation>Rename</translation>
         <source>是否清空当前屏幕?</source>
         <translation>Do you want to clear the current screen?</translation>
     </message>
@@ -3020,60 +3005,6 @@
         <translation>Delete</translation>
     </message>
     <message>
-        <source>调取场景</source>
-        <translation>Load</translation>
-    </message>
-    <message>
-        <source>覆盖保存</source>
-        <translation>Update</translation>
-    </message>
-    <message>
-        <source>移出分组</source>
-        <translation>Remove</translation>
-    </message>
-    <message>
-        <source>添加到分组</source>
-        <translation>Add to group</translation>
-    </message>
-    <message>
-        <source>分组名称</source>
-        <translation>Group name</translation>
-    </message>
-    <message>
-        <source>分组</source>
-        <translation>Group</translation>
-    </message>
-    <message>
-        <source>新建分组失败</source>
-        <translation>Create group failed.</translation>
-    </message>
-    <message>
-        <source>场景分组重命名失败</source>
-        <translation>Failed to rename preset group.</translation>
-    </message>
-    <message>
-        <source>删除分组</source>
-        <translation>Delete group</translation>
-    </message>
-    <message>
-        <source>是否删除所选分组?</source>
-        <translation>Do you want to delete the selected group?</translation>
-    </message>
-    <message>
-        <source>删除分组失败</source>
-        <translation>Failed to delete group.</translation>
-    </message>
-    <message>
-        <source>添加到分组失败</source>
-        <translation>Failed to add the preset to group.</translation>
-    </message>
-    <message>
-        <source>移出分组失败</source>
-        <translation>Failed to remove the preset from group.</translation>
-    </message>
-    <message>
-        <source>场景名称</source>
-        <translation>Preset name</translation>
         <source>新增裁剪</source>
         <translation>Add cropping</translation>
     </message>
@@ -3098,20 +3029,6 @@
         <translation>Rename failed.</translation>
     </message>
     <message>
-        <source>包含此场景的轮巡有</source>
-        <translation>Loop including this preset</translation>
-    </message>
-    <message>
-        <source>是否删除所选场景</source>
-        <translation>Do you want to delete the selected preset </translation>
-    </message>
-    <message>
-        <source>以及上述轮巡</source>
-        <translation>and the loop?</translation>
-    </message>
-    <message>
-        <source>删除场景</source>
-        <translation>Delete preset</translation>
         <source>保存失败</source>
         <translation>Save failed.</translation>
     </message>
@@ -3138,14 +3055,6 @@
     <message>
         <source>删除失败</source>
         <translation>Deletion failed.</translation>
-    </message>
-    <message>
-        <source>场景已被修改</source>
-        <translation>Preset has been modified.</translation>
-    </message>
-    <message>
-        <source>轮巡已被修改</source>
-        <translation>Loop has been changed.</translation>
     </message>
 </context>
 <context>
@@ -3797,6 +3706,129 @@
     <message>
         <source>缩放</source>
         <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CScrnSceneWidget</name>
+    <message>
+        <source>场景</source>
+        <translation>Preset</translation>
+    </message>
+    <message>
+        <source>轮巡</source>
+        <translation>Loop</translation>
+    </message>
+    <message>
+        <source>调取成功</source>
+        <translation>Loaded successfully.</translation>
+    </message>
+    <message>
+        <source>保存成功</source>
+        <translation>Saved successfully.</translation>
+    </message>
+    <message>
+        <source>保存失败</source>
+        <translation>Save failed.</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>New group</translation>
+    </message>
+    <message>
+        <source>重命名</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>Load</translation>
+    </message>
+    <message>
+        <source>覆盖保存</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>Add to group</translation>
+    </message>
+    <message>
+        <source>分组名称</source>
+        <translation>Group name</translation>
+    </message>
+    <message>
+        <source>分组</source>
+        <translation>Group</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>Create group failed.</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>Failed to rename preset group.</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Delete group</translation>
+    </message>
+    <message>
+        <source>是否删除所选分组?</source>
+        <translation>Do you want to delete the selected group?</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>Failed to add the preset to group.</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>Failed to remove the preset from group.</translation>
+    </message>
+    <message>
+        <source>场景名称</source>
+        <translation>Preset name</translation>
+    </message>
+    <message>
+        <source>重命名失败</source>
+        <translation>Rename failed.</translation>
+    </message>
+    <message>
+        <source>包含此场景的轮巡有</source>
+        <translation>Loop including this preset</translation>
+    </message>
+    <message>
+        <source>是否删除所选场景</source>
+        <translation>Do you want to delete the selected preset </translation>
+    </message>
+    <message>
+        <source>以及上述轮巡</source>
+        <translation>and the loop?</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Delete preset</translation>
+    </message>
+    <message>
+        <source>删除失败</source>
+        <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>场景已被修改</source>
+        <translation>Preset has been modified.</translation>
+    </message>
+    <message>
+        <source>轮巡已被修改</source>
+        <translation>Loop has been changed.</translation>
     </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <QXmlStreamReader>
 
 class tst_resources : public QObject
 {
@@ -21,6 +22,7 @@ private slots:
     void fixedResources();
     void readingTable();
     void translationsLoad();
+    void everyEnglishTextIsInTheCatalogue();
 };
 
 static QStringList allResources()
@@ -144,6 +146,42 @@ void tst_resources::translationsLoad()
     QTranslator qtChinese;
     QVERIFY(qtChinese.load(":/res/res/systrans/qt_zh_CN.qm"));
     QVERIFY(!qtChinese.isEmpty()); // Qt's own texts, not an empty catalogue
+}
+
+// Every context of the English source file (one name each) reaches the
+// compiled catalogue with all its texts: a bad merge of the source file
+// silently drops whole pages' translations otherwise.
+void tst_resources::everyEnglishTextIsInTheCatalogue()
+{
+    QFile source(QStringLiteral(KORVANE_SOURCE_DIR "/res/systrans/english_en.ts"));
+    QVERIFY(source.open(QIODevice::ReadOnly));
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/res/res/systrans/english_en.qm")));
+    QXmlStreamReader xml(&source);
+    QString context;
+    QString text;
+    int names = 0;
+    int checked = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("context")) {
+            names = 0;
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+            QVERIFY2(++names == 1, qPrintable(QStringLiteral("context with two names: ") + context));
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("source")) {
+            text = xml.readElementText();
+        } else if (xml.isStartElement() && xml.name() == QLatin1String("translation")) {
+            const QString wanted = xml.readElementText();
+            if (wanted.isEmpty())
+                continue;
+            QVERIFY2(english.translate(context.toUtf8().constData(), text.toUtf8().constData()) == wanted,
+                     qPrintable(context + QLatin1String(": ") + text));
+            ++checked;
+        }
+    }
+    QVERIFY(!xml.hasError());
+    QVERIFY2(checked > 500, qPrintable(QString::number(checked)));
 }
 
 QTEST_MAIN(tst_resources)

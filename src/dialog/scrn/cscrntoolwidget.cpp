@@ -71,13 +71,13 @@ CScrnToolWidget::CScrnToolWidget(CScrnWidgetData* pScrnData, QWidget* parent)
         connect(m_pEdit[i], &CLineEdit::sigEditingFinished, this, &CScrnToolWidget::onTextFinished);
     }
 
-    struct ButtonSpec
+    struct ToolButtonLook
     {
         eToolBtn which;
         const char* icon;
         QString tip;
     };
-    const ButtonSpec specs[e_toolbtn_count] = {
+    const ToolButtonLook looks[e_toolbtn_count] = {
         {e_set_wh_ratio, ":/res/res/image/scrntool/nokeep_ratio.svg", tr("宽高比")},
         {e_move_up, ":/res/res/image/scrntool/mv_up.svg", tr("上一层")},
         {e_move_down, ":/res/res/image/scrntool/mv_down.svg", tr("下一层")},
@@ -87,15 +87,15 @@ CScrnToolWidget::CScrnToolWidget(CScrnWidgetData* pScrnData, QWidget* parent)
         {e_osd, ":/res/res/image/scrntool/osd.svg", tr("OSD设置")},
         {e_back_pic, ":/res/res/image/scrntool/back_pic.svg", tr("底图设置")},
     };
-    for (const ButtonSpec& spec : specs) {
+    for (const ToolButtonLook& look : looks) {
         auto* button = new CToolButton(this);
-        const int side = spec.which == e_set_wh_ratio ? kRatioButtonPx : kToolButtonPx;
+        const int side = look.which == e_set_wh_ratio ? kRatioButtonPx : kToolButtonPx;
         button->setFixedSize(side, side);
-        button->setIconPath(QString::fromLatin1(spec.icon));
+        button->setIconPath(QString::fromLatin1(look.icon));
         button->setImageStyle();
-        button->setToolTip(spec.tip);
+        button->setToolTip(look.tip);
         button->setToolTipDuration(kTooltipDurationMs);
-        m_toolBtn[spec.which] = button;
+        m_toolBtn[look.which] = button;
         connect(button, &CToolButton::clicked, this, &CScrnToolWidget::onToolBtnClicked);
     }
     setRatioButtonLook(false);

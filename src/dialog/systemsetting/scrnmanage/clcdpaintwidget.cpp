@@ -17,10 +17,6 @@ QString sizeText(const sChannelInfo& channel)
     return QStringLiteral("%1*%2").arg(channel.w, 0, 'g', 6).arg(channel.h, 0, 'g', 6);
 }
 
-bool containsClosed(const QRectF& r, const QPointF& p)
-{
-    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
-}
 } // namespace
 
 CLcdPaintWidget::CLcdPaintWidget(sScrnLayoutInfo& scrnData, CSpliceSettingsWidgetData* pData, QWidget* parent)
@@ -28,19 +24,8 @@ CLcdPaintWidget::CLcdPaintWidget(sScrnLayoutInfo& scrnData, CSpliceSettingsWidge
     , m_scrnData(scrnData)
     , m_pData(pData)
 {
-    setAcceptDrops(true);
-    setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    wallcanvas::buildHeader(this, _returnBtn, _curScrnGroupName);
+    wallcanvas::setUpCanvas(this, parent, _returnBtn, _curScrnGroupName, m_pTips);
     connect(_returnBtn, &CImageButton::clicked, this, &CLcdPaintWidget::sigReturn);
-
-    m_pTips = new CToolTips(parent ? parent : this);
-    m_pTips->setFixedWidth(130);
-    m_pTips->setAglinType(Qt::AlignCenter);
-    m_pTips->hide();
 }
 
 QRectF CLcdPaintWidget::cellRect(int cell) const
@@ -48,13 +33,6 @@ QRectF CLcdPaintWidget::cellRect(int cell) const
     return cell >= 0 && cell < int(vRectPosition.size()) ? vRectPosition[size_t(cell)] : QRectF();
 }
 
-sChannelInfo* CLcdPaintWidget::channelNumbered(int number)
-{
-    if (number < 1 || number > int(m_scrnData.vChannelInfo.size())) {
-        return nullptr;
-    }
-    return &m_scrnData.vChannelInfo[size_t(number - 1)];
-}
 
 void CLcdPaintWidget::updateLcdPaint()
 {
@@ -110,7 +88,7 @@ void CLcdPaintWidget::calControlPos()
 int CLcdPaintWidget::calPositionIndex(qreal x, qreal y) const
 {
     for (size_t k = 0; k < vRectPosition.size(); ++k) {
-        if (containsClosed(vRectPosition[k], QPointF(x, y))) {
+        if (wallcanvas::containsClosed(vRectPosition[k], QPointF(x, y))) {
             return int(k);
         }
     }
@@ -133,7 +111,7 @@ void CLcdPaintWidget::paintEvent(QPaintEvent*)
         painter.setPen(QColor(87, 92, 102));
         painter.setBrush(QColor(54, 58, 64));
         painter.drawRect(vRectPosition[size_t(k)]);
-        if (const sChannelInfo* channel = channelNumbered(k + 1)) {
+        if (const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, k + 1)) {
             wallcanvas::paintChannelText(painter, vRectPosition[size_t(k)], *channel, k + 1, sizeText(*channel));
         }
     }
@@ -158,7 +136,7 @@ void CLcdPaintWidget::paintEvent(QPaintEvent*)
         painter.setPen(QColor(97, 130, 224));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(r);
-        if (const sChannelInfo* channel = channelNumbered(m_nCurHoverIndex + 1)) {
+        if (const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, m_nCurHoverIndex + 1)) {
             wallcanvas::paintChannelText(painter, r, *channel, m_nCurHoverIndex + 1, sizeText(*channel));
             if (!channel->decoderIP.empty()) {
                 wallcanvas::paintDeleteIcon(painter, QRectF(r.right() - m_nDelImgW - 1, r.top() + 1, m_nDelImgW, m_nDelImgH),
@@ -210,7 +188,7 @@ void CLcdPaintWidget::mouseMoveEvent(QMouseEvent* event)
         update();
     }
     QPoint corner = pos.toPoint();
-    const sChannelInfo* channel = channelNumbered(under + 1);
+    const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, under + 1);
     if (channel && !channel->decoderIP.empty() && isTextPaintPosition(under, corner)) {
         m_pTips->setTipsText(QString::fromStdString(channel->decoderIP), sizeText(*channel));
         QWidget* tipParent = m_pTips->parentWidget();
@@ -238,7 +216,7 @@ void CLcdPaintWidget::mousePressEvent(QMouseEvent* event)
         deleteDecoderFlg(cell);
         update();
     } else if (event->button() == Qt::RightButton && event->modifiers() == Qt::ControlModifier) {
-        const sChannelInfo* channel = channelNumbered(cell + 1);
+        const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, cell + 1);
         if (channel && channel->decoderID >= 1) {
             emit SigSetBlackoutParam(channel->decoderID);
         }
@@ -249,7 +227,7 @@ void CLcdPaintWidget::deleteDecoderFlg(int cell)
 {
     CDeleteConfirmDlg confirm(tr("删除绑定节点"), tr("是否删除所选绑定节点?"), this);
     sChannelInfo* channel = nullptr;
-    if (confirm.exec() != 1 || !(channel = channelNumbered(cell + 1))) {
+    if (confirm.exec() != 1 || !(channel = wallcanvas::channelNumbered(m_scrnData, cell + 1))) {
         return;
     }
     if (m_pData && channel->decoderID > 0) {
@@ -294,7 +272,7 @@ void CLcdPaintWidget::dropEvent(QDropEvent* event)
         return;
     }
     event->accept();
-    sChannelInfo* channel = channelNumbered(calPositionIndex(event->posF().x(), event->posF().y()) + 1);
+    sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, calPositionIndex(event->posF().x(), event->posF().y()) + 1);
     if (!channel || !wallcanvas::bindDroppedNode(*event->mimeData(), m_scrnData, *channel, m_pData)) {
         return;
     }

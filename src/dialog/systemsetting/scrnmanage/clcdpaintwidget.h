@@ -59,7 +59,6 @@ private:
     bool lookDeletePosition(int cell, qreal x, qreal y) const;
     void deleteDecoderFlg(int cell);
     // Channel number n is the channel at position n - 1; null when none.
-    sChannelInfo* channelNumbered(int number);
 
     std::vector<QRectF> vRectPosition;
     QRectF m_pFrameRect;

@@ -27,11 +27,6 @@ QRectF intRect(qreal x, qreal y, qreal w, qreal h)
     return QRectF(int(x), int(y), int(w), int(h));
 }
 
-// A rectangle contains the point with all four edges included.
-bool containsClosed(const QRectF& r, const QPointF& p)
-{
-    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
-}
 
 Qt::CursorShape shapeOf(int handle)
 {
@@ -61,20 +56,8 @@ CLedPaintWidget::CLedPaintWidget(sScrnLayoutInfo& scrnData, CSpliceSettingsWidge
     , m_scrnData(scrnData)
     , m_pData(pData)
 {
-    setAcceptDrops(true);
-    setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-
-    wallcanvas::buildHeader(this, _returnBtn, _curScrnGroupName);
+    wallcanvas::setUpCanvas(this, parent, _returnBtn, _curScrnGroupName, m_pTips);
     connect(_returnBtn, &CImageButton::clicked, this, &CLedPaintWidget::sigReturn);
-
-    m_pTips = new CToolTips(parent ? parent : this);
-    m_pTips->setFixedWidth(130);
-    m_pTips->setAglinType(Qt::AlignCenter);
-    m_pTips->hide();
 }
 
 QRectF CLedPaintWidget::channelRect(int position) const
@@ -82,13 +65,6 @@ QRectF CLedPaintWidget::channelRect(int position) const
     return position >= 0 && position < int(vRectPosition.size()) ? vRectPosition[size_t(position)] : QRectF();
 }
 
-sChannelInfo* CLedPaintWidget::channelNumbered(int number)
-{
-    if (number < 1 || number > int(m_scrnData.vChannelInfo.size())) {
-        return nullptr;
-    }
-    return &m_scrnData.vChannelInfo[size_t(number - 1)];
-}
 
 void CLedPaintWidget::updateLedPaint()
 {
@@ -102,7 +78,7 @@ void CLedPaintWidget::curChannelChanged(int channel)
     if (channel > int(vRectPosition.size()) && !vRectPosition.empty()) {
         return;
     }
-    m_nCurScrnIndex = channelNumbered(channel) ? channel - 1 : -1;
+    m_nCurScrnIndex = wallcanvas::channelNumbered(m_scrnData, channel) ? channel - 1 : -1;
     update();
 }
 
@@ -158,22 +134,22 @@ int CLedPaintWidget::hitTest(const QPointF& point) const
                                                    {&m_bottomArea, 6},   {&m_leftTopArea, 1},    {&m_rightBottomArea, 5},
                                                    {&m_bottomLeftArea, 7}, {&m_rightTopArea, 3}};
     for (const auto& area : order) {
-        if (containsClosed(*area.first, point)) {
+        if (wallcanvas::containsClosed(*area.first, point)) {
             return area.second;
         }
     }
-    return containsClosed(vRectPosition[size_t(m_nCurScrnIndex)], point) ? 9 : 0;
+    return wallcanvas::containsClosed(vRectPosition[size_t(m_nCurScrnIndex)], point) ? 9 : 0;
 }
 
 int CLedPaintWidget::calPositionIndex(qreal x, qreal y) const
 {
     const QPointF point(x, y);
     if (m_nCurScrnIndex >= 0 && m_nCurScrnIndex < int(vRectPosition.size())
-        && containsClosed(vRectPosition[size_t(m_nCurScrnIndex)], point)) {
+        && wallcanvas::containsClosed(vRectPosition[size_t(m_nCurScrnIndex)], point)) {
         return m_nCurScrnIndex;
     }
     for (size_t p = 0; p < vRectPosition.size(); ++p) {
-        if (containsClosed(vRectPosition[p], point)) {
+        if (wallcanvas::containsClosed(vRectPosition[p], point)) {
             return int(p);
         }
     }
@@ -226,7 +202,7 @@ void CLedPaintWidget::paintEvent(QPaintEvent*)
 
 void CLedPaintWidget::paintText(QPainter& painter, int position)
 {
-    const sChannelInfo* channel = channelNumbered(position + 1);
+    const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, position + 1);
     if (channel) {
         wallcanvas::paintChannelText(painter, vRectPosition[size_t(position)], *channel, position + 1,
                                      sizeText(*channel));
@@ -285,7 +261,7 @@ void CLedPaintWidget::mouseMoveEvent(QMouseEvent* event)
                 update();
             }
             QPoint corner = pos.toPoint();
-            const sChannelInfo* channel = channelNumbered(m_nCurHoverIndex + 1);
+            const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, m_nCurHoverIndex + 1);
             const QString ip = channel ? QString::fromStdString(channel->decoderIP) : QString();
             if (channel && isTextPaintPosition(m_nCurHoverIndex, corner) && !ip.isEmpty() && ip != notSet()) {
                 m_pTips->setTipsText(ip, sizeText(*channel));
@@ -309,7 +285,7 @@ void CLedPaintWidget::mouseMoveEvent(QMouseEvent* event)
 
 void CLedPaintWidget::dragStep(const QPointF& globalPos)
 {
-    sChannelInfo* channel = channelNumbered(m_nCurScrnIndex + 1);
+    sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, m_nCurScrnIndex + 1);
     if (!channel || m_fScale <= 0) {
         return;
     }
@@ -409,7 +385,7 @@ void CLedPaintWidget::mousePressEvent(QMouseEvent* event)
             update();
         }
     } else if (event->button() == Qt::RightButton && event->modifiers() == Qt::ControlModifier) {
-        const sChannelInfo* channel = channelNumbered(p + 1);
+        const sChannelInfo* channel = wallcanvas::channelNumbered(m_scrnData, p + 1);
         const qint64 devID = channel ? channel->decoderID : 0;
         if (devID >= 1) {
             emit SigSetBlackoutParam(devID);

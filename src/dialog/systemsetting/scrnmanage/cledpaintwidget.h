@@ -63,7 +63,6 @@ private:
     void dragStep(const QPointF& globalPos);
     void deleteDecoderFlg(int position);
     // Channel number n is the channel at position n - 1; null when none.
-    sChannelInfo* channelNumbered(int number);
 
     QRectF m_frameRect;
     std::vector<QRectF> vRectPosition;

@@ -1,6 +1,7 @@
 #include "dialog/systemsetting/scrnmanage/cscrngrouppaintwidget.h"
 
 #include "core/csplicesettingswidgetdata.h"
+#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,11 +23,6 @@ QRect truncated(const QRectF& r)
     return QRect(int(r.x()), int(r.y()), int(r.width()), int(r.height()));
 }
 
-// A rectangle contains the point with all four borders included.
-bool containsClosed(const QRectF& r, qreal x, qreal y)
-{
-    return x >= r.left() && x <= r.left() + r.width() && y >= r.top() && y <= r.top() + r.height();
-}
 } // namespace
 
 CScrnGroupPaintWidget::CScrnGroupPaintWidget(CSpliceSettingsWidgetData* pData, QWidget* parent)
@@ -242,7 +238,7 @@ void CScrnGroupPaintWidget::paintEvent(QPaintEvent*)
 int CScrnGroupPaintWidget::calPositionIndex(qreal x, qreal y) const
 {
     for (int i = 0; i < vRectCell.size(); ++i) {
-        if (containsClosed(vRectCell[i].rectCell, x, y))
+        if (wallcanvas::containsClosed(vRectCell[i].rectCell, QPointF(x, y)))
             return i;
     }
     return -1;

@@ -2,6 +2,7 @@
 
 #include "core/csplicesettingswidgetdata.h"
 #include "core/dragpayload.h"
+#include "dialog/customUI/ctooltips.h"
 #include "ui/cimagebutton.h"
 #include "ui/imagelabel.h"
 
@@ -166,6 +167,36 @@ bool bindDroppedNode(const QMimeData& mime, sScrnLayoutInfo& wall, sChannelInfo&
                             .arg(node.itemIP4)
                             .toStdString();
     return true;
+}
+
+void setUpCanvas(QWidget* canvas, QWidget* tipsParent, CImageButton*& returnBtn, QLabel*& nameLabel,
+                 CToolTips*& tips)
+{
+    canvas->setAcceptDrops(true);
+    canvas->setMouseTracking(true);
+    canvas->setAutoFillBackground(true);
+    QPalette pal = canvas->palette();
+    pal.setColor(QPalette::Window, QColor(17, 17, 17));
+    canvas->setPalette(pal);
+    buildHeader(canvas, returnBtn, nameLabel);
+
+    tips = new CToolTips(tipsParent ? tipsParent : canvas);
+    tips->setFixedWidth(130);
+    tips->setAglinType(Qt::AlignCenter);
+    tips->hide();
+}
+
+bool containsClosed(const QRectF& r, const QPointF& p)
+{
+    return p.x() >= r.left() && p.x() <= r.right() && p.y() >= r.top() && p.y() <= r.bottom();
+}
+
+sChannelInfo* channelNumbered(sScrnLayoutInfo& wall, int number)
+{
+    if (number < 1 || number > int(wall.vChannelInfo.size())) {
+        return nullptr;
+    }
+    return &wall.vChannelInfo[size_t(number - 1)];
 }
 
 } // namespace wallcanvas

@@ -1,15 +1,18 @@
 #pragma once
-// What the LED and the LCD wall canvases share: the breadcrumb header, the
-// text block of a channel (number badge, node IP, size), the delete icon, and
-// binding a dropped output node.
+// What the LED and the LCD wall canvases share: their set-up with the
+// breadcrumb header, the text block of a channel (number badge, node IP,
+// size), the delete icon, binding a dropped output node, and the hit test the
+// painted settings widgets use.
 
 #include "cprotocoldata.h"
 
+#include <QPointF>
 #include <QRectF>
 #include <QString>
 
 class CImageButton;
 class CSpliceSettingsWidgetData;
+class CToolTips;
 class QLabel;
 class QMimeData;
 class QPainter;
@@ -20,6 +23,15 @@ namespace wallcanvas {
 // "屏组管理" > wall name, the drop hint below; `returnBtn` and `nameLabel`
 // receive the breadcrumb's button and plain-text name label.
 void buildHeader(QWidget* canvas, CImageButton*& returnBtn, QLabel*& nameLabel);
+// A wall canvas: dark background, drops and hover on, the header above, and
+// the hidden tip box (on `tipsParent`, else on the canvas).
+void setUpCanvas(QWidget* canvas, QWidget* tipsParent, CImageButton*& returnBtn, QLabel*& nameLabel,
+                 CToolTips*& tips);
+
+// The rectangle contains the point with all four edges included.
+bool containsClosed(const QRectF& r, const QPointF& p);
+// Channel number n of the wall (the channel at position n - 1); null when none.
+sChannelInfo* channelNumbered(sScrnLayoutInfo& wall, int number);
 
 QString notSet();
 

@@ -27,11 +27,6 @@ QString notSet()
     return CSeatGridPaintWidget::tr("未设置");
 }
 
-// A rectangle contains the point with all four edges included.
-bool containsClosed(const QRectF& r, qreal x, qreal y)
-{
-    return x >= r.left() && x <= r.right() && y >= r.top() && y <= r.bottom();
-}
 } // namespace
 
 CSeatGridPaintWidget::CSeatGridPaintWidget(CSeatSettingWidgetData* data, QWidget* parent)
@@ -134,7 +129,7 @@ void CSeatGridPaintWidget::calControlPos()
 int CSeatGridPaintWidget::calPositionIndex(qreal x, qreal y) const
 {
     for (size_t k = 0; k < vRectPosition.size(); ++k) {
-        if (containsClosed(vRectPosition[k], x, y))
+        if (wallcanvas::containsClosed(vRectPosition[k], QPointF(x, y)))
             return int(k);
     }
     return -1;

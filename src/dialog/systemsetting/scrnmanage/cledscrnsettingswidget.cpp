@@ -30,24 +30,8 @@ CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSplic
     , m_pData(pData)
     , m_scrnData(scrnData)
 {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("CLEDScrnSettingsWidget{background: rgb(54, 58, 64);}"));
-    auto* outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto* title = new QLabel(tr("LED屏组设置"), this);
-    title->setFixedHeight(32);
-    title->setStyleSheet(QStringLiteral("QLabel{ background-color: transparent;padding-left: 12px; font-weight:700;}"));
-    title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    outer->addWidget(title);
-    outer->addWidget(new CHoriSpaceWidget(this));
-    outer->addSpacing(12);
-
-    auto* panel = new QWidget(this);
-    auto* inner = new QVBoxLayout(panel);
-    inner->setContentsMargins(12, 0, 12, 0);
-    inner->setSpacing(8);
-    outer->addWidget(panel);
+    QVBoxLayout* inner = buildFrame(this, tr("LED屏组设置"));
+    QWidget* panel = inner->parentWidget();
 
     // The wall block.
     pScrnBoxLayout = new QVBoxLayout;

@@ -7,6 +7,7 @@
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
 #include "job/csplicesetwidgetjob.h"
 #include "ui/ccolorbutton.h"
+#include "ui/chorispacewidget.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/clineedit.h"
 #include "ui/lineedit.h"
@@ -46,6 +47,29 @@ void startRefused(QWidget* form, QPushButton* button, const QString& startText)
     warning.exec();
 }
 } // namespace
+
+QVBoxLayout* buildFrame(QWidget* form, const QString& title)
+{
+    form->setAttribute(Qt::WA_StyledBackground);
+    form->setStyleSheet(QStringLiteral("%1{background: rgb(54, 58, 64);}").arg(QLatin1String(form->metaObject()->className())));
+    auto* outer = new QVBoxLayout(form);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto* titleLabel = new QLabel(title, form);
+    titleLabel->setFixedHeight(32);
+    titleLabel->setStyleSheet(QStringLiteral("QLabel{ background-color: transparent;padding-left: 12px; font-weight:bold;}"));
+    titleLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    outer->addWidget(titleLabel);
+    outer->addWidget(new CHoriSpaceWidget(form));
+    outer->addSpacing(12);
+
+    auto* panel = new QWidget(form);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(12, 0, 12, 0);
+    inner->setSpacing(8);
+    outer->addWidget(panel);
+    return inner;
+}
 
 QLabel* fieldLabel(const QString& text, QWidget* parent, int width)
 {

@@ -21,6 +21,9 @@ namespace wallform {
 
 const int kNameBytes = 16;
 
+// The form's frame: grey background, bold title, a rule, and the padded
+// panel whose layout is returned for the fields.
+QVBoxLayout* buildFrame(QWidget* form, const QString& title);
 QLabel* fieldLabel(const QString& text, QWidget* parent, int width = 0);
 // A numeric edit of 100 x 32.
 CLineEdit* numberEdit(QWidget* parent);

@@ -259,19 +259,7 @@ bool CScrnToolWidget::WndWidthChange(QRectF& rect, int value)
 {
     const int wallWidth = m_pScrnData->getScrnSize(m_pScrnData->getCurScrnID()).width();
     bool replaced = false;
-    if (value <= kMinWndWidth) {
-        value = kMinWndWidth;
-        replaced = true;
-    }
-    if (rect.left() + value > wallWidth) {
-        value = wallWidth - int(rect.left());
-        replaced = true;
-    }
-    rect.setWidth(value);
-    const bool wasEditing = _isEditing;
-    _isEditing = true;
-    m_pEdit[e_edit_w]->setText(QString::number(value));
-    _isEditing = wasEditing;
+    rect.setWidth(fitExtent(value, kMinWndWidth, rect.left(), wallWidth, e_edit_w, replaced));
     return replaced;
 }
 
@@ -279,20 +267,27 @@ bool CScrnToolWidget::WndHeightChange(QRectF& rect, int value)
 {
     const int wallHeight = m_pScrnData->getScrnSize(m_pScrnData->getCurScrnID()).height();
     bool replaced = false;
-    if (value <= kMinWndHeight) {
-        value = kMinWndHeight;
+    rect.setHeight(fitExtent(value, kMinWndHeight, rect.top(), wallHeight, e_edit_h, replaced));
+    return replaced;
+}
+
+// A width or height at least `minimum` that ends inside the wall, shown in
+// its edit without counting as typing; `replaced` when it differs from `value`.
+int CScrnToolWidget::fitExtent(int value, int minimum, qreal start, int wallExtent, int edit, bool& replaced)
+{
+    if (value <= minimum) {
+        value = minimum;
         replaced = true;
     }
-    if (rect.top() + value > wallHeight) {
-        value = wallHeight - int(rect.top());
+    if (start + value > wallExtent) {
+        value = wallExtent - int(start);
         replaced = true;
     }
-    rect.setHeight(value);
     const bool wasEditing = _isEditing;
     _isEditing = true;
-    m_pEdit[e_edit_h]->setText(QString::number(value));
+    m_pEdit[edit]->setText(QString::number(value));
     _isEditing = wasEditing;
-    return replaced;
+    return value;
 }
 
 void CScrnToolWidget::onTextEdited(const QString& text)

@@ -85,6 +85,7 @@ private:
     void onTextFinished();
     bool WndWidthChange(QRectF& rect, int value);
     bool WndHeightChange(QRectF& rect, int value);
+    int fitExtent(int value, int minimum, qreal start, int wallExtent, int edit, bool& replaced);
     void onToolBtnClicked();
     void OnSetWndWHRatio();
     void onScrnSplitLine();

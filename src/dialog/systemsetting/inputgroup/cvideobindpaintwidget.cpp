@@ -1,4 +1,5 @@
 #include "dialog/systemsetting/inputgroup/cvideobindpaintwidget.h"
+#include "dialog/systemsetting/inputgroup/bindtilelayout.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -41,20 +42,9 @@ void CVideoBindPaintWidget::initPosition()
 {
     m_vBindInfo = m_pData->getVideoInfo();
     const int count = int(m_vBindInfo.size());
-    // At least one column: a narrow column still lists every tile.
-    m_nColumn = std::max(1, (width() - m_nCellFixedWidth - 2 * m_nLeftSpace) / (m_nCellFixedWidth + m_nHorSpace) + 1);
-    const int rows = int(std::ceil(double(count) / m_nColumn));
-    int height = 2 * m_nTopSpace + rows * (m_nCellFixedHeight + m_nVerSpace);
-    if (parentWidget())
-        height = std::max(height, parentWidget()->height());
-    if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
-        setFixedHeight(height);
-    vRectPosition.clear();
-    for (int i = 0; i < count; ++i) {
-        vRectPosition.emplace_back(m_nLeftSpace + (i % m_nColumn) * (m_nCellFixedWidth + m_nHorSpace),
-                                   m_nTopSpace + (i / m_nColumn) * (m_nCellFixedHeight + m_nVerSpace),
-                                   m_nCellFixedWidth, m_nCellFixedHeight);
-    }
+    m_nColumn = bindtiles::layOut(this, count,
+                                  {m_nCellFixedWidth, m_nCellFixedHeight, m_nLeftSpace, m_nTopSpace, m_nHorSpace, m_nVerSpace},
+                                  vRectPosition);
     if (m_nCurResetIndex >= count)
         m_nCurResetIndex = -1;
     if (m_nCurDragIndex >= count)
@@ -63,11 +53,7 @@ void CVideoBindPaintWidget::initPosition()
 
 int CVideoBindPaintWidget::calPositionIndex(int x, int y) const
 {
-    for (size_t i = 0; i < vRectPosition.size(); ++i) {
-        if (vRectPosition[i].contains(x, y))
-            return int(i);
-    }
-    return -1;
+    return bindtiles::tileAt(vRectPosition, x, y);
 }
 
 bool CVideoBindPaintWidget::containResetPos(int index, int x, int y, int w, int h) const

@@ -249,6 +249,48 @@ private slots:
         QCOMPARE(toasts(window).size(), 1);
     }
 
+    void usersTabFollowsARightsPush()
+    {
+        // "netadmin", an administrator with every right at 0, on the users tab.
+        sUserInfo user;
+        user.username = "netadmin";
+        user.password = "netadmin123";
+        QCOMPARE(CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+        QTRY_COMPARE(CConfig::getInstance()->getUserID(), qint64(15));
+        MainWindow window;
+        window.showInitWidget();
+        window.show();
+        window.titleBar()->onPushButtonSystemCtrl();
+        CSystemSetWidget* settings = window.kvmClient()->systemSetWidget();
+        settings->switch2RightManage();
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_rightTab));
+        QVERIFY(g_calls.contains(slotCall(e_rightManagePage, "edit")));
+        g_calls.clear();
+
+        auto push = [this](int permissionRights) {
+            const QJsonObject answer = m_manager.command(
+                QStringLiteral("setRights"),
+                {{QStringLiteral("username"), QStringLiteral("netadmin")},
+                 {QStringLiteral("rights"), QJsonObject{{QStringLiteral("permissionRights"), permissionRights}}}});
+            QVERIFY2(answer.value(QStringLiteral("ok")).toBool(), qPrintable(QJsonDocument(answer).toJson()));
+        };
+        // View only: the toast, and the page turns read-only where it stands.
+        push(1);
+        QTRY_VERIFY(g_calls.contains(slotCall(e_rightManagePage, "readOnly")));
+        QVERIFY(!g_calls.contains(slotCall(e_rightManagePage, "edit")));
+        QCOMPARE(toasts(window).size(), 1);
+        QVERIFY(toastText(toasts(window).first()).contains(QStringLiteral("权限已被修改")));
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_rightTab));
+        QVERIFY(!settings->tabButton(CShellRights::e_rightTab)->isHidden());
+
+        // Hidden: the tab goes and the settings show the first visible one.
+        push(2);
+        QTRY_VERIFY(settings->tabButton(CShellRights::e_rightTab)->isHidden());
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_signalGroupTab));
+        push(0);
+        QTRY_VERIFY(!settings->tabButton(CShellRights::e_rightTab)->isHidden());
+    }
+
     void entryFetchesAndPushes()
     {
         setRights(rightsOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));

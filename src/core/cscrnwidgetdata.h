@@ -20,7 +20,6 @@
 #include <QHash>
 #include <QList>
 #include <QRectF>
-#include <QRecursiveMutex>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -103,7 +102,10 @@ public:
     CScrnWidgetData& operator=(const CScrnWidgetData&) = delete;
 
     // Holds the model's lock for a sequence of calls; see the header comment.
-    std::unique_lock<QRecursiveMutex> lockBatch() const { return std::unique_lock<QRecursiveMutex>(m_mutex); }
+    std::unique_lock<std::recursive_mutex> lockBatch() const
+    {
+        return std::unique_lock<std::recursive_mutex>(m_mutex);
+    }
 
     // ---- Screens --------------------------------------------------------
     void addScrn(const sScrnBasicInfo& info);
@@ -275,7 +277,7 @@ public:
     bool isCurScrnBgpic(const std::string& fileName, const std::string& md5) const;
 
 private:
-    using Lock = std::lock_guard<QRecursiveMutex>;
+    using Lock = std::lock_guard<std::recursive_mutex>;
 
     sScrnWnd* findWnd(qint64 scrnID, qint64 wndID);
     const sScrnWnd* findWnd(qint64 scrnID, qint64 wndID) const;
@@ -286,7 +288,9 @@ private:
     T wndField(qint64 scrnID, qint64 wndID, T missing, Get get) const;
     sScrnSpliteline& splitlineOrDefault(qint64 scrnID);
 
-    mutable QRecursiveMutex m_mutex;
+    // A standard mutex, so that the thread checker sees the model's locking
+    // (doc/threading.md).
+    mutable std::recursive_mutex m_mutex;
     qint64 m_curScrnID = 0;
     qint64 m_curWndID = 0;
     QHash<qint64, sScrnSpliteline> m_scrnSpliteInfo;

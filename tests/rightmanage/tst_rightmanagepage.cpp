@@ -39,6 +39,7 @@
 #include "observer/cobservercontainer.h"
 #include "testlink.h"
 #include "toastprobe.h"
+#include "ui/cbanwheelcombobox.h"
 #include "ui/cborderbutton.h"
 #include "ui/ceyepasswordedit.h"
 #include "ui/cresearchedit.h"
@@ -151,6 +152,8 @@ private slots:
     // The page against the fake manager.
     void registeredAtTheSeam();
     void listsOnePageWithoutRoot();
+    void rowsPerPageBox_data();
+    void rowsPerPageBox();
     void addRoadSavesAndReloads();
     void addRoadOpensOnlyAfterOwnCatalogue();
     void toggleFailureRestoresRow();
@@ -435,6 +438,62 @@ void tst_rightmanagepage::listsOnePageWithoutRoot()
     QVERIFY(!m_page->deleteButton()->isEnabled());
     m_page->searchEdit()->setText(QStringLiteral("nobody"));
     QCOMPARE(model->rowCount(), 0);
+}
+
+void tst_rightmanagepage::rowsPerPageBox_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QList<int>>("choices"); // rows per page picked in the box, in order
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("buttons");
+    QTest::newRow("30 on the first page") << 1 << QList<int>{30} << 23 << "[1]";
+    QTest::newRow("30 on the second page") << 2 << QList<int>{30} << 23 << "[1]";
+    QTest::newRow("50 on the second page") << 2 << QList<int>{50} << 23 << "[1]";
+    QTest::newRow("back to 20") << 2 << QList<int>{50, 20} << 20 << "[1] 2";
+}
+
+void tst_rightmanagepage::rowsPerPageBox()
+{
+    QFETCH(int, startPage);
+    QFETCH(QList<int>, choices);
+    QFETCH(int, rows);
+    QFETCH(QString, buttons);
+    showPage();
+    QStandardItemModel* model = m_page->userData()->getUserModel();
+    BtnPageListWidget* pager = m_page->pager();
+    auto names = [model] {
+        QStringList out;
+        for (int row = 0; row < model->rowCount(); ++row)
+            out << model->item(row)->text();
+        return out;
+    };
+    // The 23 listed accounts in list order, 20 on the first page.
+    QStringList listed = names();
+    QCOMPARE(listed.size(), 20);
+    QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+    listed += names();
+    QCOMPARE(listed.size(), 23);
+    if (startPage == 1)
+        QTest::mouseClick(pager->preButton(), Qt::LeftButton);
+    QCOMPARE(pager->GetCurPage(), startPage);
+
+    CBanWheelComboBox* box = pager->prePageBox();
+    QVERIFY(box && box->isVisible());
+    for (int count : choices) {
+        const int index = box->findData(count);
+        QVERIFY(index >= 0);
+        box->setCurrentIndex(index);
+    }
+    // Fewer pages than the page shown: back to the first one.
+    QCOMPARE(names(), listed.mid(0, rows));
+    QCOMPARE(m_page->tableView()->model()->rowCount(), rows);
+    QCOMPARE(pager->pageCount(), (23 + choices.last() - 1) / choices.last());
+    QCOMPARE(pager->GetCurPage(), 1);
+    QCOMPARE(pager->buttonsText(), buttons);
+    if (pager->pageCount() > 1) {
+        QTest::mouseClick(pager->nextButton(), Qt::LeftButton);
+        QCOMPARE(names(), listed.mid(rows));
+    }
 }
 
 void tst_rightmanagepage::addRoadSavesAndReloads()

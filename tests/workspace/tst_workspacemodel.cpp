@@ -1,8 +1,13 @@
 #include "core/clayeroperation.h"
 #include "core/cscrnwidgetdata.h"
 #include "globaldef.h"
+#include "observer/cscrnwidgetobserver.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <thread>
 
 Q_DECLARE_METATYPE(std::vector<int>)
 
@@ -36,6 +41,54 @@ sScrnBasicInfo screen(qint64 id, const QString& name, int rights = e_all_right)
     return info;
 }
 
+// One screen's reply as the socket thread hands it to the observer: `layout`
+// windows (ids layout*100+1.., stacked and numbered in order, x = 10 * id),
+// a wall of layout * 1000 px and `layout` guide lines, so that every value a
+// reader sees tells which reply it came from.
+sScrnInfo screenReply(int layout)
+{
+    sScrnInfo reply;
+    reply.scrnID = kScrn;
+    reply.name = "wall";
+    reply.width = layout * 1000;
+    reply.height = 1000;
+    for (int i = 1; i <= layout; ++i) {
+        sScrnWndInfo wnd;
+        wnd.wndID = layout * 100 + i;
+        wnd.signalID = wnd.wndID + 5000;
+        wnd.position = {int(wnd.wndID) * 10, 0, 400, 300};
+        wnd.index = i;
+        wnd.wndLayer = i;
+        reply.vScrnWndInfo.push_back(wnd);
+        reply.vLineInfo.push_back({e_direct_vert, i * 100});
+    }
+    return reply;
+}
+
+// What one read of the screen saw, checked against the reply it must come
+// from; empty when it agrees. A screen list rebuild leaves the screen with no
+// windows and the default size until its own reply comes (layout 0).
+QString disagreement(const QList<sScrnWnd>& windows, QSize size, int maxLayer, int lineCount)
+{
+    const int layout = windows.size();
+    if (layout != 0 && layout != 3 && layout != 6)
+        return QStringLiteral("%1 windows").arg(layout);
+    const QSize expectedSize = layout == 0 ? QSize(1920, 1080) : QSize(layout * 1000, 1000);
+    if (size.isValid() && size != expectedSize)
+        return QStringLiteral("%1 windows on a %2x%3 wall").arg(layout).arg(size.width()).arg(size.height());
+    if (maxLayer >= 0 && maxLayer != layout)
+        return QStringLiteral("%1 windows, top layer %2").arg(layout).arg(maxLayer);
+    if (lineCount >= 0 && lineCount != layout)
+        return QStringLiteral("%1 windows, %2 guide lines").arg(layout).arg(lineCount);
+    for (int i = 0; i < layout; ++i) {
+        const sScrnWnd& wnd = windows.at(i);
+        if (wnd.wndID != layout * 100 + i + 1 || wnd.signalID != wnd.wndID + 5000 || wnd.layer != i + 1
+            || wnd.index != i + 1 || wnd.curPos != QRectF(wnd.wndID * 10, 0, 400, 300))
+            return QStringLiteral("window %1 of %2 torn (id %3)").arg(i).arg(layout).arg(wnd.wndID);
+    }
+    return {};
+}
+
 } // namespace
 
 class tst_WorkspaceModel : public QObject
@@ -56,6 +109,7 @@ private slots:
     void snapping_data();
     void snapping();
     void lookUpsReturnCopies();
+    void readersSeeWholeReplies();
 };
 
 void tst_WorkspaceModel::windowNumberIsSmallestFree()
@@ -326,6 +380,73 @@ void tst_WorkspaceModel::lookUpsReturnCopies()
     data.deleteAllScrnWnd(kScrn);
     QCOMPARE(held.size(), 1);
     QCOMPARE(held[0].curPos, QRectF(0, 0, 400, 400));
+}
+
+void tst_WorkspaceModel::readersSeeWholeReplies()
+{
+    // The observer rebuilds the model on a thread of its own, as on the
+    // socket thread: the screen list, then the screen's reply, alternating
+    // between two layouts. The reader (the page's thread) must see either
+    // one whole reply or the other, never a mix or a half-built list.
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    sScrnInfoList list;
+    list.vScrnInfo = {screenReply(0), screenReply(0)};
+    list.vScrnInfo[1].scrnID = kScrn + 1;
+    const sScrnInfo replies[] = {screenReply(3), screenReply(6)};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> rebuilds{0};
+    std::thread socketThread([&] {
+        for (int round = 0; !stop.load(); ++round) {
+            if (round % 4 == 0)
+                observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+            sScrnInfo reply = replies[round % 2];
+            observer.responseData(server_send2host_onescrn, &reply, 0);
+            ++rebuilds;
+        }
+    });
+
+    QStringList faults;
+    QSet<int> layoutsSeen;
+    QElapsedTimer clock;
+    clock.start();
+    // At least 100 ms, longer (up to 800 ms) until both layouts were read
+    // over a few rebuilds.
+    while (faults.size() < 5
+           && (clock.elapsed() < 100
+               || ((layoutsSeen.size() < 2 || rebuilds.load() < 20) && clock.elapsed() < 800))) {
+        // Single calls each see one whole state.
+        const QList<sScrnWnd> windows = data.getScrnWnd(kScrn);
+        QString fault = disagreement(windows, QSize(), -1, -1);
+        std::vector<sScrnSwitchBtn> buttons;
+        data.getScrnList(buttons);
+        if (buttons.size() != 2 || data.getScrnCount() != 2)
+            fault += QStringLiteral(" screen list of %1").arg(buttons.size());
+        // A sequence of reads under the batch lock agrees with itself.
+        {
+            auto lock = data.lockBatch();
+            const QList<sScrnWnd> held = data.getScrnWnd(kScrn);
+            fault += disagreement(held, data.getScrnSize(kScrn), data.getScrnMaxLayer(kScrn),
+                                  data.getSplitlineCount(kScrn));
+            for (const sScrnWnd& wnd : held) {
+                if (data.getScrnWndPos(kScrn, wnd.wndID) != wnd.curPos
+                    || data.getWndLayer(kScrn, wnd.wndID) != wnd.layer)
+                    fault += QStringLiteral(" window %1 changed under the lock").arg(wnd.wndID);
+            }
+            if (!held.isEmpty())
+                layoutsSeen.insert(held.size());
+        }
+        if (!fault.isEmpty())
+            faults << fault;
+        std::this_thread::yield(); // lets the rebuilds in
+    }
+    stop = true;
+    socketThread.join();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    // Both layouts were read, so the reads really ran between rebuilds.
+    QCOMPARE(layoutsSeen, (QSet<int>{3, 6}));
 }
 
 QTEST_GUILESS_MAIN(tst_WorkspaceModel)

@@ -1,7 +1,8 @@
 // The video-matrix page: tiles per page and paging, which inputs are listed,
 // drops on output tiles, presets saved, recalled, renamed and deleted, the
-// preview switch, the read-only right, sync pushes, and one operator session
-// against the fake manager over real frames. GL tiles under Xvfb.
+// preview switch, the read-only right, sync pushes, one operator session
+// against the fake manager over real frames, and the grids' relayout after
+// the main window's size changed. GL tiles under Xvfb.
 #include "core/cconfig.h"
 #include "core/cipcsignalsource.h"
 #include "core/cmatrixmanagewidgetdata.h"
@@ -10,6 +11,9 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/ckvmclient.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/mainwindow.h"
 #include "dialog/matrixmanage/btnpagelistwidget.h"
 #include "dialog/matrixmanage/cinputwidget.h"
 #include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
@@ -33,6 +37,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -137,14 +142,17 @@ QMimeData* signalDrag(const QByteArray& payload)
     return mime;
 }
 
-QJsonObject matrixInstallation()
+QJsonObject matrixInstallation(int outputCount = 2)
 {
     auto out = [](qint64 id, const QString& name, qint64 signalID, bool online) {
         return QJsonObject{{"id", id}, {"ip", "127.0.0.21"}, {"name", name}, {"isOnline", online},
                            {"model", 12}, {"signalID", signalID}};
     };
+    QJsonArray outputs{out(201, "解码器一", 0, true), out(202, "解码器二", 3, true)};
+    for (int i = 3; i <= outputCount; ++i)
+        outputs.append(out(200 + i, QStringLiteral("解码器%1").arg(i, 2, 10, QLatin1Char('0')), 0, true));
     QJsonObject installation{
-        {"matrixOutputs", QJsonArray{out(201, "解码器一", 0, true), out(202, "解码器二", 3, true)}},
+        {"matrixOutputs", outputs},
         {"matrixScenes", QJsonArray{QJsonObject{{"sceneID", 1001}, {"sceneName", "会议"},
                                                 {"videoMatrix", QJsonArray{QJsonObject{{"decoderID", 201}, {"signalID", 2}}}}}}},
         {"matrixRights", 0}};
@@ -179,6 +187,7 @@ private slots:
     void readOnlyPageIsInert();
     void syncPushRefetchesOnlyWhileShown();
     void operatorSession();
+    void gridsFollowTheMainWindow();
 
 private:
     CMatrixManageWidget* showPage();
@@ -673,6 +682,116 @@ void tst_matrixpage::operatorSession()
     QCOMPARE(m_manager.bodies(2511).value(0), QJsonObject());
     QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", saved.value("sceneID")}}));
     QCOMPARE(m_manager.bodies(2514).value(0), (QJsonObject{{"decoderID", 202}}));
+}
+
+void tst_matrixpage::gridsFollowTheMainWindow()
+{
+    // The page inside the real main window (the other pages left empty), 13
+    // inputs and 13 outputs. Ending an interactive resize relays out both
+    // grids: tiles per page, the tiles made, the visible ones and the pager
+    // follow the new size, and a page past the new page count falls back.
+    // The shell fetches the inputs itself: the manager holds them.
+    QJsonObject installation = matrixInstallation(13);
+    QJsonArray inputs;
+    for (int id = 1; id <= 13; ++id) {
+        inputs.append(QJsonObject{{"signalID", id}, {"sourceID", 0},
+                                  {"signalName", QStringLiteral("输入%1").arg(id, 2, 10, QLatin1Char('0'))},
+                                  {"status", 2}, {"streamUrl", ""}});
+    }
+    installation.insert(QStringLiteral("signals"), inputs);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}));
+    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
+        if (slot != e_matrixPage) {
+            CPageRegistry::registerPage(EPageSlot(slot),
+                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+        }
+    }
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
+    KorvaneRights rights;
+    rights.matrixRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+
+    MainWindow window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = window.findChild<CMatrixManageWidget*>();
+    QVERIFY(page);
+    window.kvmClient()->switch2MatrixCtrl();
+    const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
+    for (CMatrixTileGrid* grid : grids)
+        QTRY_VERIFY(grid->pageCount() * grid->countPerPage() >= 13);
+    QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
+
+    auto pagerOf = [page](CMatrixTileGrid* grid) {
+        for (BtnPageListWidget* pager : page->findChildren<BtnPageListWidget*>()) {
+            if (pager->parentWidget() == grid->parentWidget())
+                return pager;
+        }
+        return static_cast<BtnPageListWidget*>(nullptr);
+    };
+    // Resizes the window, lets its layouts settle and ends the drag as the
+    // operator does, by letting go of the mouse button.
+    auto resizeWindow = [&](const QSize& size) {
+        const QSize inputsBefore = grids[0]->size();
+        window.resize(size);
+        if (!QTest::qWaitFor([&] { return grids[0]->size() != inputsBefore; }, 2000))
+            return false;
+        QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(window.width() / 2, 200));
+        return changed.count() == 1 && changed.takeFirst().isEmpty();
+    };
+    // The grid shows the page of its size: expected tiles per page, all of
+    // them made, the right ones visible, the pager with it.
+    auto follows = [&](CMatrixTileGrid* grid, int page) {
+        const int perPage = CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1);
+        const int pages = (13 + perPage - 1) / perPage;
+        QCOMPARE(grid->countPerPage(), perPage);
+        QCOMPARE(grid->tiles().size(), perPage);
+        QCOMPARE(grid->pageCount(), pages);
+        QCOMPARE(grid->curPage(), page);
+        QCOMPARE(grid->visibleTileCount(), page < pages ? perPage : 13 - (pages - 1) * perPage);
+        for (int i = 0; i < perPage; ++i)
+            QCOMPARE(grid->tiles().at(i)->isVisible(), i < grid->visibleTileCount());
+        QCOMPARE(pagerOf(grid)->pageCount(), pages);
+        QCOMPARE(pagerOf(grid)->GetCurPage(), page);
+    };
+
+    QVERIFY(resizeWindow(QSize(1100, 800)));
+    int smallPerPage[2];
+    for (int g = 0; g < 2; ++g) {
+        QTRY_COMPARE(grids[g]->countPerPage(), CMatrixTileGrid::tilesPerPage(grids[g]->size(), 34, 40, -1));
+        smallPerPage[g] = grids[g]->countPerPage();
+        QVERIFY2(smallPerPage[g] < 7, qPrintable(QString::number(smallPerPage[g])));
+        follows(grids[g], 1);
+        if (QTest::currentTestFailed())
+            return;
+        // To the last page.
+        QTest::mouseClick(pagerOf(grids[g])->pageButtons().last(), Qt::LeftButton);
+        QVERIFY(grids[g]->curPage() > 2);
+        QCOMPARE(grids[g]->curPage(), grids[g]->pageCount());
+    }
+    QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(),
+             qint64((grids[0]->curPage() - 1) * smallPerPage[0] + 1));
+
+    // Larger: 12 to a page, two pages; the last page shown is gone.
+    QVERIFY(resizeWindow(QSize(1900, 1250)));
+    for (CMatrixTileGrid* grid : grids) {
+        QTRY_COMPARE(grid->countPerPage(), 12);
+        follows(grid, 1);
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(1));
+    QTest::mouseClick(pagerOf(grids[0])->pageButtons().at(1), Qt::LeftButton);
+    QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(13));
+
+    // Smaller again: the second page still exists and stays.
+    QVERIFY(resizeWindow(QSize(1100, 800)));
+    for (int g = 0; g < 2; ++g) {
+        QTRY_COMPARE(grids[g]->countPerPage(), smallPerPage[g]);
+        follows(grids[g], g == 0 ? 2 : 1);
+    }
+    QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(smallPerPage[0] + 1));
 }
 
 int main(int argc, char** argv)

@@ -3740,4 +3740,23 @@
         <translation>轮巡已被修改</translation>
     </message>
 </context>
+<context>
+    <name>CProgressListItem</name>
+    <message>
+        <source>重试</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>正在</source>
+        <translation>正在</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>失败</translation>
+    </message>
+</context>
 </TS>

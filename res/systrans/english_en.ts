@@ -3831,4 +3831,23 @@
         <translation>Loop has been changed.</translation>
     </message>
 </context>
+<context>
+    <name>CProgressListItem</name>
+    <message>
+        <source>重试</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>正在</source>
+        <translation>In progress</translation>
+    </message>
+    <message>
+        <source>成功</source>
+        <translation>Succeeded</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+</context>
 </TS>

@@ -80,12 +80,13 @@ void CDeviceNodeData::prepareNode(sDeviceNodeInfo& node)
 }
 
 template<class Edit>
-void CDeviceNodeData::editNodes(Edit&& edit)
+CDeviceNodeData::NodeSnapshot CDeviceNodeData::editNodes(Edit&& edit)
 {
     std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<NodeList>(*m_vDeviceInfo);
     edit(*copy);
     m_vDeviceInfo = std::move(copy);
+    return NodeSnapshot(m_vDeviceInfo);
 }
 
 CDeviceNodeData::NodeSnapshot CDeviceNodeData::snapshot() const
@@ -135,12 +136,12 @@ QStandardItemModel* CDeviceNodeData::getModel() const
 
 CDeviceNodeData::NodeSnapshot CDeviceNodeData::sortByIp()
 {
-    editNodes([](NodeList& list) {
+    // The sorted list itself, not whatever a refill swapped in after the sort.
+    return editNodes([](NodeList& list) {
         std::stable_sort(list.begin(), list.end(), [](const sDeviceNodeInfo& a, const sDeviceNodeInfo& b) {
             return a.ipint < b.ipint;
         });
     });
-    return snapshot();
 }
 
 template<class Accept>

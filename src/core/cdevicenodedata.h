@@ -74,8 +74,9 @@ public:
 private:
     CDeviceNodeData();
 
+    // Changes a copy of the list and swaps it in; gives the new list.
     template<class Edit>
-    void editNodes(Edit&& edit);
+    NodeSnapshot editNodes(Edit&& edit);
     NodeSnapshot snapshot() const;
     NodeSnapshot sortByIp();
     template<class Accept>

@@ -23,6 +23,22 @@ CGLWidgetBase::CGLWidgetBase(QWidget* parent)
 
 CGLWidgetBase::~CGLWidgetBase()
 {
+    // The context ends inside the base class's destructor, after these
+    // members: it must not call back.
+    if (QOpenGLContext* ctx = context())
+        disconnect(ctx, nullptr, this, nullptr);
+    releaseGL();
+}
+
+void CGLWidgetBase::releaseGL()
+{
+    // The context can go before the widget (a new top-level window, the
+    // window's own end): the objects are released while it is still there,
+    // and once only.
+    if (!m_pTexture && !m_pShaderProgram && !m_vao.isCreated() && !m_vbo.isCreated())
+        return;
+    if (!context())
+        return;
     makeCurrent();
     if (m_pTexture) {
         m_pTexture->destroy();
@@ -33,11 +49,16 @@ CGLWidgetBase::~CGLWidgetBase()
     m_pShaderProgram = nullptr;
     m_vao.destroy();
     m_vbo.destroy();
+    m_hasPicture = false;
+    m_uploadedKey = 0;
     doneCurrent();
 }
 
 void CGLWidgetBase::initializeGL()
 {
+    // initializeGL runs again on a new context: the old objects go first.
+    releaseGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &CGLWidgetBase::releaseGL, Qt::UniqueConnection);
     initializeOpenGLFunctions();
     glClear(GL_COLOR_BUFFER_BIT);
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

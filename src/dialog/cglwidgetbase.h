@@ -39,6 +39,7 @@ protected:
     QOpenGLTexture* m_pTexture = nullptr;
 
 private:
+    void releaseGL();
     void setAttributes();
 
     qint64 m_uploadedKey = 0;

@@ -174,6 +174,13 @@ void CKvmClient::SetEnableRights()
 
 void CKvmClient::gotoSpliceSet()
 {
+    // The wall page may offer this way to a user who may not see the
+    // screen-group settings: the shell never opens a hidden tab. Where that
+    // tab shows, the settings module shows too.
+    const KorvaneRights rights = CConfig::getInstance()->getModuleRights();
+    if (CShellRights::isHidden(CShellRights::tabRight(CShellRights::e_scrnGroupTab, rights))) {
+        return;
+    }
     emit sigGotoSpliceSet();
     m_pSystemSetWidget->switch2ScrnGroup();
 }

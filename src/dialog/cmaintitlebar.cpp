@@ -328,6 +328,11 @@ void CMainTitleBar::onPushButtonLogout()
 
 void CMainTitleBar::onDisconnect()
 {
+    // One loss may bring several link-lost notices (each poll retries the
+    // link); the first one restarts, the others are part of the same loss.
+    if (CAppRestart::hasRestarted()) {
+        return;
+    }
     LOG_OUTPUT(2, "Network Disconnect And Reboot, Current Account is: %s", accountName().constData());
     reboot();
 }

@@ -168,7 +168,9 @@ bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
     if (m_pScrnData)
         m_pScrnData->noteListRequest(CScrnWidgetData::e_list_loop, scrnID);
     const int res = sender().getScrnLoop(scrnID, sync);
-    if (res == -1 && m_pScrnData)
+    // Not sent, no answer in time, or a failure answer: none of them reaches
+    // the observer, so the note would wait to be paired with another screen's list.
+    if (res != 0 && m_pScrnData)
         m_pScrnData->dropListRequest(CScrnWidgetData::e_list_loop, scrnID);
     return dealRes(res);
 }

@@ -208,7 +208,6 @@ void PicSendJob::runAppend(PicRepackInfo request, QByteArray base64, quint64 gen
     }
     // A stop in the meantime has already cleared the flag for the next upload.
     if (!stopped(generation))
-        if (!stopped(generation))
-            _isRetransmis = false;
+        _isRetransmis = false;
     emit appendFinished(request.id, request.picFunc);
 }

@@ -8,9 +8,31 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <minizip/unzip.h>
 #include <xlsxwriter.h>
 
 namespace {
+
+// Every part of an .xlsx archive unpacked and joined: the text the file
+// really holds (the archive itself is compressed).
+QByteArray unpackedParts(const QString& path)
+{
+    QByteArray all;
+    unzFile zip = unzOpen64(QFile::encodeName(path).constData());
+    if (!zip)
+        return all;
+    for (int at = unzGoToFirstFile(zip); at == UNZ_OK; at = unzGoToNextFile(zip)) {
+        if (unzOpenCurrentFile(zip) != UNZ_OK)
+            continue;
+        char chunk[4096];
+        int got = 0;
+        while ((got = unzReadCurrentFile(zip, chunk, sizeof(chunk))) > 0)
+            all.append(chunk, got);
+        unzCloseCurrentFile(zip);
+    }
+    unzClose(zip);
+    return all;
+}
 
 sIPCInfo camera(qint64 id, const std::string& name)
 {
@@ -90,6 +112,9 @@ void tst_cameraworkbook::exportReadsBackWithoutSecrets()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(!file.readAll().contains("s3cr"));
+    const QByteArray parts = unpackedParts(path);
+    QVERIFY(parts.contains("admin")); // the cells' text is there to be searched
+    QVERIFY(!parts.contains("s3cr"));
 }
 
 void tst_cameraworkbook::columnsAreFoundByHeader()

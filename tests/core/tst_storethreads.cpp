@@ -4,6 +4,7 @@
 #include "core/cdevicenodedata.h"
 #include "core/cipcsignalsource.h"
 #include "core/csignalsource.h"
+#include "core/itemroles.h"
 #include "utils.h"
 
 #include <QStandardItemModel>
@@ -149,14 +150,23 @@ void TestStoreThreads::readersSeeWholeListsDuringRefills()
         });
     }
 
-    // The GUI thread: check marks, the node page's model and name list.
+    // The GUI thread: check marks, the node page's model and name list. The
+    // replies list the nodes by falling address; the model shows them rising.
     int modelBuilds = 0;
     while (!done) {
         cameraStore->setIpcCheckState(1001, modelBuilds % 2 == 0);
         nodeStore->updateCurData(e_allNode, 0);
-        const int rows = nodeStore->getModel()->rowCount();
+        const QStandardItemModel* model = nodeStore->getModel();
+        const int rows = model->rowCount();
         if (rows != int(nodesA.size()) && rows != int(nodesB.size()))
             ++badReads;
+        for (int row = 1; row < rows; ++row) {
+            const auto address = [model](int r) {
+                return model->item(r)->data(ItemIdRole).value<sDeviceNodeInfo>().ipint;
+            };
+            if (!(address(row - 1) < address(row)))
+                ++badReads;
+        }
         if (nodeStore->GetNodeNameList().isEmpty())
             ++badReads;
         ++modelBuilds;

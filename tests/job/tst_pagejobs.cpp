@@ -318,6 +318,14 @@ void tst_pagejobs::guardsSendNothing_data()
 
     // Every guard below answers failure; a delete that sent nothing deleted nothing.
     QTest::newRow("deleteSeatGroup of seat 0") << 2019 << Operation([] { return CSeatSetWidgetJob().deleteSeatGroup(0); }) << -1;
+    QTest::newRow("deleteSeatGroup without a logged-in user") << 2019 << Operation([] {
+        CConfig::getInstance()->setLoginInfo(sManagerLoginInfo{});
+        const int answer = CSeatSetWidgetJob().deleteSeatGroup(5);
+        sManagerLoginInfo login;
+        login.userID = 7; // the operator id the other rows send
+        CConfig::getInstance()->setLoginInfo(login);
+        return answer;
+    }) << -1;
     QTest::newRow("clearSeatGroup of seat 0") << 2027 << Operation([] { return flag(CSeatSetWidgetJob().clearSeatGroup(0)); }) << 0;
     QTest::newRow("saveSeatGroup of seat 0")
         << 2020 << Operation([] { return flag(CSeatSetWidgetJob().saveSeatGroup(sSeatAllInfo{})); }) << 0;

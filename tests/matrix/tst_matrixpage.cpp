@@ -520,17 +520,22 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
     ticker.start(20);
-    emit m_page->sceneList()->sigCurrentItemChanged(1001);
+    // Double-clicked: the list highlights the row at once.
+    CListView* view = m_page->sceneList()->listView();
+    const QModelIndex row = view->model()->index(0, 0);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
+    QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
     if (ok) {
         QTRY_VERIFY(toastTexts().contains(QStringLiteral("场景调用成功")));
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(1001));
+        QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
         QCOMPARE(m_page->outputWidget()->tiles().size() > 0, true);
         auto* first = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(0));
         QCOMPARE(first->getSignalID(), qint64(2));
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(warned, 5000);
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
-        QCOMPARE(m_page->sceneList()->listView()->listDelegate()->curGroupId(), qint64(0));
+        QCOMPARE(view->listDelegate()->curGroupId(), qint64(0)); // back on the current preset
         QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
     }
     QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", 1001}}));

@@ -35,6 +35,9 @@ void tst_PicDigest::vectors_data()
     for (int i = 0; i < 64; ++i)
         high.append(char(0x80 + i % 128));
     QTest::newRow("one whole block of high bytes") << high << QByteArray("92a4f71c184530c3a289b7250e71296c") << false;
+    // 60 bytes leave no room for the length: the padding spills into a block of its own.
+    QTest::newRow("high bytes in a tail that needs a second block")
+        << high.left(60) << QByteArray("ec2ce366593d507fbf302b80cc6b6f96") << false;
     QByteArray every;
     for (int round = 0; round < 3; ++round)
         for (int i = 0; i < 256; ++i)

@@ -322,7 +322,10 @@ void tst_mediastream::reconnectsAfterServerRestart()
     RtspTestServer server;
     QVERIFY(server.start({"cam=ff0000"}));
     const int port = server.port();
-    const QByteArray url = server.url("cam");
+    // The URL carries user information, as cameras' URLs do: every line that
+    // writes it to the log shows the user and hides the password.
+    const QString url = QStringLiteral("rtsp://viewer:s3cr3t@127.0.0.1:%1/cam").arg(port);
+    const QString logged = QStringLiteral("rtsp://viewer:***@127.0.0.1:%1/cam").arg(port);
     CWebMediaStream stream(url.toStdString(), 100);
     QImage image(8, 6, QImage::Format_ARGB32);
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
@@ -332,13 +335,15 @@ void tst_mediastream::reconnectsAfterServerRestart()
     server.stop();
     QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("---decoder IsErrorOccur with error code.")) >= before + 3,
                              8000);
-    QVERIFY(logText().contains(QString::fromUtf8(url) + "---decoder IsErrorOccur"));
+    QVERIFY(logText().contains(logged + "---decoder IsErrorOccur"));
+    QVERIFY(logText().contains("avformat_open_input < 0: " + logged));
 
     // Back, in another colour: pictures resume.
     QVERIFY(server.start({"cam=0000ff"}, port));
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kBlue); },
                            15000));
-    QTRY_VERIFY(logText().contains(QString::fromUtf8(url) + "-----Init success."));
+    QTRY_VERIFY(logText().contains(logged + "-----Init success."));
+    QVERIFY(!logText().contains(QStringLiteral("s3cr3t")));
 }
 
 void tst_mediastream::silentSourceCountsAsBroken()

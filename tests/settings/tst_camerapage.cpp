@@ -483,9 +483,14 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("not a workbook");
     file.close();
+    std::vector<sIPCInfo> none;
+    QString reason;
+    QVERIFY(!CCameraWorkbook::read(broken, none, reason));
     answerNext<CMessageDialog>([](CMessageDialog* tip) { tip->reject(); });
     m_page->listWidget()->importFile(broken);
-    QCOMPARE(m_page->listWidget()->lastMessage(), QStringLiteral("导入失败"));
+    // The operator is told why, and nothing was sent.
+    QCOMPARE(m_page->listWidget()->lastMessage(), QStringLiteral("导入失败\n") + reason);
+    QCOMPARE(m_manager.frameCount(3020), 2);
 }
 
 void tst_camerapage::exportWritesOnlyTheMarkedCamerasWithoutPasswords()

@@ -2,9 +2,10 @@
 // against the fake manager's demo installation on loopback: rights decide
 // buttons, start page, editing and settings tabs; a rights push shows one
 // toast and applies at once; entering the wall waits for 1554; pushes reach
-// only the page that shows; the pollers ask at construction; a dropped link
-// that comes back restarts nothing, one that does not restarts once; the
-// render tick runs exactly while a main window lives.
+// only the page that shows; the wall's way to the screen-group settings opens
+// them only where the user may see them; the pollers ask at construction; a
+// dropped link that comes back restarts nothing, one that does not restarts
+// (and logs) once; the render tick runs exactly while a main window lives.
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -22,6 +23,8 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
 #include "fakemanagerprocess.h"
+#include "logger/clogger.h"
+#include "observer/clocalobserver.h"
 #include "observer/cmanagerloginobserver.h"
 #include "observer/cobservercontainer.h"
 #include "player/crenderthread.h"
@@ -109,6 +112,11 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("HOME", m_home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
+        setLogType(CLogger::SinkFile);
+        setLogLevel(1);
+        setLogPath(m_home.path().toLocal8Bit().constData());
+        setLogName("/basic_log.txt");
+        startLogger();
         FakeManagerOptions options;
         options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
         QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
@@ -241,6 +249,48 @@ private slots:
         QCOMPARE(toasts(window).size(), 1);
     }
 
+    void usersTabFollowsARightsPush()
+    {
+        // "netadmin", an administrator with every right at 0, on the users tab.
+        sUserInfo user;
+        user.username = "netadmin";
+        user.password = "netadmin123";
+        QCOMPARE(CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+        QTRY_COMPARE(CConfig::getInstance()->getUserID(), qint64(15));
+        MainWindow window;
+        window.showInitWidget();
+        window.show();
+        window.titleBar()->onPushButtonSystemCtrl();
+        CSystemSetWidget* settings = window.kvmClient()->systemSetWidget();
+        settings->switch2RightManage();
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_rightTab));
+        QVERIFY(g_calls.contains(slotCall(e_rightManagePage, "edit")));
+        g_calls.clear();
+
+        auto push = [this](int permissionRights) {
+            const QJsonObject answer = m_manager.command(
+                QStringLiteral("setRights"),
+                {{QStringLiteral("username"), QStringLiteral("netadmin")},
+                 {QStringLiteral("rights"), QJsonObject{{QStringLiteral("permissionRights"), permissionRights}}}});
+            QVERIFY2(answer.value(QStringLiteral("ok")).toBool(), qPrintable(QJsonDocument(answer).toJson()));
+        };
+        // View only: the toast, and the page turns read-only where it stands.
+        push(1);
+        QTRY_VERIFY(g_calls.contains(slotCall(e_rightManagePage, "readOnly")));
+        QVERIFY(!g_calls.contains(slotCall(e_rightManagePage, "edit")));
+        QCOMPARE(toasts(window).size(), 1);
+        QVERIFY(toastText(toasts(window).first()).contains(QStringLiteral("权限已被修改")));
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_rightTab));
+        QVERIFY(!settings->tabButton(CShellRights::e_rightTab)->isHidden());
+
+        // Hidden: the tab goes and the settings show the first visible one.
+        push(2);
+        QTRY_VERIFY(settings->tabButton(CShellRights::e_rightTab)->isHidden());
+        QCOMPARE(settings->currentTab(), int(CShellRights::e_signalGroupTab));
+        push(0);
+        QTRY_VERIFY(!settings->tabButton(CShellRights::e_rightTab)->isHidden());
+    }
+
     void entryFetchesAndPushes()
     {
         setRights(rightsOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
@@ -278,16 +328,30 @@ private slots:
         QCOMPARE(g_calls, QStringList{slotCall(e_matrixPage, "sync")});
     }
 
+    void gotoSpliceSetOpensScreenGroups_data()
+    {
+        QTest::addColumn<QList<int>>("rights");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("screen groups visible") << QList<int>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0} << true;
+        QTest::newRow("screen groups read only") << QList<int>{0, 0, 0, 0, 0, 0, 1, 0, 0, 0} << true;
+        // The wall stays: neither the hidden tab nor the settings opens.
+        QTest::newRow("screen groups hidden") << QList<int>{0, 0, 0, 0, 0, 0, 2, 0, 0, 0} << false;
+        QTest::newRow("every settings tab hidden") << QList<int>{0, 0, 0, 0, 2, 2, 2, 2, 2, 2} << false;
+    }
     void gotoSpliceSetOpensScreenGroups()
     {
-        setRights(rightsOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QFETCH(QList<int>, rights);
+        QFETCH(bool, opened);
+        setRights(rightsOf(rights));
         MainWindow window;
         window.showInitWidget();
+        g_calls.clear();
         emit window.kvmClient()->page(CShellRights::e_scrnModule)->sigGotoSpliceSet();
-        QCOMPARE(window.titleBar()->currentModule(), int(CShellRights::e_systemModule));
-        QCOMPARE(window.kvmClient()->currentIndex(), int(CShellRights::e_systemModule));
-        QCOMPARE(window.kvmClient()->systemSetWidget()->currentTab(), int(CShellRights::e_scrnGroupTab));
-        QVERIFY(g_calls.contains(slotCall(e_splicePage, "enter")));
+        const int module = opened ? CShellRights::e_systemModule : CShellRights::e_scrnModule;
+        QCOMPARE(window.titleBar()->currentModule(), module);
+        QCOMPARE(window.kvmClient()->currentIndex(), module);
+        QCOMPARE(window.kvmClient()->systemSetWidget()->currentTab() == CShellRights::e_scrnGroupTab, opened);
+        QCOMPARE(g_calls.contains(slotCall(e_splicePage, "enter")), opened);
     }
 
     void titleBarButtons()
@@ -366,6 +430,7 @@ private slots:
             return true;
         });
         CKvmClient::setPollIntervalMs(200);
+        const int logBefore = logText().size();
         MainWindow window;
         window.showInitWidget();
 
@@ -384,11 +449,25 @@ private slots:
         QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
         QTest::qWait(500);
         QCOMPARE(starts, 1);
+        // A late notice of the same loss neither restarts nor logs again; the
+        // marker is written after every earlier line.
+        emit CLocalObserver::getInstanceObject()->sigDisconnect();
+        QCOMPARE(starts, 1);
+        LOG_OUTPUT(2, "link loss checked");
+        QTRY_VERIFY(logText().mid(logBefore).contains(QStringLiteral("link loss checked")));
+        QCOMPARE(logText().mid(logBefore).count(QStringLiteral("Network Disconnect And Reboot")), 1);
         QVERIFY(m_manager.setListening(true));
         CAppRestart::resetForTest();
     }
 
 private:
+    QString logText()
+    {
+        QFile file(m_home.path() + QStringLiteral("/basic_log.txt"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }
+
     QTemporaryDir m_home;
     FakeManagerProcess m_manager;
     CManagerLoginObserver m_loginObserver;

@@ -1,4 +1,5 @@
 #include <QCheckBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -7,10 +8,12 @@
 #include "cprotocoldata.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
+#include "dialog/systemsetting/common/cprogresslistitem.h"
 #include "dialog/systemsetting/rightmanage/cbinarytreeview.h"
 #include "ui/clistdelegate.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
+#include "ui/ctoolbutton.h"
 
 // The group list panel, the node list panel and the two-section node tree.
 class TestNodePanels : public QObject
@@ -163,6 +166,34 @@ private slots:
         QCOMPARE(tree->unusedList()->listDelegate()->curGroupId(), 1); // no row 1 there: no highlight
         tree->usedBox()->click();
         QVERIFY(tree->usedList()->isHidden());
+    }
+
+    // The bar fills in 21 ticks and ends in the success look; a retry
+    // reports the row's id.
+    void progressRowRunsToTheEnd()
+    {
+        CProgressListItem row(QStringLiteral("192.0.2.7"), 4242);
+        row.show();
+        QCOMPARE(row.getNodeIP(), QStringLiteral("192.0.2.7"));
+        row.setStart();
+        QCOMPARE(row.progressBar()->objectName(), QStringLiteral("normalBar"));
+        for (int tick = 0; tick < 20; ++tick)
+            row.onTimer();
+        QCOMPARE(row.percentText(), QStringLiteral("95%"));
+        QCOMPARE(row.progressBar()->objectName(), QStringLiteral("normalBar"));
+        row.onTimer();
+        QCOMPARE(row.progressBar()->value(), 100);
+        QCOMPARE(row.percentText(), QStringLiteral("100%"));
+        QCOMPARE(row.progressBar()->objectName(), QStringLiteral("successBar"));
+        QVERIFY(!row.retryButton()->isVisible());
+
+        row.opertateResult(2);
+        QCOMPARE(row.progressBar()->objectName(), QStringLiteral("failedBar"));
+        QVERIFY(row.retryButton()->isVisible());
+        QSignalSpy retried(&row, &CProgressListItem::sigRetry);
+        QTest::mousePress(row.retryButton(), Qt::LeftButton);
+        QCOMPARE(retried.count(), 1);
+        QCOMPARE(retried.first().at(0).toLongLong(), 4242);
     }
 };
 

@@ -44,6 +44,7 @@ private slots:
     void listsWithoutRequestGoToCurrentScreen();
     void staleListsAreDropped();
     void failedListDoesNotShiftLaterOnes();
+    void waitedLoopListFailureLeavesNoNote();
 };
 
 void tst_WorkspaceObserver::cleanupTestCase()
@@ -211,6 +212,39 @@ void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
     QVERIFY(job.getScrnSceneList(2));
     QVERIFY(presets.waitFor(1));
     QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
+
+    CObserverContainer::getInstance().removeObserver(&observer);
+    manager.stop();
+}
+
+// A loop list asked for while waiting is answered with a failure: the job
+// knows at once that no list will come for it, so the next screen's list,
+// asked for well within the reply time-out, lands on that screen.
+void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
+{
+    FakeManagerProcess manager;
+    QVERIFY2(manager.start(), qPrintable(manager.errorString()));
+    QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
+    // The previous link's loss, queued to this thread, would clear the notes
+    // in the middle of this test: let it land first.
+    QCoreApplication::processEvents();
+
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    CObserverContainer::getInstance().addObserver(&observer);
+    EmissionCounter loops(&observer, &CScrnWidgetObserver::scrnloopListDataBack);
+    CScrnWidgetJob job(&data);
+
+    const QJsonArray loopList{QJsonObject{{"loopID", 8}, {"name", "of screen 2"}, {"sceneID", QJsonArray{21}}}};
+    QVERIFY(manager.queueReply(1504, QJsonObject{{"reply", QJsonObject{{"res", 4}}}}));
+    QVERIFY(manager.queueReply(1504, QJsonObject{{"reply", QJsonObject{{"res", 0}, {"data", loopList}}}}));
+    data.setCurScrnID(1);
+    QVERIFY(!job.getScrnLoopList(1, true));
+    data.setCurScrnID(2);
+    QVERIFY(job.getScrnLoopList(2, false));
+    QVERIFY(loops.waitFor(1));
+    QCOMPARE(data.getScrnLoop(2).size(), size_t(1));
+    QVERIFY(data.getScrnLoop(1).empty());
 
     CObserverContainer::getInstance().removeObserver(&observer);
     manager.stop();

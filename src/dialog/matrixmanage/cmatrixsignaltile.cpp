@@ -7,6 +7,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 
+#include "core/dragpayload.h"
 #include "dialog/matrixmanage/cmatrixpreviewsurface.h"
 #include "ui/scrolltext.h"
 #include "utils.h"
@@ -114,8 +115,8 @@ void CMatrixSignalTile::mouseMoveEvent(QMouseEvent* event)
     }
     m_pressed = false;
     auto* mime = new QMimeData;
-    mime->setData(QStringLiteral("signalDrag"), QByteArray::number(qlonglong(getSignalID())));
-    mime->setData(QStringLiteral("sizeDrag"), QByteArray::number(width()));
+    DragPayload::setSignalText(*mime, getSignalID());
+    DragPayload::setSize(*mime, width());
     auto* drag = new QDrag(this);
     drag->setMimeData(mime);
     drag->setPixmap(grab());

@@ -7,13 +7,13 @@
 #include <QVBoxLayout>
 
 #include "core/cmatrixmanagewidgetdata.h"
+#include "core/dragpayload.h"
 #include "dialog/matrixmanage/cmatrixpreviewsurface.h"
 #include "ui/ctoolbutton.h"
 #include "ui/scrolltext.h"
 #include "utils.h"
 
 namespace {
-const char* const kSignalDragFormat = "signalDrag";
 const int kBorderW = 2;
 const int kTitleH = 24;
 const int kNameH = 30;
@@ -140,9 +140,8 @@ int64_t COutputDecoderWidget::signalIdFromDrag(const QByteArray& payload)
             return 0;
         }
     }
-    bool ok = false;
-    const qlonglong id = payload.toLongLong(&ok, 10);
-    return ok && id > 0 ? id : 0;
+    qint64 id = 0;
+    return DragPayload::parseSignalText(payload, id) && id > 0 ? id : 0;
 }
 
 QString COutputDecoderWidget::signalTitle() const
@@ -163,14 +162,14 @@ void COutputDecoderWidget::mousePressEvent(QMouseEvent* event)
 void COutputDecoderWidget::dragEnterEvent(QDragEnterEvent* event)
 {
     event->accept();
-    if (event->mimeData()->hasFormat(kSignalDragFormat)) {
+    if (event->mimeData()->hasFormat(DragPayload::kSignalDrag)) {
         setSelectState(true);
     }
 }
 
 void COutputDecoderWidget::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasFormat(kSignalDragFormat)) {
+    if (event->mimeData()->hasFormat(DragPayload::kSignalDrag)) {
         event->accept();
     } else {
         event->ignore();
@@ -186,11 +185,11 @@ void COutputDecoderWidget::dragLeaveEvent(QDragLeaveEvent* event)
 void COutputDecoderWidget::dropEvent(QDropEvent* event)
 {
     event->accept();
-    if (!event->mimeData()->hasFormat(kSignalDragFormat)) {
+    if (!event->mimeData()->hasFormat(DragPayload::kSignalDrag)) {
         return;
     }
     setSelectState(false);
-    const int64_t signalID = signalIdFromDrag(event->mimeData()->data(kSignalDragFormat));
+    const int64_t signalID = signalIdFromDrag(event->mimeData()->data(DragPayload::kSignalDrag));
     if (signalID <= 0) {
         return;
     }

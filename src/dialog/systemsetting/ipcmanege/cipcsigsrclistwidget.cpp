@@ -332,8 +332,9 @@ void CIpcSigSrcListWidget::importFile(const QString& file)
     std::vector<sIPCInfo> rows;
     QString error;
     if (!m_pIpcJob->readExcelFile(file, rows, &error)) {
-        // The workbook could not be read at all: nothing was imported.
-        showMessage(e_warning, tr("导入失败"));
+        // The workbook could not be read at all: nothing was imported. The
+        // reader's reason tells the operator what to mend in the file.
+        showMessage(e_warning, error.isEmpty() ? tr("导入失败") : tr("导入失败") + QLatin1Char('\n') + error);
         LOG_OUTPUT(2, "IPC_Import: %d", 0);
         emit batchFinished(false);
         return;

@@ -133,6 +133,7 @@ void tst_pagejobs::init()
 void tst_pagejobs::cleanupTestCase()
 {
     m_manager.stop();
+    takeShutdownRoad(); // the link would otherwise still be reconnecting at exit
 }
 
 void tst_pagejobs::operationAnswersByItsKind_data()

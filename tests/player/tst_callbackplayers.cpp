@@ -30,7 +30,7 @@ public:
     }
 
     std::mutex mutex;
-    int pictures = 0;
+    std::atomic<int> pictures{0}; // polled by the test thread without the lock
     QSize size;
     QRgb firstPixel = 0;
 };

@@ -183,6 +183,7 @@ void tst_WallCanvas::cleanup()
 void tst_WallCanvas::cleanupTestCase()
 {
     m_manager.stop();
+    takeShutdownRoad(); // the link would otherwise still be reconnecting at exit
     m_main.reset();
 }
 

@@ -375,11 +375,11 @@ void CLoginDlg::loginAccount()
     const QString account = m_pUsername->lineEdit()->text();
     const QString password = m_pPassword->getPsw();
     if (account.isEmpty()) {
-        CMessageDialog(tr("账号输入不能为空"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("账号输入不能为空"), e_tip, this);
         return;
     }
     if (password.isEmpty()) {
-        CMessageDialog(tr("密码输入不能为空"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("密码输入不能为空"), e_tip, this);
         return;
     }
     // Each attempt starts without a status: a late or missing status of an
@@ -439,7 +439,7 @@ void CLoginDlg::loginReturn(int state)
         accept();
         return;
     }
-    CMessageDialog(tr(outcome.message), this, e_warning).exec();
+    CMessageDialog::showModal(tr(outcome.message), e_warning, this);
     m_pStackedWidget->setCurrentWidget(m_pShowWidget);
 }
 

@@ -112,8 +112,7 @@ void MainWindow::showInitWidget()
 
 void MainWindow::moduleRightsChange()
 {
-    auto* toast = new ToastDialog(this);
-    toast->showTip(tr("权限已被修改"), e_tip, 0);
+    ToastDialog::popUp(tr("权限已被修改"), e_tip);
     if (!m_pMainTitleBar || !m_pKvmClient) {
         return;
     }

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 
+void CMessageDialog::showModal(const QString& content, EDialogType type, QWidget* parent)
+{
+    CMessageDialog box(content, parent, type);
+    box.exec();
+}
+
 CMessageDialog::CMessageDialog(QString content, QWidget* parent, EDialogType type)
     : CCustomDialog(parent, type)
     , m_type(type)

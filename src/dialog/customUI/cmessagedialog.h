@@ -17,6 +17,8 @@ class CMessageDialog : public CCustomDialog
 public:
     CMessageDialog(QString content, QWidget* parent = nullptr, EDialogType type = e_tip);
     CMessageDialog(const std::vector<importInfo>& results, QWidget* parent = nullptr);
+    // Shows text in a modal box and returns when it closes.
+    static void showModal(const QString& content, EDialogType type, QWidget* parent = nullptr);
 
     void SetTitle(QString title);
     // Length of one countdown step (1000 ms); tests shorten it.

@@ -82,8 +82,7 @@ void CNewGroupItemDlg::onOK()
         return;
     }
     if (!m_nameList.isEmpty() && m_nameList.contains(name) && name != m_defaultName) {
-        CMessageDialog message(tr("名称已重复，请重新输入"), nullptr, e_tip);
-        message.exec();
+        CMessageDialog::showModal(tr("名称已重复，请重新输入"), e_tip);
         return;
     }
     if (_isRename && name == m_defaultName) {

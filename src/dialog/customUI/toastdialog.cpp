@@ -64,6 +64,11 @@ void ToastDialog::showTip(QString tipText, EDialogType type, int widthLen)
     place();
 }
 
+void ToastDialog::popUp(const QString& tipText, EDialogType type, int widthLen)
+{
+    (new ToastDialog)->showTip(tipText, type, widthLen);
+}
+
 void ToastDialog::place()
 {
     QRect reference;

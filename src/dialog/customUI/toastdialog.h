@@ -19,6 +19,8 @@ public:
 
     // widthLen: least width of the notice text in pixels (callers pass 0 or 120).
     void showTip(QString tipText, EDialogType type, int widthLen);
+    // Shows a new toast; it deletes itself when its countdown ends.
+    static void popUp(const QString& tipText, EDialogType type, int widthLen = 0);
     // Length of one countdown step (1000 ms); tests shorten it.
     void setTickIntervalMs(int intervalMs);
 

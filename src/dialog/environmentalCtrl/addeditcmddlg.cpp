@@ -207,11 +207,9 @@ void AddEditCmdDlg::onOK()
     LOG_OUTPUT(2, "Center_Ctrl_SetCmdData_Res = %d", res);
     if (res == 0) {
         job.GetCmdFromGroupID(_cmdData->GetCurCmdGroupID());
-        auto* toast = new ToastDialog;
-        toast->showTip(tr("设置成功"), e_suc, 0);
+        ToastDialog::popUp(tr("设置成功"), e_suc);
         accept();
         return;
     }
-    CMessageDialog box(res == kSameNameCmd ? tr("存在同名指令") : tr("设置失败"), this, e_warning);
-    box.exec();
+    CMessageDialog::showModal(res == kSameNameCmd ? tr("存在同名指令") : tr("设置失败"), e_warning, this);
 }

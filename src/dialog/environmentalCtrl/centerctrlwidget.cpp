@@ -26,18 +26,6 @@ namespace {
 
 const int kSameNameCmdGroup = 0xD00000;
 
-void showToast(const QString& text)
-{
-    auto* toast = new ToastDialog;
-    toast->showTip(text, e_suc, 0);
-}
-
-void showWarning(const QString& text, QWidget* parent)
-{
-    CMessageDialog box(text, parent, e_warning);
-    box.exec();
-}
-
 } // namespace
 
 CenterCtrlWidget::CenterCtrlWidget(QWidget* parent)
@@ -259,9 +247,9 @@ bool CenterCtrlWidget::targetIds(int64_t cmdID, std::vector<qint64>& ids) const
 void CenterCtrlWidget::showResult(bool ok, const QString& success, const QString& failure)
 {
     if (ok)
-        showToast(success);
+        ToastDialog::popUp(success, e_suc);
     else
-        showWarning(failure, this);
+        CMessageDialog::showModal(failure, e_warning, this);
 }
 
 void CenterCtrlWidget::OnAddSetCmd(int64_t cmdID)
@@ -320,9 +308,9 @@ void CenterCtrlWidget::OnAddCmdGroup()
     const int res = _cmdJob->CreateCmdGroup(group);
     if (res == 0) {
         GetWidgetData();
-        showToast(tr("新建成功"));
+        ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        showWarning(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("新建失败"), this);
+        CMessageDialog::showModal(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("新建失败"), e_warning, this);
     }
     LOG_OUTPUT(2, "Center_Ctrl_AddCmdGroup_Res = %d", res);
 }
@@ -342,9 +330,9 @@ void CenterCtrlWidget::OnRenameCmdGroup(int64_t groupID)
     const int res = _cmdJob->RenameCmdGroup(group);
     if (res == 0) {
         GetWidgetData();
-        showToast(tr("重命名成功"));
+        ToastDialog::popUp(tr("重命名成功"), e_suc);
     } else {
-        showWarning(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("重命名失败"), this);
+        CMessageDialog::showModal(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("重命名失败"), e_warning, this);
     }
     LOG_OUTPUT(2, "Center_Ctrl_RenameCmdGroup_Res = %d", res);
 }

@@ -40,8 +40,7 @@ QString CmdPageBase::packedHexText(const QString& text, bool* valid)
 
 void CmdPageBase::showTip(const QString& text)
 {
-    CMessageDialog box(text, nullptr, e_tip);
-    box.exec();
+    CMessageDialog::showModal(text, e_tip);
 }
 
 void CmdPageBase::layOutFields(const QVector<Field>& fields, int horizontalSpacing)

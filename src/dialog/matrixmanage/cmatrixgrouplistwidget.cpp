@@ -105,8 +105,7 @@ void CMatrixGroupListWidget::renameScene(int64_t sceneID)
     if (ok) {
         m_pJob->getSceneList();
     } else {
-        CMessageDialog message(tr("重命名失败"), nullptr, e_warning);
-        message.exec();
+        CMessageDialog::showModal(tr("重命名失败"), e_warning);
     }
     LOG_OUTPUT(2, "MatrixScene_Rename SetRes: %d, sceneID: %lld, sceneName: %s", ok ? 1 : 0, qlonglong(sceneID),
                name.toUtf8().constData());
@@ -128,8 +127,7 @@ void CMatrixGroupListWidget::deleteScene(int64_t sceneID)
         }
         m_pJob->getSceneList();
     } else {
-        CMessageDialog message(tr("删除失败"), nullptr, e_warning);
-        message.exec();
+        CMessageDialog::showModal(tr("删除失败"), e_warning);
     }
     LOG_OUTPUT(2, "MatrixScene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, qlonglong(sceneID));
 }

@@ -35,18 +35,6 @@ void paintWindow(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-void showToast(const QString& text, EDialogType type)
-{
-    // The toast deletes itself when its countdown ends.
-    (new ToastDialog)->showTip(text, type, 0);
-}
-
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog message(text, nullptr, type);
-    message.exec();
-}
-
 // One pager per grid: lists with one or two rows of tiles per page page too.
 BtnPageListWidget* createPager(QWidget* parent)
 {
@@ -229,7 +217,7 @@ void CMatrixManageWidget::syncCmdReceive()
         return;
     }
     getWidgetData();
-    showToast(tr("矩阵数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("矩阵数据已被修改"), e_tip);
 }
 
 void CMatrixManageWidget::setEnableCtl(bool enable)
@@ -299,9 +287,9 @@ void CMatrixManageWidget::finishRecall(bool ok)
     LOG_OUTPUT(2, "VideoMatrix_Call SetRes: %d，sceneID = %lld, sceneName = %s", ok ? 1 : 0, qlonglong(sceneID),
                m_pData->getSceneName(sceneID).toUtf8().constData());
     if (ok) {
-        showToast(tr("场景调用成功"), e_suc);
+        ToastDialog::popUp(tr("场景调用成功"), e_suc);
     } else {
-        showMessage(tr("场景调用失败"), e_warning);
+        CMessageDialog::showModal(tr("场景调用失败"), e_warning);
     }
 }
 
@@ -338,9 +326,9 @@ void CMatrixManageWidget::clearOutputBind()
     if (ok) {
         m_pData->resetVideoMatrixInfo();
         m_pOutputWidget->updateInputOutputBind();
-        showToast(tr("清空成功"), e_suc);
+        ToastDialog::popUp(tr("清空成功"), e_suc);
     } else {
-        showMessage(tr("清空失败"), e_warning);
+        CMessageDialog::showModal(tr("清空失败"), e_warning);
     }
     LOG_OUTPUT(2, "VideoMatrix_Clear SetRes: %d", ok ? 1 : 0);
 }
@@ -351,7 +339,7 @@ void CMatrixManageWidget::saveOutputBind()
         return;
     }
     if (m_pData->GetSceneCount() >= SCENE_MAX) {
-        showMessage(tr("场景最大数量为 %1").arg(SCENE_MAX), e_tip);
+        CMessageDialog::showModal(tr("场景最大数量为 %1").arg(SCENE_MAX), e_tip);
         return;
     }
     CNewGroupItemDlg dialog(tr("保存场景"), tr("是否保存为新建场景?"));
@@ -366,9 +354,9 @@ void CMatrixManageWidget::saveOutputBind()
     const bool ok = m_pMatrixManageJob->saveMatrixScene(name, routes);
     if (ok) {
         m_pMatrixManageJob->getSceneList();
-        showToast(tr("保存成功"), e_suc);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        showMessage(tr("保存失败"), e_warning);
+        CMessageDialog::showModal(tr("保存失败"), e_warning);
     }
     LOG_OUTPUT(2, "MatrixScene_Save SetRes: %d, sceneName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
@@ -383,7 +371,7 @@ void CMatrixManageWidget::videoSwitch(sVideoMatrixInfo info)
         m_pData->setVideoMatrixInfo(info.decoderID, info.signalID);
         m_pOutputWidget->UpdateSingleOutputBind(info.decoderID);
     } else {
-        showMessage(tr("视频切换失败"), e_warning);
+        CMessageDialog::showModal(tr("视频切换失败"), e_warning);
     }
     LOG_OUTPUT(2, "VideoMatrix_Bind SetRes: %d, decoderID: %lld, signalID: %lld", ok ? 1 : 0,
                qlonglong(info.decoderID), qlonglong(info.signalID));
@@ -398,9 +386,9 @@ void CMatrixManageWidget::SingleOutputUnbind(int64_t decoderID)
     if (ok) {
         m_pData->setVideoMatrixInfo(decoderID, 0);
         m_pOutputWidget->UpdateSingleOutputBind(decoderID);
-        showToast(tr("解绑成功"), e_suc);
+        ToastDialog::popUp(tr("解绑成功"), e_suc);
     } else {
-        showMessage(tr("解绑失败"), e_warning);
+        CMessageDialog::showModal(tr("解绑失败"), e_warning);
     }
     LOG_OUTPUT(2, "VideoMatrix_Unbind SetRes: %d, decoderID: %lld", ok ? 1 : 0, qlonglong(decoderID));
 }

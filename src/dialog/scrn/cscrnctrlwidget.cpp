@@ -31,10 +31,6 @@ void fillBackground(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-void showTip(const QString& text)
-{
-    (new ToastDialog)->showTip(text, e_tip, 0);
-}
 } // namespace
 
 CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
@@ -206,7 +202,7 @@ void CScrnCtrlWidget::applySceneRights()
 void CScrnCtrlWidget::scrnSyncDlg()
 {
     if (window()->isVisible())
-        showTip(tr("屏组数据已被修改"));
+        ToastDialog::popUp(tr("屏组数据已被修改"), e_tip);
 }
 
 void CScrnCtrlWidget::onGetAllScrnListData()
@@ -266,7 +262,7 @@ void CScrnCtrlWidget::scrnWndSync(int64_t scrnID)
     if (!window()->isVisible())
         return;
     if (scrnID == m_pScrnData->getCurScrnID())
-        showTip(tr("窗口数据已被修改"));
+        ToastDialog::popUp(tr("窗口数据已被修改"), e_tip);
     CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 

@@ -191,8 +191,7 @@ void CScrnSceneWidget::rereadScenes()
 
 void CScrnSceneWidget::warn(const QString& text)
 {
-    CMessageDialog box(text, nullptr, e_warning);
-    box.exec();
+    CMessageDialog::showModal(text, e_warning);
 }
 
 void CScrnSceneWidget::onCurrentChanged(QModelIndex index)
@@ -209,8 +208,7 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     const bool ok = m_pScrnWidgetJob->openScene(sceneID);
     if (ok) {
         emit sceneOpened(sceneID);
-        auto* toast = new ToastDialog(this);
-        toast->showTip(tr("调取成功"), e_suc, 0);
+        ToastDialog::popUp(tr("调取成功"), e_suc);
     }
     LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
 }
@@ -223,8 +221,7 @@ void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
     LOG_OUTPUT(2, "Replace_Save_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
     if (ok) {
         rereadScenes();
-        auto* toast = new ToastDialog(this);
-        toast->showTip(tr("保存成功"), e_suc, 0);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
         warn(tr("保存失败"));
     }
@@ -455,8 +452,7 @@ void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
 {
     if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
         return;
-    auto* toast = new ToastDialog(this);
-    toast->showTip(tr("场景已被修改"), e_tip, 0);
+    ToastDialog::popUp(tr("场景已被修改"), e_tip);
     rereadScenes();
     if (cmd == kSceneApplied)
         m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
@@ -466,8 +462,7 @@ void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
 {
     if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
         return;
-    auto* toast = new ToastDialog(this);
-    toast->showTip(tr("轮巡已被修改"), e_tip, 0);
+    ToastDialog::popUp(tr("轮巡已被修改"), e_tip);
     // The reply carries the running loop; the page refreshes this panel when
     // it arrives (not awaited: the GUI thread keeps running meanwhile).
     m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);

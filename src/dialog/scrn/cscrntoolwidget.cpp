@@ -35,15 +35,6 @@ constexpr int kRatioButtonPx = 20;
 constexpr int kSeparatorHeightPx = 28;
 constexpr int kTooltipDurationMs = 43200000; // 12 h: the tip stays while the pointer rests
 
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog(text, nullptr, type).exec();
-}
-
-void showToast(const QString& text)
-{
-    (new ToastDialog)->showTip(text, e_suc, 0);
-}
 } // namespace
 
 CScrnToolWidget::CScrnToolWidget(CScrnWidgetData* pScrnData, QWidget* parent)
@@ -434,7 +425,7 @@ void CScrnToolWidget::OnSetWndWHRatio()
                (long long)wndID, res ? 0 : -1);
     if (!res) {
         _isLockWHRatio = old;
-        showMessage(tr("保持宽高比设置失败"), e_warning);
+        CMessageDialog::showModal(tr("保持宽高比设置失败"), e_warning);
         return;
     }
     m_pScrnData->SetWndIsKeepWHRatio(scrnID, wndID, keep);
@@ -476,7 +467,7 @@ void CScrnToolWidget::onSaveScene()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (m_pScrnData->GetSceneCount(scrnID) >= SCRN_SCENE_MAX) {
-        showMessage(tr("场景最大数量为 %1").arg(SCRN_SCENE_MAX), e_tip);
+        CMessageDialog::showModal(tr("场景最大数量为 %1").arg(SCRN_SCENE_MAX), e_tip);
         return;
     }
     CSaveSceneDlg dlg(this);
@@ -495,9 +486,9 @@ void CScrnToolWidget::onSaveScene()
     const bool res = m_pScrnJob->saveScene(sceneID, name, isSaveOsd, isSavePic);
     if (res) {
         emit saveScene();
-        showToast(tr("保存成功"));
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        showMessage(tr("保存失败"), e_warning);
+        CMessageDialog::showModal(tr("保存失败"), e_warning);
     }
     LOG_OUTPUT(2, "Save_Scene SetRes: %d, sceneID: %lld, sceneName: %s", res ? 0 : -1, (long long)sceneID,
                name.toUtf8().constData());
@@ -513,9 +504,9 @@ void CScrnToolWidget::onClearScreen()
     if (res) {
         emit SigClearScrnWndPaint();
         m_pScrnJob->getSingleScrnInfo(scrnID, false);
-        showToast(tr("清空屏幕成功"));
+        ToastDialog::popUp(tr("清空屏幕成功"), e_suc);
     } else {
-        showMessage(tr("清空屏幕失败"), e_warning);
+        CMessageDialog::showModal(tr("清空屏幕失败"), e_warning);
     }
     LOG_OUTPUT(2, "Scrn_Clear SetRes: %d, scrnID: %lld", res ? 0 : -1, (long long)scrnID);
 }

@@ -174,8 +174,7 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const int index = m_pScrnData->genWndIndex(scrnID);
     if (index > kMaxWndCount) {
-        auto* toast = new ToastDialog(this);
-        toast->showTip(tr("开窗数量最大为") + QString::number(kMaxWndCount), e_tip, 0);
+        ToastDialog::popUp(tr("开窗数量最大为") + QString::number(kMaxWndCount), e_tip);
         return;
     }
     int layer = m_pScrnData->getScrnMaxLayer(scrnID) + 1;

@@ -448,11 +448,11 @@ void CSignalClipDlg::SendApplyData()
         return;
     const QString name = _signalName->text();
     if (name.isEmpty()) {
-        CMessageDialog(tr("名称不能为空，请重新输入"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("名称不能为空，请重新输入"), e_tip, this);
         return;
     }
     if (CSignalSource::getInstance()->isDuplicateSignalName(name, _clipSignalID)) {
-        CMessageDialog(tr("名称已重复，请重新输入"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("名称已重复，请重新输入"), e_tip, this);
         return;
     }
     SignalClipInfo clip;
@@ -467,10 +467,9 @@ void CSignalClipDlg::SendApplyData()
               clip.position.w, clip.position.h);
     if (result == 0) {
         CSignalListWidgetJob().getSigSrcGroupInfo(false);
-        auto* toast = new ToastDialog(this);
-        toast->showTip(tr("裁剪成功"), e_suc, 0);
+        ToastDialog::popUp(tr("裁剪成功"), e_suc);
         accept();
     } else {
-        CMessageDialog(tr("裁剪失败"), this, e_warning).exec();
+        CMessageDialog::showModal(tr("裁剪失败"), e_warning, this);
     }
 }

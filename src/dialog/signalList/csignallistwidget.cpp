@@ -38,7 +38,7 @@ constexpr int kRefreshDelayMs = 200;
 
 void showWarning(const QString& text)
 {
-    CMessageDialog(text, nullptr, e_warning).exec();
+    CMessageDialog::showModal(text, e_warning);
 }
 } // namespace
 
@@ -443,7 +443,7 @@ void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
     LOG_OUTPUT(2, "CopySignal_Delete SetRes: %d, signalID: %lld", res ? 0 : -1, (long long)signalID);
     if (res) {
         m_pSignalListJob->getSigSrcGroupInfo(false);
-        (new ToastDialog)->showTip(tr("删除成功"), e_suc, 0);
+        ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
         showWarning(tr("删除失败"));
     }

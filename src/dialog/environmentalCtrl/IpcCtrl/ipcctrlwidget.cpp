@@ -16,22 +16,6 @@
 #include "observer/cobservercontainer.h"
 #include "observer/onvifipcobserver.h"
 
-namespace {
-
-void showToast(const QString& text, EDialogType type)
-{
-    auto* toast = new ToastDialog;
-    toast->showTip(text, type, 0);
-}
-
-void showWarning(const QString& text)
-{
-    CMessageDialog box(text, nullptr, e_warning);
-    box.exec();
-}
-
-} // namespace
-
 IpcCtrlWidget::IpcCtrlWidget(QWidget* parent)
     : QWidget(parent)
     , _onvifData(new OnvifIpcCtrlData)
@@ -194,7 +178,7 @@ void IpcCtrlWidget::OnCtrlFailed(int errorValue)
     if (_loginOpen) {
         return;
     }
-    showToast(tr("账号或密码错误"), e_warning);
+    ToastDialog::popUp(tr("账号或密码错误"), e_warning);
     sAccountPsw account;
     _onvifData->GetCurAccountInfo(account);
     _loginOpen = true;
@@ -221,19 +205,19 @@ void IpcCtrlWidget::OnLoginResult(int errorValue)
     }
     StopProgressDlg();
     if (errorValue == 0) {
-        showToast(tr("登录成功"), e_suc);
+        ToastDialog::popUp(tr("登录成功"), e_suc);
         LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Login_Success.");
         sIPCInfo camera;
         _onvifData->GetCurIpcInfo(camera);
         if (!_onvifJob->SaveIpcInfo(camera)) {
-            showWarning(tr("账号密码更新失败"));
+            CMessageDialog::showModal(tr("账号密码更新失败"), e_warning);
             LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Update_Account_Failed, update account failed.");
         }
     } else if (errorValue == 1) {
-        showWarning(tr("账号或密码错误"));
+        CMessageDialog::showModal(tr("账号或密码错误"), e_warning);
         LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Login_Failed, username or password error.");
     } else {
-        showWarning(tr("登录失败"));
+        CMessageDialog::showModal(tr("登录失败"), e_warning);
         LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Login_Failed, error result = : %d", errorValue);
     }
 }

@@ -24,21 +24,6 @@
 #include <QThread>
 #include <QVBoxLayout>
 
-namespace {
-
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog box(text, nullptr, type);
-    box.exec();
-}
-
-void showToast(const QString& text)
-{
-    (new ToastDialog(nullptr))->showTip(text, e_suc, 0);
-}
-
-} // namespace
-
 CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     : CApplayBaseDlg(parent)
     , m_pScrnData(pScrnData)
@@ -187,7 +172,7 @@ void CBgPicSetDlg::getBkPicList()
 void CBgPicSetDlg::BkPicListReturn(bool isSuc)
 {
     if (!isSuc) {
-        showMessage(tr("获取底图列表失败"), e_warning);
+        CMessageDialog::showModal(tr("获取底图列表失败"), e_warning);
         return;
     }
     onScrnBkPicDataBack();
@@ -272,7 +257,7 @@ void CBgPicSetDlg::onUploadBkPic()
     if (!m_pObserver || m_bPreparing)
         return;
     if (m_pFlowLayout->count() > 9) {
-        showMessage(tr("上传底图已到达上限10"), e_tip);
+        CMessageDialog::showModal(tr("上传底图已到达上限10"), e_tip);
         return;
     }
     bool accepted = false;
@@ -305,14 +290,14 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
     switch (picture.status) {
     case PictureFile::e_unreadable:
         LOG_OUTPUT(2, "BackgroundPic_Upload: image is empty");
-        showMessage(tr("图片无法读取，请选择PNG、JPG或BMP图片"), e_tip);
+        CMessageDialog::showModal(tr("图片无法读取，请选择PNG、JPG或BMP图片"), e_tip);
         return;
     case PictureFile::e_too_wide:
-        showMessage(tr("底图宽/高不超过8192"), e_tip);
+        CMessageDialog::showModal(tr("底图宽/高不超过8192"), e_tip);
         return;
     case PictureFile::e_too_big:
         m_prePath = QFileInfo(_path).absolutePath();
-        showMessage(tr("底图大小不超过20M"), e_tip);
+        CMessageDialog::showModal(tr("底图大小不超过20M"), e_tip);
         return;
     case PictureFile::e_ok:
         break;
@@ -324,7 +309,7 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
     query.fileName = picture.name;
     query.MD5 = picture.md5;
     if (m_pScrnBkPicSetJob->querySameScrnBackPicture(query)) {
-        showMessage(tr("上传底图重复"), e_warning);
+        CMessageDialog::showModal(tr("上传底图重复"), e_warning);
         return;
     }
     sScrnBkPicData record;
@@ -357,10 +342,10 @@ void CBgPicSetDlg::UploadBkPicReturn(bool isSuc)
         m_pBkPicData->addPicData(record);
         QPixmap pixmap = QPixmap::fromImage(m_uploading->thumbnail);
         addTile(genBkImgItem(pixmap, QString::fromStdString(m_uploading->name), m_uploading->md5));
-        showToast(tr("上传成功"));
+        ToastDialog::popUp(tr("上传成功"), e_suc);
     } else {
         isSuc = false;
-        showMessage(tr("上传失败"), e_warning);
+        CMessageDialog::showModal(tr("上传失败"), e_warning);
     }
     LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: %d", int(isSuc));
     m_pObserver->ClearPicData();
@@ -373,14 +358,14 @@ void CBgPicSetDlg::onOK()
         return;
     CBkImgItem* item = getCurItem();
     if (!item) {
-        showMessage(tr("底图未选中,请先选择底图"), e_tip);
+        CMessageDialog::showModal(tr("底图未选中,请先选择底图"), e_tip);
         return;
     }
     const qint64 scrnID = curScrnID();
     const bool ok = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
     LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(ok));
     if (!ok) {
-        showMessage(tr("底图显示方式设置失败"), e_warning);
+        CMessageDialog::showModal(tr("底图显示方式设置失败"), e_warning);
         return;
     }
     QThread::msleep(10);
@@ -394,9 +379,9 @@ void CBgPicSetDlg::ApplyBkPicReturn(bool isSuc)
 {
     if (isSuc) {
         m_pScrnBkPicSetJob->getCurScrnBkPicEnable(curScrnID());
-        showToast(tr("应用成功"));
+        ToastDialog::popUp(tr("应用成功"), e_suc);
     } else {
-        showMessage(tr("应用失败"), e_warning);
+        CMessageDialog::showModal(tr("应用失败"), e_warning);
     }
     LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: %d", int(isSuc));
 }
@@ -415,7 +400,7 @@ void CBgPicSetDlg::onEnableChanged(int state)
         const QSignalBlocker blocker(_checkBox);
         _checkBox->setChecked(!checked);
         m_pSureButton->setEnabled(!checked);
-        showMessage(tr("底图启用设置失败"), e_warning);
+        CMessageDialog::showModal(tr("底图启用设置失败"), e_warning);
         return;
     }
     m_pScrnBkPicSetJob->getCurScrnBkPicEnable(scrnID);
@@ -430,13 +415,13 @@ void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
     const std::string md5 = pItem->getMD5();
     const bool isCurrent = m_pScrnData->isCurScrnBgpic(name, md5);
     if (isCurrent && m_pScrnData->isScrnBgpicEnable(curScrnID())) {
-        showMessage(tr("当前底图应用中，不允许被删除"), e_warning);
+        CMessageDialog::showModal(tr("当前底图应用中，不允许被删除"), e_warning);
         return;
     }
     const bool ok = m_pScrnBkPicSetJob->deleteBkPic(name, md5);
     LOG_OUTPUT(2, "BackgroundPic_Delete SetRes: %d, PicName: %s", int(ok), name.c_str());
     if (!ok) {
-        showMessage(tr("删除失败"), e_warning);
+        CMessageDialog::showModal(tr("删除失败"), e_warning);
         return;
     }
     if (isCurrent)
@@ -445,7 +430,7 @@ void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
     m_vpWidgetItem.erase(it);
     pItem->hide();
     pItem->deleteLater(); // after the click that asked for it
-    showToast(tr("删除成功"));
+    ToastDialog::popUp(tr("删除成功"), e_suc);
 }
 
 void CBgPicSetDlg::onCancel()

@@ -44,8 +44,7 @@ QString counterText(int checked, int rows)
 
 void warn(const QString& text)
 {
-    CMessageDialog box(text, nullptr, e_warning);
-    box.exec();
+    CMessageDialog::showModal(text, e_warning);
 }
 
 // A panel: title bar, the list, bottom bar.
@@ -578,7 +577,7 @@ void CLoopSetDlg::onOK()
         warn(tr("保存失败"));
         return;
     }
-    (new ToastDialog(this))->showTip(tr("保存成功"), e_suc, 0);
+    ToastDialog::popUp(tr("保存成功"), e_suc);
     if (job.getScrnLoopList(scrnID, true)) {
         sortLoops();
         updateLoopList();

@@ -87,8 +87,7 @@ void CSaveSceneDlg::onOK()
     if (name.isEmpty())
         return;
     if (!m_nameList.isEmpty() && m_nameList.contains(name) && name != m_defaultName) {
-        CMessageDialog tip(tr("名称已重复，请重新输入"), nullptr, e_tip);
-        tip.exec();
+        CMessageDialog::showModal(tr("名称已重复，请重新输入"), e_tip);
         return;
     }
     accept();

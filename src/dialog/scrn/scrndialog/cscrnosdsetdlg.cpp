@@ -22,16 +22,6 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace {
-
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog box(text, nullptr, type);
-    box.exec();
-}
-
-} // namespace
-
 CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     : CApplayBaseDlg(nullptr)
     , _scrnData(scrnData)
@@ -158,7 +148,7 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
         if (osdID > 0) {
             _isInit = _osdWidgetJob->getScrnOSD(osdID);
             if (!_isInit) {
-                showMessage(tr("获取屏组OSD失败，请重新打开获取"), e_warning);
+                CMessageDialog::showModal(tr("获取屏组OSD失败，请重新打开获取"), e_warning);
                 onCancel();
                 return false;
             }
@@ -186,7 +176,7 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
     const int res = _osdWidgetJob->fetchSignalOSD(signalID);
     if (res == -1) {
         // No link or no answer: applying defaults now would overwrite the logo.
-        showMessage(tr("获取台标失败，请重新打开获取"), e_warning);
+        CMessageDialog::showModal(tr("获取台标失败，请重新打开获取"), e_warning);
         onCancel();
         return false;
     }
@@ -236,7 +226,7 @@ void CScrnOSDSetDlg::OsdPosChanged()
         if (value > limit) {
             value = limit;
             edit->setText(QString::number(value));
-            showMessage(tip, e_tip);
+            CMessageDialog::showModal(tip, e_tip);
         }
     };
     if (edit == _editX) {
@@ -266,7 +256,7 @@ void CScrnOSDSetDlg::onOSDEnable(bool enable)
     } else {
         if (!_isInit) {
             _checkBox->setChecked(!enable);
-            showMessage(tr("参数未初始化，点击确定后重试"), e_warning);
+            CMessageDialog::showModal(tr("参数未初始化，点击确定后重试"), e_warning);
             return;
         }
         success = _osdWidgetJob->setSignalOSDEnable(osd->signalID, enable);
@@ -280,7 +270,7 @@ void CScrnOSDSetDlg::onOSDEnable(bool enable)
         UpdateScrnOsd();
     } else {
         _checkBox->setChecked(!enable);
-        showMessage(tr("OSD设置失败"), e_warning);
+        CMessageDialog::showModal(tr("OSD设置失败"), e_warning);
     }
 }
 
@@ -306,7 +296,7 @@ void CScrnOSDSetDlg::SaveCurOSD()
 {
     const sOSDParam* osd = _osdData->GetOSDParamData();
     if (osd->backType == e_pic_bkg && osd->backPicMD5.empty()) {
-        showMessage(tr("背景图片为空"), e_warning);
+        CMessageDialog::showModal(tr("背景图片为空"), e_warning);
         return;
     }
     _progressDialog->initData(0);
@@ -334,7 +324,7 @@ void CScrnOSDSetDlg::SaveOsdReturn(bool isSuccess)
     const sOSDParam& o = *_osdData->GetOSDParamData();
     if (isSuccess) {
         if (!silent)
-            (new ToastDialog(nullptr))->showTip(tr("应用成功"), e_suc, 0);
+            ToastDialog::popUp(tr("应用成功"), e_suc);
         if (isScrnMode())
             LOG_OUTPUT(2,
                        "Scrn_Osd_Param SetRes: %d, enable:%d, scrnID: %lld, osdID: %lld,bBold: %d, bItalic: %d, "
@@ -353,7 +343,7 @@ void CScrnOSDSetDlg::SaveOsdReturn(bool isSuccess)
                        long(o.backColor), long(o.fontColor), o.fontSize, o.alignType, o.alpha, o.backScroll,
                        o.backType, o.direction, o.speed, o.x, o.y, o.w, o.h, o.osdName.c_str(), o.fontType.c_str());
     } else {
-        showMessage(tr("应用失败"), e_warning);
+        CMessageDialog::showModal(tr("应用失败"), e_warning);
     }
     _osdObserver->ClearOsdPicData();
 }

@@ -42,8 +42,7 @@ QRadioButton* audioButton(const QString& text, QWidget* parent)
 
 void tip(const QString& text)
 {
-    CMessageDialog box(text, nullptr, e_tip);
-    box.exec();
+    CMessageDialog::showModal(text, e_tip);
 }
 } // namespace
 

@@ -204,8 +204,7 @@ void CWndPropertyDlg::OnCliekedKeepRatioBtn()
         return;
     }
     _isLockWHRatio = !_isLockWHRatio;
-    CMessageDialog box(tr("保持宽高比设置失败"), nullptr, e_warning);
-    box.exec();
+    CMessageDialog::showModal(tr("保持宽高比设置失败"), e_warning);
 }
 
 void CWndPropertyDlg::updateRatioButton()

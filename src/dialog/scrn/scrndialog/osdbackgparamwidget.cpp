@@ -21,12 +21,6 @@
 
 namespace {
 
-void showTip(const QString& text)
-{
-    CMessageDialog box(text, nullptr, e_tip);
-    box.exec();
-}
-
 QString alphaText(int alpha)
 {
     return QString::number(alpha * 100 / 255) + QLatin1Char('%');
@@ -275,13 +269,13 @@ bool OsdBackgParamWidget::takePictureFile(const QString& path)
     const PictureFile picture = PictureFile::load(path, PIC_LIMIT, m_pAddImg->size() * 2);
     switch (picture.status) {
     case PictureFile::e_too_big:
-        showTip(tr("背景图片大小不超过2M"));
+        CMessageDialog::showModal(tr("背景图片大小不超过2M"), e_tip);
         return false;
     case PictureFile::e_too_wide:
-        showTip(tr("背景图片宽/高不超过8192"));
+        CMessageDialog::showModal(tr("背景图片宽/高不超过8192"), e_tip);
         return false;
     case PictureFile::e_unreadable:
-        showTip(tr("图片无法读取，请选择PNG、JPG或BMP图片"));
+        CMessageDialog::showModal(tr("图片无法读取，请选择PNG、JPG或BMP图片"), e_tip);
         return false;
     case PictureFile::e_ok:
         break;

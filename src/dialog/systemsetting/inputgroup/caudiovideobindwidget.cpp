@@ -23,14 +23,7 @@ namespace {
 
 void showWarning(const QString& text)
 {
-    CMessageDialog message(text, nullptr, e_warning);
-    message.exec();
-}
-
-void showToast(const QString& text, EDialogType type)
-{
-    // The toast deletes itself when its countdown ends.
-    (new ToastDialog)->showTip(text, type, 0);
+    CMessageDialog::showModal(text, e_warning);
 }
 
 } // namespace
@@ -173,7 +166,7 @@ void CAudioVideoBindWidget::resetAllBind()
         return;
     }
     getWidgetData();
-    showToast(tr("重置成功"), e_suc);
+    ToastDialog::popUp(tr("重置成功"), e_suc);
 }
 
 void CAudioVideoBindWidget::bindAudioVideo(sBindInfo bindInfo)
@@ -201,7 +194,7 @@ void CAudioVideoBindWidget::syncCmdReceive()
 {
     if (!isVisible())
         return;
-    showToast(tr("音视频数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("音视频数据已被修改"), e_tip);
     getWidgetData();
 }
 

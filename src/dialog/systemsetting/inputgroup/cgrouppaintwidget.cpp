@@ -157,8 +157,7 @@ void CGroupPaintWidget::clearGroup()
 void CGroupPaintWidget::removeGroup()
 {
     if (!m_pData->CurGroupHasChecked()) {
-        CMessageDialog message(tr("请选择将要移出的信号源"), nullptr, e_warning);
-        message.exec();
+        CMessageDialog::showModal(tr("请选择将要移出的信号源"), e_warning);
         return;
     }
     m_pData->deleteCurGroupSelectSignal();
@@ -256,10 +255,10 @@ void CGroupPaintWidget::dropEvent(QDropEvent* event)
             updateCurGroupInfo();
             break;
         case e_innernal_exist:
-            (new ToastDialog)->showTip(tr("该分组内已存在此信号源"), e_tip, 120);
+            ToastDialog::popUp(tr("该分组内已存在此信号源"), e_tip, 120);
             break;
         case e_external_exist:
-            (new ToastDialog)->showTip(tr("其他分组已存在此信号源"), e_tip, 120);
+            ToastDialog::popUp(tr("其他分组已存在此信号源"), e_tip, 120);
             break;
         default:
             break;

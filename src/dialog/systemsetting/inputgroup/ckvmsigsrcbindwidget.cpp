@@ -23,14 +23,7 @@ namespace {
 
 void showWarning(const QString& text)
 {
-    CMessageDialog message(text, nullptr, e_warning);
-    message.exec();
-}
-
-void showToast(const QString& text, EDialogType type)
-{
-    // The toast deletes itself when its countdown ends.
-    (new ToastDialog)->showTip(text, type, 0);
+    CMessageDialog::showModal(text, e_warning);
 }
 
 bool hasKvm(const CKvmBindWidgetData& data, qint64 kvmID)
@@ -106,7 +99,7 @@ void CKvmSigSrcBindWidget::syncCmdReceive()
 {
     if (!isVisible())
         return;
-    showToast(tr("KVM数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("KVM数据已被修改"), e_tip);
     getWidgetData();
 }
 
@@ -170,7 +163,7 @@ void CKvmSigSrcBindWidget::saveCurGroup()
     const bool ok = m_pKvmJob->saveKvmGroup(kvmID);
     LOG_OUTPUT(2, "Kvm_Save: %d, KvmName: %s", ok ? 1 : 0, m_pKvmData->getKvmName(kvmID).toUtf8().constData());
     if (ok)
-        showToast(tr("保存成功"), e_suc);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     else
         showWarning(tr("保存失败"));
 }

@@ -21,15 +21,6 @@
 
 #include "core/dragpayload.h"
 
-namespace {
-
-void showToast(const QString& text, EDialogType type)
-{
-    (new ToastDialog)->showTip(text, type, 120);
-}
-
-} // namespace
-
 CSignalGroupListWidget::CSignalGroupListWidget(CSignalGroupWidgetData* data, QWidget* parent)
     : QWidget(parent)
     , m_pData(data)
@@ -283,19 +274,19 @@ void CSignalGroupListWidget::dropOnFolder(int64_t groupID, qint64 signalID)
             // everywhere although the manager never stored it.
             m_pData->removeGroupSignalID(groupID, signalID);
         }
-        showToast(ok ? tr("保存成功") : tr("保存失败"), ok ? e_suc : e_erro);
+        ToastDialog::popUp(ok ? tr("保存成功") : tr("保存失败"), ok ? e_suc : e_erro, 120);
         LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld, SignalID: %lld", ok ? 1 : 0, qlonglong(groupID),
                    qlonglong(signalID));
         break;
     }
     case e_failed:
-        showToast(tr("保存失败"), e_erro);
+        ToastDialog::popUp(tr("保存失败"), e_erro, 120);
         break;
     case e_innernal_exist:
-        showToast(tr("该分组内已存在此信号源"), e_tip);
+        ToastDialog::popUp(tr("该分组内已存在此信号源"), e_tip, 120);
         break;
     case e_external_exist:
-        showToast(tr("其他分组已存在此信号源"), e_tip);
+        ToastDialog::popUp(tr("其他分组已存在此信号源"), e_tip, 120);
         break;
     default:
         break;

@@ -22,8 +22,7 @@ namespace {
 
 void warn(const QString& text)
 {
-    CMessageDialog message(text, nullptr, e_warning);
-    message.exec();
+    CMessageDialog::showModal(text, e_warning);
 }
 
 } // namespace
@@ -173,8 +172,7 @@ QStringList CSignalSrcGroupWidget::takenNames() const
 void CSignalSrcGroupWidget::addGroup()
 {
     if (m_pData->getListAllGroupName().size() >= GROUP_MAX) {
-        CMessageDialog message(tr("分组个数不超过 %1").arg(GROUP_MAX), nullptr, e_tip);
-        message.exec();
+        CMessageDialog::showModal(tr("分组个数不超过 %1").arg(GROUP_MAX), e_tip);
         return;
     }
     CNewGroupItemDlg dialog(tr("新建分组"), tr("分组名称"));
@@ -186,7 +184,7 @@ void CSignalSrcGroupWidget::addGroup()
     const bool ok = m_pSigSrcJob->createSigSrcGroup(name);
     if (ok) {
         m_pSigSrcJob->getSigSrcGroupInfo();
-        (new ToastDialog)->showTip(tr("新建成功"), e_suc, 0);
+        ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
         warn(tr("新建失败"));
     }
@@ -236,7 +234,7 @@ void CSignalSrcGroupWidget::saveCurGroup()
         return;
     const bool ok = m_pSigSrcJob->saveSigSrcGroup(groupID);
     if (ok) {
-        (new ToastDialog)->showTip(tr("保存成功"), e_suc, 0);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
         m_pSigSrcJob->getSigSrcGroupInfo();
         warn(tr("保存失败"));

@@ -182,8 +182,7 @@ std::string CAddIpcSigSrcDlg::urlOf(const LineEdit* edit, const std::string& sto
 void CAddIpcSigSrcDlg::showTip(const QString& text)
 {
     m_lastTip = text;
-    CMessageDialog tip(text, this, e_tip);
-    tip.exec();
+    CMessageDialog::showModal(text, e_tip, this);
 }
 
 void CAddIpcSigSrcDlg::onOK()

@@ -143,16 +143,13 @@ std::vector<sIPCInfo> CIpcSigSrcListWidget::markedRows() const
 void CIpcSigSrcListWidget::showMessage(EDialogType type, const QString& text)
 {
     m_lastMessage = text;
-    CMessageDialog dialog(text, this, type);
-    dialog.exec();
+    CMessageDialog::showModal(text, type, this);
 }
 
 void CIpcSigSrcListWidget::showToast(const QString& text)
 {
     m_lastMessage = text;
-    auto* toast = new ToastDialog(window());
-    toast->setAttribute(Qt::WA_DeleteOnClose);
-    toast->showTip(text, e_suc, 0);
+    ToastDialog::popUp(text, e_suc);
 }
 
 bool CIpcSigSrcListWidget::confirm(const QString& title, const QString& text)

@@ -81,11 +81,11 @@ void LoginDialog::OnTextChanged(const QString& text)
 void LoginDialog::onOK()
 {
     if (_userNameEdit->text().isEmpty()) {
-        CMessageDialog(tr("账号输入不能为空"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("账号输入不能为空"), e_tip, this);
         return;
     }
     if (_paswordEdit->text().isEmpty()) {
-        CMessageDialog(tr("密码输入不能为空"), this, e_tip).exec();
+        CMessageDialog::showModal(tr("密码输入不能为空"), e_tip, this);
         return;
     }
     accept();

@@ -412,8 +412,7 @@ void OnvifIpcDectectDlg::StopProgressDlg()
 void OnvifIpcDectectDlg::showMessage(int type, const QString& text)
 {
     m_lastMessage = text;
-    CMessageDialog dialog(text, this, EDialogType(type));
-    dialog.exec();
+    CMessageDialog::showModal(text, EDialogType(type), this);
 }
 
 QString OnvifIpcDectectDlg::GetThirdSegmentOfIPAddress(const QString& ipAddress, int index)

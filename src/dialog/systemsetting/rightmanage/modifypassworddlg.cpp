@@ -134,11 +134,11 @@ void ModifyPasswordDlg::onOK()
         return;
     }
     if (_nextPswEdit->getPsw() != password) {
-        (new ToastDialog(this))->showTip(tr("两次密码不一致"), e_erro, 0);
+        ToastDialog::popUp(tr("两次密码不一致"), e_erro);
         return;
     }
     if (password == _pasword) {
-        (new ToastDialog(this))->showTip(tr("新旧密码需不一致"), e_erro, 0);
+        ToastDialog::popUp(tr("新旧密码需不一致"), e_erro);
         return;
     }
     _pasword = password;

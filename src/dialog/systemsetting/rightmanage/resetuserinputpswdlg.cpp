@@ -78,5 +78,5 @@ void ResetUserInputPswDlg::onOK()
         return;
     }
     _paswordEdit->SetCurBkgType(true, true);
-    (new ToastDialog(this))->showTip(tr("密码错误"), e_erro, 0);
+    ToastDialog::popUp(tr("密码错误"), e_erro);
 }

@@ -26,11 +26,6 @@
 
 namespace {
 
-void toast(const QString& text, EDialogType type)
-{
-    (new ToastDialog)->showTip(text, type, 0);
-}
-
 void message(const QString& text, EDialogType type, QWidget* parent, const QString& title = QString())
 {
     CMessageDialog box(text, parent, type);
@@ -182,7 +177,7 @@ void RightManageWidget::SetEnableCtl(bool enable)
 
 void RightManageWidget::SyncUserCmdReceive()
 {
-    toast(tr("用户数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("用户数据已被修改"), e_tip);
     GetWidgetData();
 }
 
@@ -303,7 +298,7 @@ bool RightManageWidget::CompareUserOperateRight(int role)
 {
     if (role >= _userData->GetCurLoginUserRole())
         return true;
-    toast(tr("当前账号权限不足"), e_tip);
+    ToastDialog::popUp(tr("当前账号权限不足"), e_tip);
     return false;
 }
 
@@ -346,7 +341,7 @@ void RightManageWidget::SetUserEnableState(qint64 userID)
         model->item(row)->setData(QVariant::fromValue(user), ItemIdRole);
         const bool ok = _userJob->SetUserInfo(user);
         if (ok) {
-            toast(tr("设置成功"), e_suc);
+            ToastDialog::popUp(tr("设置成功"), e_suc);
             _userData->SetUserEnable(userID, user.state);
         } else {
             // The row may have been rebuilt while the request waited.
@@ -376,7 +371,7 @@ void RightManageWidget::DeleteSingleUser(qint64 userID)
     const bool ok = _userJob->DeleteUser({userID});
     if (ok) {
         GetWidgetData();
-        toast(tr("删除成功"), e_suc);
+        ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
         message(tr("删除失败"), e_warning, nullptr);
     }

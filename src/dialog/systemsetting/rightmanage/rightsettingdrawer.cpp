@@ -339,8 +339,7 @@ bool RightSettingDrawer::isValidPhone(const QString& phone)
 
 void RightSettingDrawer::showTip(const QString& text)
 {
-    CMessageDialog box(text, this, e_tip);
-    box.exec();
+    CMessageDialog::showModal(text, e_tip, this);
 }
 
 void RightSettingDrawer::OnSaveData()

@@ -305,8 +305,7 @@ void CSingleScrnSetWidget::saveSingleScrnData()
     const std::vector<sScrnLayoutInfo> others = m_pData ? m_pData->getAllScrnGroup() : std::vector<sScrnLayoutInfo>();
     const QString failure = saveCheckFailure(m_curScrnInfo, others, &kind);
     if (!failure.isEmpty()) {
-        CMessageDialog message(failure, this, kind);
-        message.exec();
+        CMessageDialog::showModal(failure, kind, this);
         return;
     }
     ClearOutputOperation();

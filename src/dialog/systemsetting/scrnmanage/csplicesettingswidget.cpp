@@ -19,20 +19,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 
-namespace {
-void showToast(const QString& text, EDialogType type)
-{
-    // The toast deletes itself when its countdown ends.
-    (new ToastDialog)->showTip(text, type, 0);
-}
-
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog message(text, nullptr, type);
-    message.exec();
-}
-} // namespace
-
 CSpliceSettingsWidget::CSpliceSettingsWidget(QWidget* parent)
     : QWidget(parent)
     , m_pData(new CSpliceSettingsWidgetData)
@@ -122,7 +108,7 @@ void CSpliceSettingsWidget::syncCmdReceive()
     if (!isVisible())
         return;
     getSpliceLayoutAndNode();
-    showToast(tr("拼接数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("拼接数据已被修改"), e_tip);
 }
 
 void CSpliceSettingsWidget::updateLayoutGrid()
@@ -172,7 +158,7 @@ void CSpliceSettingsWidget::switch2ScrnGroup()
 void CSpliceSettingsWidget::addNewScrn()
 {
     if (m_pData->GetScrnCount() >= SCREEN_MAX) {
-        showMessage(tr("屏组最大数量为 %1").arg(SCREEN_MAX), e_tip);
+        CMessageDialog::showModal(tr("屏组最大数量为 %1").arg(SCREEN_MAX), e_tip);
         return;
     }
     CScrnTypeDlg dialog(this);
@@ -198,9 +184,9 @@ void CSpliceSettingsWidget::renameScrn(int64_t scrnID)
     const bool ok = m_pSpliceJob->renameScrn(scrnID, name);
     if (ok) {
         updateLayoutGrid();
-        showToast(tr("重命名成功"), e_suc);
+        ToastDialog::popUp(tr("重命名成功"), e_suc);
     } else {
-        showMessage(tr("重命名失败"), e_warning);
+        CMessageDialog::showModal(tr("重命名失败"), e_warning);
     }
     LOG_OUTPUT(2, "Scrn_Rename: %d, NewName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
@@ -214,7 +200,7 @@ void CSpliceSettingsWidget::deleteScrn(int64_t scrnID)
     if (ok)
         getSpliceLayoutAndNode();
     else
-        showMessage(tr("删除失败"), e_warning);
+        CMessageDialog::showModal(tr("删除失败"), e_warning);
     LOG_OUTPUT(2, "Scrn_Delete: %d, ScrnID: %lld", ok ? 1 : 0, qlonglong(scrnID));
 }
 
@@ -222,13 +208,13 @@ void CSpliceSettingsWidget::saveSingleScrnData(sScrnLayoutInfo scrnInfo, bool is
 {
     const int result = m_pSpliceJob->createSaveScrn(scrnInfo, isSave);
     if (result == KORV_ERR_ITEM_EXIST) {
-        showMessage(tr("屏组名称已被使用"), e_warning);
+        CMessageDialog::showModal(tr("屏组名称已被使用"), e_warning);
         return;
     }
     if (result != 0)
-        showMessage(isSave ? tr("保存失败") : tr("新建失败"), e_warning);
+        CMessageDialog::showModal(isSave ? tr("保存失败") : tr("新建失败"), e_warning);
     else
-        showToast(isSave ? tr("保存成功") : tr("新建成功"), e_suc);
+        ToastDialog::popUp(isSave ? tr("保存成功") : tr("新建成功"), e_suc);
     if (isSave)
         LOG_OUTPUT(2, "Scrn_Save: %d, ScrnName: %s", result, scrnInfo.scrnName.c_str());
     else

@@ -34,8 +34,7 @@ bool wallKnownOrTell(QWidget* form, QPushButton* button, CSpliceSettingsWidgetDa
     }
     button->setChecked(false);
     button->setText(startText);
-    CMessageDialog tip(tr("请先保存屏组"), form, e_tip);
-    tip.exec();
+    CMessageDialog::showModal(tr("请先保存屏组"), e_tip, form);
     return false;
 }
 
@@ -43,8 +42,7 @@ void startRefused(QWidget* form, QPushButton* button, const QString& startText)
 {
     button->setChecked(false);
     button->setText(startText);
-    CMessageDialog warning(tr("设置失败"), form, e_warning);
-    warning.exec();
+    CMessageDialog::showModal(tr("设置失败"), e_warning, form);
 }
 } // namespace
 

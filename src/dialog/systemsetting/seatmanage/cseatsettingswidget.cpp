@@ -26,17 +26,6 @@ void paintBackground(QWidget* widget)
     widget->setAutoFillBackground(true);
 }
 
-void showToast(const QString& text, EDialogType type)
-{
-    // The toast deletes itself when its countdown ends.
-    (new ToastDialog)->showTip(text, type, 0);
-}
-
-void showMessage(const QString& text, EDialogType type)
-{
-    CMessageDialog message(text, nullptr, type);
-    message.exec();
-}
 } // namespace
 
 CSeatSettingsWidget::CSeatSettingsWidget(QWidget* parent)
@@ -117,7 +106,7 @@ void CSeatSettingsWidget::syncCmdReceive()
     if (!isVisible())
         return;
     getSeatAndNode();
-    showToast(tr("坐席数据已被修改"), e_tip);
+    ToastDialog::popUp(tr("坐席数据已被修改"), e_tip);
 }
 
 void CSeatSettingsWidget::onSeatAllDataBack()
@@ -181,7 +170,7 @@ void CSeatSettingsWidget::curSeatChange(int64_t groupID)
 void CSeatSettingsWidget::addGroupBtnClicked()
 {
     if (m_pData->GetSeatCount() >= SEAT_MAX) {
-        showMessage(tr("坐席最大数量为 %1").arg(SEAT_MAX), e_tip);
+        CMessageDialog::showModal(tr("坐席最大数量为 %1").arg(SEAT_MAX), e_tip);
         return;
     }
     CNewGroupItemDlg dialog(tr("新建坐席"), tr("坐席名称"), this);
@@ -191,9 +180,9 @@ void CSeatSettingsWidget::addGroupBtnClicked()
         return;
     if (m_pSeatJob->createSeatGroup(1, 1, dialog.getNewName())) {
         m_pSeatJob->getSeatListInfo();
-        showToast(tr("新建成功"), e_suc);
+        ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        showMessage(tr("新建失败"), e_warning);
+        CMessageDialog::showModal(tr("新建失败"), e_warning);
     }
 }
 
@@ -212,7 +201,7 @@ void CSeatSettingsWidget::renameGroupName(int64_t groupID)
     if (ok)
         m_pSeatJob->getSeatListInfo();
     else
-        showMessage(tr("重命名失败"), e_warning);
+        CMessageDialog::showModal(tr("重命名失败"), e_warning);
     LOG_OUTPUT(2, "Seat_Rename: %d, SeatName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
 
@@ -228,10 +217,10 @@ void CSeatSettingsWidget::deleteGroupBtnClicked(int64_t groupID)
         getSeatAndNode();
         LOG_OUTPUT(2, "Seat_Delete success, SeatID: %lld", qlonglong(groupID));
     } else if (res == KORV_ERR_SEAT_ON_CALLING) {
-        showMessage(tr("坐席正在通话中，删除坐席失败"), e_warning);
+        CMessageDialog::showModal(tr("坐席正在通话中，删除坐席失败"), e_warning);
         LOG_OUTPUT(2, "Seat_Delete failed, The seat is currently on a call.  SeatID: %lld", qlonglong(groupID));
     } else {
-        showMessage(tr("删除坐席失败"), e_warning);
+        CMessageDialog::showModal(tr("删除坐席失败"), e_warning);
         LOG_OUTPUT(2, "Seat_Delete failed, SeatID: %lld", qlonglong(groupID));
     }
 }
@@ -275,13 +264,13 @@ void CSeatSettingsWidget::saveCurGroup(bool status)
     if (m_pData->getCurSeatID() <= 0)
         return;
     if (!status) {
-        showMessage(tr("当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置"), e_tip);
+        CMessageDialog::showModal(tr("当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置"), e_tip);
         return;
     }
     if (m_pSeatJob->saveSeatGroup(*m_pSeatLayoutWidget->getSeatInfo())) {
         getSeatAndNode();
-        showToast(tr("保存成功"), e_suc);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        showMessage(tr("保存失败"), e_warning);
+        CMessageDialog::showModal(tr("保存失败"), e_warning);
     }
 }

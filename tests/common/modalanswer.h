@@ -3,6 +3,9 @@
 // dialogs run their own loop, so the answer comes from a timer.
 
 #include <QApplication>
+#include <QDialog>
+#include <QList>
+#include <QPointer>
 #include <QLabel>
 #include <QObject>
 #include <QString>
@@ -43,4 +46,36 @@ inline std::shared_ptr<QString> captureNextMessage()
         box->reject();
     });
     return text;
+}
+
+using ModalAction = std::function<void(QWidget*)>;
+
+// Answers the next modal dialogs in turn, one action each. Returns a flag
+// that is set once every action ran.
+inline std::shared_ptr<bool> answerModals(QList<ModalAction> actions)
+{
+    auto done = std::make_shared<bool>(actions.isEmpty());
+    auto* poll = new QTimer;
+    poll->setInterval(10);
+    auto last = std::make_shared<QPointer<QWidget>>();
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, actions, done, last]() mutable {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == last->data() || !modal->isVisible())
+            return;
+        *last = modal;
+        ModalAction action = actions.takeFirst();
+        if (actions.isEmpty()) {
+            poll->stop();
+            poll->deleteLater();
+            *done = true;
+        }
+        action(modal);
+    });
+    poll->start();
+    return done;
+}
+
+inline ModalAction acceptDialog()
+{
+    return [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); };
 }

@@ -14,6 +14,7 @@
 #include "dialog/systemsetting/seatmanage/cseatlayoutwidget.h"
 #include "dialog/systemsetting/seatmanage/cseatsettingswidget.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
@@ -37,34 +38,6 @@
 
 namespace {
 
-using ModalAction = std::function<void(QWidget*)>;
-
-// Answers the next modal dialogs in turn, one action each (modal dialogs run
-// their own loop, so the answers come from a timer). Returns a flag that is
-// set once every action ran.
-std::shared_ptr<bool> answerModals(QList<ModalAction> actions)
-{
-    auto done = std::make_shared<bool>(actions.isEmpty());
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto last = std::make_shared<QPointer<QWidget>>();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, actions, done, last]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last->data() || !modal->isVisible())
-            return;
-        *last = modal;
-        ModalAction action = actions.takeFirst();
-        if (actions.isEmpty()) {
-            poll->stop();
-            poll->deleteLater();
-            *done = true;
-        }
-        action(modal);
-    });
-    poll->start();
-    return done;
-}
-
 QString labelsOf(QWidget* dialog)
 {
     QStringList texts;
@@ -81,11 +54,6 @@ ModalAction readMessage(QString* text)
         *text = labelsOf(modal);
         static_cast<QDialog*>(modal)->reject();
     };
-}
-
-ModalAction acceptDialog()
-{
-    return [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); };
 }
 
 ModalAction chooseLayout(QSize rowsColumns)

@@ -12,6 +12,7 @@
 #include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
 #include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
 #include "fakemanagerprocess.h"
+#include "modalanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
@@ -34,33 +35,6 @@
 
 namespace {
 
-using ModalAction = std::function<void(QWidget*)>;
-
-// Answers the next modal dialogs in turn, one action each; the flag is set
-// once every action ran.
-std::shared_ptr<bool> answerModals(QList<ModalAction> actions)
-{
-    auto done = std::make_shared<bool>(actions.isEmpty());
-    auto* poll = new QTimer;
-    poll->setInterval(10);
-    auto last = std::make_shared<QPointer<QWidget>>();
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, actions, done, last]() mutable {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || modal == last->data() || !modal->isVisible())
-            return;
-        *last = modal;
-        ModalAction action = actions.takeFirst();
-        if (actions.isEmpty()) {
-            poll->stop();
-            poll->deleteLater();
-            *done = true;
-        }
-        action(modal);
-    });
-    poll->start();
-    return done;
-}
-
 ModalAction readMessage(QString* text)
 {
     return [text](QWidget* modal) {
@@ -70,11 +44,6 @@ ModalAction readMessage(QString* text)
         *text = QString::fromLatin1(modal->metaObject()->className()) + QLatin1Char('|') + texts.join(QLatin1Char('|'));
         static_cast<QDialog*>(modal)->reject();
     };
-}
-
-ModalAction acceptDialog()
-{
-    return [](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); };
 }
 
 sScrnLayoutInfo wall(qint64 id, int width, int height, int type = 0, int rows = 1, int columns = 1)

@@ -2580,18 +2580,6 @@
         <source>高度</source>
         <translation>高度</translation>
     </message>
-    <message>
-        <source>开始输出标识</source>
-        <translation>开始输出标识</translation>
-    </message>
-    <message>
-        <source>开始输出测试</source>
-        <translation>开始输出测试</translation>
-    </message>
-    <message>
-        <source>清空绑定节点</source>
-        <translation>清空绑定节点</translation>
-    </message>
 </context>
 <context>
     <name>CLedPaintWidget</name>
@@ -2700,18 +2688,6 @@
     <message>
         <source>垂直间隔</source>
         <translation>垂直间隔</translation>
-    </message>
-    <message>
-        <source>开始输出标识</source>
-        <translation>开始输出标识</translation>
-    </message>
-    <message>
-        <source>开始输出测试</source>
-        <translation>开始输出测试</translation>
-    </message>
-    <message>
-        <source>清空绑定节点</source>
-        <translation>清空绑定节点</translation>
     </message>
 </context>
 <context>

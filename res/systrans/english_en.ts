@@ -2671,18 +2671,6 @@
         <source>高度</source>
         <translation>Height</translation>
     </message>
-    <message>
-        <source>开始输出标识</source>
-        <translation>Show output ID</translation>
-    </message>
-    <message>
-        <source>开始输出测试</source>
-        <translation>Start output test</translation>
-    </message>
-    <message>
-        <source>清空绑定节点</source>
-        <translation>Clear binding nodes</translation>
-    </message>
 </context>
 <context>
     <name>CLedPaintWidget</name>
@@ -2791,18 +2779,6 @@
     <message>
         <source>垂直间隔</source>
         <translation>Spacing(V)</translation>
-    </message>
-    <message>
-        <source>开始输出标识</source>
-        <translation>Show output ID</translation>
-    </message>
-    <message>
-        <source>开始输出测试</source>
-        <translation>Start output test</translation>
-    </message>
-    <message>
-        <source>清空绑定节点</source>
-        <translation>Clear binding nodes</translation>
     </message>
 </context>
 <context>

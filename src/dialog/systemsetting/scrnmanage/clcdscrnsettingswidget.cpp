@@ -72,16 +72,10 @@ CLCDScrnSettingsWidget::CLCDScrnSettingsWidget(sScrnLayoutInfo& scrnData, CSplic
     inner->addSpacing(4);
     inner->addWidget(new CHoriSpaceWidget(panel));
     inner->addSpacing(4);
-    m_pOutputMark = bottomButton(tr("开始输出标识"), true, panel);
-    m_pOutputTest = bottomButton(tr("开始输出测试"), true, panel);
-    _pClearButton = bottomButton(tr("清空绑定节点"), false, panel);
-    inner->addWidget(m_pOutputMark);
-    inner->addSpacing(4);
-    inner->addWidget(m_pOutputTest);
-    inner->addSpacing(8);
-    inner->addWidget(_pClearButton);
-    inner->addSpacing(1);
-    inner->addStretch();
+    const BottomButtons buttons = addBottomButtons(inner, panel);
+    m_pOutputMark = buttons.mark;
+    m_pOutputTest = buttons.test;
+    _pClearButton = buttons.clear;
 
     connect(m_pScrnNameEdit, &LineEdit::SigTextEdited, this, &CLCDScrnSettingsWidget::scrnNameChanged);
     connect(m_pScrnNameEdit, &QLineEdit::editingFinished, this, &CLCDScrnSettingsWidget::scrnDataFinished);

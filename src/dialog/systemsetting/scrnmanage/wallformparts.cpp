@@ -113,15 +113,27 @@ void addPair(QVBoxLayout* box, const QString& left, QWidget* leftControl, const 
     }
 }
 
-QPushButton* bottomButton(const QString& text, bool checkable, QWidget* parent)
+BottomButtons addBottomButtons(QVBoxLayout* box, QWidget* parent)
 {
-    auto* button = new QPushButton(text, parent);
-    button->setFixedHeight(32);
-    if (checkable) {
-        button->setCheckable(true);
-        button->setObjectName(QStringLiteral("checkButton"));
-    }
-    return button;
+    auto button = [parent](const QString& text, bool checkable) {
+        auto* pushButton = new QPushButton(text, parent);
+        pushButton->setFixedHeight(32);
+        if (checkable) {
+            pushButton->setCheckable(true);
+            pushButton->setObjectName(QStringLiteral("checkButton"));
+        }
+        return pushButton;
+    };
+    const BottomButtons buttons{button(tr("开始输出标识"), true), button(tr("开始输出测试"), true),
+                                button(tr("清空绑定节点"), false)};
+    box->addWidget(buttons.mark);
+    box->addSpacing(4);
+    box->addWidget(buttons.test);
+    box->addSpacing(8);
+    box->addWidget(buttons.clear);
+    box->addSpacing(1);
+    box->addStretch();
+    return buttons;
 }
 
 LineEdit* nameEdit(QWidget* parent)

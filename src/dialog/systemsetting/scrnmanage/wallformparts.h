@@ -31,8 +31,15 @@ CLineEdit* numberEdit(QWidget* parent);
 // `labels` receives the label row's two labels when given.
 void addPair(QVBoxLayout* box, const QString& left, QWidget* leftControl, const QString& right,
              QWidget* rightControl, QWidget* parent, QLabel** labels = nullptr);
-// The buttons under a form; checkable ones are "checkButton".
-QPushButton* bottomButton(const QString& text, bool checkable, QWidget* parent);
+// The buttons under a form, closing its column: output marking and output
+// test (checkable, "checkButton"), then clearing the wall's bindings.
+struct BottomButtons
+{
+    QPushButton* mark;
+    QPushButton* test;
+    QPushButton* clear;
+};
+BottomButtons addBottomButtons(QVBoxLayout* box, QWidget* parent);
 // The 16-byte name edit of a form.
 LineEdit* nameEdit(QWidget* parent);
 // A frame-rate box of 100 x 32 with 24, 30, 50 and 60 Hz.

@@ -13,16 +13,14 @@
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
 #include "sender/ctiminggetnode.h"
+#include "ui/windowfill.h"
 
 CDeviceNodeWidget::CDeviceNodeWidget(QWidget* parent)
     : QWidget(parent)
 {
     m_pDeviceCtrlObserver = new CDeviceCtrlObserver();
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pFreshBtn = new QPushButton(tr("刷新"), this);
     m_pFreshBtn->setFixedSize(72, 28);

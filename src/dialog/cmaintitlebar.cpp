@@ -19,6 +19,7 @@
 #include "ui/ctoolbutton.h"
 #include "ui/gradienttextlabel.h"
 #include "ui/overridecursor.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -60,10 +61,7 @@ QByteArray accountName()
 CMainTitleBar::CMainTitleBar(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 51));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(44, 46, 51));
     setFocusPolicy(Qt::ClickFocus);
 
     _softImage = new QLabel(this);

@@ -11,20 +11,17 @@
 #include "dialog/cshellrights.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "ui/ctabbutton.h"
+#include "ui/windowfill.h"
 
 CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 51));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(44, 46, 51));
 
     const bool extended = CPageRegistry::isExtendedSettings();
     auto* tabBar = new QWidget(this);
     tabBar->setFixedHeight(40);
-    tabBar->setPalette(pal);
-    tabBar->setAutoFillBackground(true);
+    fillWindow(tabBar, QColor(44, 46, 51));
     const QStringList texts = {tr("输入源分组"), tr("IPC管理"), tr("屏组管理"), tr("坐席管理"),
                                tr("权限管理"),   tr("设备节点"), tr("KVM信号源"), tr("音视频绑定")};
     const int count = extended ? CShellRights::e_tabCount : CShellRights::e_kvmBindTab;

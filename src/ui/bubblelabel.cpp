@@ -1,14 +1,12 @@
 #include "ui/bubblelabel.h"
+#include "ui/windowfill.h"
 
 #include <QPainter>
 
 BubbleLabel::BubbleLabel(QWidget* parent)
     : QLabel(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::transparent);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, Qt::transparent);
 }
 
 void BubbleLabel::paintEvent(QPaintEvent*)

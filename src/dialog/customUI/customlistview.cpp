@@ -6,6 +6,7 @@
 #include "core/itemroles.h"
 #include "listcontentview.h"
 #include "listheaderview.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -17,10 +18,7 @@ CustomListView::CustomListView(QWidget* parent)
     : QWidget(parent)
     , _model(new QStandardItemModel(this))
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     _headerView = new ListHeaderView(this);
     _headerView->setFixedHeight(TABLE_ROW_H);

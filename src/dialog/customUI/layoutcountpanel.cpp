@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "ui/clineedit.h"
+#include "ui/windowfill.h"
 
 namespace {
 CLineEdit* makeCountEdit(QWidget* parent, int max, int charLen)
@@ -25,10 +26,7 @@ LayoutCountPanel buildLayoutCountPanel(QWidget* picker, QSize panelSize, int max
     LayoutCountPanel parts;
     parts.panel = new QWidget(picker);
     parts.panel->setFixedSize(panelSize);
-    QPalette pal = parts.panel->palette();
-    pal.setColor(QPalette::Window, QColor(22, 23, 25));
-    parts.panel->setPalette(pal);
-    parts.panel->setAutoFillBackground(true);
+    fillWindow(parts.panel, QColor(22, 23, 25));
     auto* editors = new QHBoxLayout(parts.panel);
     editors->setContentsMargins(0, 0, 0, 0);
     editors->setSpacing(8);

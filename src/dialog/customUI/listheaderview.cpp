@@ -1,4 +1,5 @@
 #include "listheaderview.h"
+#include "ui/windowfill.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -65,10 +66,7 @@ void ListHeaderView::UpdateSelectCount(int count)
 
 void ListHeaderView::SetHeaderBkGColor(const QColor& color)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, color);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, color);
 }
 
 void ListHeaderView::AllSelectStateChange(bool state)

@@ -13,16 +13,7 @@
 #include "job/cmatrixmanagewidgetjob.h"
 #include "logger/clogger.h"
 #include "ui/clistview.h"
-
-namespace {
-void paintWindow(QWidget* widget, const QColor& colour)
-{
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-} // namespace
+#include "ui/windowfill.h"
 
 CMatrixGroupListWidget::CMatrixGroupListWidget(CMatrixManageWidgetData* data, CMatrixManageWidgetJob* job,
                                                QWidget* parent)
@@ -30,18 +21,18 @@ CMatrixGroupListWidget::CMatrixGroupListWidget(CMatrixManageWidgetData* data, CM
     , m_pData(data)
     , m_pJob(job)
 {
-    paintWindow(this, QColor(54, 58, 64));
+    fillWindow(this, QColor(54, 58, 64));
 
     auto* titleBar = new QWidget(this);
     titleBar->setFixedSize(200, 32);
-    paintWindow(titleBar, QColor(54, 58, 64));
+    fillWindow(titleBar, QColor(54, 58, 64));
     auto* titleRow = new QHBoxLayout(titleBar);
     titleRow->setContentsMargins(12, 0, 12, 0);
     titleRow->addWidget(new QLabel(tr("场景列表"), titleBar), 0, Qt::AlignVCenter);
 
     auto* line = new QWidget(this);
     line->setFixedHeight(1);
-    paintWindow(line, QColor(17, 17, 17));
+    fillWindow(line, QColor(17, 17, 17));
 
     m_pListView = new CListView(false, this);
     m_pListView->setRightMouseEnable(true);

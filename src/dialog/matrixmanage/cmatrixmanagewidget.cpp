@@ -23,16 +23,14 @@
 #include "observer/cmatrixmanageobserver.h"
 #include "observer/cobservercontainer.h"
 #include "ui/cvertspacewidget.h"
+#include "ui/windowfill.h"
 
 namespace {
 const int kRecallTimeoutMs = 2000;
 
 void paintWindow(QWidget* widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(17, 17, 17));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    fillWindow(widget, QColor(17, 17, 17));
 }
 
 // One pager per grid: lists with one or two rows of tiles per page page too.

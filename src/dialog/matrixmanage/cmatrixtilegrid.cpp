@@ -8,6 +8,7 @@
 
 #include "dialog/mainwindow.h"
 #include "ui/flowlayout.h"
+#include "ui/windowfill.h"
 
 namespace {
 const int kPreviewH = CMatrixTileGrid::TILE_PREVIEW_W * 9 / 16; // 126
@@ -15,10 +16,7 @@ const int kRelayoutDelayMs = 10;
 
 void paintDark(QWidget* widget)
 {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, QColor(17, 17, 17));
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
+    fillWindow(widget, QColor(17, 17, 17));
 }
 } // namespace
 

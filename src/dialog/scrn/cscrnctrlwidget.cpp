@@ -14,6 +14,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "ui/cfoldopenbutton.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -23,14 +24,6 @@
 namespace {
 constexpr int kFoldBarHeightPx = 12;
 
-void fillBackground(QWidget* widget)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
@@ -39,10 +32,10 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     , m_pScrnObserver(new CScrnWidgetObserver(m_pScrnData))
 {
     CObserverContainer::getInstance().addObserver(m_pScrnObserver);
-    fillBackground(this);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pMultiScrnWidget = new QWidget(this);
-    fillBackground(m_pMultiScrnWidget);
+    fillWindow(m_pMultiScrnWidget, QColor(17, 17, 17));
     m_pSignalListWidget = new CSignalListWidget(m_pScrnData, m_pMultiScrnWidget);
     m_pSignalListWidget->setFixedWidth(kSideWidthPx);
     m_pScrnWidget = new CScrnWidget(m_pScrnData, m_pMultiScrnWidget);

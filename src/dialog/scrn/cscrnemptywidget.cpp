@@ -2,6 +2,7 @@
 
 #include "core/cconfig.h"
 #include "ui/cimagebutton.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,10 +11,7 @@
 CScrnEmptyWidget::CScrnEmptyWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(9, 10, 11));
-    setPalette(pal);
+    fillWindow(this, QColor(9, 10, 11));
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

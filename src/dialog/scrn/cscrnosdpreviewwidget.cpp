@@ -10,6 +10,7 @@
 #include "dialog/signalList/csignalrenderwidget.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
+#include "ui/windowfill.h"
 
 #include <QPainter>
 #include <QThread>
@@ -23,16 +24,10 @@ CScrnOSDPreviewWidget::CScrnOSDPreviewWidget(CScrnWidgetData* pData, COSDSetDlgD
     , m_pData(pData)
     , m_pOSDData(pOSDData)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(25, 26, 29, 255));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(25, 26, 29, 255));
 
     _scrnRectWidget = new QWidget(this);
-    QPalette black = _scrnRectWidget->palette();
-    black.setColor(QPalette::Window, QColor(0, 0, 0, 255));
-    _scrnRectWidget->setPalette(black);
-    _scrnRectWidget->setAutoFillBackground(true);
+    fillWindow(_scrnRectWidget, QColor(0, 0, 0, 255));
     _scrnRectWidget->move(0, 0);
 
     qRegisterMetaType<sOSDParam>("sOSDParam");

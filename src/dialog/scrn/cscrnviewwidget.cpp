@@ -22,6 +22,7 @@
 #include "player/crenderthread.h"
 #include "player/playutils.h"
 #include "ui/multiiconwidget.h"
+#include "ui/windowfill.h"
 #include "utils.h"
 
 #include <QCursor>
@@ -56,10 +57,7 @@ CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     , m_pScrnData(pScrnData)
 {
     setObjectName(QStringLiteral("CScrnViewWidget"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 51));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(44, 46, 51));
     setAcceptDrops(true);
 
     _replaceSignalTips = new CReplaceSignalTips(nullptr);

@@ -21,6 +21,7 @@
 #include "ui/ctabbutton.h"
 #include "ui/ctreeview.h"
 #include "ui/stackedwidget.h"
+#include "ui/windowfill.h"
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -109,10 +110,7 @@ CSignalListWidget::~CSignalListWidget() = default;
 QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
 {
     auto* page = new QWidget(m_pStackWidget);
-    QPalette pal = page->palette();
-    pal.setColor(QPalette::Window, QColor(54, 58, 64));
-    page->setPalette(pal);
-    page->setAutoFillBackground(true);
+    fillWindow(page, QColor(54, 58, 64));
     search = new CResearchEdit(page);
     search->setFixedHeight(kSearchHeightPx);
     search->setPlaceholderText(tr("搜索"));

@@ -10,6 +10,7 @@
 #include "ipccloudctrlbtn.h"
 #include "job/ipconvifjob.h"
 #include "specialroundbtn.h"
+#include "ui/windowfill.h"
 
 IpcCtrlList::IpcCtrlList(OnvifIpcCtrlData* onvifData, QWidget* parent)
     : QWidget(parent)
@@ -21,16 +22,12 @@ IpcCtrlList::IpcCtrlList(OnvifIpcCtrlData* onvifData, QWidget* parent)
     , _ipcJob(new IpcOnvifJob())
     , _onvifData(onvifData)
 {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(54, 58, 64));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(54, 58, 64));
 
     auto* titleBar = new QWidget(this);
     titleBar->setObjectName(QStringLiteral("ipcCtrlTitleBar"));
     titleBar->setFixedSize(200, 32);
-    titleBar->setAutoFillBackground(true);
-    titleBar->setPalette(palette);
+    fillWindow(titleBar, QColor(54, 58, 64));
     auto* titleLayout = new QHBoxLayout(titleBar);
     titleLayout->setContentsMargins(0, 0, 0, 0);
     auto* title = new QLabel(tr("操作列表"), titleBar);

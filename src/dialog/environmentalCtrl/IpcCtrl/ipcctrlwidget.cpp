@@ -15,6 +15,7 @@
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 #include "observer/onvifipcobserver.h"
+#include "ui/windowfill.h"
 
 IpcCtrlWidget::IpcCtrlWidget(QWidget* parent)
     : QWidget(parent)
@@ -25,10 +26,7 @@ IpcCtrlWidget::IpcCtrlWidget(QWidget* parent)
     _ipcObserver->SetIpcCtrlData(_onvifData);
     CObserverContainer::getInstance().addObserver(_ipcObserver);
 
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(palette);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     _ipcListWidget = new CGroupListHasDeleteWidget(tr("IPC列表"), this);
     _ipcListWidget->setFixedWidth(200);

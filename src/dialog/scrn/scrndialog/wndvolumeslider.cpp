@@ -6,16 +6,14 @@
 #include "job/csignallistwidgetjob.h"
 #include "logger/clogger.h"
 #include "ui/bubblelabel.h"
+#include "ui/windowfill.h"
 
 WndVolumeSlider::WndVolumeSlider(QWidget* parent)
     : QWidget(parent)
     , _sendJob(std::make_unique<CSignalListWidgetJob>())
 {
     setObjectName(QStringLiteral("WndVolumeSlider"));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::transparent);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, Qt::transparent);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -6,21 +6,18 @@
 
 #include "dialog/systemsetting/rightmanage/cbinarytreeview.h"
 #include "ui/cresearchedit.h"
+#include "ui/windowfill.h"
 
 CCommonSigSrcListWidget::CCommonSigSrcListWidget(const QString& listName, QWidget* parent)
     : QWidget(parent)
 {
     Q_UNUSED(m_pUsedModel)
     Q_UNUSED(m_pUnusedModel)
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(54, 58, 64));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(54, 58, 64));
 
     auto* titleBar = new QWidget(this);
     titleBar->setFixedHeight(32);
-    titleBar->setPalette(pal);
-    titleBar->setAutoFillBackground(true);
+    fillWindow(titleBar, QColor(54, 58, 64));
     auto* title = new QLabel(listName, titleBar);
     title->setTextFormat(Qt::PlainText);
     auto* titleLayout = new QHBoxLayout(titleBar);
@@ -29,10 +26,7 @@ CCommonSigSrcListWidget::CCommonSigSrcListWidget(const QString& listName, QWidge
 
     auto* line = new QWidget(this);
     line->setFixedHeight(1);
-    QPalette linePal = line->palette();
-    linePal.setColor(QPalette::Window, QColor(17, 17, 17));
-    line->setPalette(linePal);
-    line->setAutoFillBackground(true);
+    fillWindow(line, QColor(17, 17, 17));
 
     m_pResearchEdit = new CResearchEdit(this);
     m_pResearchEdit->setFixedHeight(28);

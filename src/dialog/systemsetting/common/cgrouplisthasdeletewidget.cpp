@@ -14,6 +14,7 @@
 #include "dialog/customUI/ctooltips.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -21,10 +22,7 @@ QWidget* line(QWidget* parent)
 {
     auto* w = new QWidget(parent);
     w->setFixedHeight(1);
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    fillWindow(w, QColor(17, 17, 17));
     return w;
 }
 
@@ -36,15 +34,11 @@ CGroupListHasDeleteWidget::CGroupListHasDeleteWidget(const QString& listName, QW
     , m_pModel(new QStandardItemModel(this))
 {
     Q_UNUSED(m_nGroupID)
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(54, 58, 64));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(54, 58, 64));
 
     m_pTitleWidget = new QWidget(this);
     m_pTitleWidget->setFixedSize(200, 32);
-    m_pTitleWidget->setPalette(pal);
-    m_pTitleWidget->setAutoFillBackground(true);
+    fillWindow(m_pTitleWidget, QColor(54, 58, 64));
     auto* title = new QLabel(listName, m_pTitleWidget);
     title->setTextFormat(Qt::PlainText);
     m_pAddGroupBtn = new QPushButton(m_pTitleWidget);

@@ -3,11 +3,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
 #include "ui/ctoolbutton.h"
+#include "ui/stylerepolish.h"
 
 namespace {
 constexpr int kTickMs = 100;
@@ -148,9 +148,7 @@ void CProgressListItem::opertateResult(int result)
     const Look& look = looks[qBound(0, result, 2)];
     m_pState->setStyleSheet(QStringLiteral("color: %1;").arg(QLatin1String(look.textColor)));
     m_pProgress->setObjectName(QLatin1String(look.barName));
-    // A new object name takes effect only once the style is applied again.
-    m_pProgress->style()->unpolish(m_pProgress);
-    m_pProgress->style()->polish(m_pProgress);
+    repolish(m_pProgress);
     m_pState->show();
     m_pResend->setVisible(result == 2);
 }

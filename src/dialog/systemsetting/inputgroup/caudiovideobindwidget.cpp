@@ -18,6 +18,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "ui/cvertspacewidget.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ CAudioVideoBindWidget::CAudioVideoBindWidget(QWidget* parent)
     , m_pBindJob(new CAudioVideoBindWidgetJob)
 {
     qRegisterMetaType<sBindInfo>();
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pAudioWidget = new CAudioBindPaintWidget(m_pData);
     m_pVideoWidget = new CVideoBindPaintWidget(m_pData);

@@ -1,6 +1,7 @@
 #include "dialog/systemsetting/inputgroup/ccurgroupwidget.h"
 
 #include "dialog/systemsetting/inputgroup/cgrouppaintwidget.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -28,10 +29,7 @@ CCurGroupWidget::CCurGroupWidget(CSignalGroupWidgetData* data, QWidget* parent)
         QStringLiteral("#sigSrcGroupBindVScroll{background-color:rgba(25,28,38,1);}"));
 
     auto* buttonBar = new QWidget(this);
-    buttonBar->setAutoFillBackground(true);
-    QPalette pal = buttonBar->palette();
-    pal.setColor(QPalette::Window, QColor(44, 46, 51));
-    buttonBar->setPalette(pal);
+    fillWindow(buttonBar, QColor(44, 46, 51));
     buttonBar->setFixedHeight(50);
     auto makeButton = [buttonBar](const QString& text) {
         auto* button = new QPushButton(text, buttonBar);

@@ -12,6 +12,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "logger/clogger.h"
 #include "ui/svgicon.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -55,10 +56,7 @@ CGridPaintWidget::CGridPaintWidget(CKvmBindWidgetData* pData, QWidget* parent)
 {
     setMouseTracking(true);
     setAcceptDrops(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kBackground);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, kBackground);
 }
 
 void CGridPaintWidget::setEnableCtl(bool enable)

@@ -7,24 +7,13 @@
 
 #include "core/ckvmbindwidgetdata.h"
 #include "dialog/systemsetting/inputgroup/cgridpaintwidget.h"
-
-namespace {
-
-void fill(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
+#include "ui/windowfill.h"
 
 CKvmLayoutWidget::CKvmLayoutWidget(CKvmBindWidgetData* pData, QWidget* parent)
     : QWidget(parent)
     , m_pData(pData)
 {
-    fill(this, QColor(17, 17, 17));
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pCurGroupName = new QLabel(this);
     m_pCurGroupName->setObjectName(QStringLiteral("bindTitleLabel"));
@@ -45,7 +34,7 @@ CKvmLayoutWidget::CKvmLayoutWidget(CKvmBindWidgetData* pData, QWidget* parent)
 
     auto* bottomBar = new QWidget(this);
     bottomBar->setFixedHeight(50);
-    fill(bottomBar, QColor(44, 46, 51));
+    fillWindow(bottomBar, QColor(44, 46, 51));
     m_pMouldButton = new QPushButton(tr("常用布局模板"), bottomBar);
     m_pMouldButton->setFixedSize(96, 28);
     m_pClearButton = new QPushButton(tr("清空"), bottomBar);

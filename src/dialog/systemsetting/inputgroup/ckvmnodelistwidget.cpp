@@ -8,18 +8,7 @@
 #include "core/ckvmbindwidgetdata.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
-
-namespace {
-
-void fill(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
+#include "ui/windowfill.h"
 
 CKvmNodeListWidget::CKvmNodeListWidget(CKvmBindWidgetData* pData, QWidget* parent)
     : QWidget(parent)
@@ -28,7 +17,7 @@ CKvmNodeListWidget::CKvmNodeListWidget(CKvmBindWidgetData* pData, QWidget* paren
     const QColor panel(54, 58, 64);
     auto* header = new QWidget(this);
     header->setFixedHeight(32);
-    fill(header, panel);
+    fillWindow(header, panel);
     auto* title = new QLabel(tr("节点列表"), header);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(12, 0, 0, 0);
@@ -36,7 +25,7 @@ CKvmNodeListWidget::CKvmNodeListWidget(CKvmBindWidgetData* pData, QWidget* paren
     headerLayout->addStretch();
 
     m_pNodeWidget = new QWidget(this);
-    fill(m_pNodeWidget, panel);
+    fillWindow(m_pNodeWidget, panel);
     m_pNodeResearch = new CResearchEdit(m_pNodeWidget);
     m_pNodeResearch->setFixedHeight(28);
     m_pNodeResearch->setPlaceholderText(tr("搜索"));

@@ -18,6 +18,7 @@
 #include "observer/ckvmbindobserver.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -42,10 +43,7 @@ CKvmSigSrcBindWidget::CKvmSigSrcBindWidget(QWidget* parent)
     , m_pKvmBindObserver(new CKvmBindObserver(m_pKvmData))
     , m_pKvmJob(new CKvmBindWidgetJob(m_pKvmData))
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pBindListWidget = new CGroupListHasDeleteWidget(tr("KVM列表"), this);
     m_pBindListWidget->setFixedWidth(200);

@@ -12,6 +12,7 @@
 #include "logger/clogger.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -30,10 +31,7 @@ void warn(const QString& text)
 CSignalSrcGroupWidget::CSignalSrcGroupWidget(QWidget* parent)
     : QWidget(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
     m_pData = new CSignalGroupWidgetData;
     m_pSigSrcJob = new CSigSrcGroupWidgetJob(m_pData);
 

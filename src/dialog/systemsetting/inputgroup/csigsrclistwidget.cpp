@@ -4,29 +4,18 @@
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
 #include "ui/ctabbutton.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
-
-namespace {
-
-void fillBackground(QWidget* widget, const QColor& colour)
-{
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
-}
-
-} // namespace
 
 CSigSrcListWidget::CSigSrcListWidget(CSignalGroupWidgetData* data, QWidget* parent)
     : QWidget(parent)
     , m_pData(data)
 {
     auto* tabStrip = new QWidget(this);
-    fillBackground(tabStrip, QColor(33, 35, 38));
+    fillWindow(tabStrip, QColor(33, 35, 38));
     tabStrip->setFixedHeight(32);
     auto* tabLayout = new QHBoxLayout(tabStrip);
     tabLayout->setContentsMargins(0, 0, 0, 0);
@@ -45,7 +34,7 @@ CSigSrcListWidget::CSigSrcListWidget(CSignalGroupWidgetData* data, QWidget* pare
     m_pStackWidget->setObjectName(QStringLiteral("topBorder"));
     auto makePage = [this](CResearchEdit*& search, CListView*& list) {
         auto* page = new QWidget(m_pStackWidget);
-        fillBackground(page, QColor(54, 58, 64));
+        fillWindow(page, QColor(54, 58, 64));
         auto* layout = new QVBoxLayout(page);
         layout->setContentsMargins(5, 0, 5, 0);
         layout->setSpacing(0);

@@ -6,6 +6,7 @@
 #include "observer/cipcsignalsrcobserver.h"
 #include "ui/cborderbutton.h"
 #include "ui/cresearchedit.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -14,10 +15,7 @@ CIpcSignalSrcWidget::CIpcSignalSrcWidget(QWidget* parent)
     : QWidget(parent)
     , m_pIpcData(new CIpcWidgetData)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
+    fillWindow(this, QColor(17, 17, 17));
     setFocusPolicy(Qt::ClickFocus);
 
     auto* toolBar = new QWidget(this);

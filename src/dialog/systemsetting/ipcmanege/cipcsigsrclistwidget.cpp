@@ -15,6 +15,7 @@
 #include "job/cipcsigsrcwidgetjob.h"
 #include "logger/clogger.h"
 #include "ui/overridecursor.h"
+#include "ui/windowfill.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,10 +31,7 @@ CIpcSigSrcListWidget::CIpcSigSrcListWidget(CIpcWidgetData* pData, QWidget* paren
     , m_pIpcJob(std::make_unique<CIpcSigSrcWidgetJob>())
     , m_pIpcData(pData)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pHeaderView = new CIpcHeaderView(this);
     m_pHeaderView->setFixedHeight(TABLE_ROW_H);

@@ -18,6 +18,7 @@
 #include "ui/cborderbutton.h"
 #include "ui/clineedit.h"
 #include "ui/ctoolbutton.h"
+#include "ui/windowfill.h"
 #include "utils.h"
 
 #include <QCheckBox>
@@ -38,10 +39,7 @@
 namespace {
 void setWindowColour(QWidget* widget)
 {
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, QColor(33, 35, 38));
-    widget->setPalette(pal);
+    fillWindow(widget, QColor(33, 35, 38));
 }
 } // namespace
 

@@ -9,16 +9,14 @@
 #include "core/cnodemode.h"
 #include "dialog/customUI/ctooltips.h"
 #include "ui/clistview.h"
+#include "ui/windowfill.h"
 
 CBinaryTreeView::CBinaryTreeView(const QString& usedName, const QString& unusedName, bool usedViewTop,
                                  QWidget* parent)
     : QWidget(parent)
 {
     auto* container = new QWidget;
-    QPalette pal = container->palette();
-    pal.setColor(QPalette::Window, QColor(54, 58, 64));
-    container->setPalette(pal);
-    container->setAutoFillBackground(true);
+    fillWindow(container, QColor(54, 58, 64));
 
     m_pUsedBox = createHeader(usedName, container);
     m_pUnusedBox = createHeader(unusedName, container);

@@ -8,6 +8,7 @@
 
 #include "dialog/systemsetting/rightmanage/rightsetwidget.h"
 #include "ui/cbanwheelcombobox.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -89,10 +90,7 @@ RightDetailsSettingWgt::RightDetailsSettingWgt(QWidget* parent)
 
     _filterWidget = new QWidget(this);
     _filterWidget->setFixedHeight(40);
-    _filterWidget->setAutoFillBackground(true);
-    QPalette pal = _filterWidget->palette();
-    pal.setColor(QPalette::Window, QColor(22, 23, 26));
-    _filterWidget->setPalette(pal);
+    fillWindow(_filterWidget, QColor(22, 23, 26));
     auto* filterLayout = new QHBoxLayout(_filterWidget);
     filterLayout->setContentsMargins(0, 0, 0, 0);
     filterLayout->setSpacing(0);

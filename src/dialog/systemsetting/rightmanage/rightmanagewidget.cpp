@@ -23,6 +23,7 @@
 #include "observer/cusermanageobserver.h"
 #include "ui/cborderbutton.h"
 #include "ui/cresearchedit.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ sUserInfo rowUser(QStandardItemModel* model, int row)
 RightManageWidget::RightManageWidget(QWidget* parent)
     : QWidget(parent)
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
+    fillWindow(this, QColor(17, 17, 17));
 
     _userData = new CUserManageWidgetData;
     _userObserver = new CUserManageObserver(_userData);

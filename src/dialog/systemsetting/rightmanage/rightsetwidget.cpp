@@ -7,6 +7,7 @@
 #include "core/itemroles.h"
 #include "core/pagedatarules.h"
 #include "dialog/systemsetting/rightmanage/rightsettableview.h"
+#include "ui/windowfill.h"
 
 namespace {
 
@@ -66,10 +67,7 @@ RightSetWidget::RightSetWidget(QWidget* parent)
     , _setTableview(new RightSetTableview(this))
     , _rightModel(new QStandardItemModel(this))
 {
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(22, 23, 26));
-    setPalette(pal);
+    fillWindow(this, QColor(22, 23, 26));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -10,6 +10,7 @@
 #include "dialog/systemsetting/scrnmanage/vosynccal.h"
 #include "idgen/idgenerator.h"
 #include "job/csplicesetwidgetjob.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -25,14 +26,6 @@ namespace {
 const int kLedPage = 0;
 const int kLcdPage = 1;
 
-void setWindowColour(QWidget* widget, const QColor& colour)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, colour);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
 QPushButton* barButton(const QString& objectName, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -46,7 +39,7 @@ CSingleScrnSetWidget::CSingleScrnSetWidget(CSpliceSettingsWidgetData* pData, QWi
     : QWidget(parent)
     , m_pData(pData)
 {
-    setWindowColour(this, QColor(17, 17, 17));
+    fillWindow(this, QColor(17, 17, 17));
     setFocusPolicy(Qt::ClickFocus);
     setAcceptDrops(true);
 
@@ -102,7 +95,7 @@ CSingleScrnSetWidget::CSingleScrnSetWidget(CSpliceSettingsWidgetData* pData, QWi
 void CSingleScrnSetWidget::buildPage(QWidget* page, QWidget* canvas, QScrollArea* scrollArea, QWidget* form,
                                      const QString& barName, QPushButton*& saveBtn, QPushButton*& returnBtn)
 {
-    setWindowColour(page, QColor(54, 58, 64));
+    fillWindow(page, QColor(54, 58, 64));
     scrollArea->setFixedWidth(240);
     scrollArea->setFrameShape(QFrame::NoFrame);
     scrollArea->setWidgetResizable(true);

@@ -13,6 +13,7 @@
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 #include "observer/csplicesettingsobserver.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -25,10 +26,7 @@ CSpliceSettingsWidget::CSpliceSettingsWidget(QWidget* parent)
     , m_pSpliceSetObserver(new CSpliceSettingsObserver(m_pData))
     , m_pSpliceJob(new CSpliceSetWidgetJob(m_pData))
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    fillWindow(this, QColor(17, 17, 17));
 
     m_pSigSrcListWidget = new CCommonSigSrcListWidget(tr("输出节点列表"), this);
     m_pSigSrcListWidget->setFixedWidth(200);

@@ -5,6 +5,7 @@
 #include "dialog/customUI/ctooltips.h"
 #include "ui/cimagebutton.h"
 #include "ui/imagelabel.h"
+#include "ui/windowfill.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -174,10 +175,7 @@ void setUpCanvas(QWidget* canvas, QWidget* tipsParent, CImageButton*& returnBtn,
 {
     canvas->setAcceptDrops(true);
     canvas->setMouseTracking(true);
-    canvas->setAutoFillBackground(true);
-    QPalette pal = canvas->palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    canvas->setPalette(pal);
+    fillWindow(canvas, QColor(17, 17, 17));
     buildHeader(canvas, returnBtn, nameLabel);
 
     tips = new CToolTips(tipsParent ? tipsParent : canvas);

@@ -4,6 +4,7 @@
 #include "core/dragpayload.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
+#include "ui/windowfill.h"
 
 #include <QDragEnterEvent>
 #include <QMimeData>
@@ -35,10 +36,7 @@ CSeatGridPaintWidget::CSeatGridPaintWidget(CSeatSettingWidgetData* data, QWidget
 {
     setAcceptDrops(true);
     setMouseTracking(true);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    setPalette(pal);
+    fillWindow(this, QColor(17, 17, 17));
 }
 
 void CSeatGridPaintWidget::setEnableCtl(bool enable)

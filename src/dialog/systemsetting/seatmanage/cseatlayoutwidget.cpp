@@ -2,6 +2,7 @@
 
 #include "core/cseatsettingwidgetdata.h"
 #include "dialog/systemsetting/seatmanage/cseatgridpaintwidget.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -9,14 +10,6 @@
 #include <QVBoxLayout>
 
 namespace {
-void paintBackground(QWidget* widget, const QColor& color)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, color);
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
 QPushButton* barButton(const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -29,7 +22,7 @@ CSeatLayoutWidget::CSeatLayoutWidget(CSeatSettingWidgetData* data, QWidget* pare
     : QWidget(parent)
     , m_pData(data)
 {
-    paintBackground(this, QColor(17, 17, 17));
+    fillWindow(this, QColor(17, 17, 17));
     setAcceptDrops(true);
 
     auto* header = new QVBoxLayout;
@@ -55,7 +48,7 @@ CSeatLayoutWidget::CSeatLayoutWidget(CSeatSettingWidgetData* data, QWidget* pare
 
     auto* bar = new QWidget(this);
     bar->setFixedHeight(50);
-    paintBackground(bar, QColor(44, 46, 51));
+    fillWindow(bar, QColor(44, 46, 51));
     m_pMouldButton = barButton(tr("常用布局模板"), bar);
     m_pClearButton = barButton(tr("清空坐席"), bar);
     m_pSaveButton = barButton(tr("保存坐席"), bar);

@@ -14,19 +14,9 @@
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cseatsettingobserver.h"
+#include "ui/windowfill.h"
 
 #include <QHBoxLayout>
-
-namespace {
-void paintBackground(QWidget* widget)
-{
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, QColor(17, 17, 17));
-    widget->setPalette(pal);
-    widget->setAutoFillBackground(true);
-}
-
-} // namespace
 
 CSeatSettingsWidget::CSeatSettingsWidget(QWidget* parent)
     : QWidget(parent)
@@ -34,7 +24,7 @@ CSeatSettingsWidget::CSeatSettingsWidget(QWidget* parent)
     , m_pSeatJob(new CSeatSetWidgetJob(m_pData))
     , m_pSeatSettingObserver(new CSeatSettingObserver(m_pData))
 {
-    paintBackground(this);
+    fillWindow(this, QColor(17, 17, 17));
     m_pSeatListWidget = new CGroupListHasDeleteWidget(tr("坐席列表"), this);
     m_pSeatListWidget->setFixedWidth(200);
     m_pSeatLayoutWidget = new CSeatLayoutWidget(m_pData, this);

@@ -1,6 +1,7 @@
 #include "player/WebMediaDecoder.h"
 
 #include "core/urlredaction.h"
+#include "player/cavlogrouter.h"
 #include "logger/clogger.h"
 
 extern "C" {
@@ -16,6 +17,7 @@ namespace {
 
 std::atomic<unsigned> g_readTimeoutMs{15000};
 std::atomic<bool> g_allowLocalFiles{false};
+std::atomic<int> g_decoderThreads{0};
 
 // Every packet list waits on these before its consumer catches up.
 constexpr size_t kMaxQueuedVideoPackets = 2;
@@ -45,7 +47,8 @@ void setInputOptions(AVDictionary** options)
 
 void setDecoderOptions(AVDictionary** options)
 {
-    av_dict_set(options, "threads", "auto", 0);
+    const int threads = CWebMediaDecoder::decoderThreads();
+    av_dict_set(options, "threads", threads > 0 ? std::to_string(threads).c_str() : "auto", 0);
 #if LIBAVCODEC_VERSION_MAJOR < 59
     av_dict_set(options, "refcounted_frames", "1", 0);
 #endif
@@ -66,6 +69,16 @@ void CWebMediaDecoder::setReadTimeoutMs(unsigned timeoutMs)
 unsigned CWebMediaDecoder::readTimeoutMs()
 {
     return g_readTimeoutMs.load();
+}
+
+void CWebMediaDecoder::setDecoderThreads(int threads)
+{
+    g_decoderThreads.store(threads);
+}
+
+int CWebMediaDecoder::decoderThreads()
+{
+    return g_decoderThreads.load();
 }
 
 void CWebMediaDecoder::setAllowLocalFilesForTesting(bool allow)
@@ -90,6 +103,7 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
         LOG_OUTPUT(3, "url is empty with waring code.\n");
         return kEmptyUrlResult;
     }
+    CAvLogRouter::install();
     m_url = url;
     m_cacheTime = cacheTimeMs / 1000.0;
     // From here an UnInit (or the destructor) interrupts whatever blocks.
@@ -384,6 +398,7 @@ bool CWebMediaDecoder::ReceiveVideoFrame()
         const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         frame->pts = static_cast<int64_t>((frame->best_effort_timestamp - start) * av_q2d(stream->time_base) * 1000);
     }
+    m_decodedFrames.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::mutex> lock(m_videoFrameMutex);
     m_videoFrameList.push_back(frame);
     return true;

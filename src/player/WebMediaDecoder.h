@@ -45,6 +45,8 @@ public:
 
     // The next decoded video frame, owned by the caller (av_frame_free), or null.
     AVFrame* GetVideoFrame();
+    // Frames decoded since the decoder was made, across reopens.
+    uint64_t decodedFrames() const { return m_decodedFrames.load(std::memory_order_relaxed); }
 
     bool IsErrorOccur() const { return m_bErrorOccur.load(); }
     void setErrorOccur(bool error) { m_bErrorOccur.store(error); }
@@ -69,6 +71,11 @@ public:
     // so that tests can shorten it for every decoder they cause to be made.
     static void setReadTimeoutMs(unsigned timeoutMs);
     static unsigned readTimeoutMs();
+
+    // Threads of FFmpeg's video decoder per stream (0: one per core).
+    // Process-wide so that the benchmark can compare.
+    static void setDecoderThreads(int threads);
+    static int decoderThreads();
 
     // Stream URLs come from the manager, so only network protocols are opened.
     // Tests that play local files allow "file" as well; nothing else calls it.
@@ -108,6 +115,7 @@ private:
     std::future<int> m_readFuture;
     std::future<int> m_videoDecodeFuture;
     std::atomic<bool> m_bErrorOccur{false};
+    std::atomic<uint64_t> m_decodedFrames{0};
     std::mutex m_videoDecodeMutex;
     std::mutex m_videoPacketMutex;
     mutable std::mutex m_videoFrameMutex;

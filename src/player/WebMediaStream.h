@@ -71,6 +71,8 @@ public:
     // Cheap: lets painters skip a repaint when nothing new came.
     uint64_t frameSerial();
 
+    // Frames the decoder has decoded, across reopens (for the benchmark).
+    uint64_t decodedFrames() const { return m_decoder.decodedFrames(); }
     const std::string& GetUrl() const { return m_url; }
     bool HasVideo() const { return m_decoder.HasVideo(); }
     bool HasAudio() const { return m_decoder.HasAudio(); }

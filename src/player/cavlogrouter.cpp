@@ -100,6 +100,11 @@ uint64_t CAvLogRouter::decodeErrorCount()
     return g_decodeErrors.load(std::memory_order_relaxed);
 }
 
+int CAvLogRouter::scopedLevel(int level)
+{
+    return t_traceScopes > 0 ? kTraceLevel : level;
+}
+
 CAvLogRouter::TraceScope::TraceScope()
 {
     ++t_traceScopes;

@@ -511,9 +511,13 @@ void tst_mediastream::deadStreamRetriesLessOften()
     QFETCH(QString, dead);
     CWebMediaStream::setReopenDelayMs(200);
     CWebMediaStream::setMaxReopenDelayMs(1600);
+    // A slow machine must not break the stream once it plays: that would
+    // rightly add lines.
+    CWebMediaDecoder::setReadTimeoutMs(60000);
     auto restoreDelays = qScopeGuard([] {
         CWebMediaStream::setReopenDelayMs(300);
         CWebMediaStream::setMaxReopenDelayMs(30000);
+        CWebMediaDecoder::setReadTimeoutMs(1000);
     });
 
     RtspTestServer server;

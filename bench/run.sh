@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Runs the preview benchmark inside a private network namespace: makes a
 # 1080p H.264 clip, serves it over RTSP on 127.0.0.1 and runs
-# build/bench/previewbench on it for 1, 4 and 16 streams.
+# build/bench/previewbench on it for 1, 4 and 16 streams, each count in a
+# process of its own (so memory freed by one count does not hide the next
+# one's growth). The preview and the ffmpeg tool run side by side.
 #   bench/run.sh [SECONDS] [N ...]
+# BENCH_THREADS=T sets the preview's decoder threads per stream (0: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-10}
@@ -14,13 +17,17 @@ counts=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clip=$work/clip1080.mp4
-# Longer than a run, so every client watches a live clip throughout.
-ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=s=1920x1080:r=30:d=$((seconds + 10))" \
+# Longer than a run (warm-up of a few seconds and the window), so every client watches a
+# live clip throughout.
+ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=s=1920x1080:r=30:d=$((seconds + 40))" \
     -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p "$clip"
 
+threads=()
+[ -n "${BENCH_THREADS:-}" ] && threads=(--threads "$BENCH_THREADS")
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run"
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-"${as_root[@]}" unshare --net bash -c '
+THREADS_ARGS="${threads[*]:-}" "${as_root[@]}" unshare --net bash -c '
     set -e
     ip link set lo up
     mkfifo "$2/ready"
@@ -28,6 +35,11 @@ as_root=()
     server=$!
     trap "kill $server 2>/dev/null || true" EXIT
     read -r _ port <"$2/ready"
-    shift 2
-    build/bench/previewbench "rtsp://127.0.0.1:$port/clip" "$@"
+    seconds=$3
+    shift 3
+    header=()
+    for n in "$@"; do
+        build/bench/previewbench "${header[@]}" ${THREADS_ARGS} "rtsp://127.0.0.1:$port/clip" "$seconds" "$n"
+        header=(--no-header)
+    done
 ' bash "$clip" "$work" "$seconds" "${counts[@]}"

@@ -1,6 +1,7 @@
 #include "player/WebMediaDecoder.h"
 
 #include "core/urlredaction.h"
+#include "player/cavlogrouter.h"
 #include "logger/clogger.h"
 
 extern "C" {
@@ -10,18 +11,17 @@ extern "C" {
 }
 
 #include <chrono>
-#include <thread>
+#include <string>
 
 namespace {
 
 std::atomic<unsigned> g_readTimeoutMs{15000};
 std::atomic<bool> g_allowLocalFiles{false};
+std::atomic<int> g_decoderThreads{1};
 
 // Every packet list waits on these before its consumer catches up.
 constexpr size_t kMaxQueuedVideoPackets = 2;
 constexpr size_t kMaxQueuedVideoFrames = 2;
-constexpr int kIdleReadSleepMs = 5;
-constexpr int kIdleDecodeSleepMs = 5;
 
 uint32_t tickMs()
 {
@@ -45,7 +45,8 @@ void setInputOptions(AVDictionary** options)
 
 void setDecoderOptions(AVDictionary** options)
 {
-    av_dict_set(options, "threads", "auto", 0);
+    const int threads = CWebMediaDecoder::decoderThreads();
+    av_dict_set(options, "threads", threads > 0 ? std::to_string(threads).c_str() : "auto", 0);
 #if LIBAVCODEC_VERSION_MAJOR < 59
     av_dict_set(options, "refcounted_frames", "1", 0);
 #endif
@@ -66,6 +67,16 @@ void CWebMediaDecoder::setReadTimeoutMs(unsigned timeoutMs)
 unsigned CWebMediaDecoder::readTimeoutMs()
 {
     return g_readTimeoutMs.load();
+}
+
+void CWebMediaDecoder::setDecoderThreads(int threads)
+{
+    g_decoderThreads.store(threads);
+}
+
+int CWebMediaDecoder::decoderThreads()
+{
+    return g_decoderThreads.load();
 }
 
 void CWebMediaDecoder::setAllowLocalFilesForTesting(bool allow)
@@ -90,56 +101,61 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
         LOG_OUTPUT(3, "url is empty with waring code.\n");
         return kEmptyUrlResult;
     }
+    CAvLogRouter::install();
     m_url = url;
     m_cacheTime = cacheTimeMs / 1000.0;
     // From here an UnInit (or the destructor) interrupts whatever blocks.
-    m_bEnd.store(false);
+    setAndWake(m_bEnd, false);
     m_bTimedOut.store(false);
     m_bReadFrameBlock.store(false);
 
     AVDictionary* options = nullptr;
-    auto fail = [&]() {
+    auto fail = [&](std::string reason) {
         av_dict_free(&options);
+        m_lastError = std::move(reason);
         m_bErrorOccur.store(true);
         return 0;
     };
     if (m_bAbort.load()) {
-        return fail();
+        return fail("closed");
     }
 
     setInputOptions(&options);
     av_dict_set(&options, "protocol_whitelist", protocolWhitelist(), 0);
     m_pAVFormatContext = avformat_alloc_context();
     if (!m_pAVFormatContext) {
-        return fail();
+        return fail("out of memory");
     }
     // Installed before opening, so that closing never waits for a dead link.
     m_pAVFormatContext->interrupt_callback.callback = decode_interrupt_cb;
     m_pAVFormatContext->interrupt_callback.opaque = this;
-    if (avformat_open_input(&m_pAVFormatContext, url.c_str(), nullptr, &options) < 0) {
+    const int openResult = avformat_open_input(&m_pAVFormatContext, url.c_str(), nullptr, &options);
+    if (openResult < 0) {
         // avformat_open_input frees the context on failure.
-        LOG_OUTPUT(3, "avformat_open_input < 0: %s\n", redactUrl(url).c_str());
-        return fail();
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_open_input < 0: %s\n", redactUrl(url).c_str());
+        char text[256] = {};
+        av_strerror(openResult, text, sizeof(text));
+        return fail(text);
     }
     if (const AVDictionaryEntry* left = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
         // Sources that are not RTSP take none of the RTSP options: go on.
-        LOG_OUTPUT(3, "%s:%s not set\n", left->key, left->value);
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "%s:%s not set\n", left->key, left->value);
     }
     if (avformat_find_stream_info(m_pAVFormatContext, nullptr) < 0) {
-        LOG_OUTPUT(3, "avformat_find_stream_info < 0.\n");
-        return fail();
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_find_stream_info < 0.\n");
+        return fail("no stream information");
     }
 
     m_nVideoStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     m_nAudioStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_AUDIO, -1, m_nVideoStreamIndex, nullptr, 0);
     if (m_nVideoStreamIndex < 0 && m_nAudioStreamIndex < 0) {
-        LOG_OUTPUT(4, "Video and Audio StreamIndex < 0.\n");
-        return fail();
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "Video and Audio StreamIndex < 0.\n");
+        return fail("no video or audio stream");
     }
     if (m_nVideoStreamIndex >= 0) {
         if (!OpenVideoStreamSoftWare()) {
-            LOG_OUTPUT(4, "Open Video Stream SoftWare failed.\n");
-            return fail();
+            LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "Open Video Stream SoftWare failed.\n");
+            return fail("video decoder cannot open");
         }
         m_emDecodeType = EMS_DECODE_SOFTWARE;
         GetVideoSizeAndRate();
@@ -150,11 +166,12 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
     // Audio is never shown: a stream whose audio cannot be decoded still
     // previews its video.
     if (m_nAudioStreamIndex >= 0 && !OpenAudioStream()) {
-        LOG_OUTPUT(3, "Open Audio Stream failed.\n");
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "Open Audio Stream failed.\n");
         m_nAudioStreamIndex = -1;
     }
 
     av_dict_free(&options);
+    m_lastError.clear();
     m_bErrorOccur.store(false);
     m_bReadEOF.store(false);
     m_readFuture = std::async(std::launch::async, &CWebMediaDecoder::ReadProc, this);
@@ -170,12 +187,12 @@ int CWebMediaDecoder::OpenVideoStreamSoftWare()
     AVStream* stream = m_pAVFormatContext->streams[m_nVideoStreamIndex];
     m_pVideoCodecContext = avcodec_alloc_context3(nullptr);
     if (!m_pVideoCodecContext) {
-        LOG_OUTPUT(4, "m_pVideoCodecContext is empty.\n");
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "m_pVideoCodecContext is empty.\n");
         return 0;
     }
     auto fail = [this](const char* message) {
         if (message) {
-            LOG_OUTPUT(4, "%s", message);
+            LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "%s", message);
         }
         avcodec_free_context(&m_pVideoCodecContext);
         return 0;
@@ -208,11 +225,11 @@ int CWebMediaDecoder::OpenAudioStream()
     AVStream* stream = m_pAVFormatContext->streams[m_nAudioStreamIndex];
     m_pAudioCodecContext = avcodec_alloc_context3(nullptr);
     if (!m_pAudioCodecContext) {
-        LOG_OUTPUT(4, "m_pAudioCodecContext is empty.\n");
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "m_pAudioCodecContext is empty.\n");
         return 0;
     }
     auto fail = [this](const char* message) {
-        LOG_OUTPUT(4, "%s", message);
+        LOG_OUTPUT(CAvLogRouter::scopedLevel(4), "%s", message);
         avcodec_free_context(&m_pAudioCodecContext);
         return 0;
     };
@@ -285,12 +302,35 @@ int CWebMediaDecoder::interruptCallback()
 
 void CWebMediaDecoder::resetGetStream()
 {
+    m_bReadFrameBlock.store(false);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_bReadEOF.store(true);
     m_bErrorOccur.store(true);
-    m_bReadFrameBlock.store(false);
+    m_frameReady.notify_all();
 }
 
-bool CWebMediaDecoder::IsVideoPacketsEnough()
+void CWebMediaDecoder::setAndWake(std::atomic<bool>& flag, bool value)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        flag.store(value);
+    }
+    m_packetSpace.notify_all();
+    m_decodeWork.notify_all();
+    m_frameReady.notify_all();
+}
+
+void CWebMediaDecoder::setErrorOccur(bool error)
+{
+    setAndWake(m_bErrorOccur, error);
+}
+
+void CWebMediaDecoder::requestAbort()
+{
+    setAndWake(m_bAbort, true);
+}
+
+bool CWebMediaDecoder::IsVideoPacketsEnough() const
 {
     if (m_bEnd.load() || !m_pVideoCodecContext) {
         return true;
@@ -298,18 +338,21 @@ bool CWebMediaDecoder::IsVideoPacketsEnough()
     if (m_pAVFormatContext->streams[m_nVideoStreamIndex]->disposition & AV_DISPOSITION_ATTACHED_PIC) {
         return true;
     }
-    std::lock_guard<std::mutex> lock(m_videoPacketMutex);
     return m_videoPacketList.size() > kMaxQueuedVideoPackets;
 }
 
 int CWebMediaDecoder::ReadProc()
 {
-    while (!m_bEnd.load()) {
-        // Audio packets are never queued (nothing consumes them), so the
-        // video queue alone decides when reading pauses.
-        if (m_bReadEOF.load() || IsVideoPacketsEnough()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleReadSleepMs));
-            continue;
+    for (;;) {
+        {
+            // Audio packets are never queued (nothing consumes them), so the
+            // video queue alone decides when reading pauses. After a read
+            // error the task idles here until the owner closes the decoder.
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            m_packetSpace.wait(lock, [this] { return m_bEnd.load() || (!m_bReadEOF.load() && !IsVideoPacketsEnough()); });
+            if (m_bEnd.load()) {
+                break;
+            }
         }
         AVPacket* packet = av_packet_alloc();
         if (!packet) {
@@ -317,22 +360,31 @@ int CWebMediaDecoder::ReadProc()
         }
         m_bReadFrameBlock.store(false);
         const int res = av_read_frame(m_pAVFormatContext, packet);
+        m_bReadFrameBlock.store(false);
         if (res < 0) {
             char text[512] = {};
             av_strerror(res, text, sizeof(text));
             LOG_OUTPUT(0, "read frame error %s #######################################\n", text);
             av_packet_free(&packet);
+            std::lock_guard<std::mutex> lock(m_queueMutex);
             m_bReadEOF.store(true);
             m_bErrorOccur.store(true);
+            m_frameReady.notify_all();
             continue;
         }
-        m_bReadFrameBlock.store(false);
-        if (packet->stream_index == m_nVideoStreamIndex && m_pVideoCodecContext) {
-            std::lock_guard<std::mutex> lock(m_videoPacketMutex);
-            m_videoPacketDuration += packet->duration;
-            m_videoPacketList.push_back(packet);
-        } else {
+        if (packet->stream_index != m_nVideoStreamIndex || !m_pVideoCodecContext) {
             av_packet_free(&packet);
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        m_videoPacketDuration += packet->duration;
+        m_videoPacketList.push_back(packet);
+        m_decodeWork.notify_one();
+        // The cache has filled once reading would pause: from now on every
+        // frame is handed out, not only the first.
+        if (!m_bCacheVideoFinish.load() && IsVideoPacketsEnough()) {
+            m_bCacheVideoFinish.store(true);
+            m_frameReady.notify_all();
         }
     }
     return 0;
@@ -340,16 +392,45 @@ int CWebMediaDecoder::ReadProc()
 
 int CWebMediaDecoder::VideoDecodeProc()
 {
-    while (!m_bEnd.load()) {
-        bool worked;
+    // A packet the decoder refused with "try again": sent after the next receive.
+    AVPacket* pending = nullptr;
+    auto roomForFrame = [this] { return m_videoFrameList.size() <= kMaxQueuedVideoFrames; };
+    for (;;) {
         {
-            std::lock_guard<std::mutex> lock(m_videoDecodeMutex);
-            worked = ReceiveVideoFrame() || SendVideoPacket();
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            m_decodeWork.wait(lock, [&] { return m_bEnd.load() || roomForFrame(); });
+            if (m_bEnd.load()) {
+                break;
+            }
         }
-        if (!worked) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kIdleDecodeSleepMs));
+        if (ReceiveVideoFrame()) {
+            continue;
         }
+        AVPacket* packet = pending;
+        pending = nullptr;
+        if (!packet) {
+            std::unique_lock<std::mutex> lock(m_queueMutex);
+            // Also idles here once the decoder has ended, until the owner closes it.
+            m_decodeWork.wait(lock, [&] {
+                return m_bEnd.load() || (!m_bVideoDecodeEOF.load() && !m_videoPacketList.empty() && roomForFrame());
+            });
+            if (m_bEnd.load()) {
+                break;
+            }
+            packet = m_videoPacketList.front();
+            m_videoPacketList.pop_front();
+            m_videoPacketDuration -= packet->duration;
+            m_packetSpace.notify_one();
+        }
+        const int res = avcodec_send_packet(m_pVideoCodecContext, packet);
+        if (res == AVERROR(EAGAIN)) {
+            pending = packet;
+            continue;
+        }
+        // Sent or refused: either way the packet is done with.
+        av_packet_free(&packet);
     }
+    av_packet_free(&pending);
     return 0;
 }
 
@@ -384,56 +465,41 @@ bool CWebMediaDecoder::ReceiveVideoFrame()
         const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
         frame->pts = static_cast<int64_t>((frame->best_effort_timestamp - start) * av_q2d(stream->time_base) * 1000);
     }
-    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
+    m_decodedFrames.fetch_add(1, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(m_queueMutex);
     m_videoFrameList.push_back(frame);
+    if (frameReadyLocked()) {
+        m_frameReady.notify_all();
+    }
     return true;
 }
 
-bool CWebMediaDecoder::SendVideoPacket()
+bool CWebMediaDecoder::frameReadyLocked() const
 {
-    if (m_bVideoDecodeEOF.load()) {
-        return false;
-    }
-    std::lock_guard<std::mutex> frameLock(m_videoFrameMutex);
-    if (!m_bCacheVideoFinish.load() && IsVideoPacketsEnough()) {
-        m_bCacheVideoFinish.store(true);
-    }
-    if (m_videoFrameList.size() > kMaxQueuedVideoFrames) {
-        return false;
-    }
-    std::lock_guard<std::mutex> packetLock(m_videoPacketMutex);
-    if (m_videoPacketList.empty()) {
-        return false;
-    }
-    AVPacket* packet = m_videoPacketList.front();
-    const int res = avcodec_send_packet(m_pVideoCodecContext, packet);
-    if (res == AVERROR(EAGAIN)) {
-        return false;
-    }
-    // Sent or refused: either way the packet is done with.
-    m_videoPacketList.pop_front();
-    m_videoPacketDuration -= packet->duration;
-    av_packet_free(&packet);
-    return true;
+    // Before the cache fills only the very first frame is handed out, so a
+    // stream shows a picture as soon as one is decoded.
+    return !m_videoFrameList.empty() && (IsCacheFinish() || !m_bFirstFrameGet.load());
 }
 
 AVFrame* CWebMediaDecoder::GetVideoFrame()
 {
-    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
-    if (m_videoFrameList.empty()) {
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    if (!frameReadyLocked()) {
         return nullptr;
     }
-    // Before the cache fills only the very first frame is handed out, so a
-    // stream shows a picture as soon as one is decoded.
-    if (!IsCacheFinish()) {
-        if (m_bFirstFrameGet.load()) {
-            return nullptr;
-        }
-        m_bFirstFrameGet.store(true);
-    }
+    m_bFirstFrameGet.store(true);
     AVFrame* frame = m_videoFrameList.front();
     m_videoFrameList.pop_front();
+    m_decodeWork.notify_one();
     return frame;
+}
+
+void CWebMediaDecoder::waitForFrameOrError()
+{
+    std::unique_lock<std::mutex> lock(m_queueMutex);
+    m_frameReady.wait(lock, [this] {
+        return m_bAbort.load() || m_bEnd.load() || m_bErrorOccur.load() || frameReadyLocked();
+    });
 }
 
 bool CWebMediaDecoder::IsCacheFinish() const
@@ -462,15 +528,12 @@ int64_t CWebMediaDecoder::GetDuration() const
 
 void CWebMediaDecoder::flushQueues()
 {
-    {
-        std::lock_guard<std::mutex> lock(m_videoPacketMutex);
-        for (AVPacket* packet : m_videoPacketList) {
-            av_packet_free(&packet);
-        }
-        m_videoPacketList.clear();
-        m_videoPacketDuration = 0;
+    std::lock_guard<std::mutex> lock(m_queueMutex);
+    for (AVPacket* packet : m_videoPacketList) {
+        av_packet_free(&packet);
     }
-    std::lock_guard<std::mutex> lock(m_videoFrameMutex);
+    m_videoPacketList.clear();
+    m_videoPacketDuration = 0;
     for (AVFrame* frame : m_videoFrameList) {
         av_frame_free(&frame);
     }
@@ -479,13 +542,20 @@ void CWebMediaDecoder::flushQueues()
 
 void CWebMediaDecoder::UnInit()
 {
-    if (m_bEnd.exchange(true)) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(m_queueMutex);
+        if (m_bEnd.exchange(true)) {
+            return;
+        }
     }
+    // Wakes both tasks wherever they wait; a blocked read returns through
+    // the interrupt callback.
+    m_packetSpace.notify_all();
+    m_decodeWork.notify_all();
+    m_frameReady.notify_all();
     if (!m_pAVFormatContext) {
         return;
     }
-    // Setting m_bEnd makes a blocked read return through the interrupt callback.
     if (m_readFuture.valid()) {
         m_readFuture.get();
     }

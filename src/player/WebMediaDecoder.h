@@ -4,8 +4,11 @@
 // It converts no pixels and paints nothing; it only decides when the stream
 // counts as broken (read error, end of stream, or no packet for the read
 // time-out) and raises the error flag. Reopening is the owner's job.
+// The tasks and the owner never poll: each waits on a condition of the one
+// queue lock until another has made room or work for it.
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <future>
@@ -42,12 +45,20 @@ public:
     int Init(const std::string& url, int cacheTimeMs);
     // Stops and joins the tasks, frees the queues, closes decoders and input.
     void UnInit();
+    // Why the last Init failed, in a few words ("Connection refused"); empty
+    // after a successful one. For the owner's log line; on Init's thread only.
+    const std::string& lastError() const { return m_lastError; }
 
     // The next decoded video frame, owned by the caller (av_frame_free), or null.
     AVFrame* GetVideoFrame();
+    // Blocks until GetVideoFrame has a frame to hand out, the error flag is
+    // set, or the decoder is closed or aborted. For the owner's task.
+    void waitForFrameOrError();
+    // Frames decoded since the decoder was made, across reopens.
+    uint64_t decodedFrames() const { return m_decodedFrames.load(std::memory_order_relaxed); }
 
     bool IsErrorOccur() const { return m_bErrorOccur.load(); }
-    void setErrorOccur(bool error) { m_bErrorOccur.store(error); }
+    void setErrorOccur(bool error);
     bool IsCacheFinish() const;
     bool HasVideo() const;
     bool HasAudio() const { return m_pAudioCodecContext != nullptr; }
@@ -60,7 +71,8 @@ public:
     // Makes every blocking FFmpeg call of this decoder (open, probe, read)
     // return at once, now and in every later Init, so that its owner can
     // close it without waiting on a dead link. There is no way back.
-    void requestAbort() { m_bAbort.store(true); }
+    void requestAbort();
+    bool abortRequested() const { return m_bAbort.load(); }
 
     // Called by FFmpeg on the blocking thread; nonzero aborts the call.
     int interruptCallback();
@@ -69,6 +81,13 @@ public:
     // so that tests can shorten it for every decoder they cause to be made.
     static void setReadTimeoutMs(unsigned timeoutMs);
     static unsigned readTimeoutMs();
+
+    // Threads of FFmpeg's video decoder per stream (0: one per core). One by
+    // default: it decodes a 1080p stream several times faster than real time
+    // and needs neither the picture buffers nor the CPU that frame threading
+    // adds per thread. Process-wide so that the benchmark can compare.
+    static void setDecoderThreads(int threads);
+    static int decoderThreads();
 
     // Stream URLs come from the manager, so only network protocols are opened.
     // Tests that play local files allow "file" as well; nothing else calls it.
@@ -83,10 +102,14 @@ private:
     int ReadProc();
     int VideoDecodeProc();
     bool ReceiveVideoFrame();
-    bool SendVideoPacket();
-    bool IsVideoPacketsEnough();
+    // These two with m_queueMutex held.
+    bool IsVideoPacketsEnough() const;
+    bool frameReadyLocked() const;
     void resetGetStream();
     void flushQueues();
+    // Sets a flag that a wait below tests, under the queue lock, and wakes
+    // every waiter: a wake-up never falls between a waiter's test and its wait.
+    void setAndWake(std::atomic<bool>& flag, bool value);
 
     AVFormatContext* m_pAVFormatContext = nullptr;
     int m_nVideoStreamIndex = -1;
@@ -108,10 +131,14 @@ private:
     std::future<int> m_readFuture;
     std::future<int> m_videoDecodeFuture;
     std::atomic<bool> m_bErrorOccur{false};
-    std::mutex m_videoDecodeMutex;
-    std::mutex m_videoPacketMutex;
-    mutable std::mutex m_videoFrameMutex;
+    std::atomic<uint64_t> m_decodedFrames{0};
+    // One lock over both queues and the flags that the waits test.
+    mutable std::mutex m_queueMutex;
+    std::condition_variable m_packetSpace; // the read task waits for room
+    std::condition_variable m_decodeWork;  // the decode task waits for a packet and room
+    std::condition_variable m_frameReady;  // the owner waits for a frame or an error
     std::string m_url;
+    std::string m_lastError;
     double m_cacheTime = 0.0; // seconds
     std::atomic<bool> m_bCacheVideoFinish{false};
     std::atomic<bool> m_bFirstFrameGet{false};

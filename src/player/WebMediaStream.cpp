@@ -2,6 +2,7 @@
 
 #include "core/urlredaction.h"
 #include "logger/clogger.h"
+#include "player/cavlogrouter.h"
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -9,17 +10,17 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
 #include <chrono>
 
 namespace {
 
+// A stream that cannot open waits this long before its next try, twice as
+// long after each further failure, up to the longest pause.
 std::atomic<int> g_reopenDelayMs{2000};
+std::atomic<int> g_maxReopenDelayMs{30000};
 // Frame numbers are unique across streams: see frameSerial.
 std::atomic<uint64_t> g_lastFrameSerial{0};
-constexpr int kCachingSleepMs = 5;
-constexpr int kRunningSleepMs = 5;
-// How long after the last GetVideo the decoding thread keeps converting ahead.
-constexpr int kPrepareForMs = 1000;
 
 // Streams handed to closer threads and not yet destroyed. Never destroyed
 // itself, so a closer still running at exit finds it.
@@ -60,6 +61,11 @@ AVPixelFormat pixelFormatOf(QImage::Format format)
 void CWebMediaStream::setReopenDelayMs(int delayMs)
 {
     g_reopenDelayMs.store(delayMs);
+}
+
+void CWebMediaStream::setMaxReopenDelayMs(int delayMs)
+{
+    g_maxReopenDelayMs.store(delayMs);
 }
 
 CWebMediaStream::CWebMediaStream(const std::string& url, int timeCacheMs)
@@ -127,46 +133,57 @@ bool CWebMediaStream::waitForEnd(int delayMs)
 
 void CWebMediaStream::ThreadDecodeProc()
 {
-    if (m_decoder.Init(m_url, m_timeCache) != 0) {
-        m_initStatus.store(ESIS_InitSuccess);
-    } else {
-        m_initStatus.store(ESIS_InitFail);
-        m_decoder.UnInit();
-    }
-
-    while (!m_bEnd.load()) {
-        if (m_decoder.IsErrorOccur()) {
-            m_decoder.UnInit();
-            if (m_decoder.Init(m_url, m_timeCache) == 0) {
-                if (waitForEnd(g_reopenDelayMs.load())) {
+    // FFmpeg and the decoder would describe every failed open again; the
+    // lines below say once what changed.
+    CAvLogRouter::TraceScope openMessagesAtTrace;
+    bool firstOpen = true;
+    bool failing = false;
+    int delayMs = g_reopenDelayMs.load();
+    // An abort (the stream is being handed to its closer) ends the waits below
+    // for good: stop at once instead of spinning until the closer sets m_bEnd.
+    while (!m_bEnd.load() && !m_decoder.abortRequested()) {
+        if (firstOpen || m_decoder.IsErrorOccur()) {
+            // Broken: reopen at once; after a failed open, wait a growing pause.
+            if (!firstOpen) {
+                m_decoder.UnInit();
+            }
+            const bool opened = m_decoder.Init(m_url, m_timeCache) != 0;
+            if (firstOpen) {
+                m_initStatus.store(opened ? ESIS_InitSuccess : ESIS_InitFail);
+            }
+            if (!opened) {
+                // Closed right away: a dead camera holds no socket or decoder
+                // through the pause. The error flag stays set for the next pass.
+                m_decoder.UnInit();
+                LOG_OUTPUT(failing ? 0 : 2, "%s---decoder IsErrorOccur with error code. %s; next try in %d ms",
+                           redactUrl(m_url).c_str(), m_decoder.lastError().c_str(), delayMs);
+                failing = true;
+                firstOpen = false;
+                if (waitForEnd(delayMs)) {
                     break;
                 }
-                LOG_OUTPUT(2, "%s---decoder IsErrorOccur with error code.", redactUrl(m_url).c_str());
+                delayMs = std::min(delayMs * 2, std::max(g_maxReopenDelayMs.load(), g_reopenDelayMs.load()));
                 continue;
             }
-            LOG_OUTPUT(2, "%s-----Init success.", redactUrl(m_url).c_str());
-        }
-        if (!m_decoder.IsCacheFinish()) {
-            if (AVFrame* frame = m_decoder.GetVideoFrame()) {
-                keepNewestFrame(frame);
+            if (!firstOpen) {
+                LOG_OUTPUT(2, "%s-----Init success.", redactUrl(m_url).c_str());
             }
-            waitForEnd(kCachingSleepMs);
-            continue;
+            firstOpen = false;
+            failing = false;
+            delayMs = g_reopenDelayMs.load();
         }
-        if (m_decoder.HasVideo()) {
-            // Only the newest frame is ever shown: older ones are dropped
-            // unconverted.
-            AVFrame* newest = nullptr;
-            while (AVFrame* frame = m_decoder.GetVideoFrame()) {
-                av_frame_free(&newest);
-                newest = frame;
-            }
-            if (newest) {
-                keepNewestFrame(newest);
-                prepareWanted();
-            }
+        // Sleeps until a frame is decoded, the stream breaks or it is closed.
+        m_decoder.waitForFrameOrError();
+        // Only the newest frame is ever shown: older ones are dropped
+        // unconverted. Before the cache fills only the first one comes out.
+        AVFrame* newest = nullptr;
+        while (AVFrame* frame = m_decoder.GetVideoFrame()) {
+            av_frame_free(&newest);
+            newest = frame;
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(kRunningSleepMs));
+        if (newest) {
+            keepNewestFrame(newest);
+        }
     }
 }
 
@@ -192,25 +209,10 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
     if (!image) {
         return -1;
     }
+    // Frames are converted only here, when a caller asks, once per frame
+    // and size: frames that nobody asks for are never converted.
     std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
-    // The decoding thread converts the next frames ahead at this size and
-    // format, so a painter asking again finds them ready.
-    m_wantedSize = image->size();
-    m_wantedFormat = image->format();
-    m_wantedAt = std::chrono::steady_clock::now();
-    return convertNewest(m_wantedSize, m_wantedFormat, &format, image);
-}
-
-void CWebMediaStream::prepareWanted()
-{
-    std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
-    // Nobody asked lately (the preview was closed): no work ahead.
-    if (std::chrono::steady_clock::now() - m_wantedAt > std::chrono::milliseconds(kPrepareForMs)) {
-        return;
-    }
-    SVideoStreamFormat format;
-    QImage picture;
-    convertNewest(m_wantedSize, m_wantedFormat, &format, &picture);
+    return convertNewest(image->size(), image->format(), &format, image);
 }
 
 int CWebMediaStream::convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image)

@@ -1,10 +1,11 @@
 #pragma once
-// One live stream: owns a decoder, reopens it at once when it breaks and
-// then every reopen delay while reopening fails, and keeps the newest
-// decoded frame. Pictures are made when a caller asks (GetVideo): the
-// newest frame is converted and scaled once, straight to the caller's size;
-// while callers keep asking, the decoding thread converts each new frame
-// ahead at that size, off the painters' thread.
+// One live stream: owns a decoder, reopens it at once when it breaks and,
+// while reopening fails, again after a pause that doubles with each failure
+// up to a longest pause. It logs one line when it starts failing and one when
+// it plays again, not one per attempt. It keeps the newest decoded frame
+// only; pictures are made when a caller asks (GetVideo): the newest frame is
+// converted and scaled once per size, straight to the caller's size. Its
+// thread sleeps on the decoder's condition until a frame or an error comes.
 
 #include "player/WebMediaDecoder.h"
 
@@ -71,21 +72,22 @@ public:
     // Cheap: lets painters skip a repaint when nothing new came.
     uint64_t frameSerial();
 
+    // Frames the decoder has decoded, across reopens (for the benchmark).
+    uint64_t decodedFrames() const { return m_decoder.decodedFrames(); }
     const std::string& GetUrl() const { return m_url; }
     bool HasVideo() const { return m_decoder.HasVideo(); }
     bool HasAudio() const { return m_decoder.HasAudio(); }
     EStreamInitStatus initStatus() const { return m_initStatus.load(); }
 
-    // Pause between failed reopens. Process-wide so that tests can shorten it.
+    // First pause after a failed open (2 s), doubled after each further
+    // failure up to the longest pause (30 s). Process-wide so that tests can
+    // shorten them.
     static void setReopenDelayMs(int delayMs);
+    static void setMaxReopenDelayMs(int delayMs);
 
 private:
     void ThreadDecodeProc();
     void keepNewestFrame(AVFrame* frame);
-    // On the decoding thread: converts the newest frame as GetVideo was last
-    // asked, so that painters find it ready instead of converting on their
-    // own thread.
-    void prepareWanted();
     // With m_scaleMutex held: the newest frame at size (the source's when
     // empty) in imageFormat, from the cache when it holds that frame.
     int convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image);
@@ -112,7 +114,4 @@ private:
     SwsContext* m_pVideoSwrctx = nullptr;
     QImage m_cachedImage;
     uint64_t m_cachedSerial = 0;
-    QSize m_wantedSize; // as GetVideo was last asked
-    QImage::Format m_wantedFormat = QImage::Format_Invalid;
-    std::chrono::steady_clock::time_point m_wantedAt;
 };

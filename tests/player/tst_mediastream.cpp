@@ -8,15 +8,21 @@
 #include "player/cvideodevice.h"
 #include "teststreams.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <memory>
 #include <thread>
+#include <unistd.h>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -73,6 +79,9 @@ private slots:
     void silentSourceCountsAsBroken();
     void closingNeverWaitsForADeadLink();
     void deviceChoosesSubStream();
+    void deadStreamRetriesLessOften_data();
+    void deadStreamRetriesLessOften();
+    void idleStreamNeverPolls();
 
 private:
     QString logText() const;
@@ -436,6 +445,183 @@ void tst_mediastream::deviceChoosesSubStream()
     input.SetUrlType(false);
     QCOMPARE(input.GetUrl(), mainUrl);
     QCOMPARE(input.urlFor(mainUrl, std::string()), mainUrl);
+}
+
+namespace {
+
+struct LogLine
+{
+    QDateTime time;
+    bool trace = false;
+    QString text;
+};
+
+// The log's lines after the first skipLines ones: "[date time.ms][level]text".
+QVector<LogLine> logLinesAfter(const QString& text, int skipLines)
+{
+    QVector<LogLine> lines;
+    const QStringList all = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (int i = skipLines; i < all.size(); ++i) {
+        const QString& line = all.at(i);
+        LogLine entry;
+        entry.time = QDateTime::fromString(line.mid(1, 23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+        entry.trace = line.midRef(25).startsWith(QLatin1String("[trace]"));
+        entry.text = line;
+        lines.push_back(entry);
+    }
+    return lines;
+}
+
+// Voluntary context switches of every thread but the calling one, by thread id.
+QHash<QString, qint64> threadSwitches()
+{
+    QHash<QString, qint64> switches;
+    const QString self = QString::number(qint64(::gettid()));
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (tid == self)
+            continue;
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                switches.insert(tid, line.mid(24).trimmed().toLongLong());
+        }
+    }
+    return switches;
+}
+
+} // namespace
+
+void tst_mediastream::deadStreamRetriesLessOften_data()
+{
+    QTest::addColumn<QString>("dead");
+    QTest::newRow("nothing listens") << "refused";
+    QTest::newRow("hangs up at once") << "hangup";
+    QTest::newRow("no such path") << "404";
+}
+
+void tst_mediastream::deadStreamRetriesLessOften()
+{
+    // A stream that cannot open tries again after a pause that doubles up to
+    // the longest one; the log gets one line when it starts failing and one
+    // when it plays again, whatever the number of attempts in between
+    // (those are written at trace level only).
+    QFETCH(QString, dead);
+    CWebMediaStream::setReopenDelayMs(200);
+    CWebMediaStream::setMaxReopenDelayMs(1600);
+    // A slow machine must not break the stream once it plays: that would
+    // rightly add lines.
+    CWebMediaDecoder::setReadTimeoutMs(60000);
+    auto restoreDelays = qScopeGuard([] {
+        CWebMediaStream::setReopenDelayMs(300);
+        CWebMediaStream::setMaxReopenDelayMs(30000);
+        CWebMediaDecoder::setReadTimeoutMs(1000);
+    });
+
+    RtspTestServer server;
+    QTcpServer hangUp;
+    int port = 0;
+    if (dead == QLatin1String("404")) {
+        QVERIFY(server.start({"other=00ff00"}));
+        port = server.port();
+    } else {
+        QVERIFY(hangUp.listen(QHostAddress::LocalHost));
+        port = hangUp.serverPort();
+        if (dead == QLatin1String("refused"))
+            hangUp.close();
+        connect(&hangUp, &QTcpServer::newConnection, &hangUp, [&hangUp] {
+            while (QTcpSocket* socket = hangUp.nextPendingConnection()) {
+                socket->abort();
+                socket->deleteLater();
+            }
+        });
+    }
+    const QString url = QStringLiteral("rtsp://127.0.0.1:%1/cam").arg(port);
+    const int skip = logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    // Lines of this stream, of its decoder and of FFmpeg.
+    auto ours = [&](bool trace) {
+        QVector<LogLine> lines;
+        for (const LogLine& line : logLinesAfter(logText(), skip)) {
+            if (line.trace == trace
+                && (line.text.contains(url) || line.text.contains(QLatin1String("[ffmpeg]"))
+                    || line.text.contains(QLatin1String("<WebMediaDecoder.cpp>"))))
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    auto attempts = [&] {
+        QVector<QDateTime> times;
+        for (const LogLine& line : ours(true)) {
+            if (line.text.contains(url + QLatin1String("---decoder IsErrorOccur with error code.")))
+                times.push_back(line.time);
+        }
+        for (const LogLine& line : ours(false)) {
+            if (line.text.contains(url + QLatin1String("---decoder IsErrorOccur with error code.")))
+                times.push_back(line.time);
+        }
+        std::sort(times.begin(), times.end());
+        return times;
+    };
+
+    {
+        CWebMediaStream stream(url.toStdString(), 100);
+        // Pauses 200, 400, 800, 1600, 1600 ms.
+        QTRY_VERIFY_WITH_TIMEOUT(attempts().size() >= 6, 60000);
+        const QVector<QDateTime> times = attempts();
+        const qint64 firstGapMs = times.at(0).msecsTo(times.at(1));
+        const qint64 cappedGapMs = times.at(4).msecsTo(times.at(5));
+        QVERIFY2(cappedGapMs > 2 * firstGapMs, qPrintable(QStringLiteral("%1 then %2 ms").arg(firstGapMs).arg(cappedGapMs)));
+        for (int i = 1; i + 1 < times.size(); ++i)
+            QVERIFY(times.at(i).msecsTo(times.at(i + 1)) >= 100);
+
+        // One line at the operator's levels for all these attempts, naming the stream.
+        const QVector<LogLine> failing = ours(false);
+        QCOMPARE(failing.size(), 1);
+        QVERIFY(failing.first().text.contains(url + QLatin1String("---decoder IsErrorOccur with error code.")));
+
+        // The stream appears: it plays, and the log gets one more line.
+        if (dead == QLatin1String("404"))
+            server.stop();
+        hangUp.close();
+        QVERIFY(server.start({"cam=ff0000"}, port));
+        QImage image(8, 6, QImage::Format_ARGB32);
+        QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); },
+                               60000));
+        QTRY_COMPARE(ours(false).size(), 2);
+        QVERIFY(ours(false).last().text.contains(url + QLatin1String("-----Init success.")));
+    }
+    QCOMPARE(ours(false).size(), 2);
+}
+
+void tst_mediastream::idleStreamNeverPolls()
+{
+    // A stream whose server has gone quiet (frozen, link up) sleeps: its
+    // threads wait on conditions, not in short sleeps. FFmpeg's own wait for
+    // the socket wakes its read about ten times a second; polling the queues
+    // every few milliseconds would wake two threads hundreds of times.
+    CWebMediaDecoder::setReadTimeoutMs(60000);
+    auto restoreTimeout = qScopeGuard([] { CWebMediaDecoder::setReadTimeoutMs(1000); });
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    CWebMediaStream stream(server.url("cam").toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+    ::kill(pid_t(server.pid()), SIGSTOP);
+    auto resume = qScopeGuard([&server] { ::kill(pid_t(server.pid()), SIGCONT); });
+    // What was in flight is decoded first.
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const QHash<QString, qint64> before = threadSwitches();
+    QElapsedTimer timer;
+    timer.start();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const QHash<QString, qint64> after = threadSwitches();
+    const qint64 elapsedMs = timer.elapsed();
+    qint64 wakeUps = 0;
+    for (auto it = after.cbegin(); it != after.cend(); ++it)
+        wakeUps += it.value() - before.value(it.key(), it.value());
+    QVERIFY2(wakeUps * 1000 / elapsedMs < 100, qPrintable(QStringLiteral("%1 wake-ups in %2 ms").arg(wakeUps).arg(elapsedMs)));
 }
 
 QTEST_GUILESS_MAIN(tst_mediastream)

@@ -6,6 +6,7 @@
 #include "core/cosdsetdlgdata.h"
 #include "core/cscrnbkpicdata.h"
 #include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
 #include "core/genmd5.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/mainwindow.h"
@@ -16,6 +17,9 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
+#include "ui/cfontsizecombox.h"
+#include "ui/cfontstylecombox.h"
+#include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
@@ -29,12 +33,15 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -121,6 +128,9 @@ private slots:
     void shownRecordKeepsItsFamily();
     void previewScaleAndTiles();
     void previewRequestsCollapse();
+    void fontBoxShowsItsFamilyWhole();
+    void previewTilesFollowSignalState();
+    void previewWallCentredUnderItsOsd();
 
     // Background pictures
     void basemapUploadDelivered();
@@ -468,6 +478,78 @@ void tst_PictureDialogs::previewRequestsCollapse()
     QCOMPARE(preview.renderRequests(), 2);
     preview.setOSDEanble(false);
     QVERIFY(!preview.osdLayer());
+}
+
+// The family box shows the family it holds whole, "Liberation Sans" (the
+// installed twin of the record's "Arial") included.
+void tst_PictureDialogs::fontBoxShowsItsFamilyWhole()
+{
+    sOSDParam osd;
+    osd.fontType = "Arial";
+    OsdFontParamWidget panel(&osd);
+    panel.setFixedSize(694, 152);
+    panel.InitOSDFontParam();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QComboBox* box = panel.fontTypeBox();
+    QCOMPARE(box->currentText(), QStringLiteral("Liberation Sans"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    option.currentText = box->currentText();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(box->currentText()),
+             qPrintable(QStringLiteral("field %1 px").arg(field.width())));
+    QCOMPARE(box->height(), 32);
+    // The tool row still holds all nine controls inside the panel.
+    QVERIFY(panel.fontSizeBox()->geometry().right() < panel.width());
+}
+
+// A window's tile shows its live picture while the signal is on line (no
+// placeholder over it) and the offline picture only when it is not.
+void tst_PictureDialogs::previewTilesFollowSignalState()
+{
+    addScreen(1920, 1080);
+    const qint64 online = kSignal + 50;
+    const qint64 offline = kSignal + 51;
+    for (const qint64 id : {online, offline}) {
+        sSignalInfo signal;
+        signal.signalID = id;
+        signal.status = id == online ? e_online : e_offline;
+        CSignalSource::getInstance()->addSignal(signal);
+        sScrnWnd wnd;
+        wnd.wndID = id;
+        wnd.signalID = id;
+        wnd.curPos = QRectF(id == online ? 0 : 960, 0, 960, 540);
+        m_model->addScrnWnd(kScrn, wnd);
+    }
+    COSDSetDlgData data;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    preview.InitRenderParam(false);
+    QCOMPARE(preview.tiles().size(), 2);
+    for (CSignalRenderWidget* tile : preview.tiles())
+        QCOMPARE(tile->isOnline(), tile->getSignalID() == online);
+}
+
+// The wall is centred in the preview (no block of the preview left empty on
+// one side only) and the OSD layer lies on the wall at its scaled place.
+void tst_PictureDialogs::previewWallCentredUnderItsOsd()
+{
+    addScreen(1920, 1080);
+    COSDSetDlgData data;
+    sOSDParam* osd = data.GetOSDParamData();
+    osd->x = 0;
+    osd->y = 0;
+    osd->w = 960;
+    osd->h = 150;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    preview.InitRenderParam(true);
+    QCOMPARE(preview.scrnRectWidget()->geometry(), QRect(0, 28, 374, 210));
+    QVERIFY(preview.osdLayer());
+    QCOMPARE(preview.osdLayer()->geometry(), QRect(0, 28, 187, 29));
 }
 
 // a.b.png is announced under "a.b" with its size; the query, the

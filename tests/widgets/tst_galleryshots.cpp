@@ -14,6 +14,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void dialogFrameRenders();
+    void screenshotsNeedNoDisplay();
 
 private:
     QProcess m_xvfb;
@@ -71,6 +72,27 @@ void tst_galleryshots::dialogFrameRenders()
         }
     }
     QVERIFY(blue);
+}
+
+// Without a display (and no platform asked for) --screenshot draws offscreen
+// instead of aborting.
+void tst_galleryshots::screenshotsNeedNoDisplay()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QProcess gallery;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        env.remove(QString::fromLatin1(name));
+    gallery.setProcessEnvironment(env);
+    gallery.setProcessChannelMode(QProcess::ForwardedChannels);
+    gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
+    QVERIFY2(gallery.waitForFinished(60000), "the gallery did not finish");
+    QCOMPARE(gallery.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gallery.exitCode(), 0);
+    const QStringList shots = QDir(out.path()).entryList({"*.png"});
+    QVERIFY2(shots.size() >= 15, qPrintable(shots.join(' ')));
+    QVERIFY(!QImage(out.filePath("01_dialog_frame_2.png")).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_galleryshots)

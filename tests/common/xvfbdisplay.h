@@ -10,13 +10,15 @@
 
 #include <memory>
 
+#include "statewait.h"
+
 class XvfbDisplay
 {
 public:
     ~XvfbDisplay() { stop(); }
 
     // Starts Xvfb, points DISPLAY at it and selects Qt's xcb platform.
-    bool start(int timeoutMs = 15000)
+    bool start(int timeoutMs = kStateWaitMs)
     {
         m_process = std::make_unique<QProcess>();
         m_process->start(QStringLiteral("Xvfb"),

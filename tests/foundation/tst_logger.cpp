@@ -1,4 +1,5 @@
 #include "logger/clogger.h"
+#include "statewait.h"
 
 #include <QtTest>
 #include <QDir>
@@ -244,7 +245,7 @@ void tst_logger::queuedLinesSurviveExit()
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(kStateWaitMs));
         QCOMPARE(child.exitCode(), 0);
 
         QFile file(childLog);
@@ -268,7 +269,7 @@ void tst_logger::unopenableFileCostsOnlyItsSink()
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(kStateWaitMs));
     QCOMPARE(child.exitCode(), 0);
 
     const QStringList daily = QDir(dir.path()).entryList({QStringLiteral("blocked_*")}, QDir::Files);

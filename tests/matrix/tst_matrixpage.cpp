@@ -243,7 +243,7 @@ CMatrixManageWidget* tst_matrixpage::showPage()
     QSignalSpy scenes(m_page->observer(), &CMatrixManageObserver::getVideoMatrixSceneDataBack);
     m_page->getWidgetData();
     // Emitted on the socket thread; the page's queued slots follow.
-    if (!QTest::qWaitFor([&] { return !nodes.isEmpty() && !scenes.isEmpty(); }, 2000))
+    if (!QTest::qWaitFor([&] { return !nodes.isEmpty() && !scenes.isEmpty(); }, kStateWaitMs))
         qWarning("the matrix data did not arrive");
     QTest::qWait(20);
     return m_page;
@@ -542,7 +542,7 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
         auto* first = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(0));
         QCOMPARE(first->getSignalID(), qint64(2));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(warned, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(warned, kStateWaitMs);
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
         QCOMPARE(view->listDelegate()->curGroupId(), qint64(0)); // back on the current preset
         QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
@@ -735,7 +735,7 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     auto resizeWindow = [&](const QSize& size) {
         const QSize inputsBefore = grids[0]->size();
         window.resize(size);
-        if (!QTest::qWaitFor([&] { return grids[0]->size() != inputsBefore; }, 2000))
+        if (!QTest::qWaitFor([&] { return grids[0]->size() != inputsBefore; }, kStateWaitMs))
             return false;
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(window.width() / 2, 200));
         return changed.count() == 1 && changed.takeFirst().isEmpty();

@@ -154,7 +154,7 @@ void tst_storeobservers::previewCheckFollowsSignals()
     CConfig::getInstance()->setScrnPreviewOpen(true);
     sendSignals({input(1, m_server.url("red")), input(2, m_server.url("red"))});
     QCOMPARE(sorted(getCurRenderSignal()), (std::vector<long long>{1, 2}));
-    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(1) && hasPicture(2), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(1) && hasPicture(2), kStateWaitMs);
 
     // A vanished input closes its preview; a changed URL restarts it.
     sendSignals({input(2, m_server.url("blue"))});
@@ -208,7 +208,7 @@ void tst_storeobservers::cameraPreviewKeepsItsStream()
     QCOMPARE(GetSignalUrl(11), m_server.url("blue").toStdString());
     QCOMPARE(GetSignalUrl(12), m_server.url("red").toStdString());
     CFrame::getInstance()->SetUrlType(11, true); // the operator chose the main stream
-    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(11) && hasPicture(12), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(11) && hasPicture(12), kStateWaitMs);
 
     // Another camera changes: neither preview restarts (both keep their picture).
     sendCameras({camera(11, m_server.url("red"), m_server.url("blue")), camera(12, m_server.url("red"), ""),

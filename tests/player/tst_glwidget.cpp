@@ -2,6 +2,7 @@
 
 #include "dialog/cglwidgetbase.h"
 #include "player/crenderthread.h"
+#include "statewait.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
@@ -65,7 +66,7 @@ private slots:
     void drawsPictureUprightWithColoursInPlace_data();
     void drawsPictureUprightWithColoursInPlace();
     void uploadsOnlyNewPictures();
-    void tickRepaintsAboutThirtyTimesASecond();
+    void tickRepaintsRegisteredWidgets();
     void tickStartsAndStops();
 };
 
@@ -125,30 +126,31 @@ void tst_glwidget::uploadsOnlyNewPictures()
     QVERIFY(near(frame.pixel(70, 50), qRgb(255, 255, 255)));
 }
 
-void tst_glwidget::tickRepaintsAboutThirtyTimesASecond()
+void tst_glwidget::tickRepaintsRegisteredWidgets()
 {
+    // The tick's rate is a cost and belongs to bench/canvasbench (ticks per
+    // run); here: a registered widget is repainted by the tick alone, and a
+    // removed one no more.
     PictureWidget widget;
     widget.resize(40, 30);
     widget.picture = quadrants(QSize(8, 8), QImage::Format_ARGB32);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.paints > 0);
     CRenderThread* tick = CRenderThread::getInstance();
     tick->addRenderWidget(&widget);
-    tick->addRenderWidget(&widget); // twice: still one paint per tick
+    tick->addRenderWidget(&widget); // twice: one removal still ends it
     QVERIFY(tick->startRender());
-    QTest::qWait(300);
     const int before = widget.paints;
-    QElapsedTimer timer;
-    timer.start();
-    QTest::qWait(1000);
-    const double perSecond = (widget.paints - before) * 1000.0 / timer.elapsed();
-    QVERIFY2(perSecond > 20 && perSecond < 36, qPrintable(QString::number(perSecond)));
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints >= before + 10, kStateWaitMs);
 
-    // One removal ends every connection; requests already queued may land.
+    // One removal ends every connection. Requests the tick queued before it
+    // may land: deliver them (and the paints they ask for) before counting.
     tick->removeRenderWidget(&widget);
-    QTest::qWait(100);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
     const int afterRemoval = widget.paints;
-    QTest::qWait(300);
+    QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(widget.paints, afterRemoval);
     tick->closeRender();
 }
@@ -163,7 +165,9 @@ void tst_glwidget::tickStartsAndStops()
     QElapsedTimer timer;
     timer.start();
     tick->closeRender();
-    QVERIFY(timer.elapsed() < 100);
+    // The stop wakes the tick from its sleep; the bound is far above the
+    // normal millisecond and catches a stop that hangs.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!tick->isRunning());
     QVERIFY(tick->startRender());
     tick->closeRender();

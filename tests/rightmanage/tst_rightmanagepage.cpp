@@ -220,7 +220,7 @@ void tst_rightmanagepage::showPage()
     m_page->SetEnableCtl(true);
     QSignalSpy loaded(m_page->userData() ? m_page.get() : nullptr, &RightManageWidget::SigUpdatePageBtns);
     m_page->GetWidgetData();
-    QVERIFY(loaded.wait(2000));
+    QVERIFY(loaded.wait(kStateWaitMs));
 }
 
 int tst_rightmanagepage::rowOf(const QString& name) const

@@ -93,7 +93,7 @@ private slots:
 private:
     bool waitForStore(int count)
     {
-        return QTest::qWaitFor([count] { return int(CIpcSignalSource::getInstance()->getIpcSignalSrcList()->size()) == count; }, 3000);
+        return QTest::qWaitFor([count] { return int(CIpcSignalSource::getInstance()->getIpcSignalSrcList()->size()) == count; }, kStateWaitMs);
     }
     void loadDemoIntoPage();
 
@@ -385,7 +385,7 @@ void tst_camerapage::batchDeleteGoesOnAfterAFailure()
     answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
     answerNext<CMessageDialog>([](CMessageDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(m_page->deleteButton(), Qt::LeftButton);
-    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QVERIFY(finished.count() == 1 || finished.wait(kStateWaitMs));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager.frameCount(3021), 3);
     QCOMPARE(m_manager.frameCount(1003), 0);
@@ -431,7 +431,7 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     QVERIFY(dialog.isRunning());
     dialog.reject(); // refused while the run goes on
     QVERIFY(dialog.isVisible());
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(kStateWaitMs));
 
     QList<int> codes;
     for (const QJsonObject& frame : m_manager.frames())
@@ -471,7 +471,7 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     QSignalSpy finished(m_page->listWidget(), &CIpcSigSrcListWidget::batchFinished);
     m_page->listWidget()->importFile(path);
     QVERIFY(m_page->listWidget()->isBusy()); // one row per event-loop turn
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(kStateWaitMs));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager.frameCount(3020), 2); // the repeat and the id 0 are not sent
     QVERIFY(m_page->listWidget()->lastMessage() != QStringLiteral("导入成功"));

@@ -45,7 +45,17 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
+
+// CPU time the calling thread has used, in microseconds.
+qint64 threadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 constexpr qint64 kScrn = 4101;
 constexpr qint64 kSignal = 4201;
@@ -245,10 +255,17 @@ void tst_PictureDialogs::newGroupOsdApplied()
     QCOMPARE(dlg.positionEdit(2)->text(), QStringLiteral("1920"));
     QCOMPARE(dlg.osdMaxSize(), QSize(1904, 1064));
     QTest::qWait(100);
-    QCOMPARE(m_manager.frameCount(-1, QStringLiteral("tcp")), 0);
+    // Nothing but the main window's 5 s polls (which a slow run may meet).
+    QStringList sent;
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp"))) {
+        const int code = frame.value(QStringLiteral("code")).toInt();
+        if (code != host_deviceNode && code != host_get_signal_and_group && code != host_IPCInfo)
+            sent << QString::number(code);
+    }
+    QVERIFY2(sent.isEmpty(), qPrintable(sent.join(' ')));
 
     dlg.onOK();
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1517), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1517), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(1517).first();
     QCOMPARE(body.keys().size(), 28);
     QCOMPARE(body.value("fontColor").toDouble(), 4294901760.0);
@@ -273,7 +290,7 @@ void tst_PictureDialogs::newGroupOsdApplied()
         QCOMPARE(image.size(), QSize(1920, 150));
         QCOMPARE(image.pixelColor(960, 75), QColor(Qt::white));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), kStateWaitMs);
 }
 
 void tst_PictureDialogs::applyFailureWarns_data()
@@ -294,7 +311,7 @@ void tst_PictureDialogs::applyFailureWarns()
     QVERIFY(dlg.InitOSDParam(0));
     ModalAnswerer answerer;
     dlg.onOK();
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("应用失败")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("应用失败")), kStateWaitMs);
     QVERIFY(!toastTexts().contains(QStringLiteral("应用成功")));
     QCOMPARE(answerer.messages().size(), 1);
 }
@@ -346,7 +363,7 @@ void tst_PictureDialogs::signalLogo()
         QCOMPARE(m_manager.frameCount(3013), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3013).first().value("signalID").toVariant().toLongLong(), kSignal);
     QVERIFY(waitForPicture(kSignal, e_signal_osd).value("md5Matches").toBool());
     QVERIFY(waitForPicture(kSignal, e_signal_basemap).value("md5Matches").toBool());
@@ -569,7 +586,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop()); // the (empty) list is in
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
     dlg.uploadFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, kStateWaitMs);
     const QString md5 = QString::fromStdString(genMD5(bytes));
     const QJsonObject query = m_manager.bodies(1528).first();
     QCOMPARE(query.value("fileName").toString(), QStringLiteral("a.b"));
@@ -590,7 +607,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
 
     QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
     QVERIFY(m_manager.sendFrame(11527, QJsonObject{{"res", 0}}));
-    QVERIFY(handled.wait(3000));
+    QVERIFY(handled.wait(kStateWaitMs));
     QCOMPARE(handled.first().first().toBool(), true);
     QCOMPARE(dlg.tiles().size(), size_t(1));
     QCOMPARE(dlg.tiles().front()->getName(), std::string("a.b"));
@@ -614,22 +631,33 @@ void tst_PictureDialogs::guiStaysLiveThroughLargeUpload()
     QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
 
+    // Between two ticks the GUI thread spends little CPU (reading, hashing
+    // and cutting 20 MiB there would take hundreds of milliseconds of it),
+    // and it never stays away long; a busy machine may leave it unscheduled
+    // for a while, which costs no CPU, so the wall-clock bound is far above
+    // the normal 10 ms.
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 widestGapMs = 0;
+    qint64 lastCpuUs = threadCpuUs();
+    qint64 widestCpuGapUs = 0;
     QTimer tick;
     tick.setInterval(10);
     connect(&tick, &QTimer::timeout, this, [&] {
         widestGapMs = qMax(widestGapMs, clock.elapsed() - last);
         last = clock.elapsed();
+        const qint64 cpuUs = threadCpuUs();
+        widestCpuGapUs = qMax(widestCpuGapUs, cpuUs - lastCpuUs);
+        lastCpuUs = cpuUs;
     });
     clock.start();
     tick.start();
     dlg.uploadFile(path);
-    QVERIFY(sent.waitFor(1, 20000));
+    QVERIFY(sent.waitFor(1));
     tick.stop();
     QCOMPARE(m_manager.frameCount(1527), 1);
-    QVERIFY2(widestGapMs <= 100, qPrintable(QString::number(widestGapMs)));
+    QVERIFY2(widestCpuGapUs <= 100 * 1000, qPrintable(QString::number(widestCpuGapUs)));
+    QVERIFY2(widestGapMs <= 2000, qPrintable(QString::number(widestGapMs)));
 }
 
 // Ten tiles are the most: the tip comes before any file dialog.

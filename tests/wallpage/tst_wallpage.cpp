@@ -26,6 +26,7 @@
 #include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "toastprobe.h"
 #include "ui/cautofittextbutton.h"
@@ -126,7 +127,7 @@ private:
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
-        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, 3000);
+        (void)QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, kStateWaitMs);
         return bodies;
     }
     CScrnCtrlWidget* page() const { return m_main->findChild<CScrnCtrlWidget*>(); }
@@ -195,18 +196,26 @@ bool tst_WallPage::enter()
 {
     if (!m_manager.clearFrames())
         return false;
-    QSignalSpy refreshed(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch);
+    // Entering reads the group twice. Each description shown rebuilds the
+    // canvas CScrnMainWidget::kCanvasDelayMs later, and a rebuild drops the
+    // window selection, so the test goes on only after the rebuild of the
+    // last description: a timer of the same delay armed when the page
+    // announces the description runs after that rebuild.
+    int shown = 0;
+    int rebuilt = 0;
+    QObject marks;
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, [&shown, &rebuilt, &marks] {
+        const int number = ++shown;
+        QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
+    });
     m_main->kvmClient()->UpdateWidget();
-    // Entering reads the group twice; the second description rebuilds the
-    // canvas again, so the test goes on only after both.
-    const bool twice = refreshed.wait(3000) && (refreshed.count() >= 2 || refreshed.wait(3000));
-    return twice && QTest::qWaitFor(
-        [this] {
+    return QTest::qWaitFor(
+        [&] {
             const qint64 scrnID = data()->getCurScrnID();
-            return scrnID > 0 && !data()->getScrnWnd(scrnID).isEmpty()
+            return shown >= 2 && rebuilt == shown && scrnID > 0 && !data()->getScrnWnd(scrnID).isEmpty()
                    && canvas()->wndItems().size() == data()->getScrnWnd(scrnID).size();
         },
-        5000);
+        kStateWaitMs);
 }
 
 void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
@@ -245,7 +254,7 @@ void tst_WallPage::noGroupShowsTheEmptyPage()
     m_main->kvmClient()->UpdateWidget();
     QTRY_VERIFY(m_manager.frameCount(1554) >= 1);
     QTest::qWait(300); // the list's notice comes queued
-    QVERIFY(page()->isEmptyPageShown());
+    QTRY_VERIFY(page()->isEmptyPageShown());
     QCOMPARE(m_manager.frameCount(1502), 0);
 }
 
@@ -480,7 +489,7 @@ void tst_WallPage::mainRoad()
     QTRY_VERIFY(tip->isVisible());
     QCOMPARE(tip->text(), QStringLiteral("正在轮巡: rounds"));
     // The loop's preset "morning" (one window) arrives pushed and is drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
     dropSignal(kSignalB, QPoint(20, 20));
     QTest::qWait(200);

@@ -12,6 +12,7 @@
 #include "dialog/scrn/cscrntoolwidget.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/csignallistwidget.h"
+#include "statewait.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cresearchedit.h"
 #include "ui/clineedit.h"
@@ -190,7 +191,7 @@ void tst_WallPanels::floatHidesAfterLeaving()
     QVERIFY(zoom->isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(zoom, &leave);
-    QTRY_VERIFY_WITH_TIMEOUT(!zoom->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!zoom->isVisible(), kStateWaitMs);
 }
 
 void tst_WallPanels::ctrlWheelZooms_data()

@@ -27,7 +27,6 @@
 namespace {
 constexpr int kRulerPx = 18;
 constexpr int kFitMarginPx = 20;
-constexpr int kCanvasDelayMs = 20;
 constexpr int kTipMarginPx = 8;
 constexpr int kFloatMarginRightPx = 12;
 constexpr int kFloatTopPx = 30;

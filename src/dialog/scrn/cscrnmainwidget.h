@@ -25,6 +25,10 @@ class CScrnMainWidget : public QFrame
 {
     Q_OBJECT
 public:
+    // A shown screen group is drawn on the canvas this long later; the
+    // rebuild drops the window selection.
+    static constexpr int kCanvasDelayMs = 20;
+
     CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
     ~CScrnMainWidget() override;
 

@@ -219,7 +219,8 @@ void tst_ScrnWidgetJob::syncOnRequest()
     CScrnDataGetJob getter;
     QVERIFY(getter.getScrnBasicList(false));
     QVERIFY(!getter.getScrnBasicList(true));
-    QVERIFY(m_manager.clearReply(1504));
+    // Answered with a readable (empty) loop list, the waiter hears success.
+    QVERIFY(m_manager.setReplyBody(1504, QJsonObject{{"res", 0}, {"data", QJsonArray{}}}));
     QVERIFY(job.getScrnLoopList(kScrn, true));
 }
 

@@ -113,6 +113,8 @@ private slots:
 
     void enteringReadsTheGroupTwice();
     void noGroupShowsTheEmptyPage();
+    void unreadableListKeepsTheLastGoodOne_data();
+    void unreadableListKeepsTheLastGoodOne();
     void windowPushes_data();
     void windowPushes();
     void foldButtonHidesTheStrip();
@@ -256,6 +258,35 @@ void tst_WallPage::noGroupShowsTheEmptyPage()
     QTest::qWait(300); // the list's notice comes queued
     QTRY_VERIFY(page()->isEmptyPageShown());
     QCOMPARE(m_manager.frameCount(1502), 0);
+}
+
+// A screen-group list the client cannot read is not "no screen group": the
+// page keeps the groups it shows and goes on reading the current one.
+void tst_WallPage::unreadableListKeepsTheLastGoodOne_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::newRow("data missing") << QJsonObject{{"res", 0}};
+    QTest::newRow("data null") << QJsonObject{{"res", 0}, {"data", QJsonValue::Null}};
+    QTest::newRow("data an object") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", kNorth}}}};
+    QTest::newRow("entries with wrong keys")
+        << QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject{{"id", kNorth}, {"name", "north"}}}}};
+    QTest::newRow("entries that are no objects") << QJsonObject{{"res", 0}, {"data", QJsonArray{1, "north"}}};
+}
+
+void tst_WallPage::unreadableListKeepsTheLastGoodOne()
+{
+    QFETCH(QJsonObject, reply);
+    QVERIFY(enter());
+    QCOMPARE(data()->getScrnCount(), 2);
+    QVERIFY(m_manager.setReplyBody(1554, reply));
+    QVERIFY(m_manager.clearFrames());
+    m_main->kvmClient()->UpdateWidget(); // waits for the list
+    // Entering reads the current group again only while the page has one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, 60000);
+    QCOMPARE(m_manager.frameCount(1554), 1);
+    QVERIFY(!page()->isEmptyPageShown());
+    QCOMPARE(data()->getScrnCount(), 2);
+    QCOMPARE(data()->getCurScrnID(), kNorth);
 }
 
 void tst_WallPage::windowPushes_data()

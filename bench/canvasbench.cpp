@@ -12,7 +12,9 @@
 //   canvasbench URL SECONDS [FPS]     (FPS of the served clip, default 30)
 //
 // KORVANE_DRAWING=gl|painter forces a drawing road (default: chosen from
-// the renderer as the client does).
+// the renderer as the client does). CANVAS_REFERENCE=after runs the ffmpeg
+// reference after the canvas instead of beside it, for a stream server that
+// cannot carry both at once (then "the same window of time" does not hold).
 
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
@@ -264,7 +266,9 @@ int main(int argc, char** argv)
         ids.push_back(1000 + i);
     FrameCounter canvasFrames;
     DecodeOnly reference;
-    reference.start(url, kWindows, seconds);
+    const bool referenceAfter = qEnvironmentVariable("CANVAS_REFERENCE") == QLatin1String("after");
+    if (!referenceAfter)
+        reference.start(url, kWindows, seconds);
     canvasFrames.start(ids);
     const double cpuBefore = cpuSeconds(RUSAGE_SELF);
     app.startMeasuring(seconds);
@@ -274,7 +278,14 @@ int main(int argc, char** argv)
     const qint64 previewFrames = canvasFrames.stop();
     double decodeCpu = 0;
     qint64 decodeFrames = 0;
-    reference.finish(30000, &decodeCpu, &decodeFrames);
+    if (referenceAfter) {
+        CRenderThread::getInstance()->closeRender();
+        canvas.deleteAllScrnWnd();
+        CFrame::getInstance()->closeAll(5000);
+        reference.start(url, kWindows, seconds);
+        std::printf("reference: ffmpeg after the canvas, not beside it\n");
+    }
+    reference.finish(seconds * 1000 + 30000, &decodeCpu, &decodeFrames);
 
     std::vector<qint64> busy = app.busyNs();
     double sumMs = 0;

@@ -15,6 +15,7 @@
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
 #include "dialog/capprestart.h"
+#include "dialog/cdrawroad.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
@@ -121,6 +122,10 @@ int main(int argc, char* argv[])
     setLogName("/basic_log.txt");
     startLogger();
     installQtMessageRouting();
+
+    // How previews are drawn, from the GL renderer (logged): QPainter where
+    // OpenGL is software, OpenGL surfaces where it is hardware.
+    CDrawRoad::initialise();
 
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.

@@ -1,5 +1,7 @@
-// The GL widget base and the render tick, on a private Xvfb with Mesa.
+// The GL widget base and the render tick, on a private Xvfb with Mesa; the
+// drawing road and the painter road's widgets.
 
+#include "dialog/cdrawroad.h"
 #include "dialog/cglwidgetbase.h"
 #include "player/crenderthread.h"
 #include "statewait.h"
@@ -7,6 +9,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QtTest>
 
@@ -34,6 +37,23 @@ protected:
             ++uploads;
         textureId = m_pTexture ? m_pTexture->textureId() : 0;
         drawPicture();
+    }
+};
+
+// The same on the painter road: the picture scaled over the widget.
+class PaintedPictureWidget : public CGLWidgetBase
+{
+public:
+    using CGLWidgetBase::CGLWidgetBase;
+
+    QImage picture;
+    int paints = 0;
+
+protected:
+    void paintPicture(QPainter& painter) override
+    {
+        ++paints;
+        painter.drawImage(rect(), picture);
     }
 };
 
@@ -68,6 +88,9 @@ private slots:
     void uploadsOnlyNewPictures();
     void tickRepaintsRegisteredWidgets();
     void tickStartsAndStops();
+    void roadFromRenderer_data();
+    void roadFromRenderer();
+    void painterRoadHasNoOpenGL();
 };
 
 void tst_glwidget::drawsPictureUprightWithColoursInPlace_data()
@@ -173,6 +196,57 @@ void tst_glwidget::tickStartsAndStops()
     tick->closeRender();
 }
 
+void tst_glwidget::roadFromRenderer_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QString>("override");
+    QTest::addColumn<int>("road");
+    const int painter = CDrawRoad::Painter;
+    const int gl = CDrawRoad::GL;
+    QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << "" << painter;
+    QTest::newRow("softpipe") << "softpipe" << "" << painter;
+    QTest::newRow("swrast") << "Mesa DRI swrast" << "" << painter;
+    QTest::newRow("windows software") << "GDI Generic" << "" << painter;
+    QTest::newRow("no OpenGL") << "" << "" << painter;
+    QTest::newRow("intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << "" << gl;
+    QTest::newRow("radeon") << "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)" << "" << gl;
+    QTest::newRow("forced painter") << "NVIDIA GeForce GTX 1060/PCIe/SSE2" << "painter" << painter;
+    QTest::newRow("forced gl") << "llvmpipe (LLVM 15.0.6, 256 bits)" << "GL" << gl;
+    QTest::newRow("unknown override ignored") << "llvmpipe" << "vulkan" << painter;
+}
+
+void tst_glwidget::roadFromRenderer()
+{
+    QFETCH(QString, renderer);
+    QFETCH(QString, override);
+    QFETCH(int, road);
+    QCOMPARE(int(CDrawRoad::choose(renderer, override)), road);
+}
+
+// On the painter road the widget creates no OpenGL surface (one would make
+// the whole window compose through OpenGL) and shows its picture upright.
+void tst_glwidget::painterRoadHasNoOpenGL()
+{
+    CDrawRoad::setCurrent(CDrawRoad::Painter);
+    PaintedPictureWidget widget;
+    CDrawRoad::setCurrent(CDrawRoad::GL);
+    QVERIFY(!widget.drawsWithGL());
+    widget.resize(200, 100);
+    widget.picture = quadrants(QSize(64, 32), QImage::Format_RGB32);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.paints > 0);
+    QVERIFY(widget.findChildren<QOpenGLWidget*>().isEmpty());
+    QVERIFY(!widget.context());
+
+    const QImage frame = widget.grabFramebuffer();
+    QCOMPARE(frame.size(), QSize(200, 100));
+    QVERIFY2(near(frame.pixel(50, 25), qRgb(255, 0, 0)), "top left is red");
+    QVERIFY2(near(frame.pixel(150, 25), qRgb(0, 255, 0)), "top right is green");
+    QVERIFY2(near(frame.pixel(50, 75), qRgb(0, 0, 255)), "bottom left is blue");
+    QVERIFY2(near(frame.pixel(150, 75), qRgb(255, 255, 255)), "bottom right is white");
+}
+
 int main(int argc, char** argv)
 {
     XvfbDisplay display;
@@ -181,6 +255,8 @@ int main(int argc, char** argv)
         return 1;
     }
     QApplication app(argc, argv);
+    // The base's OpenGL road is tested here whatever the renderer.
+    CDrawRoad::setCurrent(CDrawRoad::GL);
     tst_glwidget test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -16,6 +16,7 @@
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "dialog/signalList/csignalclipdlg.h"
+#include "dialog/signalList/cosdrenderwidget.h"
 #include "fakemanagerprocess.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
@@ -123,6 +124,9 @@ private slots:
     void volumeSliderPlacement();
     void itemShowsLiveRedFrame();
     void tickRepaintsOnlyChangedItems();
+    void bannerStepsAtItsOwnRate_data();
+    void bannerStepsAtItsOwnRate();
+    void idleBannerLeavesPreviewsAlone();
 
 private:
     bool showWall(qint64 scrnID);
@@ -723,6 +727,86 @@ void tst_WallCanvas::tickRepaintsOnlyChangedItems()
     data()->setScrnWndLock(kGuideWall, 1102, true);
     QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+// The banner steps only as often as it moves by a screen pixel, never more
+// often than the render period.
+void tst_WallCanvas::bannerStepsAtItsOwnRate_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("fast") << 12 << 0.4 << 1;
+    QTest::newRow("exactly one pixel") << 4 << 0.25 << 1;
+    QTest::newRow("slow") << 2 << 0.4 << 2;
+    QTest::newRow("very slow is capped") << 1 << 0.01 << 8;
+    QTest::newRow("still") << 0 << 0.4 << 0;
+    QTest::newRow("no size") << 12 << 0.0 << 0;
+}
+
+void tst_WallCanvas::bannerStepsAtItsOwnRate()
+{
+    QFETCH(int, step);
+    QFETCH(double, scale);
+    QFETCH(int, frames);
+    QCOMPARE(COSDRenderWidget::framesPerMove(step, scale), frames);
+}
+
+// A scrolling banner on an idle wall (the render tick running, no new
+// frames): the banner repaints on its own timer and only its own rectangle,
+// the window items outside it are not repainted, and a still banner does not
+// repaint at all.
+void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
+{
+    QVERIFY(CRenderThread::getInstance()->isRunning()); // the main window's
+    QVERIFY(showWall(kGuideWall));
+    sOSDParam osd;
+    osd.osdID = 801;
+    osd.scrnID = kGuideWall;
+    osd.content = "banner";
+    osd.bAnimate = true;
+    osd.speed = 5;
+    osd.x = 0;
+    osd.y = 0;
+    osd.w = 3840;
+    osd.h = 160;
+    data()->setScrnOSD(osd);
+    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 801, true});
+    // Windows below the banner (which covers the top 40 canvas pixels).
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 400, 1920, 680));
+    canvas()->refreshScale();
+    canvas()->updateCurOSD();
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QCOMPARE(banner->geometry(), QRect(0, 0, 960, 40));
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+
+    PaintCounter bannerPaints;
+    banner->installEventFilter(&bannerPaints);
+    std::vector<std::unique_ptr<PaintCounter>> itemPaints;
+    for (CScrnWndWidget* item : canvas()->wndItems()) {
+        itemPaints.push_back(std::make_unique<PaintCounter>());
+        item->installEventFilter(itemPaints.back().get());
+    }
+    QTRY_VERIFY(bannerPaints.paints > 0);
+    QTest::qWait(100); // the paints of the new wall pass
+    for (auto& counter : itemPaints)
+        counter->paints = 0;
+    const quint64 moved = banner->movedPos();
+    const int paints = bannerPaints.paints;
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, 10000);
+    QVERIFY(banner->movedPos() > moved);
+    for (auto& counter : itemPaints)
+        QCOMPARE(counter->paints, 0);
+
+    // Still: the timer stops and nothing repaints.
+    banner->setAnimate(false);
+    QTRY_COMPARE(banner->scrollIntervalMs(), 0);
+    QTest::qWait(100);
+    const int stillPaints = bannerPaints.paints;
+    QTest::qWait(10 * CRenderThread::renderInterVal);
+    QCOMPARE(bannerPaints.paints, stillPaints);
 }
 
 int main(int argc, char** argv)

@@ -14,7 +14,7 @@
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"

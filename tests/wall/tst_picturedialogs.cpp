@@ -16,7 +16,7 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/picsendjob.h"

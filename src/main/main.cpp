@@ -14,7 +14,7 @@
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/cdrawroad.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"

@@ -5,8 +5,8 @@
 
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/ctooltips.h"
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/ctooltips.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/clistdelegate.h"
 
 CListView::CListView(bool hasDeleteBtn, QWidget* parent)

@@ -6,8 +6,8 @@
 
 #include "core/dragpayload.h"
 #include "core/itemroles.h"
-#include "dialog/customUI/ctooltips.h"
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/ctooltips.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/citemdelegate.h"
 
 CTreeView::CTreeView(QWidget* parent)

@@ -14,7 +14,7 @@
 #include "dialog/ckvmclient.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/matrixmanage/cinputwidget.h"
 #include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "core/cconfig.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/cpageregistry.h"

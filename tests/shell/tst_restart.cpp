@@ -16,7 +16,7 @@
 
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "statewait.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "ui/cfontsizecombox.h"
 #include "ui/cfontstylecombox.h"
 #include "dialog/signalList/cosdrenderwidget.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/picsendjob.h"

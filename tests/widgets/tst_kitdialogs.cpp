@@ -25,7 +25,7 @@
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
 #include "ui/clineedit.h"

@@ -11,7 +11,7 @@
 #include "core/dragpayload.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "dialog/mainwindow.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorwellarray.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolspinbox.h"

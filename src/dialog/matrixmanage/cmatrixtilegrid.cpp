@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "dialog/mainwindow.h"
 #include "ui/flowlayout.h"
 #include "ui/windowfill.h"
 
@@ -174,7 +173,7 @@ void CMatrixTileGrid::connectMainWindow()
     // The shell's main window reports the end of an interactive resize.
     const auto topLevels = QApplication::topLevelWidgets();
     for (QWidget* widget : topLevels) {
-        if (qobject_cast<MainWindow*>(widget) != nullptr
+        if (widget->inherits("MainWindow")
             && widget->metaObject()->indexOfSignal("sigWindowChanged()") >= 0) {
             connect(widget, SIGNAL(sigWindowChanged()), this, SLOT(onMainWindowResized()));
         }

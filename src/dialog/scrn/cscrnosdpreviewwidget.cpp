@@ -7,7 +7,7 @@
 #include "core/csignalsource.h"
 #include "core/osdpicgen.h"
 #include "dialog/signalList/cosdrenderwidget.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
 #include "ui/windowfill.h"

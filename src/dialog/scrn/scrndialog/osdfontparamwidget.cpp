@@ -1,7 +1,7 @@
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
 
 #include "cprotocoldata.h"
-#include "dialog/scrn/scrndialog/textedit.h"
+#include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
 #include "ui/cfontcolorbutton.h"
 #include "ui/cfontsizecombox.h"

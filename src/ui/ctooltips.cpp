@@ -1,4 +1,4 @@
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 
 #include "player/cframe.h"
 #include "ui/svgicon.h"

@@ -16,7 +16,8 @@
 #
 # rss_mb/hwm_mb: VmRSS and VmHWM of /proc/PID/status; link: the client's TCP
 # link to the manager is established ("up") or not ("DOWN": the figures of
-# that minute do not count). The last line sums up start, end and peak.
+# that minute do not count). The last line sums up start (minute 1, once the
+# main window has loaded the installation), end and peak.
 #
 # Environment:
 #   PUSH_EVERY_MS   push interval (0: no pushes)
@@ -163,7 +164,9 @@ for minute in $(seq 0 "$minutes"); do
     threads=$(status_kb Threads)
     printf '%6d %8s %8s %8d %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
         "$threads" "$(link_state)"
-    [ -n "$first_rss" ] || first_rss=$rss
+    # Minute 0 is taken just after the login, before the main window has
+    # loaded the installation: the run's start is minute 1.
+    [ "$minute" -le 1 ] && first_rss=$rss
     [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
     [ -z "$min_threads" ] || [ "$threads" -lt "$min_threads" ] && min_threads=$threads
     [ "$threads" -gt "$max_threads" ] && max_threads=$threads

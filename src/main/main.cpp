@@ -21,6 +21,7 @@
 #include "globaldef.h"
 #include "idgen/idgenerator.h"
 #include "logger/clogger.h"
+#include "logger/cstartuptrace.h"
 #include "sender/csender.h"
 
 namespace {
@@ -52,6 +53,7 @@ int reportAlreadyRunning(CConfig* config)
 
 int main(int argc, char* argv[])
 {
+    CStartupTrace::start();
     // 1. Attributes that must precede the application object.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -59,6 +61,7 @@ int main(int argc, char* argv[])
 
     // 2. The application.
     QApplication app(argc, argv);
+    CStartupTrace::mark("application created");
     CConfig* config = CConfig::getInstance();
     QApplication::setApplicationName(config->GetApplicationName());
     CPageRegistry::setExtendedSettings(
@@ -70,6 +73,8 @@ int main(int argc, char* argv[])
         return reportAlreadyRunning(config);
     }
     config->SaveTipDlgOpenFlag(false); // clears a flag left by a copy that ended with its box open
+
+    CStartupTrace::mark("single-instance guard held");
 
     // 4. The links to the manager never go through a system proxy.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -84,9 +89,13 @@ int main(int argc, char* argv[])
         styleSheet.close();
     }
 
+    CStartupTrace::mark("style sheet applied");
+
     // 7. Configuration and the reading table.
     config->loadConfig();
+    CStartupTrace::mark("configuration loaded");
     config->LoadPinyinTable();
+    CStartupTrace::mark("pinyin table loaded");
 
     // 8. Application font.
     QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
@@ -102,6 +111,8 @@ int main(int argc, char* argv[])
         config->SetLanguageType(CConfig::languageForLocale(QLocale::system()));
     }
 
+    CStartupTrace::mark("font and language set");
+
     // 10. Display scale.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         g_dpi = static_cast<float>(screen->logicalDotsPerInch() / 96.0);
@@ -113,6 +124,7 @@ int main(int argc, char* argv[])
     options.WorkerId = 1;
     options.SeqBitLength = 6;
     SetIdGenerator(options);
+    CStartupTrace::mark("id generator set up");
 
     // 12. Log: console and file basic_log.txt in the configuration folder.
     setLogType(3);
@@ -121,16 +133,21 @@ int main(int argc, char* argv[])
     setLogName("/basic_log.txt");
     startLogger();
     installQtMessageRouting();
+    CStartupTrace::mark("log started");
 
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.
     CSender::getInstance();
+    CStartupTrace::mark("sender created");
 
     // 13. Login.
     CLoginDlg loginDlg;
     loginDlg.setFixedSize(574, 390);
+    CStartupTrace::mark("login dialog built");
     loginDlg.InitData();
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
+    CStartupTrace::mark("login dialog filled");
+    CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
     if (loginDlg.exec() == 0) {
         QCoreApplication::exit(0);
         CSender::shutdown(); // releases the guard, among the rest
@@ -138,13 +155,17 @@ int main(int argc, char* argv[])
     }
 
     // 14. Main window, centred on the primary screen's full area.
+    CStartupTrace::mark("login accepted");
     MainWindow mainWindow(nullptr);
+    CStartupTrace::mark("main window built");
+    CStartupTrace::markAfterFirstPaint(&mainWindow, "main window painted");
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         mainWindow.move((area.width() - mainWindow.width()) / 2, (area.height() - mainWindow.height()) / 2);
     }
     mainWindow.showInitWidget();
     mainWindow.show();
+    CStartupTrace::mark("main window shown");
     CAppRestart::arm(); // log-out and link loss may restart the client from now on
 
     // 15. Save at quit and on every change of the activation state.

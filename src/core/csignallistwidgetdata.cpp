@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QSet>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -476,8 +477,23 @@ void CSignalListWidgetData::UpdateTreeMode()
     for (const sSignalInfo& old : m_vSignal)
         changes += findSignal(old, newSignalById) == 0;
     for (const sSignalGroupInfo& old : m_vGroup) {
-        if (findGroup(old, newGroupById) != 1)
+        switch (findGroup(old, newGroupById)) {
+        case 0:
             changes += 1 + int(old.vSignalID.size());
+            break;
+        case 2:
+            ++changes;
+            break;
+        case 3: {
+            const std::vector<qint64>& now = newGroupById.value(old.groupID)->vSignalID;
+            const QSet<qint64> oldMembers(old.vSignalID.begin(), old.vSignalID.end());
+            const QSet<qint64> newMembers(now.begin(), now.end());
+            changes += int((oldMembers - newMembers).size() + (newMembers - oldMembers).size());
+            break;
+        }
+        default:
+            break;
+        }
     }
     for (const sSignalInfo& signal : newSignals)
         changes += findSignal(signal, oldSignalById) != 1;

@@ -43,9 +43,9 @@ void CTreeViewState::saveRows(const QTreeView* view, const QModelIndex& parent, 
     const QAbstractItemModel* model = view->model();
     for (int r = 0, rows = model->rowCount(parent); r < rows; ++r) {
         const QModelIndex index = model->index(r, 0, parent);
-        if (!model->hasChildren(index))
-            continue;
         path.append(index.data(m_idRole).toLongLong());
+        // Rows without children count too: a clip added under one shows
+        // only when it is open.
         if (view->isExpanded(index))
             m_expanded.insert(path);
         saveRows(view, index, path);
@@ -75,11 +75,9 @@ void CTreeViewState::restoreRows(QTreeView* view, const QModelIndex& parent, Pat
             view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         if (m_selected.contains(path))
             view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (model->hasChildren(index)) {
-            if (m_expanded.contains(path))
-                view->expand(index);
-            restoreRows(view, index, path);
-        }
+        if (m_expanded.contains(path))
+            view->expand(index);
+        restoreRows(view, index, path);
         path.removeLast();
     }
 }

@@ -203,12 +203,14 @@ bool CSignalListWidgetData::GetSignalInfo(qint64 signalID, sSignalInfo& signal,
 
 void CSignalListWidgetData::UpdateSignalData()
 {
-    m_vGroup = storeGroups();
-    m_vSignal.clear();
-    for (const sSignalInfo& signal : storeSignals()) {
-        if (!isHidden(signal))
-            m_vSignal.push_back(signal);
-    }
+    rememberShown(storeSignals(), storeGroups());
+}
+
+void CSignalListWidgetData::rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups)
+{
+    m_vGroup = std::move(groups);
+    signalList.erase(std::remove_if(signalList.begin(), signalList.end(), isHidden), signalList.end());
+    m_vSignal = std::move(signalList);
 }
 
 // ---- The id -> rows index ------------------------------------------------
@@ -289,16 +291,23 @@ void CSignalListWidgetData::moveToFreshModel()
     reindexModel();
 }
 
+void CSignalListWidgetData::releaseReplacedModel()
+{
+    m_pReplacedModel.reset();
+}
+
 // ---- Building and following the tree ------------------------------------
 
 void CSignalListWidgetData::InitTreeMode()
 {
-    UpdateSignalData();
+    // One copy of the store serves the tree and the record of what it
+    // shows, so the next update compares against exactly what was built.
+    const std::vector<sSignalGroupInfo> groups = storeGroups();
+    const std::vector<sSignalInfo> signalList = storeSignals();
+    rememberShown(signalList, groups);
     m_pModel->clear();
     m_rowsById.clear();
     m_rowsIndexed = true;
-    const std::vector<sSignalGroupInfo> groups = storeGroups();
-    const std::vector<sSignalInfo> signalList = storeSignals();
     const SignalLookup lookup(signalList);
     appendRow(nullptr, newFolderItem(QCoreApplication::translate("CSignalListWidgetData", "所有信号源"), 0, true));
     for (const sSignalInfo& signal : signalList)
@@ -552,7 +561,10 @@ void CSignalListWidgetData::UpdateTreeMode()
         if (findGroup(group, oldGroupById) == 0)
             addGroupItem(group.groupID, newGroups, newSignals, lookup);
     }
-    UpdateSignalData();
+    // What the tree now shows. Reading the store again here would record a
+    // refill made meanwhile on the socket thread as shown, and the tree
+    // would never get it.
+    rememberShown(newSignals, newGroups);
 }
 
 bool CSignalListWidgetData::updateSrcCompleterMode(const QString& text)

@@ -40,7 +40,7 @@ public:
     // releaseReplacedModel() or the next replacement, so that a view can
     // read its state from it before it moves to the new one.
     CSignalListMode* getModel() const { return m_pModel.get(); }
-    void releaseReplacedModel() { m_pReplacedModel.reset(); }
+    void releaseReplacedModel();
 
     // Full rebuild of the tree from the stores.
     void InitTreeMode();
@@ -94,6 +94,8 @@ private:
     int firstTopRowOf(qint64 id) const;
     // Moves the tree to a copy in a new model (see the opening comment).
     void moveToFreshModel();
+    // m_vSignal (visible signals only) and m_vGroup from these copies.
+    void rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups);
 
     QStandardItem* newFolderItem(const QString& text, qint64 id, bool withKind) const;
     QStandardItem* newSignalItem(const sSignalInfo& signal, bool clip) const;

@@ -1,7 +1,7 @@
 #pragma once
 // Debug-level trace of the start-up and the login: each step is logged with
-// the milliseconds since the process entered main and since the step
-// before, so a slow start can be read from the log. Steps marked before the
+// the milliseconds since the process started (loading included) and since
+// the step before, so a slow start can be read from the log. Steps marked before the
 // log runs are kept and written as soon as it does (the logger drops what
 // comes before it is started).
 //

@@ -11,6 +11,8 @@
 #include <QNetworkProxy>
 #include <QScreen>
 
+#include <thread>
+
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
@@ -94,8 +96,10 @@ int main(int argc, char* argv[])
     // 7. Configuration and the reading table.
     config->loadConfig();
     CStartupTrace::mark("configuration loaded");
-    config->LoadPinyinTable();
-    CStartupTrace::mark("pinyin table loaded");
+    // The reading table only serves name sorting, first needed after the
+    // login: it is read beside the login dialog instead of before it (a
+    // sort that comes first waits for it). Joined before main leaves.
+    std::thread pinyinReader([config] { config->LoadPinyinTable(); });
 
     // 8. Application font.
     QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
@@ -118,13 +122,20 @@ int main(int argc, char* argv[])
         g_dpi = static_cast<float>(screen->logicalDotsPerInch() / 96.0);
     }
 
-    // 11. Id generator (method 1 pauses one second here).
+    // 11. Id generator. With method 1 the set-up pauses one second; ids are
+    // made only from the main window on, so the pause runs beside the login
+    // dialog (an id asked for meanwhile waits for the set-up). Joined when
+    // the dialog has closed.
     IdGeneratorOptions options = BuildIdGenOptions(1);
     options.Method = 1;
     options.WorkerId = 1;
     options.SeqBitLength = 6;
-    SetIdGenerator(options);
-    CStartupTrace::mark("id generator set up");
+    std::thread idSetUp([options] { SetIdGenerator(options); });
+    auto joinStartUpThreads = [&pinyinReader, &idSetUp] {
+        idSetUp.join();
+        pinyinReader.join();
+        CStartupTrace::mark("id generator and reading table ready");
+    };
 
     // 12. Log: console and file basic_log.txt in the configuration folder.
     setLogType(3);
@@ -148,7 +159,9 @@ int main(int argc, char* argv[])
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
-    if (loginDlg.exec() == 0) {
+    const int loginResult = loginDlg.exec();
+    joinStartUpThreads();
+    if (loginResult == 0) {
         QCoreApplication::exit(0);
         CSender::shutdown(); // releases the guard, among the rest
         return 0;

@@ -556,6 +556,11 @@ QString CConfig::GetCompanyUrl() const
 
 void CConfig::LoadPinyinTable()
 {
+    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
+}
+
+void CConfig::readPinyinTable() const
+{
     _pinyinMap.clear();
     QFile file(kPinyinResource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -581,6 +586,7 @@ void CConfig::LoadPinyinTable()
 
 QString CConfig::GetPinYinFirstLetter(const QString& hanzi) const
 {
+    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
     const auto it = _pinyinMap.constFind(hanzi);
     if (it == _pinyinMap.constEnd() || it->isEmpty() || it->first().isEmpty()) {
         return hanzi; // sorts by its own code, after every letter

@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/csignallistwidgetdata.h"
 #include "core/csignalsource.h"
+#include "core/itemroles.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
@@ -11,6 +12,7 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/csignalpropertydlg.h"
 #include "dialog/signalList/csignalclipdlg.h"
+#include "dialog/signalList/ctreeviewstate.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
@@ -25,6 +27,7 @@
 
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -158,6 +161,17 @@ void CSignalListWidget::updateSignalData()
     const QString text = m_pSrcResearch->text();
     if (text.isEmpty()) {
         m_pSignalData->UpdateTreeMode();
+        if (m_pSignalTreeView->model() != m_pSignalData->getModel()) {
+            // Many rows changed: the tree was brought up to date in a model of
+            // its own, which replaces the shown one at once; the operator keeps
+            // the open rows, the selection and the scroll position.
+            const CTreeViewState state = CTreeViewState::save(m_pSignalTreeView, ItemIdRole);
+            QItemSelectionModel* oldSelection = m_pSignalTreeView->selectionModel();
+            m_pSignalTreeView->setModel(m_pSignalData->getModel());
+            delete oldSelection; // setModel made a new one and leaves the old to us
+            state.restore(m_pSignalTreeView);
+            m_pSignalData->releaseReplacedModel();
+        }
         m_pSignalTreeView->viewport()->update();
     } else {
         srcResearchFinish(text);

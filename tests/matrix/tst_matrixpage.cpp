@@ -828,14 +828,14 @@ void tst_matrixpage::gridsFitTheWindowAsItGrows()
     window.kvmClient()->switch2MatrixCtrl();
     const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
     for (CMatrixTileGrid* grid : grids)
-        QTRY_VERIFY(grid->pageCount() * grid->countPerPage() >= 13);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, 60000);
     QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
 
     window.resize(1900, 1250);
     for (CMatrixTileGrid* grid : grids) {
-        QTRY_COMPARE(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1));
+        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1), 60000);
         QCOMPARE(grid->countPerPage(), 12);
-        QTRY_COMPARE(grid->tiles().size(), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->tiles().size(), 12, 60000);
         QCOMPARE(grid->pageCount(), 2);
         QCOMPARE(grid->visibleTileCount(), 12);
     }

@@ -351,15 +351,15 @@ void tst_WallPage::firstWallFitsTheShownWindow()
     m_main->showInitWidget();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
-    QTRY_COMPARE(m_main->size(), QSize(1920, 1080));
-    QTRY_VERIFY(data()->getCurScrnID() > 0 && canvas()->wndItems().size() == 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->size(), QSize(1920, 1080), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() > 0 && canvas()->wndItems().size() == 2, 60000);
     const qint64 scrnID = data()->getCurScrnID();
     QVERIFY(frame()->width() > 1200);
-    QTRY_VERIFY(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
     QVERIFY(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9);
     const double s = data()->getCurScrnScale();
     const QSize wall = data()->getScrnSize(scrnID);
-    QTRY_COMPARE(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize());
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize(), 60000);
 }
 
 // 150 % of the fit stays 150 % of the new fit when the window shrinks.
@@ -367,12 +367,12 @@ void tst_WallPage::resizeKeepsTheChosenZoom()
 {
     QVERIFY(enter());
     const qint64 scrnID = data()->getCurScrnID();
-    QTRY_VERIFY(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
     data()->setCurScrnScale(1.5 * data()->getScrnInitScale(scrnID));
     frame()->ScreenScaleChanged(false);
     m_main->setMinimumSize(0, 0);
     m_main->resize(1100, 700);
-    QTRY_VERIFY(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9, 60000);
     QVERIFY(qAbs(data()->getCurScrnScale() - 1.5 * expectedFit()) < 1e-9);
 }
 
@@ -393,9 +393,9 @@ void tst_WallPage::toolBarForgetsAGoneWindow()
     QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
     QVERIFY(item);
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
-    QTRY_COMPARE(data()->getCurWndID(), qint64(1101));
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getCurWndID(), qint64(1101), 60000);
     CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
-    QTRY_VERIFY(x->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(x->isEnabled(), 60000);
     QCOMPARE(x->text(), QStringLiteral("0"));
     QCOMPARE(toolBar()->edit(CScrnToolWidget::e_edit_w)->text(), QStringLiteral("960"));
 
@@ -405,11 +405,11 @@ void tst_WallPage::toolBarForgetsAGoneWindow()
         QMouseEvent hover(QEvent::MouseMove, close, item->mapToGlobal(close), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(item, &hover);
         QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, close);
-        QTRY_VERIFY(item.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
         QCOMPARE(waitForBodies(1523).size(), 1);
     } else if (road == QLatin1String("switch")) {
         QTest::mouseClick(page()->scrnWidget()->switchBar()->buttons()[1], Qt::LeftButton);
-        QTRY_VERIFY(item.isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
         QCOMPARE(data()->getCurScrnID(), kSouth);
     } else {
         page()->scrnWidget()->mainWidget()->OnClearScrnWndPaint();

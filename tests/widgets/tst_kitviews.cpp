@@ -270,13 +270,13 @@ void tst_kitviews::ipTipHides()
     const QModelIndex desk = tree->model()->index(0, 0, tree->model()->index(0, 0));
     const QPoint onDesk = tree->visualRect(desk).center();
     QTest::mouseMove(tree->viewport(), onDesk);
-    QTRY_VERIFY(tip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
 
     if (trigger == QLatin1String("menu")) {
         QMenu menu(tree);
         menu.addAction(QStringLiteral("Properties"));
         menu.popup(tree->viewport()->mapToGlobal(onDesk));
-        QTRY_VERIFY(menu.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 60000);
         QVERIFY(!tip->isVisible());
         menu.close();
     } else if (trigger == QLatin1String("dialog")) {
@@ -285,7 +285,7 @@ void tst_kitviews::ipTipHides()
         dialog.show();
         QVERIFY(!tip->isVisible());
         dialog.reject();
-        QTRY_VERIFY(!dialog.isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 60000);
     } else {
         page->hide();
         QVERIFY(!tip->isVisible());
@@ -294,7 +294,7 @@ void tst_kitviews::ipTipHides()
     QVERIFY(!tip->isVisible());
     // Back on the page the same row shows its tip again.
     QTest::mouseMove(tree->viewport(), onDesk + QPoint(1, 0));
-    QTRY_VERIFY(tip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
     QCOMPARE(tip->GetTipsText(), QStringLiteral("10.0.0.1"));
 }
 

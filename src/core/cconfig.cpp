@@ -310,9 +310,11 @@ QString CConfig::getConfigPath() const
 
 void CConfig::InitVersion()
 {
-    QDir installDir(GetInstallPath());
-    installDir.mkpath(QStringLiteral("softversion"));
-    QFile file(installDir.absoluteFilePath(QStringLiteral("softversion/softVersion.txt")));
+    // The version comes from the build; an installation may still give its
+    // own code in softversion/softVersion.txt. Nothing is written here: the
+    // working directory may be a checkout or read-only.
+    _version = GetApplicationName() + QLatin1Char('_') + QStringLiteral(KORVANE_VERSION);
+    QFile file(QDir(GetInstallPath()).absoluteFilePath(QStringLiteral("softversion/softVersion.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return;
     }

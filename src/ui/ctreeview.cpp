@@ -32,6 +32,8 @@ CTreeView::CTreeView(QWidget* parent)
         _ipTips->setAglinType(Qt::AlignCenter);
         _ipTips->setFixedWidth(130);
         _ipTips->hide();
+        // A tip hidden by a menu or dialog shows again on the same row.
+        connect(_ipTips, &CToolTips::autoHidden, this, [this] { _curIndex = QModelIndex(); });
     }
 }
 

@@ -18,12 +18,13 @@ public:
     ~XvfbDisplay() { stop(); }
 
     // Starts Xvfb, points DISPLAY at it and selects Qt's xcb platform.
-    bool start(int timeoutMs = kStateWaitMs)
+    // screen is Xvfb's WxHxDepth of screen 0.
+    bool start(int timeoutMs = kStateWaitMs, const QString& screen = QStringLiteral("1024x768x24"))
     {
         m_process = std::make_unique<QProcess>();
         m_process->start(QStringLiteral("Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                           QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")});
         if (!m_process->waitForStarted(timeoutMs))
             return false;

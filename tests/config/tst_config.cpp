@@ -40,7 +40,7 @@ private slots:
     void flagFile();
     void versionText_data();
     void versionText();
-    void versionMissingFileKeepsName();
+    void versionMissingFileGivesBuildVersion();
     void rootLoginGetsAllRights();
     void loginFieldsAcrossThreads();
     void languageFromLocale_data();
@@ -476,13 +476,16 @@ void tst_config::versionText()
     QCOMPARE(m_config->GetVersionName(), version);
 }
 
-void tst_config::versionMissingFileKeepsName()
+void tst_config::versionMissingFileGivesBuildVersion()
 {
     QDir("softversion").removeRecursively();
-    const QString before = m_config->GetVersionName();
     m_config->InitVersion();
-    QCOMPARE(m_config->GetVersionName(), before);
-    QVERIFY(QFileInfo("softversion").isDir()); // the folder is made for the file
+    // The build's version; the working directory is left as it was.
+    const QString prefix = m_config->GetApplicationName() + "_";
+    const QString version = m_config->GetVersionName();
+    QVERIFY2(version.startsWith(prefix), qPrintable(version));
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(version.mid(prefix.size())).hasMatch(), qPrintable(version));
+    QVERIFY(!QFileInfo::exists("softversion"));
 }
 
 void tst_config::rootLoginGetsAllRights()

@@ -132,7 +132,7 @@ void tst_startup::firstCopyStartsAndLogs()
     QCOMPARE(m_first->state(), QProcess::Running);
     QVERIFY(QFileInfo(configDir()).isDir());
     QVERIFY2(kStartLine.match(logLines().first()).hasMatch(), qPrintable(logLines().first()));
-    QVERIFY(QFileInfo(m_work.path() + "/softversion").isDir());
+    QVERIFY(!QFileInfo::exists(m_work.path() + "/softversion")); // nothing written into the working directory
     QVERIFY(QFile::exists(configDir() + "/flag.json"));
     QCOMPARE(flagOpen(), false);
 }

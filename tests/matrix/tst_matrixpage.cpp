@@ -188,6 +188,7 @@ private slots:
     void syncPushRefetchesOnlyWhileShown();
     void operatorSession();
     void gridsFollowTheMainWindow();
+    void gridsFitTheWindowAsItGrows();
 
 private:
     CMatrixManageWidget* showPage();
@@ -792,6 +793,53 @@ void tst_matrixpage::gridsFollowTheMainWindow()
         follows(grids[g], g == 0 ? 2 : 1);
     }
     QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(smallPerPage[0] + 1));
+}
+
+void tst_matrixpage::gridsFitTheWindowAsItGrows()
+{
+    // The main window grows after its first layout without an interactive
+    // resize (start-up maximising): the grids lay out to the area they have.
+    QJsonObject installation = matrixInstallation(13);
+    QJsonArray inputs;
+    for (int id = 1; id <= 13; ++id) {
+        inputs.append(QJsonObject{{"signalID", id}, {"sourceID", 0},
+                                  {"signalName", QStringLiteral("输入%1").arg(id, 2, 10, QLatin1Char('0'))},
+                                  {"status", 2}, {"streamUrl", ""}});
+    }
+    installation.insert(QStringLiteral("signals"), inputs);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}));
+    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
+        if (slot != e_matrixPage) {
+            CPageRegistry::registerPage(EPageSlot(slot),
+                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+        }
+    }
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
+    KorvaneRights rights;
+    rights.matrixRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+
+    MainWindow window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = window.findChild<CMatrixManageWidget*>();
+    QVERIFY(page);
+    window.kvmClient()->switch2MatrixCtrl();
+    const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
+    for (CMatrixTileGrid* grid : grids)
+        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, 60000);
+    QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
+
+    window.resize(1900, 1250);
+    for (CMatrixTileGrid* grid : grids) {
+        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1), 60000);
+        QCOMPARE(grid->countPerPage(), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->tiles().size(), 12, 60000);
+        QCOMPARE(grid->pageCount(), 2);
+        QCOMPARE(grid->visibleTileCount(), 12);
+    }
+    QCOMPARE(changed.count(), 0); // no interactive resize was needed
 }
 
 int main(int argc, char** argv)

@@ -121,6 +121,10 @@ private slots:
     void switchingWaitsForTheGroup_data();
     void switchingWaitsForTheGroup();
     void guideGridGoesOut();
+    void firstWallFitsTheShownWindow();
+    void resizeKeepsTheChosenZoom();
+    void toolBarForgetsAGoneWindow_data();
+    void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
     void mainRoad();
 
@@ -136,6 +140,9 @@ private:
     CScrnWidgetData* data() const { return page()->scrnData(); }
     CScrnViewWidget* canvas() const { return page()->scrnWidget()->mainWidget()->canvas(); }
     CScrnToolWidget* toolBar() const { return page()->scrnWidget()->toolBar(); }
+    CScrnMainWidget* frame() const { return page()->scrnWidget()->mainWidget(); }
+    // The fit of the current wall for the frame's present size.
+    double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
     void dropSignal(qint64 signalID, const QPoint& pos);
 
@@ -360,6 +367,105 @@ void tst_WallPage::switchingWaitsForTheGroup()
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
 }
 
+double tst_WallPage::expectedFit() const
+{
+    const QSize wall = data()->getScrnSize(data()->getCurScrnID());
+    const float fw = float(frame()->width());
+    const float fh = float(frame()->height());
+    const float fit = fw / fh - float(wall.width()) / float(wall.height()) > 0.00001f ? (fh - 20) / float(wall.height())
+                                                                                     : (fw - 20) / float(wall.width());
+    return double(fit);
+}
+
+// The shell enters the first module while the main window still has its
+// start-up size and grows it afterwards: the first wall fits the window as
+// shown, not as it was built.
+void tst_WallPage::firstWallFitsTheShownWindow()
+{
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_manager.clearFrames());
+    // As the start-up does it: built at its start-up size, the first module
+    // entered, then shown (and maximised on the 1920 x 1080 screen).
+    m_main = std::make_unique<MainWindow>();
+    m_main->showInitWidget();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->size(), QSize(1920, 1080), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() > 0 && canvas()->wndItems().size() == 2, 60000);
+    const qint64 scrnID = data()->getCurScrnID();
+    QVERIFY(frame()->width() > 1200);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    QVERIFY(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9);
+    const double s = data()->getCurScrnScale();
+    const QSize wall = data()->getScrnSize(scrnID);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize(), 60000);
+}
+
+// 150 % of the fit stays 150 % of the new fit when the window shrinks.
+void tst_WallPage::resizeKeepsTheChosenZoom()
+{
+    QVERIFY(enter());
+    const qint64 scrnID = data()->getCurScrnID();
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    data()->setCurScrnScale(1.5 * data()->getScrnInitScale(scrnID));
+    frame()->ScreenScaleChanged(false);
+    m_main->setMinimumSize(0, 0);
+    m_main->resize(1100, 700);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9, 60000);
+    QVERIFY(qAbs(data()->getCurScrnScale() - 1.5 * expectedFit()) < 1e-9);
+}
+
+void tst_WallPage::toolBarForgetsAGoneWindow_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("title close button") << QStringLiteral("close");
+    QTest::newRow("switch of wall") << QStringLiteral("switch");
+    QTest::newRow("clear screen") << QStringLiteral("clear");
+}
+
+// After the current window goes (or another wall comes) the position edits
+// are empty and disabled, the layer buttons too, and nothing more is sent.
+void tst_WallPage::toolBarForgetsAGoneWindow()
+{
+    QFETCH(QString, road);
+    QVERIFY(enter());
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getCurWndID(), qint64(1101), 60000);
+    CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+    QTRY_VERIFY_WITH_TIMEOUT(x->isEnabled(), 60000);
+    QCOMPARE(x->text(), QStringLiteral("0"));
+    QCOMPARE(toolBar()->edit(CScrnToolWidget::e_edit_w)->text(), QStringLiteral("960"));
+
+    if (road == QLatin1String("close")) {
+        const QPoint close = item->zones().closeBtn.center();
+        QTest::mouseMove(item, close);
+        QMouseEvent hover(QEvent::MouseMove, close, item->mapToGlobal(close), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(item, &hover);
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, close);
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
+        QCOMPARE(waitForBodies(1523).size(), 1);
+    } else if (road == QLatin1String("switch")) {
+        QTest::mouseClick(page()->scrnWidget()->switchBar()->buttons()[1], Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
+        QCOMPARE(data()->getCurScrnID(), kSouth);
+    } else {
+        page()->scrnWidget()->mainWidget()->OnClearScrnWndPaint();
+        QVERIFY(canvas()->wndItems().isEmpty());
+    }
+    QCOMPARE(data()->getCurWndID(), qint64(0));
+    for (int which = 0; which < CScrnToolWidget::e_edit_count; ++which) {
+        CLineEdit* edit = toolBar()->edit(CScrnToolWidget::eEditCtrl(which));
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->text()));
+        QVERIFY(!edit->isEnabled());
+    }
+    for (auto button : {CScrnToolWidget::e_set_wh_ratio, CScrnToolWidget::e_move_up, CScrnToolWidget::e_move_down,
+                        CScrnToolWidget::e_move_top, CScrnToolWidget::e_move_bottom})
+        QVERIFY(!toolBar()->toolButton(button)->isEnabled());
+}
+
 // 3 rows x 5 columns from the guide dialog on the 1920 x 1080 wall: one
 // 1530 with the horizontal lines first.
 void tst_WallPage::guideGridGoesOut()
@@ -539,7 +645,7 @@ void tst_WallPage::mainRoad()
 int main(int argc, char** argv)
 {
     XvfbDisplay display;
-    if (!display.start()) {
+    if (!display.start(15000, QStringLiteral("1920x1080x24"))) {
         std::fprintf(stderr, "cannot start Xvfb\n");
         return 1;
     }

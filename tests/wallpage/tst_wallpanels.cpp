@@ -102,6 +102,7 @@ private slots:
     void checkedButtonSendsNothing();
 
     void searchIsCaseSensitive();
+    void searchWithoutMatchSaysSo();
     void signalMenus_data();
     void signalMenus();
 
@@ -506,6 +507,23 @@ void tst_WallPanels::searchIsCaseSensitive()
     panel.signalSearch()->clear();
     QVERIFY(panel.signalTree()->model()->rowCount() >= 1);
     QCOMPARE(panel.signalTree()->model()->index(0, 0).data(Qt::UserRole + 1).toLongLong(), qint64(0));
+}
+
+// A search that finds nothing shows the hint; a match or an empty field hides it.
+void tst_WallPanels::searchWithoutMatchSaysSo()
+{
+    CSignalSource::getInstance()->refill({signal(301, "Cam1")}, {});
+    CSignalListWidget panel(m_data.get());
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
+    panel.signalSearch()->setText(QStringLiteral("zebra"));
+    QCOMPARE(panel.signalTree()->model()->rowCount(), 0);
+    QVERIFY(!panel.signalNoMatchHint()->isHidden());
+    QVERIFY(!panel.signalNoMatchHint()->text().isEmpty());
+    panel.signalSearch()->setText(QStringLiteral("Cam"));
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
+    panel.signalSearch()->setText(QStringLiteral("zebra"));
+    panel.signalSearch()->clear();
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
 }
 
 void tst_WallPanels::signalMenus_data()

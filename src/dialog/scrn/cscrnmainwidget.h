@@ -43,6 +43,9 @@ public:
     void wndLockChanged();
     void updateSpliteline();
     double ResetScale(int64_t scrnID);
+    // Fits the current wall to the frame's present size again; a zoom step
+    // the operator chose stays the same share of the new fit.
+    void refitCurrentWall();
     void UpdateScaleWidgetScale();
     void clearScaleState();
 

@@ -31,6 +31,7 @@
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -74,8 +75,8 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
     m_pStackWidget->setStyleSheet(QStringLiteral(
         " StackedWidget#tabBottomBorder{  border-bottom: 0px solid rgb(54, 58, 64); background-color: rgb(54, 58, 64);}"));
     m_pStackWidget->setContentsMargins(5, 0, 5, 5);
-    m_pSignalWidget = buildPage(m_pSrcResearch, m_pSignalTreeView);
-    m_pIpcWidget = buildPage(m_pIpcResearch, m_pIPCTreeView);
+    m_pSignalWidget = buildPage(m_pSrcResearch, m_pSignalTreeView, m_pSrcNoMatch);
+    m_pIpcWidget = buildPage(m_pIpcResearch, m_pIPCTreeView, m_pIpcNoMatch);
     m_pStackWidget->addWidget(m_pSignalWidget);
     m_pStackWidget->addWidget(m_pIpcWidget);
 
@@ -110,7 +111,7 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
 
 CSignalListWidget::~CSignalListWidget() = default;
 
-QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
+QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree, QLabel*& noMatch)
 {
     auto* page = new QWidget(m_pStackWidget);
     fillWindow(page, QColor(54, 58, 64));
@@ -119,12 +120,18 @@ QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
     search->setPlaceholderText(tr("搜索"));
     tree = new CTreeView(page);
     tree->setHeaderHidden(true);
+    // A search that finds nothing says so instead of leaving an empty tree.
+    noMatch = new QLabel(tr("无匹配结果"), page);
+    noMatch->setAlignment(Qt::AlignCenter);
+    noMatch->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.6);}"));
+    noMatch->hide();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(8);
     layout->addWidget(search);
     layout->addSpacing(12);
+    layout->addWidget(noMatch);
     layout->addWidget(tree);
     return page;
 }
@@ -143,6 +150,7 @@ void CSignalListWidget::InitSignalData()
     m_pSignalData->InitTreeMode();
     m_pSignalTreeView->setModel(m_pSignalData->getModel());
     m_pSignalTreeView->expandAll();
+    m_pSrcNoMatch->hide();
 }
 
 void CSignalListWidget::InitIPCData()
@@ -154,6 +162,7 @@ void CSignalListWidget::InitIPCData()
     m_pIPCData->updateTreeMode();
     m_pIPCTreeView->setModel(m_pIPCData->getModel());
     m_pIPCTreeView->expandAll();
+    m_pIpcNoMatch->hide();
 }
 
 void CSignalListWidget::updateSignalData()
@@ -255,6 +264,7 @@ void CSignalListWidget::srcResearchFinish(const QString& text)
     }
     m_pSignalData->updateSrcCompleterMode(text);
     m_pSignalTreeView->setModel(m_pSignalData->getModel());
+    m_pSrcNoMatch->setVisible(m_pSignalData->getModel()->rowCount() == 0);
 }
 
 void CSignalListWidget::ipcResearchFinish(const QString& text)
@@ -265,6 +275,7 @@ void CSignalListWidget::ipcResearchFinish(const QString& text)
     }
     m_pIPCData->updateIpcCompleterMode(text);
     m_pIPCTreeView->setModel(m_pIPCData->getModel());
+    m_pIpcNoMatch->setVisible(m_pIPCData->getModel()->rowCount() == 0);
 }
 
 QMenu* CSignalListWidget::buildSignalMenu(const QPoint& pos)

@@ -181,6 +181,7 @@ void setUpCanvas(QWidget* canvas, QWidget* tipsParent, CImageButton*& returnBtn,
     tips = new CToolTips(tipsParent ? tipsParent : canvas);
     tips->setFixedWidth(130);
     tips->setAglinType(Qt::AlignCenter);
+    tips->setOwner(canvas);
     tips->hide();
 }
 

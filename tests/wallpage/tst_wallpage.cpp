@@ -645,7 +645,7 @@ void tst_WallPage::mainRoad()
 int main(int argc, char** argv)
 {
     XvfbDisplay display;
-    if (!display.start(15000, QStringLiteral("1920x1080x24"))) {
+    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
         std::fprintf(stderr, "cannot start Xvfb\n");
         return 1;
     }

@@ -290,7 +290,8 @@ void tst_ptzpanel::restoreSendsTheAccountOnly()
     QTest::mouseClick(restore, Qt::LeftButton, {}, QPoint(30, 14));
     QTRY_COMPARE(m_manager.frameCount(2805), 1);
     const QJsonObject body = onlyBody(2805);
-    QCOMPARE(QSet<QString>::fromList(body.keys()),
+    const QStringList keys = body.keys();
+    QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
              (QSet<QString>{QStringLiteral("ip"), QStringLiteral("username"), QStringLiteral("password")}));
     QCOMPARE(body.value("ip").toString(), QStringLiteral("192.168.20.31"));
 
@@ -332,7 +333,7 @@ void tst_ptzpanel::scanListsSteerableCameras()
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
-    QCOMPARE(QSet<QString>::fromList(names), (QSet<QString>{"东门球机", "dome-north", "南门球机"}));
+    QCOMPARE(QSet<QString>(names.begin(), names.end()), (QSet<QString>{"东门球机", "dome-north", "南门球机"}));
 
     page.OnResearchFinish(QStringLiteral("Dome"));
     QCOMPARE(page.cameraList()->listView()->model()->rowCount(), 0);

@@ -226,12 +226,15 @@ QString tst_PictureDialogs::writeFile(const QString& name, const QByteArray& byt
 QJsonObject tst_PictureDialogs::waitForPicture(qint64 id, int picFunc, bool complete)
 {
     QJsonObject pic;
-    QTest::qWaitFor(
+    // The caller judges what arrived; the warning says why it is empty.
+    const bool arrived = QTest::qWaitFor(
         [&] {
             pic = picture(m_manager, id, picFunc, complete);
             return !pic.isEmpty() && (!complete || pic.value("complete").toBool());
         },
-        5000);
+        kStateWaitMs);
+    if (!arrived)
+        qWarning("picture %lld (function %d) did not arrive", qlonglong(id), picFunc);
     return pic;
 }
 

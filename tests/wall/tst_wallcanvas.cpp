@@ -133,7 +133,9 @@ private:
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
-        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, kStateWaitMs);
+        // The caller judges what arrived; the warning says why it is short.
+        if (!QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, kStateWaitMs))
+            qWarning("%d of %d requests %d arrived", int(bodies.size()), count, code);
         return bodies;
     }
     CScrnViewWidget* canvas() const { return m_page->canvas(); }

@@ -3,11 +3,14 @@
 // itself (-displayfd), so parallel tests never collide, and listens on no
 // TCP port. Start it before the QApplication exists; it stops with the object.
 
+#include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 class XvfbDisplay
@@ -59,3 +62,18 @@ public:
 private:
     std::unique_ptr<QProcess> m_process;
 };
+
+// main() for a test that draws with OpenGL: a private X server first, then
+// runs like QTEST_MAIN.
+#define KORVANE_XVFB_TEST_MAIN(TestObject)                   \
+    int main(int argc, char** argv)                          \
+    {                                                        \
+        XvfbDisplay display;                                 \
+        if (!display.start()) {                              \
+            std::fprintf(stderr, "cannot start Xvfb\n");     \
+            return 1;                                        \
+        }                                                    \
+        QApplication app(argc, argv);                        \
+        TestObject test;                                     \
+        return QTest::qExec(&test, argc, argv);              \
+    }

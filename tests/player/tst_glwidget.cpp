@@ -169,16 +169,6 @@ void tst_glwidget::tickStartsAndStops()
     tick->closeRender();
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    tst_glwidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVANE_XVFB_TEST_MAIN(tst_glwidget)
 
 #include "tst_glwidget.moc"

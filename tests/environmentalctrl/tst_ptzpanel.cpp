@@ -114,6 +114,7 @@ private:
 
 void tst_ptzpanel::initTestCase()
 {
+    qputenv("HOME", m_home.path().toUtf8()); // before the logger starts
     CLogger::getInstance()->setLogPath((m_home.path() + QLatin1Char('/')).toLocal8Bit().constData());
     CLogger::getInstance()->setLogName("ptz.log");
     CLogger::getInstance()->setLogType(CLogger::SinkFile);

@@ -27,5 +27,5 @@ as_root=()
     server=$!
     trap "kill $server 2>/dev/null || true" EXIT
     read -r _ port <"$2/ready"
-    $4 build/bench/canvasbench "rtsp://127.0.0.1:$port/clip" "$3"
+    $4 build/bench/canvasbench "rtsp://127.0.0.1:$port/clip" "$3" 30
 ' bash "$clip" "$work" "$seconds" "${BENCH_WRAP:-}"

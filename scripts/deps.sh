@@ -1,7 +1,12 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the program and the tests need,
 # when any of them is missing.
+#   scripts/deps.sh [STAMP]
+# STAMP (optional) is a file that remembers a complete check: while the
+# package list and the system's package database are unchanged the check is
+# skipped (scripts/build.sh keeps one in its build folder).
 set -euo pipefail
+stamp="${1:-}"
 
 packages=(
     cmake ninja-build g++ pkg-config
@@ -21,14 +26,27 @@ packages=(
     gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly
 )
 
+# What the check depends on: this list and the last change of the package database.
+check_key() {
+    { printf '%s\n' "${packages[@]}"; stat -c %Y /var/lib/dpkg/status 2>/dev/null || true; } | md5sum
+}
+if [ -n "$stamp" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$(check_key)" ]; then
+    exit 0
+fi
+
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+    [ -n "$stamp" ] && check_key >"$stamp"
+    exit 0
+fi
 
 sudo_cmd=()
 [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 echo "Installing: ${missing[*]}"
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+[ -n "$stamp" ] && check_key >"$stamp"
+exit 0

@@ -1,7 +1,8 @@
 // Widget gallery: shows the widget kit with sample data.
 //   gallery                 interactive, English texts
 //   gallery --cn            Chinese texts
-//   gallery --screenshot D  writes one picture per section (and per dialog) into D and quits
+//   gallery --screenshot D  writes one picture per section (and per dialog) into D and quits;
+//                           without a display it draws them offscreen
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -49,10 +50,23 @@ void saveShots(const QList<Gallery::Section>& sections, QListWidget* list, QWidg
         QApplication::processEvents();
     }
 }
+
+// Screenshots need no screen: without a display they are drawn offscreen
+// instead of aborting for want of one.
+void preferOffscreenForScreenshots(int argc, char* argv[])
+{
+    bool screenshot = false;
+    for (int i = 1; i < argc; ++i)
+        screenshot = screenshot || qstrcmp(argv[i], "--screenshot") == 0;
+    if (screenshot && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    preferOffscreenForScreenshots(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
 

@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "dialog/customUI/customlistview.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "gallery.h"
 
 namespace {

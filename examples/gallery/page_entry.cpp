@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 
 #include "dialog/customUI/ipaddressedit.h"
-#include "dialog/scrn/scrndialog/textedit.h"
+#include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "gallery.h"
 

@@ -14,7 +14,7 @@
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "dialog/customUI/toastdialog.h"
 #include "gallery.h"
 

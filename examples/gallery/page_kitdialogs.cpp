@@ -13,7 +13,7 @@
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
-#include "dialog/systemsetting/ipcmanege/logindialog.h"
+#include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
 #include "gallery.h"
 

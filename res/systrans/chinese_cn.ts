@@ -2874,6 +2874,10 @@
 <context>
     <name>CSignalListWidget</name>
     <message>
+        <source>无匹配结果</source>
+        <translation>无匹配结果</translation>
+    </message>
+    <message>
         <source>信号源</source>
         <translation>信号源</translation>
     </message>

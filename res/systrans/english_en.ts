@@ -2965,6 +2965,10 @@
 <context>
     <name>CSignalListWidget</name>
     <message>
+        <source>无匹配结果</source>
+        <translation>No match</translation>
+    </message>
+    <message>
         <source>信号源</source>
         <translation>Signal</translation>
     </message>

@@ -14,6 +14,9 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cerrno>
+
+#include <sys/stat.h>
 
 #include "logger/clogger.h"
 #include "player/playutils.h"
@@ -112,6 +115,29 @@ bool writeJsonObject(const QString& path, const QJsonObject& obj)
     // QSaveFile may carry over the mode of the file it replaced.
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return true;
+}
+
+// The configuration folder holds the remembered accounts, the log and the
+// lock: the folders below Documents that the client creates are its owner's
+// only, and so is the configuration folder itself (older versions left it
+// readable by everyone). Documents is the user's and keeps its usual mode.
+void makeOwnerOnlyFolder(const QString& documents, const QString& path)
+{
+    if (!QFileInfo::exists(documents)) {
+        QDir().mkpath(documents);
+    }
+    QString folder = documents;
+    for (const QString& part : path.mid(documents.size()).split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        folder += QLatin1Char('/') + part;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0700) != 0 && errno != EEXIST) {
+            return;
+        }
+    }
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st{};
+    if (::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & 077) != 0) {
+        ::chmod(name.constData(), 0700);
+    }
 }
 
 struct EditionTexts
@@ -275,18 +301,20 @@ void CConfig::SaveTipDlgOpenFlag(bool isOpen)
 
 QString CConfig::getConfigPath() const
 {
-    const QString path = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-        + QLatin1String(editionTexts(VERSION_TYPE).folderSuffix);
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString path = documents + QLatin1String(editionTexts(VERSION_TYPE).folderSuffix);
     // A failure is not reported here: the file operations in it then fail.
-    QDir().mkpath(path);
+    makeOwnerOnlyFolder(documents, path);
     return path;
 }
 
 void CConfig::InitVersion()
 {
-    QDir installDir(GetInstallPath());
-    installDir.mkpath(QStringLiteral("softversion"));
-    QFile file(installDir.absoluteFilePath(QStringLiteral("softversion/softVersion.txt")));
+    // The version comes from the build; an installation may still give its
+    // own code in softversion/softVersion.txt. Nothing is written here: the
+    // working directory may be a checkout or read-only.
+    _version = GetApplicationName() + QLatin1Char('_') + QStringLiteral(KORVANE_VERSION);
+    QFile file(QDir(GetInstallPath()).absoluteFilePath(QStringLiteral("softversion/softVersion.txt")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return;
     }
@@ -530,6 +558,11 @@ QString CConfig::GetCompanyUrl() const
 
 void CConfig::LoadPinyinTable()
 {
+    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
+}
+
+void CConfig::readPinyinTable() const
+{
     _pinyinMap.clear();
     QFile file(kPinyinResource);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -555,6 +588,7 @@ void CConfig::LoadPinyinTable()
 
 QString CConfig::GetPinYinFirstLetter(const QString& hanzi) const
 {
+    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
     const auto it = _pinyinMap.constFind(hanzi);
     if (it == _pinyinMap.constEnd() || it->isEmpty() || it->first().isEmpty()) {
         return hanzi; // sorts by its own code, after every letter

@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -88,7 +89,9 @@ public:
     QString GetCompanyName() const;
     QString GetCompanyUrl() const;
 
-    // Mandarin readings.
+    // Mandarin readings. Read once, on the first call of either function
+    // (any thread; a second caller waits for the first): the table is large
+    // and only name sorting needs it.
     void LoadPinyinTable();
     QString GetPinYinFirstLetter(const QString& hanzi) const;
 
@@ -111,5 +114,7 @@ private:
     QString m_pLanguage;
     bool m_loaded = false;
     bool m_saveHeld = false; // set by a failed read, cleared by the user's next change
-    QHash<QString, QStringList> _pinyinMap;
+    void readPinyinTable() const;
+    mutable std::once_flag m_pinyinOnce;
+    mutable QHash<QString, QStringList> _pinyinMap; // written once, under m_pinyinOnce
 };

@@ -2,6 +2,7 @@
 
 #include "itemroles.h"
 #include "listdiff.h"
+#include "listids.h"
 #include "utils.h"
 
 #include <QCoreApplication>
@@ -27,9 +28,12 @@ bool nodeChanged(const sDeviceNodeInfo& prepared, const NodeList& stored)
     return !found || *found != prepared;
 }
 
+// Also applies the id rules of listids.h: no node with an id that names
+// nothing, none twice.
 NodeList prepared(const NodeList& list)
 {
     NodeList nodes = list;
+    listids::keepFirstValid(nodes, [](const sDeviceNodeInfo& n) { return n.deviceID; });
     for (sDeviceNodeInfo& node : nodes)
         CDeviceNodeData::prepareNode(node);
     return nodes;

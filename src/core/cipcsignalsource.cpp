@@ -1,6 +1,7 @@
 #include "cipcsignalsource.h"
 
 #include "listdiff.h"
+#include "listids.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -28,9 +29,17 @@ bool cameraChanged(const sIPCInfo& camera, const CameraList& stored)
     return !found || *found != camera;
 }
 
-bool camerasDiffer(const CameraList& list, const CameraList& stored)
+// The id rules of listids.h: no camera with an id that names nothing, none twice.
+CameraList validCameras(const CameraList& list)
 {
-    return listDiffers(list, stored, [](const sIPCInfo& c) { return c.signalID; });
+    CameraList valid = list;
+    listids::keepFirstValid(valid, [](const sIPCInfo& c) { return c.signalID; });
+    return valid;
+}
+
+bool camerasDiffer(const CameraList& validList, const CameraList& stored)
+{
+    return listDiffers(validList, stored, [](const sIPCInfo& c) { return c.signalID; });
 }
 
 } // namespace
@@ -58,7 +67,7 @@ void CIpcSignalSource::editCameras(Edit&& edit)
 bool CIpcSignalSource::ipcSignalHasChange(const std::vector<sIPCInfo>& list) const
 {
     const IpcSnapshot stored = getIpcSignalSrcList();
-    return camerasDiffer(list, *stored);
+    return camerasDiffer(validCameras(list), *stored);
 }
 
 bool CIpcSignalSource::ipcSignalIsChange(const sIPCInfo& camera) const
@@ -69,10 +78,10 @@ bool CIpcSignalSource::ipcSignalIsChange(const sIPCInfo& camera) const
 
 bool CIpcSignalSource::refill(const std::vector<sIPCInfo>& list)
 {
-    auto sorted = std::make_shared<CameraList>(list);
+    auto sorted = std::make_shared<CameraList>(validCameras(list));
     sortCameras(*sorted);
     std::lock_guard<std::mutex> locker(m_mtx);
-    if (!camerasDiffer(list, *m_vIpcSignalSrc))
+    if (!camerasDiffer(*sorted, *m_vIpcSignalSrc))
         return false;
     m_vIpcSignalSrc = std::move(sorted);
     return true;

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QSet>
 #include <QStandardItem>
 
 #include <algorithm>
@@ -37,7 +38,95 @@ bool mayDragToWall()
     return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
 }
 
+// Icons rendered once per resource (GUI thread only): rendering the SVG for
+// every row made a tree of thousands of rows slow to fill.
+QIcon svgIcon(const QString& path)
+{
+    static QHash<QString, QIcon> cache;
+    auto it = cache.constFind(path);
+    if (it == cache.constEnd())
+        it = cache.insert(path, QIcon(getSvgPixmap(path)));
+    return *it;
+}
+
+int levelOf(const QStandardItem* item)
+{
+    int level = 1;
+    for (const QStandardItem* p = item->parent(); p; p = p->parent())
+        ++level;
+    return level;
+}
+
+// Where a row stands in the tree: its top-level row first, then its own row.
+std::pair<int, int> treeOrder(const QStandardItem* item)
+{
+    const QStandardItem* top = item;
+    while (top->parent())
+        top = top->parent();
+    return {top->row(), item->row()};
+}
+
+QStandardItem* cloneTree(const QStandardItem* item)
+{
+    QStandardItem* copy = item->clone();
+    QList<QStandardItem*> children;
+    children.reserve(item->rowCount());
+    for (int r = 0; r < item->rowCount(); ++r)
+        children.append(cloneTree(item->child(r)));
+    if (!children.isEmpty())
+        copy->appendRows(children);
+    return copy;
+}
+
+// The stores' comparison (CSignalSource::FindSingleSignal and
+// FindSingleSignalGroup) over a map of the first record of each id.
+template <typename T>
+QHash<qint64, const T*> firstById(const std::vector<T>& list, qint64 T::*id)
+{
+    QHash<qint64, const T*> map;
+    map.reserve(int(list.size()));
+    for (const T& item : list) {
+        if (!map.contains(item.*id))
+            map.insert(item.*id, &item);
+    }
+    return map;
+}
+
+int findSignal(const sSignalInfo& s, const QHash<qint64, const sSignalInfo*>& list)
+{
+    const sSignalInfo* found = list.value(s.signalID, nullptr);
+    if (!found)
+        return 0;
+    return *found == s ? 1 : 2;
+}
+
+int findGroup(const sSignalGroupInfo& g, const QHash<qint64, const sSignalGroupInfo*>& list)
+{
+    const sSignalGroupInfo* found = list.value(g.groupID, nullptr);
+    if (!found)
+        return 0;
+    if (*found == g)
+        return 1;
+    return found->groupName == g.groupName ? 3 : 2;
+}
+
 } // namespace
+
+// Positions in one signal list, made once per pass over it.
+struct CSignalListWidgetData::SignalLookup
+{
+    explicit SignalLookup(const std::vector<sSignalInfo>& signalList)
+    {
+        byId.reserve(int(signalList.size()));
+        for (int i = 0; i < int(signalList.size()); ++i) {
+            byId[signalList[i].signalID].append(i);
+            if (signalList[i].sourceID != 0)
+                clipsOf[signalList[i].sourceID].append(i);
+        }
+    }
+    QHash<qint64, QVector<int>> byId;    // positions of each id, in list order
+    QHash<qint64, QVector<int>> clipsOf; // positions of the signals cut from each id, in list order
+};
 
 CSignalListWidgetData::CSignalListWidgetData()
     : m_pModel(std::make_unique<CSignalListMode>())
@@ -48,7 +137,7 @@ CSignalListWidgetData::~CSignalListWidgetData() = default;
 
 QStandardItem* CSignalListWidgetData::newFolderItem(const QString& text, qint64 id, bool withKind) const
 {
-    auto* item = new QStandardItem(QIcon(getSvgPixmap(QLatin1String(kFolderIcon))), text);
+    auto* item = new QStandardItem(svgIcon(QLatin1String(kFolderIcon)), text);
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
@@ -75,7 +164,7 @@ void CSignalListWidgetData::setSignalItem(QStandardItem* item, const sSignalInfo
 QStandardItem* CSignalListWidgetData::newSignalItem(const sSignalInfo& signal, bool clip) const
 {
     auto* item = new QStandardItem;
-    item->setIcon(QIcon(getSvgPixmap(clip ? QLatin1String(kClipIcon) : getSignalImageURL(signal))));
+    item->setIcon(svgIcon(clip ? QLatin1String(kClipIcon) : getSignalImageURL(signal)));
     setSignalItem(item, signal, clip);
     item->setEditable(false);
     item->setDragEnabled(mayDragToWall());
@@ -114,29 +203,129 @@ bool CSignalListWidgetData::GetSignalInfo(qint64 signalID, sSignalInfo& signal,
 
 void CSignalListWidgetData::UpdateSignalData()
 {
-    m_vGroup = storeGroups();
-    m_vSignal.clear();
-    for (const sSignalInfo& signal : storeSignals()) {
-        if (!isHidden(signal))
-            m_vSignal.push_back(signal);
-    }
+    rememberShown(storeSignals(), storeGroups());
 }
+
+void CSignalListWidgetData::rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups)
+{
+    m_vGroup = std::move(groups);
+    signalList.erase(std::remove_if(signalList.begin(), signalList.end(), isHidden), signalList.end());
+    m_vSignal = std::move(signalList);
+}
+
+// ---- The id -> rows index ------------------------------------------------
+
+void CSignalListWidgetData::indexRows(QStandardItem* item)
+{
+    m_rowsById[GetItemID(item)].append(item);
+    for (int r = 0; r < item->rowCount(); ++r)
+        indexRows(item->child(r));
+}
+
+void CSignalListWidgetData::unindexRows(QStandardItem* item)
+{
+    for (int r = 0; r < item->rowCount(); ++r)
+        unindexRows(item->child(r));
+    const auto it = m_rowsById.find(GetItemID(item));
+    if (it == m_rowsById.end())
+        return;
+    it->removeOne(item);
+    if (it->isEmpty())
+        m_rowsById.erase(it);
+}
+
+void CSignalListWidgetData::reindexModel()
+{
+    m_rowsById.clear();
+    for (int r = 0; r < m_pModel->rowCount(); ++r)
+        indexRows(m_pModel->item(r));
+    m_rowsIndexed = true;
+}
+
+void CSignalListWidgetData::removeRow(QStandardItem* item)
+{
+    unindexRows(item);
+    if (QStandardItem* parent = item->parent())
+        parent->removeRow(item->row());
+    else
+        m_pModel->removeRow(item->row());
+}
+
+void CSignalListWidgetData::appendRow(QStandardItem* parent, QStandardItem* item)
+{
+    if (parent)
+        parent->appendRow(item);
+    else
+        m_pModel->appendRow(item);
+    indexRows(item);
+}
+
+QVector<QStandardItem*> CSignalListWidgetData::rowsOf(qint64 id, int level) const
+{
+    QVector<QStandardItem*> rows;
+    for (QStandardItem* item : m_rowsById.value(id)) {
+        if (levelOf(item) == level)
+            rows.append(item);
+    }
+    std::sort(rows.begin(), rows.end(),
+              [](const QStandardItem* a, const QStandardItem* b) { return treeOrder(a) < treeOrder(b); });
+    return rows;
+}
+
+int CSignalListWidgetData::firstTopRowOf(qint64 id) const
+{
+    const QVector<QStandardItem*> tops = rowsOf(id, 1);
+    return tops.isEmpty() ? -1 : tops.first()->row();
+}
+
+void CSignalListWidgetData::moveToFreshModel()
+{
+    auto fresh = std::make_unique<CSignalListMode>();
+    QList<QStandardItem*> tops;
+    for (int r = 0; r < m_pModel->rowCount(); ++r)
+        tops.append(cloneTree(m_pModel->item(r)));
+    for (QStandardItem* top : tops)
+        fresh->appendRow(top);
+    m_pReplacedModel = std::move(m_pModel);
+    m_pModel = std::move(fresh);
+    reindexModel();
+}
+
+void CSignalListWidgetData::releaseReplacedModel()
+{
+    m_pReplacedModel.reset();
+}
+
+// ---- Building and following the tree ------------------------------------
 
 void CSignalListWidgetData::InitTreeMode()
 {
-    UpdateSignalData();
-    m_pModel->clear();
+    // One copy of the store serves the tree and the record of what it
+    // shows, so the next update compares against exactly what was built.
     const std::vector<sSignalGroupInfo> groups = storeGroups();
     const std::vector<sSignalInfo> signalList = storeSignals();
-    m_pModel->appendRow(newFolderItem(QCoreApplication::translate("CSignalListWidgetData", "所有信号源"), 0, true));
+    rememberShown(signalList, groups);
+    m_pModel->clear();
+    m_rowsById.clear();
+    m_rowsIndexed = true;
+    const SignalLookup lookup(signalList);
+    appendRow(nullptr, newFolderItem(QCoreApplication::translate("CSignalListWidgetData", "所有信号源"), 0, true));
     for (const sSignalInfo& signal : signalList)
-        AddModelMainSignalItem(signal.signalID, 0, signalList);
+        addMainSignalItem(signal.signalID, 0, signalList, lookup);
     for (const sSignalGroupInfo& group : groups)
-        AddModelGroupItem(group.groupID, groups, signalList);
+        addGroupItem(group.groupID, groups, signalList, lookup);
 }
 
 void CSignalListWidgetData::AddModelGroupItem(qint64 groupID, const std::vector<sSignalGroupInfo>& groups,
                                               const std::vector<sSignalInfo>& signalList)
+{
+    if (!m_rowsIndexed)
+        reindexModel();
+    addGroupItem(groupID, groups, signalList, SignalLookup(signalList));
+}
+
+void CSignalListWidgetData::addGroupItem(qint64 groupID, const std::vector<sSignalGroupInfo>& groups,
+                                         const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup)
 {
     for (const sSignalGroupInfo& group : groups) {
         if (group.groupID != groupID)
@@ -148,78 +337,101 @@ void CSignalListWidgetData::AddModelGroupItem(qint64 groupID, const std::vector<
             taken = m_pModel->item(r)->text() == name;
         if (taken)
             continue;
-        m_pModel->appendRow(newFolderItem(name, group.groupID, false));
+        appendRow(nullptr, newFolderItem(name, group.groupID, false));
         for (qint64 memberID : group.vSignalID)
-            AddModelMainSignalItem(memberID, groupID, signalList);
+            addMainSignalItem(memberID, groupID, signalList, lookup);
     }
 }
 
 void CSignalListWidgetData::AddModelMainSignalItem(qint64 signalID, qint64 groupID,
                                                    const std::vector<sSignalInfo>& signalList)
 {
-    for (int r = 0; r < m_pModel->rowCount(); ++r) {
-        QStandardItem* folder = m_pModel->item(r);
-        if (GetItemID(folder) != groupID)
-            continue;
-        for (const sSignalInfo& signal : signalList) {
-            if (signal.signalID != signalID || isHidden(signal) || signal.sourceID != 0)
+    if (!m_rowsIndexed)
+        reindexModel();
+    addMainSignalItem(signalID, groupID, signalList, SignalLookup(signalList));
+}
+
+void CSignalListWidgetData::addMainSignalItem(qint64 signalID, qint64 groupID,
+                                              const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup)
+{
+    const QVector<int> positions = lookup.byId.value(signalID);
+    if (positions.isEmpty())
+        return;
+    const QVector<int> clips = lookup.clipsOf.value(signalID);
+    for (QStandardItem* folder : rowsOf(groupID, 1)) {
+        for (int at : positions) {
+            const sSignalInfo& signal = signalList[size_t(at)];
+            if (isHidden(signal) || signal.sourceID != 0)
                 continue;
+            // Filled before it joins the model: one insertion for the row and its clips.
             QStandardItem* row = newSignalItem(signal, false);
-            folder->appendRow(row);
-            for (const sSignalInfo& clip : signalList) {
-                if (clip.sourceID == signalID && !isHidden(clip))
-                    row->appendRow(newSignalItem(clip, true));
+            for (int clipAt : clips) {
+                if (!isHidden(signalList[size_t(clipAt)]))
+                    row->appendRow(newSignalItem(signalList[size_t(clipAt)], true));
             }
+            appendRow(folder, row);
         }
     }
 }
 
 void CSignalListWidgetData::AddModelCopySignalItem(qint64 signalID, const std::vector<sSignalInfo>& signalList)
 {
-    sSignalInfo clip;
-    if (!GetSignalInfo(signalID, clip, signalList) || isHidden(clip))
+    if (!m_rowsIndexed)
+        reindexModel();
+    addCopySignalItem(signalID, signalList, SignalLookup(signalList));
+}
+
+void CSignalListWidgetData::addCopySignalItem(qint64 signalID, const std::vector<sSignalInfo>& signalList,
+                                              const SignalLookup& lookup)
+{
+    const QVector<int> positions = lookup.byId.value(signalID);
+    if (positions.isEmpty())
         return;
-    for (int r = 0; r < m_pModel->rowCount(); ++r) {
-        QStandardItem* folder = m_pModel->item(r);
-        for (int m = 0; m < folder->rowCount(); ++m) {
-            QStandardItem* main = folder->child(m);
-            if (GetItemID(main) != clip.sourceID)
-                continue;
-            for (int c = 0; c < main->rowCount(); ++c) {
-                if (GetItemID(main->child(c)) == clip.signalID)
-                    return; // already shown: the clip was added before
-            }
-            main->appendRow(newSignalItem(clip, true));
+    const sSignalInfo& clip = signalList[size_t(positions.first())];
+    if (isHidden(clip))
+        return;
+    for (QStandardItem* main : rowsOf(clip.sourceID, 2)) {
+        for (const QStandardItem* shown : m_rowsById.value(clip.signalID)) {
+            if (shown->parent() == main)
+                return; // already shown: the clip was added before
         }
+        appendRow(main, newSignalItem(clip, true));
     }
 }
 
 void CSignalListWidgetData::ModifyModelItem(qint64 itemID, const std::vector<sSignalGroupInfo>& groups,
                                             const std::vector<sSignalInfo>& signalList)
 {
-    sSignalInfo signal;
-    const bool known = GetSignalInfo(itemID, signal, signalList);
-    for (int r = 0; r < m_pModel->rowCount(); ++r) {
-        QStandardItem* folder = m_pModel->item(r);
-        if (GetItemID(folder) == itemID) {
-            sSignalGroupInfo group;
-            if (GetGroupInfo(itemID, group, groups))
-                folder->setText(QString::fromStdString(group.groupName));
-            return;
-        }
-        if (!known)
-            continue;
-        for (int m = 0; m < folder->rowCount(); ++m) {
-            QStandardItem* main = folder->child(m);
-            if (GetItemID(main) == itemID) {
-                setSignalItem(main, signal, false);
-                main->setIcon(QIcon(getSvgPixmap(getSignalImageURL(signal))));
+    if (!m_rowsIndexed)
+        reindexModel();
+    modifyItem(itemID, groups, signalList, SignalLookup(signalList));
+}
+
+void CSignalListWidgetData::modifyItem(qint64 itemID, const std::vector<sSignalGroupInfo>& groups,
+                                       const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup)
+{
+    // Rows are visited in tree order and a folder with that id ends the
+    // visit: signal rows in folders after it are left as they are.
+    const int folderRow = firstTopRowOf(itemID);
+    const QVector<int> positions = lookup.byId.value(itemID);
+    if (!positions.isEmpty()) {
+        const sSignalInfo& signal = signalList[size_t(positions.first())];
+        for (QStandardItem* item : m_rowsById.value(itemID)) {
+            const int level = levelOf(item);
+            if (level < 2 || (folderRow >= 0 && treeOrder(item).first >= folderRow))
+                continue;
+            if (level == 2) {
+                setSignalItem(item, signal, false);
+                item->setIcon(svgIcon(getSignalImageURL(signal)));
+            } else if (level == 3) {
+                setSignalItem(item, signal, true); // a clip keeps its icon
             }
-            for (int c = 0; c < main->rowCount(); ++c) {
-                if (GetItemID(main->child(c)) == itemID)
-                    setSignalItem(main->child(c), signal, true); // a clip keeps its icon
-            }
         }
+    }
+    if (folderRow >= 0) {
+        sSignalGroupInfo group;
+        if (GetGroupInfo(itemID, group, groups))
+            m_pModel->item(folderRow)->setText(QString::fromStdString(group.groupName));
     }
 }
 
@@ -227,68 +439,101 @@ void CSignalListWidgetData::DeleteModelEveryItemFromID(qint64 itemID)
 {
     if (itemID < 1)
         return;
-    for (int r = 0; r < m_pModel->rowCount(); ++r) {
-        QStandardItem* folder = m_pModel->item(r);
-        if (GetItemID(folder) == itemID) {
-            m_pModel->removeRow(r);
-            return;
-        }
-        for (int m = folder->rowCount() - 1; m >= 0; --m) {
-            QStandardItem* main = folder->child(m);
-            if (GetItemID(main) == itemID) {
-                folder->removeRow(m);
-                continue;
-            }
-            for (int c = main->rowCount() - 1; c >= 0; --c) {
-                if (GetItemID(main->child(c)) == itemID)
-                    main->removeRow(c);
-            }
+    if (!m_rowsIndexed)
+        reindexModel();
+    // As for a change: a folder with that id ends the visit.
+    const int folderRow = firstTopRowOf(itemID);
+    auto before = [folderRow](const QStandardItem* item) {
+        return folderRow < 0 || treeOrder(item).first < folderRow;
+    };
+    // Main signal rows first (their clips go with them), then the clip rows left.
+    for (int level : {2, 3}) {
+        for (QStandardItem* item : rowsOf(itemID, level)) {
+            if (before(item))
+                removeRow(item);
         }
     }
+    if (folderRow >= 0)
+        removeRow(m_pModel->item(folderRow));
 }
 
 void CSignalListWidgetData::DeleteGroupSigleItem(qint64 itemID, qint64 groupID)
 {
-    for (int r = 0; r < m_pModel->rowCount(); ++r) {
-        QStandardItem* folder = m_pModel->item(r);
-        if (GetItemID(folder) != groupID)
-            continue;
-        for (int m = 0; m < folder->rowCount(); ++m) {
-            if (GetItemID(folder->child(m)) == itemID) {
-                folder->removeRow(m);
-                return;
-            }
+    if (!m_rowsIndexed)
+        reindexModel();
+    for (QStandardItem* item : rowsOf(itemID, 2)) {
+        if (GetItemID(item->parent()) == groupID) {
+            removeRow(item);
+            return;
         }
     }
 }
 
 void CSignalListWidgetData::UpdateTreeMode()
 {
+    if (!m_rowsIndexed)
+        reindexModel();
     const std::vector<sSignalInfo> newSignals = storeSignals();
     const std::vector<sSignalGroupInfo> newGroups = storeGroups();
+    const QHash<qint64, const sSignalInfo*> oldSignalById = firstById(m_vSignal, &sSignalInfo::signalID);
+    const QHash<qint64, const sSignalInfo*> newSignalById = firstById(newSignals, &sSignalInfo::signalID);
+    const QHash<qint64, const sSignalGroupInfo*> oldGroupById = firstById(m_vGroup, &sSignalGroupInfo::groupID);
+    const QHash<qint64, const sSignalGroupInfo*> newGroupById = firstById(newGroups, &sSignalGroupInfo::groupID);
+    const SignalLookup lookup(newSignals);
+
+    // How many rows the differences touch decides where they are applied.
+    int changes = 0;
+    for (const sSignalInfo& old : m_vSignal)
+        changes += findSignal(old, newSignalById) == 0;
+    for (const sSignalGroupInfo& old : m_vGroup) {
+        switch (findGroup(old, newGroupById)) {
+        case 0:
+            changes += 1 + int(old.vSignalID.size());
+            break;
+        case 2:
+            ++changes;
+            break;
+        case 3: {
+            const std::vector<qint64>& now = newGroupById.value(old.groupID)->vSignalID;
+            const QSet<qint64> oldMembers(old.vSignalID.begin(), old.vSignalID.end());
+            const QSet<qint64> newMembers(now.begin(), now.end());
+            changes += int((oldMembers - newMembers).size() + (newMembers - oldMembers).size());
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    for (const sSignalInfo& signal : newSignals)
+        changes += findSignal(signal, oldSignalById) != 1;
+    for (const sSignalGroupInfo& group : newGroups) {
+        if (findGroup(group, oldGroupById) == 0)
+            changes += 1 + int(group.vSignalID.size());
+    }
+    if (changes > kBulkRowChanges)
+        moveToFreshModel();
 
     for (const sSignalInfo& old : m_vSignal) {
-        if (CSignalSource::FindSingleSignal(old, newSignals) == 0)
+        if (findSignal(old, newSignalById) == 0)
             DeleteModelEveryItemFromID(old.signalID);
     }
     for (const sSignalGroupInfo& old : m_vGroup) {
-        switch (CSignalSource::FindSingleSignalGroup(old, newGroups)) {
+        switch (findGroup(old, newGroupById)) {
         case 0:
             DeleteModelEveryItemFromID(old.groupID);
             break;
         case 2:
-            ModifyModelItem(old.groupID, newGroups, newSignals); // a rename; member changes wait
+            modifyItem(old.groupID, newGroups, newSignals, lookup); // a rename; member changes wait
             break;
         case 3: {
-            sSignalGroupInfo now;
-            GetGroupInfo(old.groupID, now, newGroups);
+            const sSignalGroupInfo& now = *newGroupById.value(old.groupID);
             for (qint64 id : old.vSignalID) {
                 if (std::find(now.vSignalID.begin(), now.vSignalID.end(), id) == now.vSignalID.end())
                     DeleteGroupSigleItem(id, old.groupID);
             }
             for (qint64 id : now.vSignalID) {
                 if (std::find(old.vSignalID.begin(), old.vSignalID.end(), id) == old.vSignalID.end())
-                    AddModelMainSignalItem(id, old.groupID, newSignals);
+                    addMainSignalItem(id, old.groupID, newSignals, lookup);
             }
             break;
         }
@@ -297,36 +542,41 @@ void CSignalListWidgetData::UpdateTreeMode()
         }
     }
     for (const sSignalInfo& signal : newSignals) {
-        if (CSignalSource::FindSingleSignal(signal, m_vSignal) != 2)
+        if (findSignal(signal, oldSignalById) != 2)
             continue;
         if (isHidden(signal))
             DeleteModelEveryItemFromID(signal.signalID);
         else
-            ModifyModelItem(signal.signalID, newGroups, newSignals);
+            modifyItem(signal.signalID, newGroups, newSignals, lookup);
     }
     for (const sSignalInfo& signal : newSignals) {
-        if (isHidden(signal) || CSignalSource::FindSingleSignal(signal, m_vSignal) != 0)
+        if (isHidden(signal) || findSignal(signal, oldSignalById) != 0)
             continue;
         if (signal.sourceID != 0)
-            AddModelCopySignalItem(signal.signalID, newSignals);
+            addCopySignalItem(signal.signalID, newSignals, lookup);
         else
-            AddModelMainSignalItem(signal.signalID, 0, newSignals);
+            addMainSignalItem(signal.signalID, 0, newSignals, lookup);
     }
     for (const sSignalGroupInfo& group : newGroups) {
-        if (CSignalSource::FindSingleSignalGroup(group, m_vGroup) == 0)
-            AddModelGroupItem(group.groupID, newGroups, newSignals);
+        if (findGroup(group, oldGroupById) == 0)
+            addGroupItem(group.groupID, newGroups, newSignals, lookup);
     }
-    UpdateSignalData();
+    // What the tree now shows. Reading the store again here would record a
+    // refill made meanwhile on the socket thread as shown, and the tree
+    // would never get it.
+    rememberShown(newSignals, newGroups);
 }
 
 bool CSignalListWidgetData::updateSrcCompleterMode(const QString& text)
 {
     m_pModel->clear();
+    m_rowsById.clear();
+    m_rowsIndexed = false; // the tree's next change indexes whatever the model holds
     const bool draggable = mayDragToWall();
     for (const sSignalInfo& signal : storeSignals()) {
         if (isHidden(signal) || !QString::fromStdString(signal.signalName).contains(text))
             continue;
-        auto* item = new QStandardItem(QIcon(getSvgPixmap(getSignalImageURL(signal))),
+        auto* item = new QStandardItem(svgIcon(getSignalImageURL(signal)),
                                        QString::fromStdString(signal.signalName));
         item->setData(signal.signalID, ItemIdRole);
         item->setData(signal.right, ItemRightRole);

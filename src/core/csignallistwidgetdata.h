@@ -4,14 +4,23 @@
 // first build the tree follows the signal store by applying only the
 // differences to its rows.
 //
+// Every row is found through an id -> rows index, so a difference costs the
+// rows of that id, not a walk of the tree. When many rows change at once the
+// differences are applied to a copy of the tree in a model of its own, which
+// no view watches, and that model replaces the shown one in one step: the
+// view then lays the tree out once instead of once per row (the panel keeps
+// its expansion, selection and scroll position across the swap).
+//
 // GUI thread only: it reads snapshots of the stores, which the socket
 // thread refills (doc/threading.md).
 
 #include "core/csignallistmode.h"
 #include "cprotocoldata.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <memory>
 #include <vector>
@@ -26,7 +35,12 @@ public:
     CSignalListWidgetData(const CSignalListWidgetData&) = delete;
     CSignalListWidgetData& operator=(const CSignalListWidgetData&) = delete;
 
+    // The model of the tree. UpdateTreeMode may replace it by a new one when
+    // many rows change; the one it replaced stays alive until
+    // releaseReplacedModel() or the next replacement, so that a view can
+    // read its state from it before it moves to the new one.
     CSignalListMode* getModel() const { return m_pModel.get(); }
+    void releaseReplacedModel();
 
     // Full rebuild of the tree from the stores.
     void InitTreeMode();
@@ -54,12 +68,43 @@ public:
     static qint64 GetItemID(const QStandardItem* item);
     void UpdateSignalData();
 
+    // Refills with more row changes than this are applied to a copy of the tree.
+    static constexpr int kBulkRowChanges = 64;
+
 private:
+    struct SignalLookup;
+    void addGroupItem(qint64 groupID, const std::vector<sSignalGroupInfo>& groups,
+                      const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup);
+    void addMainSignalItem(qint64 signalID, qint64 groupID, const std::vector<sSignalInfo>& signalList,
+                           const SignalLookup& lookup);
+    void addCopySignalItem(qint64 signalID, const std::vector<sSignalInfo>& signalList,
+                           const SignalLookup& lookup);
+    void modifyItem(qint64 itemID, const std::vector<sSignalGroupInfo>& groups,
+                    const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup);
+
+    // The id -> rows index over m_pModel.
+    void indexRows(QStandardItem* item);
+    void unindexRows(QStandardItem* item);
+    void reindexModel();
+    void removeRow(QStandardItem* item);
+    void appendRow(QStandardItem* parent, QStandardItem* item);
+    // Rows of `id` at `level` (1 top, 2 main signal, 3 clip), in tree order.
+    QVector<QStandardItem*> rowsOf(qint64 id, int level) const;
+    // Row of the first top-level row with that id; -1 when none.
+    int firstTopRowOf(qint64 id) const;
+    // Moves the tree to a copy in a new model (see the opening comment).
+    void moveToFreshModel();
+    // m_vSignal (visible signals only) and m_vGroup from these copies.
+    void rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups);
+
     QStandardItem* newFolderItem(const QString& text, qint64 id, bool withKind) const;
     QStandardItem* newSignalItem(const sSignalInfo& signal, bool clip) const;
     void setSignalItem(QStandardItem* item, const sSignalInfo& signal, bool clip) const;
 
     std::unique_ptr<CSignalListMode> m_pModel;
+    std::unique_ptr<CSignalListMode> m_pReplacedModel;
+    QHash<qint64, QVector<QStandardItem*>> m_rowsById; // every row of m_pModel by its id
+    bool m_rowsIndexed = true;                         // false after a search list filled the model
     std::vector<sSignalInfo> m_vSignal;     // visible signals at the last build or update
     std::vector<sSignalGroupInfo> m_vGroup; // groups at the last build or update
 };

@@ -2,6 +2,7 @@
 
 #include "cipcsignalsource.h"
 #include "listdiff.h"
+#include "listids.h"
 #include "utils.h"
 
 #include <algorithm>
@@ -88,6 +89,24 @@ bool groupsDiffer(const GroupList& list, const GroupList& stored)
     return listDiffers(list, stored, [](const sSignalGroupInfo& g) { return g.groupID; });
 }
 
+// The id rules of listids.h, for whoever fills the store: no signal or group
+// with an id that names nothing, none listed twice, no member twice.
+SignalList validSignals(const SignalList& list)
+{
+    SignalList valid = list;
+    listids::keepFirstValid(valid, [](const sSignalInfo& s) { return s.signalID; });
+    return valid;
+}
+
+GroupList validGroups(const GroupList& list)
+{
+    GroupList valid = list;
+    listids::keepFirstValid(valid, [](const sSignalGroupInfo& g) { return g.groupID; });
+    for (sSignalGroupInfo& group : valid)
+        listids::keepFirstValidIds(group.vSignalID);
+    return valid;
+}
+
 std::vector<sIPCInfo> cameraList()
 {
     return CIpcSignalSource::getInstance()->getIpcSignalSrcList().copy();
@@ -128,15 +147,16 @@ void CSignalSource::editGroups(Edit&& edit)
 CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>& signalList,
                                                   const std::vector<sSignalGroupInfo>& groupList)
 {
-    auto signalsSorted = std::make_shared<SignalList>(signalList);
+    auto signalsSorted = std::make_shared<SignalList>(validSignals(signalList));
     sortSignals(*signalsSorted);
     // Camera names are taken before this store's lock: the two locks never nest.
-    auto groupsSorted = std::make_shared<GroupList>(groupList);
+    auto groupsSorted = std::make_shared<GroupList>(validGroups(groupList));
     sortGroups(*groupsSorted, *signalsSorted, cameraList());
 
     std::lock_guard<std::mutex> locker(m_mtx);
     RefillResult result;
-    result.signalsChanged = signalsDiffer(signalList, *m_vSignal);
+    // Entries are matched by id, so the sorted list compares as the reply's.
+    result.signalsChanged = signalsDiffer(*signalsSorted, *m_vSignal);
     result.groupsChanged = groupsDiffer(*groupsSorted, *m_vGroupInfo);
     m_vSignal = std::move(signalsSorted);
     m_vGroupInfo = std::move(groupsSorted);
@@ -146,12 +166,12 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
 bool CSignalSource::signalHasChange(const std::vector<sSignalInfo>& list) const
 {
     const SignalSnapshot stored = getAllSignal();
-    return signalsDiffer(list, *stored);
+    return signalsDiffer(validSignals(list), *stored);
 }
 
 bool CSignalSource::signalGroupHasChange(const std::vector<sSignalGroupInfo>& list) const
 {
-    GroupList sorted = list;
+    GroupList sorted = validGroups(list);
     const SignalSnapshot signalList = getAllSignal();
     sortGroups(sorted, *signalList, cameraList());
     const GroupSnapshot stored = getAllGroup();
@@ -277,11 +297,15 @@ bool CSignalSource::IsClipSignal(qint64 id) const
 {
     const SignalSnapshot list = getAllSignal();
     const sSignalInfo* found = findSignal(*list, id);
-    return found && found->sourceID != found->signalID && findSignal(*list, found->sourceID);
+    // sourceID 0 is "no main signal", never the id of one.
+    return found && found->sourceID > 0 && found->sourceID != found->signalID && findSignal(*list, found->sourceID);
 }
 
 qint64 CSignalSource::GetClipSignalID(qint64 mainID) const
 {
+    // Ordinary signals carry sourceID 0: "none" has no clips.
+    if (mainID <= 0)
+        return 0;
     const SignalSnapshot list = getAllSignal();
     for (const sSignalInfo& s : *list) {
         if (s.sourceID == mainID && s.signalID != mainID)

@@ -1,6 +1,7 @@
 #include "csingleinstance.h"
 
 #include <QDir>
+#include <QFile>
 #include <QLockFile>
 
 CSingleInstance::CSingleInstance() = default;
@@ -32,6 +33,9 @@ bool CSingleInstance::tryAcquire(const QString& folder, const QString& key)
                  static_cast<int>(lock->error()));
         return true;
     }
+    // The lock file names this host and the process: its owner's only, like
+    // the rest of the configuration folder.
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     m_lock = std::move(lock);
     return true;
 }

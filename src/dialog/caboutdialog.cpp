@@ -13,7 +13,7 @@
 
 #include "core/cconfig.h"
 #include "dialog/cshellgeometry.h"
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/ctoolbutton.h"
 
 namespace {

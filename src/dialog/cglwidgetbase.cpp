@@ -1,6 +1,12 @@
 #include "dialog/cglwidgetbase.h"
 
+#include "dialog/cdrawroad.h"
+#include "dialog/cglsurface.h"
+
+#include <QOpenGLContext>
 #include <QOpenGLPixelTransferOptions>
+#include <QPainter>
+#include <QResizeEvent>
 
 namespace {
 
@@ -16,18 +22,84 @@ const GLfloat kQuad[] = {
 } // namespace
 
 CGLWidgetBase::CGLWidgetBase(QWidget* parent)
-    : QOpenGLWidget(parent)
+    : QWidget(parent)
     , m_vbo(QOpenGLBuffer::VertexBuffer)
 {
+    if (CDrawRoad::current() == CDrawRoad::GL) {
+        m_surface = new CGLSurface(this);
+        m_surface->setGeometry(rect());
+        // The surface covers the widget: nothing of the widget's own shows.
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
 }
 
 CGLWidgetBase::~CGLWidgetBase()
 {
-    // The context ends inside the base class's destructor, after these
-    // members: it must not call back.
+    // The surface's context ends with the surface, after these members: it
+    // must not call back, and the surface goes before the subclass parts
+    // it would call are gone.
     if (QOpenGLContext* ctx = context())
         disconnect(ctx, nullptr, this, nullptr);
     releaseGL();
+    delete m_surface;
+    m_surface = nullptr;
+}
+
+QImage CGLWidgetBase::grabFramebuffer()
+{
+    return m_surface ? m_surface->grabFramebuffer() : grab().toImage();
+}
+
+void CGLWidgetBase::makeCurrent()
+{
+    if (m_surface)
+        m_surface->makeCurrent();
+}
+
+void CGLWidgetBase::doneCurrent()
+{
+    if (m_surface)
+        m_surface->doneCurrent();
+}
+
+QOpenGLContext* CGLWidgetBase::context() const
+{
+    return m_surface ? m_surface->context() : nullptr;
+}
+
+QOpenGLWidget* CGLWidgetBase::glSurface() const
+{
+    return m_surface;
+}
+
+QImage::Format CGLWidgetBase::opaquePictureFormat() const
+{
+    return m_surface ? QImage::Format_RGBA8888 : QImage::Format_RGB32;
+}
+
+void CGLWidgetBase::paintPicture(QPainter&)
+{
+}
+
+void CGLWidgetBase::paintEvent(QPaintEvent*)
+{
+    // On the OpenGL road the surface paints. Qt does not render a texture
+    // child when its parent repaints, so the widget's repaint (update(),
+    // the render tick) is handed on; the surface's own repaint never comes
+    // back here (texture children are composed, not painted over parents).
+    if (m_surface) {
+        m_surface->update();
+        return;
+    }
+    QPainter painter(this);
+    paintPicture(painter);
+}
+
+void CGLWidgetBase::resizeEvent(QResizeEvent* event)
+{
+    if (m_surface)
+        m_surface->setGeometry(QRect(QPoint(0, 0), event->size()));
+    QWidget::resizeEvent(event);
 }
 
 void CGLWidgetBase::releaseGL()

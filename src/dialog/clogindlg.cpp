@@ -26,6 +26,7 @@
 #include "globaldef.h"
 #include "job/cloginjob.h"
 #include "logger/clogger.h"
+#include "logger/cstartuptrace.h"
 #include "net/cmanagerdetect.h"
 #include "observer/cmanagerloginobserver.h"
 #include "observer/cobservercontainer.h"
@@ -386,9 +387,11 @@ void CLoginDlg::loginAccount()
     // earlier attempt must not decide this one.
     m_loginSuc = 9;
     m_bLinkSuc = false;
+    CStartupTrace::mark("login requested");
     CManagerDetect* detect = CManagerDetect::getInstance();
     detect->detectManager();
     const QString ip = detect->getproxyIP();
+    CStartupTrace::mark("manager detected");
     if (ip.isEmpty()) {
         loginReturn(mnager_empty);
         return;
@@ -399,6 +402,7 @@ void CLoginDlg::loginAccount()
     // The login blocks the GUI thread: paint the progress page first.
     repaint();
     m_bLinkSuc = m_pJob->login(m_pUsername->currentText(), password, ip, MANAGER_PORT);
+    CStartupTrace::mark(m_bLinkSuc ? "login request answered" : "login request failed");
 }
 
 void CLoginDlg::startProgress()
@@ -436,6 +440,7 @@ void CLoginDlg::loginReturn(int state)
     }
     LOG_OUTPUT(2, "Login_Result SetRes: %d, Return: %s", outcome.setRes, outcome.logText);
     if (state == login_successed) {
+        CStartupTrace::mark("login progress run ended");
         accept();
         return;
     }

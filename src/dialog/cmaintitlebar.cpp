@@ -10,7 +10,7 @@
 #include "core/appevent.h"
 #include "core/cconfig.h"
 #include "dialog/caboutdialog.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/cshellrights.h"
 #include "logger/clogger.h"
 #include "observer/clocalobserver.h"

@@ -14,9 +14,14 @@
 #include <spdlog/spdlog.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -51,6 +56,35 @@ std::size_t utf8SafeLength(const char* text, std::size_t len)
     if (need == 1)
         return len;
     return (lead - 1) + need > len ? lead - 1 : len;
+}
+
+// The log names accounts and manager addresses: its files are their
+// owner's only. A new file (also the fresh one after a rotation) is created
+// so before the library opens it, and a file left readable by an older
+// version is tightened when it is opened.
+spdlog::file_event_handlers ownerOnlyFiles()
+{
+    spdlog::file_event_handlers handlers;
+    handlers.before_open = [](const spdlog::filename_t& name) {
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) { ::fchmod(::fileno(file), 0600); };
+    return handlers;
+}
+
+// Creates the missing folders of `path` owner-only; the library would make
+// them readable by everyone.
+void makeOwnerOnlyFolders(const std::string& path)
+{
+    for (std::size_t end = path.find('/', 1); !path.empty(); end = path.find('/', end + 1)) {
+        const std::string folder = path.substr(0, end);
+        if (!folder.empty() && ::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+            return;
+        if (end == std::string::npos)
+            return;
+    }
 }
 
 void drainLogAtExit()
@@ -117,6 +151,9 @@ void CLogger::startLogger()
             sinks.push_back(std::make_shared<spdlog::sinks::stdout_color_sink_mt>(spdlog::color_mode::automatic));
         // A file that cannot be opened costs only its own sink; the rest of
         // the log keeps working.
+        if (type & (SinkFile | SinkRotatingFile | SinkDailyFile))
+            makeOwnerOnlyFolders(m_logPath);
+        const spdlog::file_event_handlers handlers = ownerOnlyFiles();
         auto addFileSink = [&sinks, &fileName](auto makeSink) {
             try {
                 sinks.push_back(makeSink());
@@ -125,15 +162,16 @@ void CLogger::startLogger()
             }
         };
         if (type & SinkFile)
-            addFileSink([&] { return std::make_shared<spdlog::sinks::basic_file_sink_mt>(fileName, false); });
+            addFileSink([&] { return std::make_shared<spdlog::sinks::basic_file_sink_mt>(fileName, false, handlers); });
         if (type & SinkRotatingFile)
             addFileSink([&] {
                 return std::make_shared<spdlog::sinks::rotating_file_sink_mt>(
-                    fileName, kRotatingMaxSizeBytes, kRotatingFilesKept, false);
+                    fileName, kRotatingMaxSizeBytes, kRotatingFilesKept, false, handlers);
             });
         if (type & SinkDailyFile)
             addFileSink([&] {
-                return std::make_shared<spdlog::sinks::daily_file_sink_mt>(fileName, 0, 0, false, kDailyFilesKept);
+                return std::make_shared<spdlog::sinks::daily_file_sink_mt>(fileName, 0, 0, false, kDailyFilesKept,
+                                                                   handlers);
             });
 
         auto pool = std::make_shared<spdlog::details::thread_pool>(kQueueSlots, kWorkerThreads);

@@ -11,16 +11,20 @@
 #include <QNetworkProxy>
 #include <QScreen>
 
+#include <thread>
+
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
+#include "dialog/cdrawroad.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
 #include "globaldef.h"
 #include "idgen/idgenerator.h"
 #include "logger/clogger.h"
+#include "logger/cstartuptrace.h"
 #include "sender/csender.h"
 
 namespace {
@@ -52,6 +56,7 @@ int reportAlreadyRunning(CConfig* config)
 
 int main(int argc, char* argv[])
 {
+    CStartupTrace::start();
     // 1. Attributes that must precede the application object.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -59,6 +64,7 @@ int main(int argc, char* argv[])
 
     // 2. The application.
     QApplication app(argc, argv);
+    CStartupTrace::mark("application created");
     CConfig* config = CConfig::getInstance();
     QApplication::setApplicationName(config->GetApplicationName());
     CPageRegistry::setExtendedSettings(
@@ -70,6 +76,8 @@ int main(int argc, char* argv[])
         return reportAlreadyRunning(config);
     }
     config->SaveTipDlgOpenFlag(false); // clears a flag left by a copy that ended with its box open
+
+    CStartupTrace::mark("single-instance guard held");
 
     // 4. The links to the manager never go through a system proxy.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));
@@ -84,9 +92,15 @@ int main(int argc, char* argv[])
         styleSheet.close();
     }
 
+    CStartupTrace::mark("style sheet applied");
+
     // 7. Configuration and the reading table.
     config->loadConfig();
-    config->LoadPinyinTable();
+    CStartupTrace::mark("configuration loaded");
+    // The reading table only serves name sorting, first needed after the
+    // login: it is read beside the login dialog instead of before it (a
+    // sort that comes first waits for it). Joined before main leaves.
+    std::thread pinyinReader([config] { config->LoadPinyinTable(); });
 
     // 8. Application font.
     QFont::insertSubstitution(QLatin1String(kAppFontFamily), QLatin1String(kAppFontSubstitute));
@@ -102,17 +116,27 @@ int main(int argc, char* argv[])
         config->SetLanguageType(CConfig::languageForLocale(QLocale::system()));
     }
 
+    CStartupTrace::mark("font and language set");
+
     // 10. Display scale.
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         g_dpi = static_cast<float>(screen->logicalDotsPerInch() / 96.0);
     }
 
-    // 11. Id generator (method 1 pauses one second here).
+    // 11. Id generator. With method 1 the set-up pauses one second; ids are
+    // made only from the main window on, so the pause runs beside the login
+    // dialog (an id asked for meanwhile waits for the set-up). Joined when
+    // the dialog has closed.
     IdGeneratorOptions options = BuildIdGenOptions(1);
     options.Method = 1;
     options.WorkerId = 1;
     options.SeqBitLength = 6;
-    SetIdGenerator(options);
+    std::thread idSetUp([options] { SetIdGenerator(options); });
+    auto joinStartUpThreads = [&pinyinReader, &idSetUp] {
+        idSetUp.join();
+        pinyinReader.join();
+        CStartupTrace::mark("id generator and reading table ready");
+    };
 
     // 12. Log: console and file basic_log.txt in the configuration folder.
     setLogType(3);
@@ -121,30 +145,45 @@ int main(int argc, char* argv[])
     setLogName("/basic_log.txt");
     startLogger();
     installQtMessageRouting();
+    CStartupTrace::mark("log started");
+
+    // How previews are drawn, from the GL renderer (logged): QPainter where
+    // OpenGL is software, OpenGL surfaces where it is hardware.
+    CDrawRoad::initialise();
 
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.
     CSender::getInstance();
+    CStartupTrace::mark("sender created");
 
     // 13. Login.
     CLoginDlg loginDlg;
     loginDlg.setFixedSize(574, 390);
+    CStartupTrace::mark("login dialog built");
     loginDlg.InitData();
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
-    if (loginDlg.exec() == 0) {
+    CStartupTrace::mark("login dialog filled");
+    CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
+    const int loginResult = loginDlg.exec();
+    joinStartUpThreads();
+    if (loginResult == 0) {
         QCoreApplication::exit(0);
         CSender::shutdown(); // releases the guard, among the rest
         return 0;
     }
 
     // 14. Main window, centred on the primary screen's full area.
+    CStartupTrace::mark("login accepted");
     MainWindow mainWindow(nullptr);
+    CStartupTrace::mark("main window built");
+    CStartupTrace::markAfterFirstPaint(&mainWindow, "main window painted");
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect area = screen->geometry();
         mainWindow.move((area.width() - mainWindow.width()) / 2, (area.height() - mainWindow.height()) / 2);
     }
     mainWindow.showInitWidget();
     mainWindow.show();
+    CStartupTrace::mark("main window shown");
     CAppRestart::arm(); // log-out and link loss may restart the client from now on
 
     // 15. Save at quit and on every change of the activation state.

@@ -55,7 +55,6 @@ CScrnWidgetObserver::~CScrnWidgetObserver() = default;
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
 {
-    Q_UNUSED(res); // a record is applied whenever one arrives
     if (!m_pScrnData || !pData)
         return;
     CScrnWidgetData& model = *m_pScrnData;
@@ -80,6 +79,8 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         }
         emit allScrnListDataBack();
     } else if (const sScrnInfo* screen = recordOf<server_send2host_onescrn>(cmd, pData)) {
+        if (res != 0)
+            return; // the reply could not be read: the group keeps what it shows
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held

@@ -2,18 +2,18 @@
 
 #include <chrono>
 
-void CRendSig::addConnect(QWidget* widget)
+void CRendSig::addConnect(QObject* widget)
 {
     // A widget with a renderTick() slot repaints only when its picture
     // changed; any other widget repaints on every tick.
     if (widget->metaObject()->indexOfSlot("renderTick()") >= 0) {
         connect(this, SIGNAL(render()), widget, SLOT(renderTick()));
     } else {
-        connect(this, &CRendSig::render, widget, QOverload<>::of(&QWidget::update));
+        connect(this, SIGNAL(render()), widget, SLOT(update()));
     }
 }
 
-void CRendSig::disConnect(QWidget* widget)
+void CRendSig::disConnect(QObject* widget)
 {
     disconnect(this, &CRendSig::render, widget, nullptr);
 }
@@ -60,7 +60,7 @@ bool CRenderThread::isRunning() const
     return m_pThread != nullptr;
 }
 
-void CRenderThread::addRenderWidget(QWidget* widget)
+void CRenderThread::addRenderWidget(QObject* widget)
 {
     if (!widget) {
         return;
@@ -70,7 +70,7 @@ void CRenderThread::addRenderWidget(QWidget* widget)
     m_pRendSig->addConnect(widget);
 }
 
-void CRenderThread::removeRenderWidget(QWidget* widget)
+void CRenderThread::removeRenderWidget(QObject* widget)
 {
     if (!widget) {
         return;
@@ -80,7 +80,8 @@ void CRenderThread::removeRenderWidget(QWidget* widget)
         m_pRendSig->disConnect(widget);
         m_pWidgetList.erase(widget);
     }
-    widget->update();
+    // One last repaint without the tick, by name: the object is a widget.
+    QMetaObject::invokeMethod(widget, "update");
 }
 
 void CRenderThread::threadRun()

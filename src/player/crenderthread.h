@@ -4,7 +4,6 @@
 // each fetches the newest picture of its signal when it paints.
 
 #include <QObject>
-#include <QWidget>
 
 #include <atomic>
 #include <condition_variable>
@@ -15,13 +14,14 @@
 
 // Carries the tick to the widgets: render() is connected to their
 // renderTick() slot when they have one, else to update(); queued because the
-// widgets live on the GUI thread.
+// widgets live on the GUI thread. Widgets are taken as objects and reached
+// through their slots by name, so the non-widget library needs no widgets.
 class CRendSig : public QObject
 {
     Q_OBJECT
 public:
-    void addConnect(QWidget* widget);
-    void disConnect(QWidget* widget);
+    void addConnect(QObject* widget);
+    void disConnect(QObject* widget);
 
 signals:
     void render();
@@ -41,8 +41,8 @@ public:
     void closeRender();
     bool isRunning() const;
 
-    void addRenderWidget(QWidget* widget);
-    void removeRenderWidget(QWidget* widget);
+    void addRenderWidget(QObject* widget);
+    void removeRenderWidget(QObject* widget);
 
     CRenderThread(const CRenderThread&) = delete;
     CRenderThread& operator=(const CRenderThread&) = delete;
@@ -52,7 +52,7 @@ private:
     ~CRenderThread() = delete; // process-wide, never destroyed
     void threadRun();
 
-    std::set<QWidget*> m_pWidgetList; // not owned
+    std::set<QObject*> m_pWidgetList; // not owned
     std::atomic<bool> m_stop{false};
     std::unique_ptr<std::thread> m_pThread;
     mutable std::mutex m_mutex; // the set, the connections, each emission, m_pThread

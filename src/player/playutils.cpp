@@ -29,13 +29,13 @@ std::vector<long long> getCurRenderSignal()
     return CFrame::getInstance()->getAllRenderSignal();
 }
 
-void addRenderObject(QWidget* widget, long long signalID)
+void addRenderObject(QObject* widget, long long signalID)
 {
     CFrame::getInstance()->addSignal(signalID);
     CRenderThread::getInstance()->addRenderWidget(widget);
 }
 
-void removeRenderObject(QWidget* widget, long long signalID)
+void removeRenderObject(QObject* widget, long long signalID)
 {
     (void)signalID; // the preview keeps running for other viewers
     CRenderThread::getInstance()->removeRenderWidget(widget);

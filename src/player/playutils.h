@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class QWidget;
+class QObject;
 
 // Opens a preview for the id (greater than 0) unless one exists.
 void addSignal(long long signalID);
@@ -19,6 +19,6 @@ std::string GetSignalUrl(long long signalID);
 // The ids of all open previews, in the order they were opened.
 std::vector<long long> getCurRenderSignal();
 // Opens the id's preview and lets the render tick repaint widget.
-void addRenderObject(QWidget* widget, long long signalID);
+void addRenderObject(QObject* widget, long long signalID);
 // Stops repainting widget; the preview keeps running.
-void removeRenderObject(QWidget* widget, long long signalID);
+void removeRenderObject(QObject* widget, long long signalID);

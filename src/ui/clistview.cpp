@@ -5,8 +5,8 @@
 
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/ctooltips.h"
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/ctooltips.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/clistdelegate.h"
 
 CListView::CListView(bool hasDeleteBtn, QWidget* parent)
@@ -26,6 +26,8 @@ CListView::CListView(bool hasDeleteBtn, QWidget* parent)
         _ipTips->setAglinType(Qt::AlignCenter);
         _ipTips->setFixedWidth(130);
         _ipTips->hide();
+        // A tip hidden by a menu or dialog shows again on the same row.
+        connect(_ipTips, &CToolTips::autoHidden, this, [this] { _curIndex = QModelIndex(); });
     }
     connect(this, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const QModelIndex index = indexAt(pos).sibling(indexAt(pos).row(), 0);

@@ -6,8 +6,8 @@
 
 #include "core/dragpayload.h"
 #include "core/itemroles.h"
-#include "dialog/customUI/ctooltips.h"
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/ctooltips.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/citemdelegate.h"
 
 CTreeView::CTreeView(QWidget* parent)
@@ -32,6 +32,8 @@ CTreeView::CTreeView(QWidget* parent)
         _ipTips->setAglinType(Qt::AlignCenter);
         _ipTips->setFixedWidth(130);
         _ipTips->hide();
+        // A tip hidden by a menu or dialog shows again on the same row.
+        connect(_ipTips, &CToolTips::autoHidden, this, [this] { _curIndex = QModelIndex(); });
     }
 }
 

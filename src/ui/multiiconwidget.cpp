@@ -1,6 +1,7 @@
 #include "ui/multiiconwidget.h"
 
 #include <QHBoxLayout>
+#include <QStyle>
 #include <QLabel>
 
 #include "ui/imagelabel.h"
@@ -17,6 +18,11 @@ MultiIconWidget::MultiIconWidget(QString text, QString leftIconPath, QString rig
     setAttribute(Qt::WA_StyledBackground);
     auto* layout = new QHBoxLayout(this);
     layout->setSpacing(0);
+    // No margin at the left, so that icon and text line up with the menu's
+    // own entries; the other sides keep the style's margins of a child widget
+    // (the row is built as a window and only becomes a child in the menu).
+    const int childMargin = style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, nullptr);
+    layout->setContentsMargins(0, childMargin, childMargin, childMargin);
     m_left = new ImageLabel(this);
     m_left->setFixedSize(14, 14);
     m_left->SetIconPath(leftIconPath);

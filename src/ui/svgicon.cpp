@@ -1,25 +1,46 @@
 #include "ui/svgicon.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QPainter>
 #include <QSvgRenderer>
 
 namespace {
+// Kept while the application runs: a handful of small files, read once each
+// (an unreadable one as nullptr).
+QHash<QString, QSvgRenderer*>& cache()
+{
+    static QHash<QString, QSvgRenderer*> renderers;
+    return renderers;
+}
+bool g_freeAtExitRegistered = false;
+
+// Runs when the application object is destroyed, so the renderers end with
+// it instead of outliving it (and a later application starts anew).
+void freeCache()
+{
+    qDeleteAll(cache());
+    cache().clear();
+    g_freeAtExitRegistered = false;
+}
+
 QSvgRenderer* rendererFor(const QString& path)
 {
     if (path.isEmpty()) {
         return nullptr;
     }
-    // Kept for the whole run: a handful of small files, read once each.
-    static QHash<QString, QSvgRenderer*> cache;
-    auto it = cache.find(path);
-    if (it == cache.end()) {
+    auto it = cache().find(path);
+    if (it == cache().end()) {
+        if (!g_freeAtExitRegistered) {
+            qAddPostRoutine(freeCache);
+            g_freeAtExitRegistered = true;
+        }
         auto* renderer = new QSvgRenderer(path);
         if (!renderer->isValid()) {
             delete renderer;
             renderer = nullptr;
         }
-        it = cache.insert(path, renderer);
+        it = cache().insert(path, renderer);
     }
     return it.value();
 }

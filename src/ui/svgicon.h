@@ -1,6 +1,7 @@
 #pragma once
 // SVG icons of the kit drawn by hand: at the file's natural size or into a
-// box. Renderers are cached per path (GUI thread only).
+// box. Renderers are cached per path until the application object ends (GUI
+// thread only).
 
 #include <QRectF>
 #include <QSizeF>

@@ -10,6 +10,8 @@
 
 #include <atomic>
 
+#include "statewait.h"
+
 class EmissionCounter
 {
 public:
@@ -25,7 +27,7 @@ public:
     int count() const { return m_count; }
 
     // True once at least `count` emissions were seen.
-    bool waitFor(int count, int timeoutMs = 5000) const
+    bool waitFor(int count, int timeoutMs = kStateWaitMs) const
     {
         QElapsedTimer timer;
         timer.start();

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
+#include "statewait.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -71,9 +73,11 @@ public:
     FakeManagerProcess& operator=(const FakeManagerProcess&) = delete;
     ~FakeManagerProcess() { stop(); }
 
-    // Starts the fake manager and waits until it listens. False on failure
-    // (see errorString(); the tool's own messages go to this test's stderr).
-    bool start(const Options& options = Options(), int timeoutMs = 10000)
+    // Starts the fake manager and waits for its ready line (it listens then).
+    // Starting the interpreter alone can take seconds on a busy machine; only
+    // a hang reaches the ceiling. False on failure (see errorString(); the
+    // tool's own messages go to this test's stderr).
+    bool start(const Options& options = Options(), int timeoutMs = kStateWaitMs)
     {
         stop();
         m_error.clear();
@@ -139,7 +143,7 @@ public:
 
     // Steers a fake manager that someone else started (for example netns.sh,
     // which exports KORVANE_FAKEMGR_CONTROL).
-    bool attach(const QString& controlSocketPath, int timeoutMs = 5000)
+    bool attach(const QString& controlSocketPath, int timeoutMs = kStateWaitMs)
     {
         stop();
         m_error.clear();
@@ -177,7 +181,7 @@ public:
     // ------------------------------------------------------------------ control
 
     // Sends one command object and returns the answer ({"ok":false,...} on any failure).
-    QJsonObject request(const QJsonObject& commandObject, int timeoutMs = 5000)
+    QJsonObject request(const QJsonObject& commandObject, int timeoutMs = kStateWaitMs)
     {
         if (!isRunning())
             return errorAnswer(QStringLiteral("fake manager not running"));

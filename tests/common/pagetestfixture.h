@@ -15,6 +15,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QJsonObject>
@@ -48,9 +49,6 @@ struct PageTestOptions
 class PageTestFixture
 {
 public:
-    // A ceiling that only a real hang reaches.
-    static constexpr int kReadyCeilingMs = 60000;
-
     using Options = PageTestOptions;
 
     static QString demoPath() { return pageTestDemoPath(); }
@@ -74,9 +72,9 @@ public:
         qRegisterMetaType<int64_t>("int64_t");
         FakeManagerProcess::Options managerOptions;
         managerOptions.scenarioPath = options.scenarioPath;
-        if (!m_manager.start(managerOptions, kReadyCeilingMs))
+        if (!m_manager.start(managerOptions, kStateWaitMs))
             return fail(m_manager.errorString());
-        if (!connectBareLink(CSender::getInstance(), m_manager.tcpPort(), kReadyCeilingMs))
+        if (!connectBareLink(CSender::getInstance(), m_manager.tcpPort(), kStateWaitMs))
             return fail(QStringLiteral("the link to the fake manager did not come up"));
         if (options.loginUserId != 0) {
             sManagerLoginInfo login;
@@ -110,7 +108,7 @@ public:
     enum class Match { Exactly, StartsWith };
 
     // Waits until the kept codes are `expected` (or begin with it).
-    bool waitForCodes(const QList<int>& expected, Match match = Match::Exactly, int timeoutMs = kReadyCeilingMs)
+    bool waitForCodes(const QList<int>& expected, Match match = Match::Exactly, int timeoutMs = kStateWaitMs)
     {
         return QTest::qWaitFor(
             [this, &expected, match] {

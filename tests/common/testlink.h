@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QUdpSocket>
 
+#include "statewait.h"
+
 // Attempts of 300 ms and reconnection after 50 ms, so failures show quickly.
 inline sLinkTimings fastLinkTimings()
 {
@@ -25,7 +27,7 @@ inline sLinkTimings fastLinkTimings()
 
 // Gives the sender fast timings and connects its link to the fake manager on
 // loopback, without a login. True once the link is up.
-inline bool connectBareLink(CSender& sender, int tcpPort, int waitMs = 2000)
+inline bool connectBareLink(CSender& sender, int tcpPort, int waitMs = kStateWaitMs)
 {
     sender.setLinkTimings(fastLinkTimings());
     sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), tcpPort);
@@ -59,7 +61,7 @@ inline bool pointPictureChannelAtLoopback(CSender& sender)
         return false;
     heartbeat.writeDatagram("A-heartbeat", QHostAddress::LocalHost, port);
     const bool found = QTest::qWaitFor(
-        [] { return CManagerDetect::getInstance()->getproxyIP() == QStringLiteral("127.0.0.1"); }, 5000);
+        [] { return CManagerDetect::getInstance()->getproxyIP() == QStringLiteral("127.0.0.1"); }, kStateWaitMs);
     sender.CloseListenReciveProxy();
     return found;
 }

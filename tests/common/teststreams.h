@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "statewait.h"
+
 #ifndef KORVANE_SOURCE_DIR
 #error "KORVANE_SOURCE_DIR must be defined by the test build"
 #endif
@@ -28,7 +30,7 @@ public:
     // mounts: "name=RRGGBB" each. port 0 picks a free port; a restart passes
     // the port it had so that clients find it again.
     bool start(const QStringList& mounts, int port = 0, const QString& size = QStringLiteral("160x120"),
-               int timeoutMs = 15000)
+               int timeoutMs = kStateWaitMs)
     {
         stop();
         m_process = std::make_unique<QProcess>();

@@ -13,18 +13,21 @@
 #include <cstdio>
 #include <memory>
 
+#include "statewait.h"
+
 class XvfbDisplay
 {
 public:
     ~XvfbDisplay() { stop(); }
 
     // Starts Xvfb, points DISPLAY at it and selects Qt's xcb platform.
-    bool start(int timeoutMs = 15000)
+    // screen is Xvfb's WxHxDepth of screen 0.
+    bool start(int timeoutMs = kStateWaitMs, const QString& screen = QStringLiteral("1024x768x24"))
     {
         m_process = std::make_unique<QProcess>();
         m_process->start(QStringLiteral("Xvfb"),
                          {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          QStringLiteral("1024x768x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                          screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
                           QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")});
         if (!m_process->waitForStarted(timeoutMs))
             return false;
@@ -63,17 +66,21 @@ private:
     std::unique_ptr<QProcess> m_process;
 };
 
-// main() for a test that draws with OpenGL: a private X server first, then
-// runs like QTEST_MAIN.
-#define KORVANE_XVFB_TEST_MAIN(TestObject)                   \
-    int main(int argc, char** argv)                          \
-    {                                                        \
-        XvfbDisplay display;                                 \
-        if (!display.start()) {                              \
-            std::fprintf(stderr, "cannot start Xvfb\n");     \
-            return 1;                                        \
-        }                                                    \
-        QApplication app(argc, argv);                        \
-        TestObject test;                                     \
-        return QTest::qExec(&test, argc, argv);              \
+// main() for a test that draws with OpenGL: a private X server with screen 0
+// of `screen` (Xvfb's WxHxDepth), then `prepare()` once the application
+// exists, then the test runs like under QTEST_MAIN.
+#define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)      \
+    int main(int argc, char** argv)                                   \
+    {                                                                 \
+        XvfbDisplay display;                                          \
+        if (!display.start(kStateWaitMs, QStringLiteral(screen))) {   \
+            std::fprintf(stderr, "cannot start Xvfb\n");              \
+            return 1;                                                 \
+        }                                                             \
+        QApplication app(argc, argv);                                 \
+        prepare();                                                    \
+        TestObject test;                                              \
+        return QTest::qExec(&test, argc, argv);                       \
     }
+
+#define KORVANE_XVFB_TEST_MAIN(TestObject) KORVANE_XVFB_TEST_MAIN_WITH(TestObject, "1024x768x24", [] {})

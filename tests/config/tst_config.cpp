@@ -20,6 +20,7 @@ private slots:
     void initTestCase();
     void init();
     void configFolderUnderDocuments();
+    void foldersAreOwnerOnly();
     void keepsFiveMostRecent();
     void readdMovesToFront();
     void namesAreCaseSensitive();
@@ -39,7 +40,7 @@ private slots:
     void flagFile();
     void versionText_data();
     void versionText();
-    void versionMissingFileKeepsName();
+    void versionMissingFileGivesBuildVersion();
     void rootLoginGetsAllRights();
     void loginFieldsAcrossThreads();
     void languageFromLocale_data();
@@ -54,6 +55,11 @@ private:
     {
         const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
         return array.mid(1, array.size() - 2);
+    }
+    static mode_t modeOf(const QString& path)
+    {
+        struct stat st{};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
     }
     static sLoginInfo account(const char* name, const char* password, bool remember = true);
 
@@ -104,6 +110,27 @@ void tst_config::configFolderUnderDocuments()
     QDir(expected).removeRecursively();
     QCOMPARE(m_config->getConfigPath(), expected);
     QVERIFY(QFileInfo(expected).isDir()); // created with its parents
+}
+
+void tst_config::foldersAreOwnerOnly()
+{
+    // Created below Documents: owner-only, each level; Documents keeps the
+    // mode a user folder gets.
+    const QString documents = m_home.path() + "/Documents";
+    QDir(documents + "/Marrowin").removeRecursively();
+    const mode_t documentsMode = modeOf(documents);
+    const QString path = m_config->getConfigPath();
+    for (const QString& folder : {documents + "/Marrowin", documents + "/Marrowin/Korvane", path})
+        QCOMPARE(modeOf(folder), mode_t(0700));
+    QCOMPARE(modeOf(documents), documentsMode);
+
+    // A configuration folder an older version left open is tightened.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                            | QFileDevice::ReadGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::ExeOther));
+    QCOMPARE(modeOf(path), mode_t(0755));
+    QCOMPARE(m_config->getConfigPath(), path);
+    QCOMPARE(modeOf(path), mode_t(0700));
 }
 
 void tst_config::keepsFiveMostRecent()
@@ -449,13 +476,16 @@ void tst_config::versionText()
     QCOMPARE(m_config->GetVersionName(), version);
 }
 
-void tst_config::versionMissingFileKeepsName()
+void tst_config::versionMissingFileGivesBuildVersion()
 {
     QDir("softversion").removeRecursively();
-    const QString before = m_config->GetVersionName();
     m_config->InitVersion();
-    QCOMPARE(m_config->GetVersionName(), before);
-    QVERIFY(QFileInfo("softversion").isDir()); // the folder is made for the file
+    // The build's version; the working directory is left as it was.
+    const QString prefix = m_config->GetApplicationName() + "_";
+    const QString version = m_config->GetVersionName();
+    QVERIFY2(version.startsWith(prefix), qPrintable(version));
+    QVERIFY2(QRegularExpression("^\\d+\\.\\d+\\.\\d+$").match(version.mid(prefix.size())).hasMatch(), qPrintable(version));
+    QVERIFY(!QFileInfo::exists("softversion"));
 }
 
 void tst_config::rootLoginGetsAllRights()

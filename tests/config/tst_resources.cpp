@@ -75,8 +75,9 @@ void tst_resources::picturesMatchManifest()
     QProcess gen;
     gen.start(QString::fromLocal8Bit(python),
               {source + "/tools/gen_icons.py", source + "/tools/icons.txt", out.path()});
-    // Drawing the large login backgrounds in pure Python takes tens of seconds on a busy machine.
-    QVERIFY(gen.waitForFinished(240000));
+    // Drawing the large login backgrounds in pure Python takes about 25 s of
+    // CPU, several minutes on a busy machine: only a hang reaches the ceiling.
+    QVERIFY(gen.waitForFinished(30 * 60 * 1000));
     QCOMPARE(gen.exitCode(), 0);
 
     int compared = 0;

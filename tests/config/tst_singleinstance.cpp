@@ -6,6 +6,8 @@
 #include <QLockFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/csingleinstance.h"
 
 class tst_singleinstance : public QObject
@@ -24,6 +26,10 @@ void tst_singleinstance::holdsAndReleases()
     QVERIFY(guard->tryAcquire(dir.path(), "Korvane_KEY"));
     QVERIFY(guard->isHeld());
     QVERIFY(QFile::exists(dir.path() + "/Korvane_KEY.lock"));
+    // It names the host and the process: readable by its owner only.
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(dir.path() + "/Korvane_KEY.lock").constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
     QVERIFY(guard->tryAcquire(dir.path(), "Korvane_KEY")); // again while held
 
     QLockFile other(dir.path() + "/Korvane_KEY.lock");

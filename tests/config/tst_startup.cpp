@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "statewait.h"
+
 class tst_startup : public QObject
 {
     Q_OBJECT
@@ -49,8 +51,8 @@ void tst_startup::initTestCase()
     QVERIFY(m_work.isValid());
     // A private X server on a free display; it prints the display number.
     m_xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"});
-    QVERIFY2(m_xvfb.waitForStarted(5000), "Xvfb is missing (package xvfb)");
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 10000);
+    QVERIFY2(m_xvfb.waitForStarted(kStateWaitMs), "Xvfb is missing (package xvfb)");
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), kStateWaitMs);
     m_display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
 }
 
@@ -87,14 +89,14 @@ QProcess* tst_startup::startCopy()
     } else {
         process->start(program, QStringList());
     }
-    process->waitForStarted(5000);
+    process->waitForStarted(kStateWaitMs);
     return process;
 }
 
 void tst_startup::endWith(QProcess* process, int sig)
 {
     ::kill(static_cast<pid_t>(process->processId()), sig);
-    process->waitForFinished(10000);
+    process->waitForFinished(kStateWaitMs);
 }
 
 bool tst_startup::flagOpen() const
@@ -126,11 +128,11 @@ static const QRegularExpression kStartLine(
 void tst_startup::firstCopyStartsAndLogs()
 {
     m_first = startCopy();
-    QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), kStateWaitMs);
     QCOMPARE(m_first->state(), QProcess::Running);
     QVERIFY(QFileInfo(configDir()).isDir());
     QVERIFY2(kStartLine.match(logLines().first()).hasMatch(), qPrintable(logLines().first()));
-    QVERIFY(QFileInfo(m_work.path() + "/softversion").isDir());
+    QVERIFY(!QFileInfo::exists(m_work.path() + "/softversion")); // nothing written into the working directory
     QVERIFY(QFile::exists(configDir() + "/flag.json"));
     QCOMPARE(flagOpen(), false);
 }
@@ -141,12 +143,12 @@ void tst_startup::secondCopyShowsOnceAndExitsMinusOne()
 
     // The second copy shows its box and marks that in flag.json.
     QProcess* second = startCopy();
-    QTRY_VERIFY_WITH_TIMEOUT(flagOpen(), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(flagOpen(), kStateWaitMs);
     QCOMPARE(second->state(), QProcess::Running);
 
     // A third copy meanwhile leaves at once, silently, with -1.
     QProcess* third = startCopy();
-    QVERIFY(third->waitForFinished(15000));
+    QVERIFY(third->waitForFinished(kStateWaitMs));
     QCOMPARE(third->exitStatus(), QProcess::NormalExit);
     QCOMPARE(third->exitCode(), 255); // -1
 
@@ -155,7 +157,7 @@ void tst_startup::secondCopyShowsOnceAndExitsMinusOne()
     endWith(second, SIGKILL);
     QCOMPARE(flagOpen(), true);
     QProcess* fourth = startCopy();
-    QVERIFY(fourth->waitForFinished(15000));
+    QVERIFY(fourth->waitForFinished(kStateWaitMs));
     QCOMPARE(fourth->exitCode(), 255);
 
     // Only one start line so far: no second copy got as far as the log.
@@ -195,7 +197,7 @@ void tst_startup::crashedCopyDoesNotBlock()
     // The crashed copy's lock is stale: the next start runs, clears the flag
     // and logs again (appended to the same file).
     QProcess* next = startCopy();
-    QTRY_COMPARE_WITH_TIMEOUT(logLines().filter(kStartLine).size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().filter(kStartLine).size(), 2, kStateWaitMs);
     QCOMPARE(next->state(), QProcess::Running);
     QCOMPARE(flagOpen(), false);
 

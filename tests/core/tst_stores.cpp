@@ -148,6 +148,8 @@ private slots:
     void signalRefillChanges_data();
     void signalRefillChanges();
     void changeTestsUseOneMemberOrder();
+    void badSignalIdsAreHarmless_data();
+    void badSignalIdsAreHarmless();
     void storesFilledFromDecodedReplies();
     void signalLookups();
     void snapshotOutlivesRefill();
@@ -288,6 +290,61 @@ void TestStores::changeTestsUseOneMemberOrder()
     }
 }
 
+// Ids that name nothing (0, negative) and repeated ids, as a manager may
+// list them: the store keeps the first entry of an id, drops the rest, and
+// the same reply again is no change (else every poll rebuilt the pages).
+void TestStores::badSignalIdsAreHarmless_data()
+{
+    QTest::addColumn<std::vector<sSignalInfo>>("signalList");
+    QTest::addColumn<std::vector<sSignalGroupInfo>>("groupList");
+    QTest::addColumn<Ids>("storedSignals");
+    QTest::addColumn<Ids>("members");
+    QTest::addColumn<QString>("nameOfOne");
+
+    const std::vector<sSignalGroupInfo> groups{group(10, "g", {1, 2})};
+    QTest::newRow("signal id 0") << std::vector<sSignalInfo>{signal(1, "a"), signal(0, "zero"), signal(2, "b")}
+                                 << groups << Ids({1, 2}) << Ids({1, 2}) << QStringLiteral("a");
+    QTest::newRow("negative signal id") << std::vector<sSignalInfo>{signal(-3, "minus"), signal(1, "a"), signal(2, "b")}
+                                        << groups << Ids({1, 2}) << Ids({1, 2}) << QStringLiteral("a");
+    QTest::newRow("repeated signal keeps the first")
+        << std::vector<sSignalInfo>{signal(1, "a"), signal(2, "b"), signal(1, "c")} << groups << Ids({1, 2})
+        << Ids({1, 2}) << QStringLiteral("a");
+    QTest::newRow("repeated signal sorting before the first")
+        << std::vector<sSignalInfo>{signal(1, "z"), signal(2, "b"), signal(1, "a")} << groups << Ids({2, 1})
+        << Ids({2, 1}) << QStringLiteral("z");
+    QTest::newRow("repeated and zero members")
+        << std::vector<sSignalInfo>{signal(1, "a"), signal(2, "b")}
+        << std::vector<sSignalGroupInfo>{group(10, "g", {2, 0, 1, 2, 1})} << Ids({1, 2}) << Ids({1, 2}) << QStringLiteral("a");
+    QTest::newRow("repeated and zero groups")
+        << std::vector<sSignalInfo>{signal(1, "a"), signal(2, "b")}
+        << std::vector<sSignalGroupInfo>{group(10, "g", {1, 2}), group(0, "none", {1}), group(10, "again", {2})}
+        << Ids({1, 2}) << Ids({1, 2}) << QStringLiteral("a");
+}
+
+void TestStores::badSignalIdsAreHarmless()
+{
+    QFETCH(std::vector<sSignalInfo>, signalList);
+    QFETCH(std::vector<sSignalGroupInfo>, groupList);
+    QFETCH(Ids, storedSignals);
+    QFETCH(Ids, members);
+    QFETCH(QString, nameOfOne);
+
+    CSignalSource* store = CSignalSource::getInstance();
+    const CSignalSource::RefillResult first = store->refill(signalList, groupList);
+    QVERIFY(first.signalsChanged);
+    QCOMPARE(signalIds(), storedSignals);
+    QCOMPARE(membersOf(10), members);
+    QCOMPARE(int(store->getAllGroup()->size()), 1);
+    QCOMPARE(store->getSignalName(1), nameOfOne);
+    QVERIFY(!store->IsSignalID(0));
+
+    QVERIFY(!store->signalHasChange(signalList));
+    QVERIFY(!store->signalGroupHasChange(groupList));
+    const CSignalSource::RefillResult again = store->refill(signalList, groupList);
+    QVERIFY(!again.signalsChanged);
+    QVERIFY(!again.groupsChanged);
+}
+
 void TestStores::storesFilledFromDecodedReplies()
 {
     StoreFiller filler;
@@ -349,6 +406,10 @@ void TestStores::signalLookups()
     QVERIFY(store->IsClipSignal(5));
     QVERIFY(!store->IsEnableAddClipSignal(1));
     QVERIFY(store->IsEnableAddClipSignal(3)); // only itself names it
+    // sourceID 0 means "no main signal": id 0 never has the ordinary signals as clips.
+    QCOMPARE(store->GetClipSignalID(0), qint64(0));
+    QVERIFY(store->IsEnableAddClipSignal(0));
+    QVERIFY(!store->IsClipSignal(1));
     QVERIFY(store->isDuplicateSignalName(QStringLiteral("one"), 2));
     QVERIFY(!store->isDuplicateSignalName(QStringLiteral("one"), 1));
     sSignalInfo copy;
@@ -403,8 +464,15 @@ void TestStores::cameraRefill_data()
     stream[0].subStreamUrl = "rtsp://127.0.0.1/other";
     QTest::newRow("stream moved") << stream << true << Ids({2, 1, 3});
     QTest::newRow("one fewer") << std::vector<sIPCInfo>{base[0], base[1]} << true << Ids({2, 1});
+    // A repeated id keeps its first camera.
     QTest::newRow("one repeated, one left out") << std::vector<sIPCInfo>{base[0], base[0], base[1]} << true
-                                                << Ids({2, 1, 1});
+                                                << Ids({2, 1});
+    sIPCInfo other = base[1];
+    other.name = "zz";
+    QTest::newRow("repeated id with other data") << std::vector<sIPCInfo>{base[0], base[1], other, base[2]} << false
+                                                 << Ids({2, 1, 3});
+    QTest::newRow("id 0 and negative id") << std::vector<sIPCInfo>{camera(0, "0"), base[0], base[1], camera(-4, "x"), base[2]}
+                                          << false << Ids({2, 1, 3});
 }
 
 void TestStores::cameraRefill()
@@ -471,6 +539,10 @@ void TestStores::nodeChanges_data()
     std::vector<sDeviceNodeInfo> moved = base;
     moved[1].deviceIP = "10.1.2.4";
     QTest::newRow("one moved") << moved << true;
+    QTest::newRow("a repeated id keeps the first")
+        << std::vector<sDeviceNodeInfo>{base[0], base[1], node(1, "10.9.9.9", "again")} << false;
+    QTest::newRow("id 0 and negative id")
+        << std::vector<sDeviceNodeInfo>{node(0, "10.0.0.9"), base[0], node(-1, "10.0.0.8"), base[1]} << false;
 }
 
 void TestStores::nodeChanges()

@@ -25,7 +25,7 @@
 #include "dialog/environmentalCtrl/lancmdwidget.h"
 #include "dialog/environmentalCtrl/relayorpccmdwidget.h"
 #include "dialog/environmentalCtrl/rs232or485cmdwidget.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/customUI/ipaddressedit.h"
 #include "pagetestfixture.h"
 #include "ui/cbanwheelcombobox.h"

@@ -15,6 +15,7 @@ import binascii
 import collections
 import copy
 import heapq
+import itertools
 import ipaddress
 import json
 import math
@@ -282,6 +283,8 @@ class FakeManager:
 
         if args.scenario:
             self.load_scenario(self.read_scenario_file(args.scenario))
+        if getattr(args, "push_every_ms", 0) > 0:
+            self.start_periodic_pushes(args.push_every_ms, args.push_sync_types)
 
         self.udp = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
         self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -758,6 +761,22 @@ class FakeManager:
                 self.run_installation_step(inst, *following)
         self.call_later(delay_ms, run)
 
+    def start_periodic_pushes(self, every_ms, sync_types):
+        """Pushes 21000 to every link every `every_ms`, cycling through the sync types and the
+        installation's walls, as another busy client would make a manager do (soak runs)."""
+        counter = itertools.count()
+
+        def push():
+            n = next(counter)
+            data = {"syncType": sync_types[n % len(sync_types)]}
+            walls = self.installation.kinds["screens"].records if self.installation is not None else []
+            if walls:
+                data["scrnID"] = walls[(n // len(sync_types)) % len(walls)]["scrnID"]
+            if self.links:
+                self.send_to_links([], build_frame(SYNC_PUSH, json_bytes({"res": 0, "data": data})))
+            self.call_later(every_ms, push)
+        self.call_later(every_ms, push)
+
     def push_to_user(self, user_id, code, body):
         links = [l for l in self.links.values() if l.user_id == user_id]
         if links:
@@ -1230,6 +1249,11 @@ def main(argv=None):
     parser.add_argument("--version", type=int, default=1, help="version in discovery answers")
     parser.add_argument("--max-frame-bytes", type=int, default=DEFAULT_MAX_FRAME_BYTES)
     parser.add_argument("--quiet", action="store_true", help="no log lines on stderr")
+    parser.add_argument("--push-every-ms", type=int, default=0,
+                        help="push a sync notice (21000) to every link this often (0 = never)")
+    parser.add_argument("--push-sync-types", type=lambda text: [int(t) for t in text.split(",")],
+                        default=[1505, 1524, 1522, 1518, 1506, 2501],
+                        help="comma-separated sync types the periodic pushes cycle through")
     parser.add_argument("--control", metavar="TARGET", default=None,
                         help="client mode: send the command lines given as arguments to a running "
                              "fake manager (Unix socket path or host:port) and print the answers")

@@ -55,6 +55,13 @@ KINDS = {
     "onvifDevices": "ip",         # cameras the manager reaches by ONVIF, found by a scan
 }
 
+# Record keys that carry a preview stream URL, per kind.
+STREAM_KEYS = {
+    "signals": ("streamUrl",),
+    "cameras": ("mainStream", "subStream"),
+    "onvifDevices": ("rtspUrl1", "rtspUrl2"),
+}
+
 # Requests the protocol never answers (window position, layers, lock, audio
 # route, closing a clip preview).
 NO_REPLY = (1524, 1525, 1526, 2502, 3009)
@@ -208,6 +215,18 @@ class Installation:
         if isinstance(url, str):
             return url.replace("${streamBase}", self.stream_base)
         return url
+
+    def stream_urls(self):
+        """The stream URLs of every input signal and camera, cameras a scan finds included, as the replies
+        hand them out; each once, in the order of the records."""
+        urls = []
+        for kind, keys in STREAM_KEYS.items():
+            for record in self.kinds[kind].records:
+                for key in keys:
+                    url = self.stream(record.get(key))
+                    if isinstance(url, str) and url and url not in urls:
+                        urls.append(url)
+        return urls
 
     def handle(self, code, body, user_id=None):
         """Runs the handler of `code`: (reply body or None, call, sync pushes for the other links)."""

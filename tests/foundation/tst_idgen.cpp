@@ -1,4 +1,5 @@
 #include "idgen/idgenerator.h"
+#include "statewait.h"
 
 #include <QtTest>
 #include <QElapsedTimer>
@@ -148,8 +149,11 @@ void tst_idgen::setUpPauseByMethod()
     SetWorkerId(1);
     const qint64 method1Ms = timer.elapsed();
 
-    QVERIFY2(method2Ms < 500, qPrintable(QString::number(method2Ms)));
-    QVERIFY2(method1Ms - method2Ms >= 990, qPrintable(QString::number(method1Ms)));
+    // Method 2 sets up without the 1 s pause method 1 takes; the bound lies
+    // far above the normal millisecond, for a busy machine. (The second
+    // figure was timed from the restart: nothing to subtract.)
+    QVERIFY2(method2Ms < 900, qPrintable(QString::number(method2Ms)));
+    QVERIFY2(method1Ms >= 990, qPrintable(QString::number(method1Ms)));
     QVERIFY(NextId() > fromMethod2);
 }
 
@@ -393,7 +397,7 @@ void tst_idgen::rejectedOptions()
     env.insert(QStringLiteral("KORVANE_IDGEN_CHILD"), QString::fromUtf8(name));
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(kStateWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     const QByteArray err = child.readAllStandardError();
     if (text.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "logger/clogger.h"
+#include "statewait.h"
 
 #include <QtTest>
 #include <QDir>
@@ -10,6 +11,8 @@
 
 #include <atomic>
 #include <vector>
+
+#include <sys/stat.h>
 
 // The logger is one per process, so the test functions run in order on the
 // same log: nothing is started before dropsBeforeStart has run.
@@ -33,6 +36,7 @@ private slots:
     void restartAppends();
     void queuedLinesSurviveExit();
     void unopenableFileCostsOnlyItsSink();
+    void filesAndFoldersAreOwnerOnly();
 
 private:
     QString logText() const;
@@ -244,7 +248,7 @@ void tst_logger::queuedLinesSurviveExit()
         QProcess child;
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), QStringList());
-        QVERIFY(child.waitForFinished(30000));
+        QVERIFY(child.waitForFinished(kStateWaitMs));
         QCOMPARE(child.exitCode(), 0);
 
         QFile file(childLog);
@@ -268,7 +272,7 @@ void tst_logger::unopenableFileCostsOnlyItsSink()
     QProcess child;
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(30000));
+    QVERIFY(child.waitForFinished(kStateWaitMs));
     QCOMPARE(child.exitCode(), 0);
 
     const QStringList daily = QDir(dir.path()).entryList({QStringLiteral("blocked_*")}, QDir::Files);
@@ -280,10 +284,66 @@ void tst_logger::unopenableFileCostsOnlyItsSink()
     QVERIFY2(text.contains(QStringLiteral("]daily sink still writes\n")), qPrintable(text));
 }
 
+static mode_t modeOf(const QString& path)
+{
+    struct stat st{};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(-1);
+}
+
+void tst_logger::filesAndFoldersAreOwnerOnly()
+{
+    // The log names accounts and addresses. The child logs into a folder
+    // that does not exist yet (plain and daily file), then into a file an
+    // older version left readable by everyone.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString old = dir.filePath(QStringLiteral("old_log.txt"));
+    QFile oldFile(old);
+    QVERIFY(oldFile.open(QIODevice::WriteOnly));
+    oldFile.close();
+    QVERIFY(QFile::setPermissions(old, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther));
+    QCOMPARE(modeOf(old), mode_t(0644));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("KORVANE_LOGGER_CHILD"), dir.path());
+    env.insert(QStringLiteral("KORVANE_LOGGER_CHILD_CASE"), QStringLiteral("modes"));
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), QStringList());
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitCode(), 0);
+
+    const QString logs = dir.filePath(QStringLiteral("new/logs"));
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("new"))), mode_t(0700));
+    QCOMPARE(modeOf(logs), mode_t(0700));
+    const QStringList files = QDir(logs).entryList(QDir::Files);
+    QCOMPARE(files.size(), 2); // basic_log.txt and the daily basic_log_<date>.txt
+    for (const QString& name : files)
+        QCOMPARE(modeOf(QDir(logs).filePath(name)), mode_t(0600));
+    QCOMPARE(modeOf(old), mode_t(0600));
+    QFile file(old);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(file.readAll()).contains(QStringLiteral("]into the old file\n")));
+}
+
 // Child mode: log a burst and leave main at once; the queue must still be
 // written before the process ends.
 static int runLoggerChild(const QByteArray& dir)
 {
+    if (qgetenv("KORVANE_LOGGER_CHILD_CASE") == "modes") {
+        setLogType(CLogger::SinkFile | CLogger::SinkDailyFile);
+        setLogLevel(1);
+        setLogPath((dir + "/new/logs").constData());
+        setLogName("/basic_log.txt");
+        startLogger();
+        logOutput("%s", 2, "into a new folder");
+        setLogType(CLogger::SinkFile);
+        setLogPath(dir.constData());
+        setLogName("/old_log.txt");
+        startLogger();
+        logOutput("%s", 2, "into the old file");
+        return 0;
+    }
     if (qgetenv("KORVANE_LOGGER_CHILD_CASE") == "blocked file") {
         setLogType(CLogger::SinkFile | CLogger::SinkDailyFile);
         setLogLevel(1);

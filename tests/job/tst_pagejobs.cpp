@@ -280,6 +280,12 @@ void tst_pagejobs::operationAnswersByItsKind()
     QFETCH(int, kind);
     QFETCH(Operation, operation);
 
+    // The signal list is answered with well-formed, empty lists: a reply
+    // without them cannot be read, and a waiter hears of that as a failure.
+    if (code == 3002) {
+        const QJsonObject lists{{"groupInfo", QJsonArray{}}, {"signalInfo", QJsonArray{}}};
+        QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", 0}, {"data", lists}}}}));
+    }
     // Accepted: every kind answers success and the request went out once.
     QCOMPARE(operation(), kind == Raw ? 0 : 1);
     QTRY_COMPARE(m_manager.frameCount(code), 1);

@@ -53,7 +53,7 @@ private:
         QList<QJsonObject> bodies;
         QElapsedTimer timer;
         timer.start();
-        while ((bodies = m_manager.bodies(code)).size() < count && timer.elapsed() < 3000)
+        while ((bodies = m_manager.bodies(code)).size() < count && timer.elapsed() < kStateWaitMs)
             QTest::qWait(10);
         return bodies;
     }
@@ -66,11 +66,14 @@ void tst_ScrnWidgetJob::initTestCase()
 {
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
 }
 
 void tst_ScrnWidgetJob::init()
 {
+    // Awaited replies may be slow on a busy machine; only the tests of a
+    // missing reply shorten the time-out.
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.clearFrames());
     m_data.deleteAllScrn();
@@ -101,6 +104,8 @@ void tst_ScrnWidgetJob::openWindowRollsBackOnFailure()
 {
     QFETCH(QJsonValue, rule);
     QFETCH(bool, ok);
+    if (rule == QJsonValue(QStringLiteral("noreply")))
+        CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
     QVERIFY(m_manager.setReply(1522, rule));
     CScrnWidgetJob job(&m_data);
     const int index = m_data.genWndIndex(kScrn);
@@ -202,6 +207,7 @@ void tst_ScrnWidgetJob::deletingPresetDropsWholeLoops()
 
 void tst_ScrnWidgetJob::syncOnRequest()
 {
+    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
     QVERIFY(m_manager.setNoReply(1504));
     QVERIFY(m_manager.setNoReply(1502));
     QVERIFY(m_manager.setNoReply(1554));
@@ -213,7 +219,8 @@ void tst_ScrnWidgetJob::syncOnRequest()
     CScrnDataGetJob getter;
     QVERIFY(getter.getScrnBasicList(false));
     QVERIFY(!getter.getScrnBasicList(true));
-    QVERIFY(m_manager.clearReply(1504));
+    // Answered with a readable (empty) loop list, the waiter hears success.
+    QVERIFY(m_manager.setReplyBody(1504, QJsonObject{{"res", 0}, {"data", QJsonArray{}}}));
     QVERIFY(job.getScrnLoopList(kScrn, true));
 }
 

@@ -70,7 +70,7 @@ public:
     bool connectTo(int port)
     {
         m_socket.connectToHost(QHostAddress::LocalHost, quint16(port));
-        return m_socket.waitForConnected(3000);
+        return m_socket.waitForConnected(kStateWaitMs);
     }
     void send(int code, const QJsonObject& body)
     {
@@ -111,7 +111,7 @@ public:
     {
         const int before = frames(kRoundTripCode + 10000).size();
         send(kRoundTripCode, {});
-        const bool answered = QTest::qWaitFor([&] { return frames(kRoundTripCode + 10000).size() > before; }, 2000);
+        const bool answered = QTest::qWaitFor([&] { return frames(kRoundTripCode + 10000).size() > before; }, kStateWaitMs);
         m_frames.clear();
         return answered;
     }

@@ -37,9 +37,9 @@ private slots:
 
         QTcpSocket tcp;
         tcp.connectToHost(QHostAddress("192.0.2.1"), 18888);
-        QVERIFY(tcp.waitForConnected(3000));
+        QVERIFY(tcp.waitForConnected(kStateWaitMs));
         tcp.write(FrameHeader::build(3001, 0, R"({"username":"u","password":"p"})"));
-        while (tcp.bytesAvailable() < kFrameHeaderSize && tcp.waitForReadyRead(3000)) {
+        while (tcp.bytesAvailable() < kFrameHeaderSize && tcp.waitForReadyRead(kStateWaitMs)) {
         }
         QCOMPARE(FrameHeader::code(tcp.peek(kFrameHeaderSize).constData()), 13001);
 

@@ -53,7 +53,7 @@ private slots:
     {
         QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
         m_socket.connectToHost(QHostAddress::LocalHost, m_manager.tcpPort());
-        QVERIFY(m_socket.waitForConnected(3000));
+        QVERIFY(m_socket.waitForConnected(kStateWaitMs));
         m_buffer.clear();
     }
 
@@ -113,9 +113,11 @@ private slots:
         const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 1506}, {"scrnID", 12}}}};
         QJsonArray frames{QJsonObject{{"code", 21000}, {"body", push}},
                           QJsonObject{{"code", 202}, {"body", QJsonObject{{"id", 7}}}}};
-        // The header alone split 10 + 8, the rest in a third write.
-        QVERIFY(m_manager.sendFrames(frames, {10, 8}, 50));
-        QVERIFY(m_socket.waitForReadyRead(3000));
+        // The header alone split 10 + 8, the rest in a third write; the
+        // writes half a second apart, so that even a busy machine reads the
+        // first before the second comes.
+        QVERIFY(m_manager.sendFrames(frames, {10, 8}, 500));
+        QVERIFY(m_socket.waitForReadyRead(kStateWaitMs));
         QCOMPARE(m_socket.bytesAvailable(), qint64(10));
         QList<ReceivedFrame> got = readFrames(2);
         QCOMPARE(got.size(), 2);
@@ -204,13 +206,13 @@ private slots:
     }
 
 private:
-    // Reads until `count` frames arrived or 3 s passed.
+    // Reads until `count` frames arrived (or only a hang would bring more).
     QList<ReceivedFrame> readFrames(int count)
     {
         QList<ReceivedFrame> out;
         QElapsedTimer timer;
         timer.start();
-        while (out.size() < count && timer.elapsed() < 3000) {
+        while (out.size() < count && timer.elapsed() < kStateWaitMs) {
             if (m_socket.bytesAvailable() == 0 && !m_socket.waitForReadyRead(100))
                 continue;
             m_buffer += m_socket.readAll();

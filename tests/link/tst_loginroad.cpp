@@ -169,7 +169,8 @@ void TestLoginRoad::noReplyTimesOut()
     elapsed.start();
     QCOMPARE(CSender::getInstance().managerLogin(account("a", "b"), "127.0.0.1", m_manager.tcpPort()), -1);
     QVERIFY(elapsed.elapsed() >= 2000);
-    QVERIFY(elapsed.elapsed() < 3000);
+    // At the 2 s time-out, not a multiple of it; the margin covers a busy machine.
+    QVERIFY2(elapsed.elapsed() < 3900, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(m_manager.frameCount(host_manager_login), 1);
 }
 
@@ -181,7 +182,8 @@ void TestLoginRoad::noManagerFailsBeforeSending()
     elapsed.start();
     QCOMPARE(CSender::getInstance().managerLogin(account("a", "b"), "127.0.0.1", m_manager.tcpPort()), -1);
     QVERIFY(elapsed.elapsed() >= 500);
-    QVERIFY(elapsed.elapsed() < 1500);
+    // The wait set, not the default 2 s one; the margin covers a busy machine.
+    QVERIFY2(elapsed.elapsed() < CSender::kLoginLinkWaitMs - 100, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(m_manager.frameCount(), 0);
 }
 

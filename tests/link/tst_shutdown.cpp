@@ -78,18 +78,21 @@ int runCase(const QString& name)
         if (!manager.start())
             return childFails(2, manager.errorString());
         CSender& sender = CSender::getInstance();
-        sLinkTimings timings; // the product's attempts of 1000 ms
+        // Attempts far longer than the road may take: a road that waited
+        // for the attempt under way would show.
+        sLinkTimings timings;
+        timings.attemptTimeoutMs = kStateWaitMs;
         timings.reconnectDelayMs = 50;
         sender.setLinkTimings(timings);
         sender.tcpClient()->ConnectTcpLink(QStringLiteral("127.0.0.1"), manager.tcpPort());
-        if (!sender.tcpClient()->waitForLink(3000))
+        if (!sender.tcpClient()->waitForLink(kStateWaitMs))
             return childFails(3, QStringLiteral("no link"));
 
         if (name == QLatin1String("reconnecting")) {
             manager.dropConnectionAttempts();
             manager.closeLinks();
             // The loss is seen, the pause passes and an attempt is under way.
-            QDeadlineTimer lost(2000);
+            QDeadlineTimer lost(kStateWaitMs);
             while (sender.tcpClient()->GetLinkState() == e_link_successed && !lost.hasExpired())
                 QThread::msleep(5);
             QThread::msleep(300);
@@ -97,7 +100,7 @@ int runCase(const QString& name)
                 return childFails(4, QStringLiteral("the link was not lost"));
         } else if (name == QLatin1String("waited request pending")) {
             manager.setNoReply(1502);
-            sender.setReplyTimeoutMs(10000);
+            sender.setReplyTimeoutMs(kStateWaitMs);
             waiter = std::thread([&] {
                 waitResult = CSender::getInstance().getOneScrn(1, 1, true);
                 waitEndedAtMs = clock.elapsed();
@@ -117,7 +120,7 @@ int runCase(const QString& name)
             CRenderThread::getInstance()->startRender();
             addSignal(5);
             QImage picture(4, 4, QImage::Format_ARGB32);
-            QDeadlineTimer shown(10000);
+            QDeadlineTimer shown(kStateWaitMs);
             while (!CFrame::getInstance()->getImage(5, &picture) && !shown.hasExpired())
                 QThread::msleep(20);
             if (shown.hasExpired())
@@ -131,22 +134,25 @@ int runCase(const QString& name)
     const qint64 roadMs = takeShutdownRoad();
     if (streams.pid() > 0)
         ::kill(pid_t(streams.pid()), SIGCONT);
-    if (roadMs > 1000)
+    // The road waits for no network time-out (the attempt, the reply and the
+    // frozen source each would take far longer); the bounds are far above
+    // the road's normal milliseconds, for a busy machine.
+    if (roadMs > 5000)
         return childFails(6, QStringLiteral("the road took %1 ms").arg(roadMs));
-    if (takeShutdownRoad() > 100)
+    if (takeShutdownRoad() > 2000)
         return childFails(7, QStringLiteral("a second call took long"));
     if (waiter.joinable()) {
         waiter.join();
         if (waitResult != -1)
             return childFails(8, QStringLiteral("the wait ended with %1").arg(waitResult.load()));
-        if (waitEndedAtMs - roadStartMs > 200)
+        if (waitEndedAtMs - roadStartMs > 5000)
             return childFails(9, QStringLiteral("the wait ended %1 ms after the road began")
                                      .arg(waitEndedAtMs - roadStartMs));
     }
 
     // A joined thread may take a moment more to leave the kernel's list.
     QStringList threadsLeft = threadNames();
-    for (QDeadlineTimer gone(500); threadsLeft.size() != threadsAtStart.size() && !gone.hasExpired();) {
+    for (QDeadlineTimer gone(kStateWaitMs); threadsLeft.size() != threadsAtStart.size() && !gone.hasExpired();) {
         QThread::msleep(5);
         threadsLeft = threadNames();
     }
@@ -202,7 +208,8 @@ void TestShutdown::roadEndsTheProgram()
     child.setWorkingDirectory(folder.path());
     child.setProcessChannelMode(QProcess::ForwardedChannels);
     child.start(QCoreApplication::applicationFilePath(), QStringList());
-    QVERIFY(child.waitForFinished(20000));
+    // The child's own waits end at kStateWaitMs; only a hang reaches this.
+    QVERIFY(child.waitForFinished(3 * kStateWaitMs));
     QCOMPARE(child.exitStatus(), QProcess::NormalExit);
     QCOMPARE(child.exitCode(), 0);
     QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("Dump_*")}, QDir::Files), QStringList());

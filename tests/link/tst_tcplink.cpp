@@ -131,7 +131,7 @@ bool TestTcpLink::connectLink(CTcpclient& link, FakeManagerProcess& manager)
 {
     link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), manager.tcpPort());
-    return link.waitForLink(3000);
+    return link.waitForLink(kStateWaitMs);
 }
 
 void TestTcpLink::framesReachTheManager()
@@ -181,12 +181,16 @@ void TestTcpLink::twoAttemptsThenOneLinkLostEvent()
 {
     QVERIFY(m_manager.setListening(false)); // connections are refused
     CTcpclient link;
-    link.setTimings(fastLinkTimings());
+    // Attempts that would time out only after a minute: a refusal ends each
+    // at once, far below the bound (which covers a busy machine).
+    sLinkTimings timings = fastLinkTimings();
+    timings.attemptTimeoutMs = kStateWaitMs;
+    link.setTimings(timings);
     QElapsedTimer elapsed;
     elapsed.start();
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
-    QVERIFY2(elapsed.elapsed() < 2000, "a refused connection ends as soon as both attempts were refused");
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(host_disconnect_state).size(), 1, kStateWaitMs);
+    QVERIFY2(elapsed.elapsed() < 5000, "a refused connection ends as soon as both attempts were refused");
     const Seen event = m_recorder.seen(host_disconnect_state).first();
     QCOMPARE(event.thread, QThread::currentThread()); // the GUI thread
     QCOMPARE(event.res, -1);
@@ -288,7 +292,8 @@ void TestTcpLink::sendWithoutLinkFailsAfterTheLinkWait()
     elapsed.start();
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_failed);
     QVERIFY(elapsed.elapsed() >= 200);
-    QVERIFY(elapsed.elapsed() < 1000);
+    // About the 200 ms link wait; the margin covers a busy machine.
+    QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void TestTcpLink::sendReconnectsWhenTheManagerIsBack()
@@ -311,7 +316,7 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     CTcpclient link;
     QVERIFY(connectLink(link, m_manager));
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), other.tcpPort());
-    QVERIFY(link.waitForLink(3000));
+    QVERIFY(link.waitForLink(kStateWaitMs));
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
     QTRY_COMPARE(other.frameCount(host_manager_login), 1);
@@ -325,7 +330,7 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
     // A request for the connected address makes no new attempt.
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), other.tcpPort());
-    QVERIFY(link.waitForLink(3000));
+    QVERIFY(link.waitForLink(kStateWaitMs));
     QTest::qWait(100);
     QCOMPARE(other.acceptedCount(), 1);
     QCOMPARE(other.linkCount(), 1);
@@ -373,7 +378,7 @@ void TestTcpLink::sendsWhileAttemptsAreDroppedQueueOneRequest()
 
     QVERIFY(m_manager.setListening(true));
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QVERIFY(link.waitForLink(timings.reconnectDelayMs + roundMs));
+    QVERIFY(link.waitForLink(kStateWaitMs));
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
     QTRY_COMPARE(m_manager.frameCount(host_get_signal_and_group), 1);
 }

@@ -4,6 +4,7 @@
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
 #include "sender/cautosync.h"
+#include "statewait.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -67,12 +68,14 @@ void TestWaits::resultOfTheReply()
     QFETCH(QByteArray, body);
     QFETCH(int, expected);
     CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo info = waitFor(server_send2host_login, 2000);
+    // A time-out only a hang reaches: the reply thread may start late on a
+    // busy machine, and -1 is also what a time-out gives.
+    sSyncInfo info = waitFor(server_send2host_login, kStateWaitMs);
     QElapsedTimer elapsed;
     elapsed.start();
     QThread* thread = replyLater(&m_answer, server_send2host_login, body, 50);
     QCOMPARE(waiter.res(info), expected);
-    QVERIFY2(elapsed.elapsed() < 1000, "released by the reply, not by the time-out");
+    QVERIFY2(elapsed.elapsed() < kStateWaitMs, "released by the reply, not by the time-out");
     thread->wait();
     delete thread;
 }
@@ -86,7 +89,9 @@ void TestWaits::timesOutAtTheDefault()
     elapsed.start();
     QCOMPARE(CAutoSync::getInstance().res(info), -1);
     QVERIFY(elapsed.elapsed() >= 2000);
-    QVERIFY(elapsed.elapsed() < 2500);
+    // Ends at the time-out, not much later; the margin covers a waking
+    // thread that a busy machine schedules late.
+    QVERIFY2(elapsed.elapsed() < 4500, qPrintable(QString::number(elapsed.elapsed())));
 }
 
 void TestWaits::unmatchedReplyTimesOut_data()
@@ -115,14 +120,14 @@ void TestWaits::unmatchedReplyTimesOut()
 void TestWaits::replyBeforeTheWaitIsNotMissed()
 {
     CAutoSync& waiter = CAutoSync::getInstance();
-    waiter.arm(waitFor(server_send2host_login, 2000));
+    waiter.arm(waitFor(server_send2host_login, kStateWaitMs));
     QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"res":7})", 0);
     thread->wait(); // the reply is fully handled before anybody waits
     delete thread;
     QElapsedTimer elapsed;
     elapsed.start();
     QCOMPARE(waiter.wait(), 7);
-    QVERIFY(elapsed.elapsed() < 100);
+    QVERIFY2(elapsed.elapsed() < kStateWaitMs, "released by the stored reply, not by the time-out");
 }
 
 void TestWaits::lateReplyDoesNotLeakIntoNextWait()

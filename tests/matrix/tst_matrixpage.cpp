@@ -14,7 +14,7 @@
 #include "dialog/ckvmclient.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/matrixmanage/cinputwidget.h"
 #include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
@@ -186,6 +186,7 @@ private slots:
     void syncPushRefetchesOnlyWhileShown();
     void operatorSession();
     void gridsFollowTheMainWindow();
+    void gridsFitTheWindowAsItGrows();
 
 private:
     CMatrixManageWidget* showPage();
@@ -243,7 +244,7 @@ CMatrixManageWidget* tst_matrixpage::showPage()
     QSignalSpy scenes(m_page->observer(), &CMatrixManageObserver::getVideoMatrixSceneDataBack);
     m_page->getWidgetData();
     // Emitted on the socket thread; the page's queued slots follow.
-    if (!QTest::qWaitFor([&] { return !nodes.isEmpty() && !scenes.isEmpty(); }, 2000))
+    if (!QTest::qWaitFor([&] { return !nodes.isEmpty() && !scenes.isEmpty(); }, kStateWaitMs))
         qWarning("the matrix data did not arrive");
     QTest::qWait(20);
     return m_page;
@@ -542,7 +543,7 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
         auto* first = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(0));
         QCOMPARE(first->getSignalID(), qint64(2));
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(warned, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(warned, kStateWaitMs);
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
         QCOMPARE(view->listDelegate()->curGroupId(), qint64(0)); // back on the current preset
         QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
@@ -735,7 +736,7 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     auto resizeWindow = [&](const QSize& size) {
         const QSize inputsBefore = grids[0]->size();
         window.resize(size);
-        if (!QTest::qWaitFor([&] { return grids[0]->size() != inputsBefore; }, 2000))
+        if (!QTest::qWaitFor([&] { return grids[0]->size() != inputsBefore; }, kStateWaitMs))
             return false;
         QTest::mouseRelease(&window, Qt::LeftButton, Qt::NoModifier, QPoint(window.width() / 2, 200));
         return changed.count() == 1 && changed.takeFirst().isEmpty();
@@ -792,6 +793,53 @@ void tst_matrixpage::gridsFollowTheMainWindow()
         follows(grids[g], g == 0 ? 2 : 1);
     }
     QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(smallPerPage[0] + 1));
+}
+
+void tst_matrixpage::gridsFitTheWindowAsItGrows()
+{
+    // The main window grows after its first layout without an interactive
+    // resize (start-up maximising): the grids lay out to the area they have.
+    QJsonObject installation = matrixInstallation(13);
+    QJsonArray inputs;
+    for (int id = 1; id <= 13; ++id) {
+        inputs.append(QJsonObject{{"signalID", id}, {"sourceID", 0},
+                                  {"signalName", QStringLiteral("输入%1").arg(id, 2, 10, QLatin1Char('0'))},
+                                  {"status", 2}, {"streamUrl", ""}});
+    }
+    installation.insert(QStringLiteral("signals"), inputs);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}));
+    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
+        if (slot != e_matrixPage) {
+            CPageRegistry::registerPage(EPageSlot(slot),
+                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+        }
+    }
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
+    KorvaneRights rights;
+    rights.matrixRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+
+    MainWindow window;
+    window.resize(1024, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = window.findChild<CMatrixManageWidget*>();
+    QVERIFY(page);
+    window.kvmClient()->switch2MatrixCtrl();
+    const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
+    for (CMatrixTileGrid* grid : grids)
+        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, 60000);
+    QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
+
+    window.resize(1900, 1250);
+    for (CMatrixTileGrid* grid : grids) {
+        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1), 60000);
+        QCOMPARE(grid->countPerPage(), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->tiles().size(), 12, 60000);
+        QCOMPARE(grid->pageCount(), 2);
+        QCOMPARE(grid->visibleTileCount(), 12);
+    }
+    QCOMPARE(changed.count(), 0); // no interactive resize was needed
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_matrixpage)

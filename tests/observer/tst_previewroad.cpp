@@ -87,12 +87,12 @@ void tst_previewroad::demoInputsAndCamerasPlay()
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);
     QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(301));
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(301, qRgb(255, 0, 0)), 10000);
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(302, qRgb(0, 255, 0)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(301, qRgb(255, 0, 0)), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(302, qRgb(0, 255, 0)), kStateWaitMs);
 
     // Cameras play their sub stream.
     QVERIFY(sender.getIPCList(kAdminID) >= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(401, qRgb(0, 0, 255)), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(401, qRgb(0, 0, 255)), kStateWaitMs);
     QCOMPARE(GetSignalUrl(401), m_streams.url("camera401-sub").toStdString());
 
     // A second poll with nothing changed restarts nothing.

@@ -83,6 +83,8 @@ private slots:
     void cleanupTestCase();
 
     void signalReplyAnnouncesOnlyChanges();
+    void badIdsAnnounceOnce_data();
+    void badIdsAnnounceOnce();
     void previewCheckFollowsSignals();
     void previewSwitchOnlyGatesOpening();
     void cameraReplyAnnouncesOnlyChanges();
@@ -149,12 +151,61 @@ void tst_storeobservers::signalReplyAnnouncesOnlyChanges()
     QCOMPARE(groupsBack.count(), 2);
 }
 
+// A reply with ids that name nothing or repeat is announced once, like any
+// other; repeated at the next polls it is no change, so the pages are not
+// rebuilt every 5 s.
+void tst_storeobservers::badIdsAnnounceOnce_data()
+{
+    QTest::addColumn<std::vector<sSignalInfo>>("signalList");
+    QTest::addColumn<std::vector<sSignalGroupInfo>>("groups");
+    QTest::addColumn<std::vector<qint64>>("stored");
+
+    sSignalGroupInfo hall;
+    hall.groupID = 5;
+    hall.groupName = "hall";
+    hall.vSignalID = {1, 2};
+    sSignalGroupInfo twice = hall;
+    twice.vSignalID = {2, 1, 0, 2, 1};
+    sSignalGroupInfo noGroup = hall;
+    noGroup.groupID = 0;
+
+    QTest::newRow("signal id 0") << std::vector<sSignalInfo>{input(0, "", "zero"), input(1, ""), input(2, "")}
+                                 << std::vector<sSignalGroupInfo>{hall} << std::vector<qint64>{1, 2};
+    QTest::newRow("repeated signal") << std::vector<sSignalInfo>{input(1, ""), input(2, ""), input(1, "", "other")}
+                                     << std::vector<sSignalGroupInfo>{hall} << std::vector<qint64>{1, 2};
+    QTest::newRow("repeated group and members")
+        << std::vector<sSignalInfo>{input(1, ""), input(2, "")} << std::vector<sSignalGroupInfo>{twice, hall, noGroup}
+        << std::vector<qint64>{1, 2};
+}
+
+void tst_storeobservers::badIdsAnnounceOnce()
+{
+    QFETCH(std::vector<sSignalInfo>, signalList);
+    QFETCH(std::vector<sSignalGroupInfo>, groups);
+    QFETCH(std::vector<qint64>, stored);
+
+    CCommonObserver* observer = CCommonObserver::getInstanceObject();
+    QSignalSpy signalsBack(observer, &CCommonObserver::signalDataBack);
+    QSignalSpy groupsBack(observer, &CCommonObserver::signalGroupDataBack);
+    for (int poll = 0; poll < 3; ++poll)
+        sendSignals(signalList, groups);
+    QCOMPARE(signalsBack.count(), 1);
+    QCOMPARE(groupsBack.count(), 1);
+
+    std::vector<qint64> ids;
+    for (const sSignalInfo& s : CSignalSource::getInstance()->getAllSignal())
+        ids.push_back(s.signalID);
+    QCOMPARE(ids, stored);
+    QCOMPARE(CSignalSource::getInstance()->getAllGroup()->size(), size_t(1));
+    QCOMPARE(CSignalSource::getInstance()->GetClipSignalID(0), qint64(0));
+}
+
 void tst_storeobservers::previewCheckFollowsSignals()
 {
     CConfig::getInstance()->setScrnPreviewOpen(true);
     sendSignals({input(1, m_server.url("red")), input(2, m_server.url("red"))});
     QCOMPARE(sorted(getCurRenderSignal()), (std::vector<long long>{1, 2}));
-    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(1) && hasPicture(2), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(1) && hasPicture(2), kStateWaitMs);
 
     // A vanished input closes its preview; a changed URL restarts it.
     sendSignals({input(2, m_server.url("blue"))});
@@ -208,7 +259,7 @@ void tst_storeobservers::cameraPreviewKeepsItsStream()
     QCOMPARE(GetSignalUrl(11), m_server.url("blue").toStdString());
     QCOMPARE(GetSignalUrl(12), m_server.url("red").toStdString());
     CFrame::getInstance()->SetUrlType(11, true); // the operator chose the main stream
-    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(11) && hasPicture(12), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(hasPicture(11) && hasPicture(12), kStateWaitMs);
 
     // Another camera changes: neither preview restarts (both keep their picture).
     sendCameras({camera(11, m_server.url("red"), m_server.url("blue")), camera(12, m_server.url("red"), ""),

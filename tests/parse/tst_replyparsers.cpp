@@ -195,6 +195,199 @@ void TestReplyParsers::envelope()
 }
 
 // ---------------------------------------------------------------------------
+// Lists a page shows: ids that name nothing or repeat, and replies that
+// cannot be read (which must never replace the list a page has)
+// ---------------------------------------------------------------------------
+
+namespace {
+
+QByteArray ok(const QByteArray& data)
+{
+    return "{\"res\":0,\"data\":" + data + "}";
+}
+
+template<class List, class Field>
+QVector<qint64> idsOf(const List& list, Field field)
+{
+    QVector<qint64> ids;
+    for (const auto& entry : list)
+        ids << qint64(entry.*field);
+    return ids;
+}
+
+using Ids = QVector<qint64>;
+
+} // namespace
+
+void TestReplyParsers::listRules_data()
+{
+    addReplyColumns();
+    const int screens = server_send2host_scrn_basic_list;
+    addReply("11554 data missing", screens, R"({"res":0})", Expect::Failure, -1);
+    addReply("11554 data null", screens, ok("null"), Expect::Failure, -1);
+    addReply("11554 data an object", screens, ok(R"({"scrnID": 3})"), Expect::Failure, -1);
+    addReply("11554 entries with wrong keys", screens, ok(R"([{"id": 3, "name": "a"}, {"scrnId": 4}])"),
+             Expect::Failure, -1);
+    addReply("11554 entries that are no objects", screens, ok(R"([1, "a", {}, []])"), Expect::Failure, -1);
+    addReply("11554 entries with mistyped ids", screens, ok(R"([{"scrnID": "3"}, {"scrnID": true}])"),
+             Expect::Failure, -1);
+    addReply("11554 empty list is a real answer", screens, ok("[]"), Expect::Record, 0, [](const Notification& n) {
+        QVERIFY(n.as<sScrnInfoList>());
+        QCOMPARE(count(n.as<sScrnInfoList>()->vScrnInfo), 0);
+    });
+    addReply("11554 id 0, negative and repeated ids", screens,
+             ok(R"([{"scrnID": 0, "name": "zero"}, {"scrnID": 3, "name": "a"}, {"scrnID": -2},
+                   {"scrnID": 3, "name": "b"}, {"name": "no id"}, {"scrnID": 4, "name": "c"}])"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sScrnInfoList>();
+                 QVERIFY(r);
+                 QCOMPARE(idsOf(r->vScrnInfo, &sScrnInfo::scrnID), Ids({3, 4}));
+                 QCOMPARE(qs(r->vScrnInfo[0].name), QStringLiteral("a")); // the first of id 3
+             });
+    addReply("11501 entries with wrong keys", server_send2host_scrnlist, ok(R"([{"name": "a"}])"), Expect::Failure,
+             -1);
+
+    auto defaultScreen = [](const Notification& n) {
+        QVERIFY(n.as<sScrnInfo>());
+        QCOMPARE(qint64(n.as<sScrnInfo>()->scrnID), qint64(0));
+        QVERIFY(n.as<sScrnInfo>()->name.empty());
+    };
+    addReply("11502 data an array", server_send2host_onescrn, ok("[]"), Expect::Record, -1, defaultScreen);
+    addReply("11502 without a screen id", server_send2host_onescrn, ok(R"({"name": "x", "width": 10})"),
+             Expect::Record, -1, defaultScreen);
+
+    addReply("11503 data an array", server_send2host_scrn_scenelist, ok("[]"), Expect::Failure, -1);
+    addReply("11503 a list missing", server_send2host_scrn_scenelist, ok(R"({"sceneInfo": []})"), Expect::Failure,
+             -1);
+    addReply("11503 presets without ids", server_send2host_scrn_scenelist,
+             ok(R"({"sceneGroupInfo": [], "sceneInfo": [{"name": "a"}, {"sceneID": 4}]})"), Expect::Failure, -1);
+    addReply("11503 no presets is a real answer", server_send2host_scrn_scenelist,
+             ok(R"({"sceneGroupInfo": [], "sceneInfo": []})"), Expect::Record, 0, [](const Notification& n) {
+                 QVERIFY(n.as<sScrnSceneList>());
+                 QCOMPARE(count(n.as<sScrnSceneList>()->vScrnScene), 0);
+             });
+    addReply("11503 repeated presets and members", server_send2host_scrn_scenelist,
+             ok(R"({"sceneGroupInfo": [{"groupID": 8, "sceneID": [5, 0, 5, 6]}, {"groupID": 8}],
+                    "sceneInfo": [{"id": 5, "name": "a"}, {"id": 5, "name": "b"}, {"id": 0}, {"id": 6}]})"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sScrnSceneList>();
+                 QVERIFY(r);
+                 QCOMPARE(idsOf(r->vScrnScene, &sScrnScene::sceneID), Ids({5, 6}));
+                 QCOMPARE(qs(r->vScrnScene[0].name), QStringLiteral("a"));
+                 QCOMPARE(count(r->vSceneGroup), 1);
+                 QCOMPARE(Ids(r->vSceneGroup[0].vSceneID.begin(), r->vSceneGroup[0].vSceneID.end()), Ids({5, 6}));
+             });
+
+    addReply("11504 data missing", server_send2host_scrn_looplist, R"({"res":0})", Expect::Failure, -1);
+    addReply("11504 loops without ids", server_send2host_scrn_looplist, ok(R"([{"name": "l"}])"), Expect::Failure,
+             -1);
+    addReply("11504 repeated loop; a loop may show a preset twice", server_send2host_scrn_looplist,
+             ok(R"([{"loopID": 5, "sceneID": [1, 0, 2, 1]}, {"loopID": 5, "name": "again"}, {"loopID": 0}])"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sSceneLoopList>();
+                 QVERIFY(r);
+                 QCOMPARE(idsOf(r->vSceneLoop, &sSceneLoop::loopID), Ids({5}));
+                 QCOMPARE(Ids(r->vSceneLoop[0].vSceneID.begin(), r->vSceneLoop[0].vSceneID.end()), Ids({1, 2, 1}));
+             });
+
+    addReply("11542 without a screen id", server_send2host_get_curscrn_osd_usedInfo,
+             ok(R"({"osdID": 3, "enable": true})"), Expect::Failure, -1);
+    addReply("11542 data an array", server_send2host_get_curscrn_osd_usedInfo, ok("[]"), Expect::Failure, -1);
+    addReply("11543 without a screen id", server_send2host_get_curscrn_curbgpic_enable, ok(R"({"enable": true})"),
+             Expect::Failure, -1);
+
+    const int signalList = server_send2host_signalInfo;
+    addReply("13002 a list missing", signalList, ok(R"({"signalInfo": []})"), Expect::Failure, -1);
+    addReply("13002 signals without ids", signalList,
+             ok(R"({"groupInfo": [], "signalInfo": [{"signalName": "a"}, {"id": 4}]})"), Expect::Failure, -1);
+    addReply("13002 no signals is a real answer", signalList, ok(R"({"groupInfo": [], "signalInfo": []})"),
+             Expect::Record, 0, [](const Notification& n) {
+                 QVERIFY(n.as<sSignalAndGroupList>());
+                 QCOMPARE(count(n.as<sSignalAndGroupList>()->vSignalInfo), 0);
+             });
+    addReply("13002 signal id 0, repeated signals, groups and members", signalList,
+             ok(R"({"groupInfo": [{"groupID": 1, "signalID": [7, 0, 7, 9, -1]}, {"groupID": 1}, {"groupID": 0}],
+                    "signalInfo": [{"signalID": 0, "signalName": "zero"}, {"signalID": 7, "signalName": "a"},
+                                   {"signalID": 7, "signalName": "b"}, {"signalID": 9, "sourceID": 7}]})"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sSignalAndGroupList>();
+                 QVERIFY(r);
+                 QCOMPARE(idsOf(r->vSignalInfo, &sSignalInfo::signalID), Ids({7, 9}));
+                 QCOMPARE(qs(r->vSignalInfo[0].signalName), QStringLiteral("a"));
+                 QCOMPARE(idsOf(r->vSignalGroupInfo, &sSignalGroupInfo::groupID), Ids({1}));
+                 const auto& members = r->vSignalGroupInfo[0].vSignalID;
+                 QCOMPARE(Ids(members.begin(), members.end()), Ids({7, 9}));
+             });
+    addReply("11003 cameras without ids", server_send2host_IPCInfo, ok(R"([{"name": "c", "ip": "10.0.0.1"}])"),
+             Expect::Failure, -1);
+    addReply("11003 repeated camera", server_send2host_IPCInfo,
+             ok(R"([{"signalID": 31, "name": "a"}, {"signalID": 31, "name": "b"}, {"signalID": 0}])"),
+             Expect::Record, 0, [](const Notification& n) {
+                 QVERIFY(n.as<sIPCInfoList>());
+                 QCOMPARE(idsOf(n.as<sIPCInfoList>()->vIPCInfo, &sIPCInfo::signalID), Ids({31}));
+                 QCOMPARE(qs(n.as<sIPCInfoList>()->vIPCInfo[0].name), QStringLiteral("a"));
+             });
+    addReply("11010 repeated node", server_send2host_deviceNode,
+             ok(R"([{"deviceID": 4}, {"deviceID": 4, "name": "x"}, {"deviceID": -4}, {"deviceID": 5}])"),
+             Expect::Record, 0, [](const Notification& n) {
+                 QVERIFY(n.as<sDeviceNodeList>());
+                 QCOMPARE(idsOf(n.as<sDeviceNodeList>()->vDeviceNode, &sDeviceNodeInfo::deviceID), Ids({4, 5}));
+             });
+    addReply("11010 nodes with wrong keys", server_send2host_deviceNode, ok(R"([{"id": 4}])"), Expect::Failure, -1);
+    addReply("13019 a list missing", server_send2host_get_used_unused_node, ok(R"({"usedDecoder": []})"),
+             Expect::Failure, -1);
+    addReply("10501 users without ids", server_send2host_allUserInfo, ok(R"([{"basicInfo": {"username": "u"}}])"),
+             Expect::Failure, -1);
+    addReply("12006 repeated seat", server_send2host_seatsInfo,
+             ok(R"([{"seatID": 9, "seatName": "a"}, {"seatID": 9, "seatName": "b"}])"), Expect::Record, 0,
+             [](const Notification& n) {
+                 QVERIFY(n.as<sSeatAllInfoList>());
+                 QCOMPARE(idsOf(n.as<sSeatAllInfoList>()->vSeatAllInfoList, &sSeatAllInfo::seatID), Ids({9}));
+             });
+    addReply("12505 presets without ids", server_send2host_videomatrixscene, ok(R"([{"sceneName": "p"}])"),
+             Expect::Failure, -1);
+    addReply("15607 command id 0", server_send2host_get_ctrl_cmd_from_group,
+             ok(R"([{"cmdID": 0, "cmdName": "x"}, {"cmdID": 12, "cmdName": "y"}])"), Expect::Record, 0,
+             [](const Notification& n) {
+                 QVERIFY(n.as<CenterCtrlCmdList>());
+                 QCOMPARE(idsOf(*n.as<CenterCtrlCmdList>(), &CenterCtrlCmd::cmdID), Ids({12}));
+             });
+}
+
+void TestReplyParsers::listRules()
+{
+    runReplyCase();
+}
+
+// A bad list is logged once per list, not per entry and not again at each
+// poll that repeats it; after a good reply the same fault is news again.
+void TestReplyParsers::badListIsLoggedOnce()
+{
+    const int code = server_send2host_scrn_basic_list;
+    const QByteArray good = ok(R"([{"scrnID": 3}])");
+    const QByteArray repeated = ok(R"([{"scrnID": 3}, {"scrnID": 3}, {"scrnID": 0}, {"scrnID": 0}])");
+    const QByteArray unreadable = ok(R"({"scrnID": 3})");
+
+    feed(code, good);
+    int before = CJsonReader::faultsLogged();
+    for (int poll = 0; poll < 3; ++poll)
+        feed(code, repeated);
+    QCOMPARE(CJsonReader::faultsLogged() - before, 1);
+
+    before = CJsonReader::faultsLogged();
+    for (int poll = 0; poll < 3; ++poll)
+        feed(code, unreadable);
+    QCOMPARE(CJsonReader::faultsLogged() - before, 1);
+
+    before = CJsonReader::faultsLogged();
+    feed(code, good);
+    feed(code, unreadable);
+    feed(code, good);
+    feed(code, repeated);
+    QCOMPARE(CJsonReader::faultsLogged() - before, 2);
+}
+
+// ---------------------------------------------------------------------------
 // Codes the client deliberately leaves alone: nobody hears of them
 // ---------------------------------------------------------------------------
 

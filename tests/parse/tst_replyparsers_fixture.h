@@ -65,6 +65,10 @@ private slots:
     void loginSyncAndLocalReplies_data();
     void loginSyncAndLocalReplies();
 
+    void listRules_data();
+    void listRules();
+    void badListIsLoggedOnce();
+
     void bodyLengthBeyondIntIsRefused();
     void createIpcSignalReachesEveryoneOnce();
     void pictureEnableRemembersScreen();

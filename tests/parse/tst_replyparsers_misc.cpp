@@ -141,27 +141,27 @@ void TestReplyParsers::deviceAndCenterReplies_data()
              });
     addReply("11010 res 1", server_send2host_deviceNode, reply("[]", 1), Expect::Failure, 1);
 
-    addReply("15606 command groups keep empty elements", server_send2host_get_ctrl_cmd_group,
-             reply(R"([{"groupID": 91, "groupName": "空调"}, {}, 3])"), Expect::Record, 0,
+    // Elements without a group id name no group (0 is the client's own
+    // all-commands entry): they are dropped.
+    addReply("15606 command groups drop elements without ids", server_send2host_get_ctrl_cmd_group,
+             reply(R"([{"groupID": 91, "groupName": "空调"}, {}, 3, {"groupName": "x"}])"), Expect::Record, 0,
              [](const Notification& n) {
                  const auto* r = n.as<CenterCtrlCmdGroupList>();
                  QVERIFY(r);
-                 QCOMPARE(count(*r), 3);
+                 QCOMPARE(count(*r), 1);
                  QCOMPARE(qint64((*r)[0].groupID), qint64(91));
                  QCOMPARE(qs((*r)[0].groupName), QStringLiteral("空调"));
-                 QCOMPARE(qint64((*r)[1].groupID), qint64(0));
-                 QVERIFY(qs((*r)[2].groupName).isEmpty());
              });
     addReply("15606 res 2", server_send2host_get_ctrl_cmd_group, reply("[]", 2), Expect::Failure, 2);
     addReply("15607 commands", server_send2host_get_ctrl_cmd_from_group, reply(R"([
         {"cmdID": 92, "cmdName": "开机", "controlDevice": 31, "cmdGroupID": 91, "cmdType": 1,
          "controlType": 2, "destIP": "10.0.0.9", "destPort": 5000, "lanType": 1,
          "destCom": 721554620928, "dataType": 0, "data": "AA55"},
-        {}])"),
+        {"cmdID": 93}, {}])"),
              Expect::Record, 0, [](const Notification& n) {
                  const auto* r = n.as<CenterCtrlCmdList>();
                  QVERIFY(r);
-                 QCOMPARE(count(*r), 2);
+                 QCOMPARE(count(*r), 2); // the empty element names no command
                  const CenterCtrlCmd& c = (*r)[0];
                  QCOMPARE(qint64(c.cmdID), qint64(92));
                  QCOMPARE(qs(c.cmdName), QStringLiteral("开机"));
@@ -175,7 +175,7 @@ void TestReplyParsers::deviceAndCenterReplies_data()
                  QCOMPARE(qint64(c.destCom), qint64(721554620928LL)); // 115200 baud, 8E2
                  QCOMPARE(c.dataType, 0);
                  QCOMPARE(qs(c.data), QStringLiteral("AA55"));
-                 // Empty element: rule values, not the defaults (9600, 1, 1).
+                 // Element with only its id: rule values, not the defaults (9600, 1, 1).
                  QCOMPARE(qint64((*r)[1].destCom), qint64(0));
                  QCOMPARE((*r)[1].cmdType, 0);
                  QCOMPARE((*r)[1].controlType, 0);

@@ -83,14 +83,14 @@ void TestReplyParsers::screenReplies_data()
                  QCOMPARE(count(list->vScrnInfo[0].vScrnWndInfo), 0);
              });
     addReply("11501 wrong types fall back", server_send2host_scrnlist,
-             reply(R"([{"scrnID": "3", "name": 5, "width": "1920", "height": 1080.5, "osdEnable": 1,
+             reply(R"([{"scrnID": 3, "name": 5, "width": "1920", "height": 1080.5, "osdEnable": 1,
                         "splitLine": {"pos": 1}, "wndInfo": "none"}])"),
              Expect::Record, 0, [](const Notification& n) {
                  const auto* list = n.as<sScrnInfoList>();
                  QVERIFY(list);
                  QCOMPARE(count(list->vScrnInfo), 1);
                  const sScrnInfo& s = list->vScrnInfo[0];
-                 QCOMPARE(qint64(s.scrnID), qint64(0));
+                 QCOMPARE(qint64(s.scrnID), qint64(3)); // a mistyped id: see listRules
                  QVERIFY(qs(s.name).isEmpty());
                  QCOMPARE(s.width, 0);
                  QCOMPARE(s.height, 0);
@@ -98,11 +98,9 @@ void TestReplyParsers::screenReplies_data()
                  QCOMPARE(count(s.vLineInfo), 0);
                  QCOMPARE(count(s.vScrnWndInfo), 0);
              });
-    addReply("11501 data not an array gives an empty list", server_send2host_scrnlist,
-             reply(R"({"scrnID": 3})"), Expect::Record, 0, [](const Notification& n) {
-                 QVERIFY(n.as<sScrnInfoList>());
-                 QCOMPARE(count(n.as<sScrnInfoList>()->vScrnInfo), 0);
-             });
+    // Not an empty list: a reply that cannot be read, which keeps the page's list.
+    addReply("11501 data not an array cannot be read", server_send2host_scrnlist, reply(R"({"scrnID": 3})"),
+             Expect::Failure, -1);
     addReply("11501 res 3 reaches only the waiter", server_send2host_scrnlist,
              reply("[" + kFullScreen + "]", 3), Expect::Failure, 3);
 
@@ -278,10 +276,10 @@ void TestReplyParsers::presetReplies_data()
                  QCOMPARE(count(r->vSceneGroup), 2);
                  QCOMPARE(qs(r->vSceneGroup[0].groupName), QStringLiteral("早班"));
                  QCOMPARE(qint64(r->vSceneGroup[0].groupID), qint64(8));
-                 QCOMPARE(count(r->vSceneGroup[0].vSceneID), 3);
+                 // A member that is not a number names nothing and is dropped.
+                 QCOMPARE(count(r->vSceneGroup[0].vSceneID), 2);
                  QCOMPARE(qint64(r->vSceneGroup[0].vSceneID[0]), qint64(5));
-                 QCOMPARE(qint64(r->vSceneGroup[0].vSceneID[1]), qint64(0));
-                 QCOMPARE(qint64(r->vSceneGroup[0].vSceneID[2]), qint64(7));
+                 QCOMPARE(qint64(r->vSceneGroup[0].vSceneID[1]), qint64(7));
                  QCOMPARE(qint64(r->vSceneGroup[1].groupID), qint64(9));
                  QCOMPARE(count(r->vSceneGroup[1].vSceneID), 0);
                  QCOMPARE(count(r->vScrnScene), 1);
@@ -296,12 +294,7 @@ void TestReplyParsers::presetReplies_data()
                  QCOMPARE(count(p.vSplitLine), 1);
                  QCOMPARE(p.vSplitLine[0].pos, 960);
              });
-    addReply("11503 empty data: two empty lists", server_send2host_scrn_scenelist, reply("{}"),
-             Expect::Record, 0, [](const Notification& n) {
-                 QVERIFY(n.as<sScrnSceneList>());
-                 QCOMPARE(count(n.as<sScrnSceneList>()->vSceneGroup), 0);
-                 QCOMPARE(count(n.as<sScrnSceneList>()->vScrnScene), 0);
-             });
+    addReply("11503 empty data cannot be read", server_send2host_scrn_scenelist, reply("{}"), Expect::Failure, -1);
     addReply("11503 res 4", server_send2host_scrn_scenelist, reply("{}", 4), Expect::Failure, 4);
 
     addReply("11504 loops", server_send2host_scrn_looplist, reply(R"([

@@ -183,21 +183,10 @@ void TestReplyParsers::userReplies_data()
                  QCOMPARE(bare.kvmRights.screenRights, 0);
                  QCOMPARE(bare.addDefaultRights.kvmRights, 0);
              });
-    addReply("10501 data missing", server_send2host_allUserInfo, R"({"res":0})", Expect::Record, 0,
-             [](const Notification& n) {
-                 QVERIFY(n.as<sUserAllProfileList>());
-                 QCOMPARE(count(n.as<sUserAllProfileList>()->vsUserAllProfile), 0);
-             });
-    addReply("10501 data null", server_send2host_allUserInfo, reply("null"), Expect::Record, 0,
-             [](const Notification& n) {
-                 QVERIFY(n.as<sUserAllProfileList>());
-                 QCOMPARE(count(n.as<sUserAllProfileList>()->vsUserAllProfile), 0);
-             });
-    addReply("10501 data an object", server_send2host_allUserInfo, reply(kFullUser), Expect::Record, 0,
-             [](const Notification& n) {
-                 QVERIFY(n.as<sUserAllProfileList>());
-                 QCOMPARE(count(n.as<sUserAllProfileList>()->vsUserAllProfile), 0);
-             });
+    // None of these is a list of users: the page keeps the one it shows.
+    addReply("10501 data missing", server_send2host_allUserInfo, R"({"res":0})", Expect::Failure, -1);
+    addReply("10501 data null", server_send2host_allUserInfo, reply("null"), Expect::Failure, -1);
+    addReply("10501 data an object", server_send2host_allUserInfo, reply(kFullUser), Expect::Failure, -1);
     addReply("10501 res 2", server_send2host_allUserInfo, reply("[" + kFullUser + "]", 2), Expect::Failure, 2);
 
     addReply("10527 one user", server_send2host_getSingleUserInfo, reply(kFullUser), Expect::Record, 0,

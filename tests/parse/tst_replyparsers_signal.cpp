@@ -32,10 +32,10 @@ void TestReplyParsers::signalListReplies_data()
                  const sSignalGroupInfo& g = r->vSignalGroupInfo[0];
                  QCOMPARE(qint64(g.groupID), qint64(1));
                  QCOMPARE(qs(g.groupName), QStringLiteral("大厅"));
-                 QCOMPARE(count(g.vSignalID), 3);
+                 // A member that is not a number names nothing and is dropped.
+                 QCOMPARE(count(g.vSignalID), 2);
                  QCOMPARE(qint64(g.vSignalID[0]), qint64(7));
-                 QCOMPARE(qint64(g.vSignalID[1]), qint64(0));
-                 QCOMPARE(qint64(g.vSignalID[2]), qint64(9));
+                 QCOMPARE(qint64(g.vSignalID[1]), qint64(9));
                  QCOMPARE(qint64(r->vSignalGroupInfo[1].groupID), qint64(2));
                  QVERIFY(qs(r->vSignalGroupInfo[1].groupName).isEmpty());
                  QCOMPARE(count(r->vSignalGroupInfo[1].vSignalID), 0);
@@ -62,18 +62,10 @@ void TestReplyParsers::signalListReplies_data()
                  QCOMPARE(qint64(r->vSignalInfo[1].signalID), qint64(9)); // truncated
                  QVERIFY(!r->vSignalInfo[1].clipEnable);
              });
-    addReply("13002 empty data: two empty lists", server_send2host_signalInfo, reply("{}"), Expect::Record, 0,
-             [](const Notification& n) {
-                 QVERIFY(n.as<sSignalAndGroupList>());
-                 QCOMPARE(count(n.as<sSignalAndGroupList>()->vSignalInfo), 0);
-                 QCOMPARE(count(n.as<sSignalAndGroupList>()->vSignalGroupInfo), 0);
-             });
-    addReply("13002 lists of the wrong type", server_send2host_signalInfo,
-             reply(R"({"groupInfo": {"groupID": 1}, "signalInfo": "none"})"), Expect::Record, 0,
-             [](const Notification& n) {
-                 QVERIFY(n.as<sSignalAndGroupList>());
-                 QCOMPARE(count(n.as<sSignalAndGroupList>()->vSignalGroupInfo), 0);
-             });
+    // Without its lists the reply cannot be read: it must not empty the store.
+    addReply("13002 empty data cannot be read", server_send2host_signalInfo, reply("{}"), Expect::Failure, -1);
+    addReply("13002 lists of the wrong type cannot be read", server_send2host_signalInfo,
+             reply(R"({"groupInfo": {"groupID": 1}, "signalInfo": "none"})"), Expect::Failure, -1);
     addReply("13002 res 3", server_send2host_signalInfo, reply("{}", 3), Expect::Failure, 3);
 
     addReply("11003 cameras", server_send2host_IPCInfo, reply(R"([
@@ -106,11 +98,8 @@ void TestReplyParsers::signalListReplies_data()
                  QVERIFY(qs(r->vIPCInfo[1].protocolType).isEmpty());
                  QVERIFY(!r->vIPCInfo[1].isSupportPTZ);
              });
-    addReply("11003 data an object", server_send2host_IPCInfo, reply(R"({"signalID": 301})"), Expect::Record,
-             0, [](const Notification& n) {
-                 QVERIFY(n.as<sIPCInfoList>());
-                 QCOMPARE(count(n.as<sIPCInfoList>()->vIPCInfo), 0);
-             });
+    addReply("11003 data an object cannot be read", server_send2host_IPCInfo, reply(R"({"signalID": 301})"),
+             Expect::Failure, -1);
 
     addReply("13019 decoders used and free", server_send2host_get_used_unused_node, reply(R"({
         "usedDecoder": [{"id": 31, "model": 12, "ip": "10.0.0.31", "name": "dec-1", "right": 2}, {}],

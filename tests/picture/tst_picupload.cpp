@@ -99,7 +99,7 @@ private:
     {
         QElapsedTimer timer;
         timer.start();
-        while (packetIndices(m_manager, id, picFunc).size() < count && timer.elapsed() < 5000)
+        while (packetIndices(m_manager, id, picFunc).size() < count && timer.elapsed() < kStateWaitMs)
             QTest::qWait(10);
         return packetIndices(m_manager, id, picFunc).size() >= count;
     }
@@ -344,7 +344,7 @@ void tst_PicUpload::pictureReplyAboveTheCommonCap()
     const QString buf(17 * 1024 * 1024, QLatin1Char('Q'));
     const QJsonObject pic{{"fileName", "large"}, {"md5", "m"}, {"buf", buf}};
     QVERIFY(m_manager.sendFrame(11544, QJsonObject{{"res", 0}, {"data", QJsonObject{{"picInfo", pic}}}}));
-    QVERIFY(picture.waitFor(1, 15000));
+    QVERIFY(picture.waitFor(1));
     const std::optional<sPicInfo> held = data.getCurScrnBgpicInfo(kScrn);
     QVERIFY(held.has_value());
     QCOMPARE(held->picBuf.size(), size_t(buf.size()));

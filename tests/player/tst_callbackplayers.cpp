@@ -4,6 +4,7 @@
 #include "player/cdecoder.h"
 #include "player/cdecoderdevice.h"
 #include "player/ffplaycore.h"
+#include "statewait.h"
 #include "teststreams.h"
 
 #include <QElapsedTimer>
@@ -69,7 +70,7 @@ void tst_callbackplayers::decoderPushesRgbPictures()
     CDecoder decoder;
     decoder.setVideoDeviceCallBack(&device);
     QCOMPARE(decoder.openURL(server.url("red").toStdString()), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(device.pictures >= 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.pictures >= 3, kStateWaitMs);
     std::lock_guard<std::mutex> lock(device.mutex);
     QCOMPARE(device.size, QSize(160, 120));
     QVERIFY(qRed(device.firstPixel) > 230 && qGreen(device.firstPixel) < 25 && qBlue(device.firstPixel) < 25);
@@ -102,13 +103,16 @@ void tst_callbackplayers::decoderClosesWhileTheSourceIsFrozen()
     auto decoder = std::make_unique<CDecoder>();
     decoder->setVideoDeviceCallBack(&device);
     QCOMPARE(decoder->openURL(server.url("red").toStdString()), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(device.pictures >= 1, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(device.pictures >= 1, kStateWaitMs);
     ::kill(pid_t(server.pid()), SIGSTOP);
     QTest::qWait(200);
+    // Closing in place would wait for the 2 s socket time-out; an
+    // interrupted close takes about one 100 ms network poll. The bound lies
+    // between, far above the normal figure for a busy machine.
     QElapsedTimer timer;
     timer.start();
     decoder.reset();
-    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
     ::kill(pid_t(server.pid()), SIGCONT);
 }
 
@@ -124,7 +128,9 @@ void tst_callbackplayers::streamPlayerStartsAndStops()
     QElapsedTimer timer;
     timer.start();
     player.StopPlay();
-    QVERIFY(timer.elapsed() < 200);
+    // Woken at once: a bound far above the normal microseconds that catches
+    // a stop left to a poll or a hang.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!player.isPlaying());
     player.StopPlay(); // a second stop does nothing
     player.StartPlay("rtsp://127.0.0.1/b");

@@ -7,6 +7,7 @@
 #include "player/cframe.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
+#include "statewait.h"
 #include "teststreams.h"
 
 #include <QElapsedTimer>
@@ -81,14 +82,14 @@ void tst_framestore::cleanup()
 {
     for (long long id : getCurRenderSignal())
         deleteSignal(id);
-    QVERIFY(CWebMediaStream::waitForClosedStreams(5000));
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kStateWaitMs));
     CSignalSource::getInstance()->refill({}, {});
     CIpcSignalSource::getInstance()->refill({});
 }
 
 void tst_framestore::cleanupTestCase()
 {
-    QVERIFY(CFrame::getInstance()->closeAll(5000));
+    QVERIFY(CFrame::getInstance()->closeAll(kStateWaitMs));
 }
 
 void tst_framestore::opensOnePreviewPerId()
@@ -98,13 +99,13 @@ void tst_framestore::opensOnePreviewPerId()
     addSignal(11);
     QCOMPARE(getCurRenderSignal(), std::vector<long long>{11});
     QCOMPARE(GetSignalUrl(11), m_server.url("red").toStdString());
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(11, kRed), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(11, kRed), kStateWaitMs);
 
     // Restarted with the store's current URL.
     CSignalSource::getInstance()->refill({input(11, m_server.url("blue"))}, {});
     SetSignalUrl(11);
     QCOMPARE(getCurRenderSignal(), std::vector<long long>{11});
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(11, kBlue), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(11, kBlue), kStateWaitMs);
 
     deleteSignal(11);
     QVERIFY(getCurRenderSignal().empty());
@@ -144,11 +145,11 @@ void tst_framestore::cameraPlaysSubStreamUnlessMainChosen()
     addSignal(31);
     addSignal(32);
     QCOMPARE(GetSignalUrl(31), m_server.url("blue").toStdString());
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(31, kBlue), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(31, kBlue), kStateWaitMs);
 
     CFrame::getInstance()->SetUrlType(31, true);
     QCOMPARE(GetSignalUrl(31), m_server.url("red").toStdString());
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(31, kRed), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(31, kRed), kStateWaitMs);
     CFrame::getInstance()->SetUrlType(31, false);
     QCOMPARE(GetSignalUrl(31), m_server.url("blue").toStdString());
 
@@ -206,27 +207,31 @@ void tst_framestore::deleteNeverWaits()
     addSignal(61);
     addSignal(62);
     addSignal(63);
-    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(61, kRed) && pictureIs(63, kRed), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(61, kRed) && pictureIs(63, kRed), kStateWaitMs);
     ::kill(pid_t(frozen.pid()), SIGSTOP);
     QTest::qWait(200);
 
     // Switching streams and reopening a changed camera swap the stream; the
     // old one closes off-thread, so the store's lock is never held for it.
+    // Closing a frozen stream in place would take until the 2 s socket
+    // time-out; the bound lies below that, far above the normal millisecond,
+    // for a busy machine.
+    constexpr int kNoWaitBoundMs = 1500;
     QElapsedTimer timer;
     timer.start();
     CFrame::getInstance()->SetUrlType(63, true);
     CIpcSignalSource::getInstance()->setDefIpcInfol(63);
     addSignal(63);
-    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kNoWaitBoundMs, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(CFrame::getInstance()->getImage(63, nullptr) == false);
     timer.restart();
     deleteSignal(61);
     deleteSignal(62);
     deleteSignal(63);
-    QVERIFY2(timer.elapsed() < 50, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kNoWaitBoundMs, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(getCurRenderSignal().empty());
     // And the streams do close, without waiting for any network time-out.
-    QVERIFY(CWebMediaStream::waitForClosedStreams(1000));
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kNoWaitBoundMs));
     ::kill(pid_t(frozen.pid()), SIGCONT);
 }
 

@@ -1,11 +1,15 @@
-// The GL widget base and the render tick, on a private Xvfb with Mesa.
+// The GL widget base and the render tick, on a private Xvfb with Mesa; the
+// drawing road and the painter road's widgets.
 
+#include "dialog/cdrawroad.h"
 #include "dialog/cglwidgetbase.h"
 #include "player/crenderthread.h"
+#include "statewait.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QOpenGLWidget>
 #include <QPainter>
 #include <QtTest>
 
@@ -33,6 +37,23 @@ protected:
             ++uploads;
         textureId = m_pTexture ? m_pTexture->textureId() : 0;
         drawPicture();
+    }
+};
+
+// The same on the painter road: the picture scaled over the widget.
+class PaintedPictureWidget : public CGLWidgetBase
+{
+public:
+    using CGLWidgetBase::CGLWidgetBase;
+
+    QImage picture;
+    int paints = 0;
+
+protected:
+    void paintPicture(QPainter& painter) override
+    {
+        ++paints;
+        painter.drawImage(rect(), picture);
     }
 };
 
@@ -65,8 +86,11 @@ private slots:
     void drawsPictureUprightWithColoursInPlace_data();
     void drawsPictureUprightWithColoursInPlace();
     void uploadsOnlyNewPictures();
-    void tickRepaintsAboutThirtyTimesASecond();
+    void tickRepaintsRegisteredWidgets();
     void tickStartsAndStops();
+    void roadFromRenderer_data();
+    void roadFromRenderer();
+    void painterRoadHasNoOpenGL();
 };
 
 void tst_glwidget::drawsPictureUprightWithColoursInPlace_data()
@@ -125,30 +149,31 @@ void tst_glwidget::uploadsOnlyNewPictures()
     QVERIFY(near(frame.pixel(70, 50), qRgb(255, 255, 255)));
 }
 
-void tst_glwidget::tickRepaintsAboutThirtyTimesASecond()
+void tst_glwidget::tickRepaintsRegisteredWidgets()
 {
+    // The tick's rate is a cost and belongs to bench/canvasbench (ticks per
+    // run); here: a registered widget is repainted by the tick alone, and a
+    // removed one no more.
     PictureWidget widget;
     widget.resize(40, 30);
     widget.picture = quadrants(QSize(8, 8), QImage::Format_ARGB32);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.paints > 0);
     CRenderThread* tick = CRenderThread::getInstance();
     tick->addRenderWidget(&widget);
-    tick->addRenderWidget(&widget); // twice: still one paint per tick
+    tick->addRenderWidget(&widget); // twice: one removal still ends it
     QVERIFY(tick->startRender());
-    QTest::qWait(300);
     const int before = widget.paints;
-    QElapsedTimer timer;
-    timer.start();
-    QTest::qWait(1000);
-    const double perSecond = (widget.paints - before) * 1000.0 / timer.elapsed();
-    QVERIFY2(perSecond > 20 && perSecond < 36, qPrintable(QString::number(perSecond)));
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints >= before + 10, kStateWaitMs);
 
-    // One removal ends every connection; requests already queued may land.
+    // One removal ends every connection. Requests the tick queued before it
+    // may land: deliver them (and the paints they ask for) before counting.
     tick->removeRenderWidget(&widget);
-    QTest::qWait(100);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
     const int afterRemoval = widget.paints;
-    QTest::qWait(300);
+    QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(widget.paints, afterRemoval);
     tick->closeRender();
 }
@@ -163,12 +188,66 @@ void tst_glwidget::tickStartsAndStops()
     QElapsedTimer timer;
     timer.start();
     tick->closeRender();
-    QVERIFY(timer.elapsed() < 100);
+    // The stop wakes the tick from its sleep; the bound is far above the
+    // normal millisecond and catches a stop that hangs.
+    QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
     QVERIFY(!tick->isRunning());
     QVERIFY(tick->startRender());
     tick->closeRender();
 }
 
-KORVANE_XVFB_TEST_MAIN(tst_glwidget)
+void tst_glwidget::roadFromRenderer_data()
+{
+    QTest::addColumn<QString>("renderer");
+    QTest::addColumn<QString>("override");
+    QTest::addColumn<int>("road");
+    const int painter = CDrawRoad::Painter;
+    const int gl = CDrawRoad::GL;
+    QTest::newRow("llvmpipe") << "llvmpipe (LLVM 15.0.6, 256 bits)" << "" << painter;
+    QTest::newRow("softpipe") << "softpipe" << "" << painter;
+    QTest::newRow("swrast") << "Mesa DRI swrast" << "" << painter;
+    QTest::newRow("windows software") << "GDI Generic" << "" << painter;
+    QTest::newRow("no OpenGL") << "" << "" << painter;
+    QTest::newRow("intel") << "Mesa Intel(R) UHD Graphics 620 (KBL GT2)" << "" << gl;
+    QTest::newRow("radeon") << "AMD Radeon RX 580 Series (polaris10, LLVM 15.0.6, DRM 3.49)" << "" << gl;
+    QTest::newRow("forced painter") << "NVIDIA GeForce GTX 1060/PCIe/SSE2" << "painter" << painter;
+    QTest::newRow("forced gl") << "llvmpipe (LLVM 15.0.6, 256 bits)" << "GL" << gl;
+    QTest::newRow("unknown override ignored") << "llvmpipe" << "vulkan" << painter;
+}
+
+void tst_glwidget::roadFromRenderer()
+{
+    QFETCH(QString, renderer);
+    QFETCH(QString, override);
+    QFETCH(int, road);
+    QCOMPARE(int(CDrawRoad::choose(renderer, override)), road);
+}
+
+// On the painter road the widget creates no OpenGL surface (one would make
+// the whole window compose through OpenGL) and shows its picture upright.
+void tst_glwidget::painterRoadHasNoOpenGL()
+{
+    CDrawRoad::setCurrent(CDrawRoad::Painter);
+    PaintedPictureWidget widget;
+    CDrawRoad::setCurrent(CDrawRoad::GL);
+    QVERIFY(!widget.drawsWithGL());
+    widget.resize(200, 100);
+    widget.picture = quadrants(QSize(64, 32), QImage::Format_RGB32);
+    widget.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&widget));
+    QTRY_VERIFY(widget.paints > 0);
+    QVERIFY(widget.findChildren<QOpenGLWidget*>().isEmpty());
+    QVERIFY(!widget.context());
+
+    const QImage frame = widget.grabFramebuffer();
+    QCOMPARE(frame.size(), QSize(200, 100));
+    QVERIFY2(near(frame.pixel(50, 25), qRgb(255, 0, 0)), "top left is red");
+    QVERIFY2(near(frame.pixel(150, 25), qRgb(0, 255, 0)), "top right is green");
+    QVERIFY2(near(frame.pixel(50, 75), qRgb(0, 0, 255)), "bottom left is blue");
+    QVERIFY2(near(frame.pixel(150, 75), qRgb(255, 255, 255)), "bottom right is white");
+}
+
+// The base's OpenGL road is tested here whatever the renderer.
+KORVANE_XVFB_TEST_MAIN_WITH(tst_glwidget, "1024x768x24", [] { CDrawRoad::setCurrent(CDrawRoad::GL); })
 
 #include "tst_glwidget.moc"

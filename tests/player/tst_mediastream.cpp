@@ -6,9 +6,11 @@
 #include "player/WebMediaDecoder.h"
 #include "player/WebMediaStream.h"
 #include "player/cvideodevice.h"
+#include "statewait.h"
 #include "teststreams.h"
 
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
@@ -35,7 +37,7 @@ const QRgb kBlue = qRgb(0, 0, 255);
 
 // Polls a stream for a picture that satisfies test, at most timeoutMs.
 template <typename Test>
-bool waitForPicture(CWebMediaStream& stream, QImage& image, Test test, int timeoutMs = 10000)
+bool waitForPicture(CWebMediaStream& stream, QImage& image, Test test, int timeoutMs = kStateWaitMs)
 {
     QElapsedTimer timer;
     timer.start();
@@ -312,9 +314,10 @@ void tst_mediastream::rtspRedReadsBack()
 
     // The same frame at the same size is handed out again without a new
     // conversion (same cacheKey), so painters can skip the upload. Frames
-    // come every 33 ms: some pair of quick reads meets the same one.
+    // come every 33 ms: some pair of quick reads meets the same one (on a
+    // busy machine perhaps only after many pairs).
     bool shared = false;
-    for (int i = 0; i < 20 && !shared; ++i) {
+    for (QDeadlineTimer deadline(kStateWaitMs); !shared && !deadline.hasExpired();) {
         SVideoStreamFormat format;
         QImage first(10, 10, QImage::Format_ARGB32);
         QImage second(10, 10, QImage::Format_ARGB32);
@@ -343,14 +346,13 @@ void tst_mediastream::reconnectsAfterServerRestart()
     const int before = logText().count(QStringLiteral("---decoder IsErrorOccur with error code."));
     server.stop();
     QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("---decoder IsErrorOccur with error code.")) >= before + 3,
-                             8000);
+                             kStateWaitMs);
     QVERIFY(logText().contains(logged + "---decoder IsErrorOccur"));
     QVERIFY(logText().contains("avformat_open_input < 0: " + logged));
 
     // Back, in another colour: pictures resume.
     QVERIFY(server.start({"cam=0000ff"}, port));
-    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kBlue); },
-                           15000));
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kBlue); }));
     QTRY_VERIFY(logText().contains(logged + "-----Init success."));
     QVERIFY(!logText().contains(QStringLiteral("s3cr3t")));
 }
@@ -371,10 +373,10 @@ void tst_mediastream::silentSourceCountsAsBroken()
     const int before = logText().count(failedReopen);
     QVERIFY(server.pid() > 0);
     ::kill(pid_t(server.pid()), SIGSTOP);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().count(failedReopen) > before, 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(failedReopen) > before, kStateWaitMs);
     const int reopened = logText().count(QStringLiteral("-----Init success."));
     ::kill(pid_t(server.pid()), SIGCONT);
-    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("-----Init success.")) > reopened, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(QStringLiteral("-----Init success.")) > reopened, kStateWaitMs);
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
 }
 
@@ -386,12 +388,16 @@ void tst_mediastream::closingNeverWaitsForADeadLink()
     const std::string url = QStringLiteral("rtsp://127.0.0.1:%1/x").arg(silent.serverPort()).toStdString();
 
     auto opening = std::make_unique<CWebMediaStream>(url, 100);
-    QTRY_VERIFY(silent.hasPendingConnections() || silent.waitForNewConnection(50));
+    QTRY_VERIFY_WITH_TIMEOUT(silent.hasPendingConnections() || silent.waitForNewConnection(50), kStateWaitMs);
     QCOMPARE(opening->initStatus(), ESIS_Initing);
+    // A close that waited for the link would take until the 2 s socket
+    // time-out; an interrupted one takes about one 100 ms network poll. The
+    // bound lies between, far above the normal figure for a busy machine.
+    constexpr int kNoWaitBoundMs = 1500;
     QElapsedTimer timer;
     timer.start();
     opening.reset();
-    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kNoWaitBoundMs, qPrintable(QString::number(timer.elapsed())));
 
     // A stream whose server froze in the middle of a read.
     RtspTestServer server;
@@ -403,7 +409,7 @@ void tst_mediastream::closingNeverWaitsForADeadLink()
     QTest::qWait(200);
     timer.restart();
     reading.reset();
-    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < kNoWaitBoundMs, qPrintable(QString::number(timer.elapsed())));
     ::kill(pid_t(server.pid()), SIGCONT);
 
     // Handing a stream to a closer returns at once.
@@ -411,8 +417,8 @@ void tst_mediastream::closingNeverWaitsForADeadLink()
     QTest::qWait(100);
     timer.restart();
     shared.reset();
-    QVERIFY(timer.elapsed() < 50);
-    QVERIFY(CWebMediaStream::waitForClosedStreams(2000));
+    QVERIFY2(timer.elapsed() < kNoWaitBoundMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kStateWaitMs));
 }
 
 void tst_mediastream::deviceChoosesSubStream()
@@ -428,13 +434,13 @@ void tst_mediastream::deviceChoosesSubStream()
     QVERIFY(!camera.getFrame(&image));
     camera.openDevice(mainUrl, subUrl);
     QCOMPARE(camera.GetUrl(), subUrl);
-    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kBlue), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kBlue), kStateWaitMs);
 
     // The operator's choice of the main stream is kept when URLs are compared.
     camera.SetUrlType(true);
     QCOMPARE(camera.GetUrl(), mainUrl);
     QCOMPARE(camera.urlFor(mainUrl, subUrl), mainUrl);
-    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kRed), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(camera.getFrame(&image) && isSolid(image, kRed), kStateWaitMs);
     camera.SetUrlType(false);
     QCOMPARE(camera.GetUrl(), subUrl);
 

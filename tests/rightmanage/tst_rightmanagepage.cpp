@@ -21,10 +21,10 @@
 #include "core/cusermanagewidgetdata.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/cshellpage.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "dialog/systemsetting/rightmanage/modifypassworddlg.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"
@@ -214,7 +214,7 @@ void tst_rightmanagepage::showPage()
     m_page->SetEnableCtl(true);
     QSignalSpy loaded(m_page->userData() ? m_page.get() : nullptr, &RightManageWidget::SigUpdatePageBtns);
     m_page->GetWidgetData();
-    QVERIFY(loaded.wait(2000));
+    QVERIFY(loaded.wait(kStateWaitMs));
 }
 
 int tst_rightmanagepage::rowOf(const QString& name) const

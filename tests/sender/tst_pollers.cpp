@@ -9,6 +9,7 @@
 #include "sender/ctiminggetnode.h"
 #include "sender/ctiminggetsingal.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QtTest>
@@ -25,6 +26,20 @@ QList<int> codesOf(const QList<QJsonObject>& frames)
     for (const QJsonObject& frame : frames)
         codes.append(frame.value(QStringLiteral("code")).toInt());
     return codes;
+}
+
+// Every frame handed to the link before this call has reached the manager
+// when it returns true: a frame sent after them (1524, never answered)
+// arrives after them on the one TCP link.
+bool drainLink(FakeManagerProcess& manager)
+{
+    const int markers = manager.frameCount(host_set_wndpos);
+    sMoveWndInfo move;
+    move.scrnID = 1;
+    move.wndID = 1;
+    if (CSender::getInstance().moveScrnWnd(move) != 0)
+        return false;
+    return QTest::qWaitFor([&] { return manager.frameCount(host_set_wndpos) > markers; }, kStateWaitMs);
 }
 
 } // namespace
@@ -69,22 +84,27 @@ void tst_pollers::cleanupTestCase()
 
 void tst_pollers::signalPollerAsksForGroupsThenCameras()
 {
-    auto poller = std::make_unique<CTimingGetSingal>(kTestIntervalMs);
-    // The first round goes out during construction, before any tick.
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 2, kTestIntervalMs / 2);
+    // The first round goes out during construction: with an interval no
+    // test reaches, no tick can have sent it.
+    auto poller = std::make_unique<CTimingGetSingal>(kStateWaitMs * 10);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 2, kStateWaitMs);
     QCOMPARE(codesOf(m_manager.frames()), (QList<int>{host_get_signal_and_group, host_IPCInfo}));
     const QJsonObject userBody{{QStringLiteral("userID"), 42}};
     QCOMPARE(m_manager.bodies(host_get_signal_and_group).first(), userBody);
     QCOMPARE(m_manager.bodies(host_IPCInfo).first(), userBody);
 
     // Then one round per interval, each in the same order.
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount() >= 6, 5 * kTestIntervalMs);
+    poller.reset();
+    QVERIFY(drainLink(m_manager));
+    QVERIFY(m_manager.clearFrames());
+    poller = std::make_unique<CTimingGetSingal>(kTestIntervalMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount() >= 6, kStateWaitMs);
     const QList<int> codes = codesOf(m_manager.frames()).mid(0, 6);
     QCOMPARE(codes, (QList<int>{host_get_signal_and_group, host_IPCInfo, host_get_signal_and_group, host_IPCInfo,
                                 host_get_signal_and_group, host_IPCInfo}));
 
     poller.reset();
-    QTest::qWait(50); // lets a frame already handed to the link arrive
+    QVERIFY(drainLink(m_manager)); // a frame already handed to the link arrives
     const int countAfterDelete = m_manager.frameCount();
     QTest::qWait(2 * kTestIntervalMs);
     QCOMPARE(m_manager.frameCount(), countAfterDelete);
@@ -92,10 +112,16 @@ void tst_pollers::signalPollerAsksForGroupsThenCameras()
 
 void tst_pollers::nodePollerAsksForNodes()
 {
-    auto poller = std::make_unique<CTimingGetNode>(kTestIntervalMs);
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_deviceNode), 1, kTestIntervalMs / 2);
+    // The first round during construction (no tick comes in the test's
+    // time), then one per interval.
+    auto poller = std::make_unique<CTimingGetNode>(kStateWaitMs * 10);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_deviceNode), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(host_deviceNode).first(), QJsonObject());
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(host_deviceNode) >= 3, 5 * kTestIntervalMs);
+    poller.reset();
+    QVERIFY(drainLink(m_manager));
+    QVERIFY(m_manager.clearFrames());
+    poller = std::make_unique<CTimingGetNode>(kTestIntervalMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(host_deviceNode) >= 3, kStateWaitMs);
     QCOMPARE(m_manager.frameCount(), m_manager.frameCount(host_deviceNode));
 }
 

@@ -18,6 +18,7 @@
 #include "sender/csender.h"
 #include "sender/cuserctrldatagen.h"
 #include "sender/onvifipcdatagen.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QDir>
@@ -352,6 +353,7 @@ void tst_senderops::waitingOperationReturnsTheReplyResult()
 {
     QFETCH(int, res);
     QVERIFY(m_manager.setReplyBody(host_deleteSeat, QJsonObject{{QStringLiteral("res"), res}}, 150));
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs); // the reply comes, however busy the machine
 
     QElapsedTimer timer;
     timer.start();
@@ -374,7 +376,9 @@ void tst_senderops::boolOperationsReportFailureAsTrue()
 {
     QFETCH(QJsonValue, rule);
     QFETCH(bool, failed);
-    CSender::getInstance().setReplyTimeoutMs(300);
+    // Short only where no reply comes; an awaited reply may be slow on a
+    // busy machine.
+    CSender::getInstance().setReplyTimeoutMs(rule == QJsonValue(QStringLiteral("noreply")) ? 300 : kStateWaitMs);
     QVERIFY(m_manager.setReply(host_start_output_test, rule));
     QCOMPARE(CSender::getInstance().outputTest(101, true, 2), failed);
     QVERIFY(m_manager.setReply(host_start_output_token, rule));
@@ -391,7 +395,10 @@ void tst_senderops::waitingOperationTimesOut()
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(CSender::getInstance().saveSeat(seat), -1);
-    QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < 1500, qPrintable(QString::number(timer.elapsed())));
+    // Ended by the 300 ms set, not the default 2000 ms; the margin between
+    // covers a busy machine.
+    QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < CSender::kReplyTimeoutMs - 100,
+             qPrintable(QString::number(timer.elapsed())));
     QTRY_COMPARE(m_manager.frameCount(host_saveSeat), 1); // it was sent, just not answered
 }
 
@@ -403,10 +410,13 @@ void tst_senderops::moveWindowSendsWithoutWaiting()
     move.scrnID = 101;
     move.wndID = 501;
     move.postion = sPosition{10, 20, 640, 360};
+    // A wait for a reply would last the whole (long) time-out; the bound is
+    // far above the normal millisecond.
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
     QElapsedTimer timer;
     timer.start();
     QCOMPARE(CSender::getInstance().moveScrnWnd(move), 0);
-    QVERIFY2(timer.elapsed() < 500, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
     QTRY_COMPARE(m_manager.frameCount(host_set_wndpos), 1);
     QCOMPARE(m_manager.bodies(host_set_wndpos).first(),

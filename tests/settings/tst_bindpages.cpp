@@ -224,7 +224,7 @@ CKvmSigSrcBindWidget* tst_bindpages::showKvmPage()
     if (!QTest::qWaitForWindowExposed(m_kvm.get()))
         return nullptr;
     m_kvm->getWidgetData();
-    if (!QTest::qWaitFor([this] { return m_kvm->data()->getKvmModel()->rowCount() == 2; }, 3000))
+    if (!QTest::qWaitFor([this] { return m_kvm->data()->getKvmModel()->rowCount() == 2; }, kStateWaitMs))
         return nullptr;
     grid()->repaint();
     m_manager.clearFrames();
@@ -239,7 +239,7 @@ CAudioVideoBindWidget* tst_bindpages::showAvPage()
     if (!QTest::qWaitForWindowExposed(m_av.get()))
         return nullptr;
     m_av->getWidgetData();
-    if (!QTest::qWaitFor([this] { return m_av->data()->getCount() == 3; }, 3000))
+    if (!QTest::qWaitFor([this] { return m_av->data()->getCount() == 3; }, kStateWaitMs))
         return nullptr;
     QApplication::processEvents();
     m_av->audioWidget()->repaint();

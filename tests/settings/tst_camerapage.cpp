@@ -10,14 +10,14 @@
 #include "core/onvifipcdlgdata.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/ipcmanege/caddipcsigsrcdlg.h"
 #include "dialog/systemsetting/ipcmanege/cipcheaderview.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsigsrclistwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipctabledelegate.h"
 #include "dialog/systemsetting/ipcmanege/cipctableview.h"
-#include "dialog/systemsetting/ipcmanege/logindialog.h"
+#include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
 #include "modalanswer.h"
@@ -91,7 +91,7 @@ private slots:
 private:
     bool waitForStore(int count)
     {
-        return QTest::qWaitFor([count] { return int(CIpcSignalSource::getInstance()->getIpcSignalSrcList()->size()) == count; }, 3000);
+        return QTest::qWaitFor([count] { return int(CIpcSignalSource::getInstance()->getIpcSignalSrcList()->size()) == count; }, kStateWaitMs);
     }
     void loadDemoIntoPage();
 
@@ -375,7 +375,7 @@ void tst_camerapage::batchDeleteGoesOnAfterAFailure()
     answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
     answerNext<CMessageDialog>([](CMessageDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(m_page->deleteButton(), Qt::LeftButton);
-    QVERIFY(finished.count() == 1 || finished.wait(10000));
+    QVERIFY(finished.count() == 1 || finished.wait(kStateWaitMs));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager.frameCount(3021), 3);
     QCOMPARE(m_manager.frameCount(1003), 0);
@@ -421,7 +421,7 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     QVERIFY(dialog.isRunning());
     dialog.reject(); // refused while the run goes on
     QVERIFY(dialog.isVisible());
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(kStateWaitMs));
 
     QList<int> codes;
     for (const QJsonObject& frame : m_manager.frames())
@@ -461,7 +461,7 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     QSignalSpy finished(m_page->listWidget(), &CIpcSigSrcListWidget::batchFinished);
     m_page->listWidget()->importFile(path);
     QVERIFY(m_page->listWidget()->isBusy()); // one row per event-loop turn
-    QVERIFY(finished.wait(10000));
+    QVERIFY(finished.wait(kStateWaitMs));
     QCOMPARE(finished.at(0).at(0).toBool(), false);
     QCOMPARE(m_manager.frameCount(3020), 2); // the repeat and the id 0 are not sent
     QVERIFY(m_page->listWidget()->lastMessage() != QStringLiteral("导入成功"));

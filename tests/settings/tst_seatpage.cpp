@@ -251,9 +251,9 @@ void tst_seatpage::showPage()
     // Node reply, seat reply (which selects the first seat in name order),
     // then the node reply that the selection asked for: a later reply would
     // reload the grid under the test.
-    QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 3; }, 3000));
+    QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 3; }, kStateWaitMs));
     QCOMPARE(seatCodes(), (QList<int>{3019, 2006, 3019}));
-    QVERIFY(QTest::qWaitFor([this] { return !grid()->screenRects().empty(); }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return !grid()->screenRects().empty(); }, kStateWaitMs));
     QVERIFY(m_manager.clearFrames());
 }
 
@@ -263,7 +263,7 @@ void tst_seatpage::selectSeat(qint64 id)
     m_page->seatList()->setCurGroupFromGroupID(id, false);
     QCOMPARE(m_page->data()->getCurSeatID(), id);
     // The node lists come back from the manager after every selection.
-    QVERIFY(nodeLists.wait(3000));
+    QVERIFY(nodeLists.wait(kStateWaitMs));
     QCOMPARE(seatCodes(), QList<int>{3019});
     grid()->grab();
     QVERIFY(m_manager.clearFrames());
@@ -518,14 +518,14 @@ void tst_seatpage::showingFetchesNodesThenSeats()
     m_page->show();
     QVERIFY(m_manager.clearFrames());
     m_page->getSeatAndNode();
-    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount() >= 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount() >= 2; }, kStateWaitMs));
     const QList<QJsonObject> frames = m_manager.frames();
     QCOMPARE(frames[0].value("code").toInt(), 3019);
     QCOMPARE(frames[0].value("body").toObject(), (QJsonObject{{"mode", 1}}));
     QCOMPARE(frames[1].value("code").toInt(), 2006);
     QCOMPARE(frames[1].value("body").toObject(), QJsonObject());
     // Name order: 一号坐席, 二号坐席, 值班坐席; the first is selected.
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getCurSeatID() == 901; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getCurSeatID() == 901; }, kStateWaitMs));
     QCOMPARE(m_page->layoutWidget()->nameLabel()->text(), QStringLiteral("一号坐席"));
     QVERIFY(m_page->layoutWidget()->tipsLabel()->isVisible());
 }
@@ -536,15 +536,15 @@ void tst_seatpage::addCreatesAOneByOneSeat()
     auto done = answerModals({enterName(QString())});
     emit m_page->seatList()->sigAddNewGroup();
     QVERIFY(*done);
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("新建成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("新建成功")); }, kStateWaitMs));
     const QList<QJsonObject> created = m_manager.bodies(2018);
     QCOMPARE(created.size(), 1);
     QJsonObject body = created.front();
     QVERIFY(body.value("seatID").toDouble() > 0);
     body.remove("seatID");
     QCOMPARE(body, (QJsonObject{{"seatName", "坐席001"}, {"rowCount", 1}, {"colCount", 1}}));
-    QVERIFY(QTest::qWaitFor([this] { return seatCodes().mid(0, 2) == QList<int>({2018, 2006}); }, 3000));
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 4; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return seatCodes().mid(0, 2) == QList<int>({2018, 2006}); }, kStateWaitMs));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 4; }, kStateWaitMs));
     // The selection stays where it was.
     QCOMPARE(m_page->data()->getCurSeatID(), qint64(901));
 }
@@ -563,7 +563,7 @@ void tst_seatpage::seatNameIsCutToSixteenLocalBytes()
     }});
     emit m_page->seatList()->sigAddNewGroup();
     QVERIFY(*done);
-    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount(2018) == 1; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount(2018) == 1; }, kStateWaitMs));
     QCOMPARE(m_manager.bodies(2018).front().value("seatName").toString(), QStringLiteral("一二三四五六七八"));
 }
 
@@ -581,7 +581,7 @@ void tst_seatpage::templateDropsAndSave()
     QCOMPARE(m_manager.frameCount(), 0); // nothing is sent before the save
 
     m_page->layoutWidget()->saveButton()->click();
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, kStateWaitMs));
     const QList<QJsonObject> saved = m_manager.bodies(2020);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.front(), (QJsonObject{{"seatID", 902}, {"seatName", "二号坐席"}, {"rowCount", 2}, {"colCount", 2},
@@ -591,7 +591,7 @@ void tst_seatpage::templateDropsAndSave()
     QVERIFY(QTest::qWaitFor([this] {
         sSeatAllInfo s;
         return m_page->data()->getBackupSeatInfo(902, s) && s.rowCount == 2 && boundAt(s, 1) == 245;
-    }, 3000));
+    }, kStateWaitMs));
 }
 
 void tst_seatpage::mainScreenRuleStopsTheSave()
@@ -618,7 +618,7 @@ void tst_seatpage::unchangedSeatSendsNothingButReloads()
     showPage();
     selectSeat(903);
     m_page->layoutWidget()->saveButton()->click();
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, kStateWaitMs));
     QVERIFY(waitForCodes({3019, 2006}));
 }
 
@@ -638,7 +638,7 @@ void tst_seatpage::renameSendsTheManagersCopy()
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved.front(), (QJsonObject{{"seatID", 903}, {"seatName", "值班坐席甲"}, {"rowCount", 2}, {"colCount", 2},
                                          {"decoderInfo", cells({{241, 0}, {242, 1}, {243, 3}})}}));
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getSeatName(903) == QStringLiteral("值班坐席甲"); }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getSeatName(903) == QStringLiteral("值班坐席甲"); }, kStateWaitMs));
 }
 
 void tst_seatpage::deleteOfASeatInACallKeepsIt()
@@ -648,7 +648,7 @@ void tst_seatpage::deleteOfASeatInACallKeepsIt()
     QString text;
     auto done = answerModals({acceptDialog(), readMessage(&text)});
     emit m_page->seatList()->sigDeleteItem(903);
-    QVERIFY(QTest::qWaitFor([done] { return *done; }, 3000));
+    QVERIFY(QTest::qWaitFor([done] { return *done; }, kStateWaitMs));
     QVERIFY2(text.contains(QStringLiteral("坐席正在通话中，删除坐席失败")), qPrintable(text));
     QCOMPARE(m_manager.bodies(2019), (QList<QJsonObject>{QJsonObject{{"userID", 1}, {"seatID", 903}}}));
     QCOMPARE(seatCodes(), QList<int>{2019}); // no reload
@@ -660,7 +660,7 @@ void tst_seatpage::deleteOfASeatInACallKeepsIt()
     done = answerModals({acceptDialog()});
     emit m_page->seatList()->sigDeleteItem(903);
     QVERIFY(*done);
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 2; }, kStateWaitMs));
     QCOMPARE(seatCodes().mid(0, 3), QList<int>({2019, 3019, 2006}));
 }
 
@@ -670,7 +670,7 @@ void tst_seatpage::syncNoticeReloadsOnlyWhileShown()
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSeatSync, m_page.get(),
             &CSeatSettingsWidget::syncCmdReceive);
     QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 2019}}}}));
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("坐席数据已被修改")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("坐席数据已被修改")); }, kStateWaitMs));
     QVERIFY(waitForCodes({3019, 2006}));
 
     closeToasts();

@@ -158,7 +158,7 @@ void tst_splicepage::showPage()
     QSignalSpy nodeLists(m_page->data()->getUnusedNodeModel(), &QAbstractItemModel::modelReset);
     m_page->getSpliceLayoutAndNode();
     // Node reply, then the walls' reply (which rebuilds the node lists too).
-    QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 2; }, kStateWaitMs));
     QCOMPARE(m_page->data()->GetScrnCount(), 4);
     QVERIFY(m_manager.clearFrames());
 }
@@ -298,7 +298,7 @@ void tst_splicepage::showingFetchesNodesThenWalls()
     m_page->show();
     QVERIFY(m_manager.clearFrames());
     m_page->getSpliceLayoutAndNode();
-    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount() >= 2; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_manager.frameCount() >= 2; }, kStateWaitMs));
     const QList<QJsonObject> frames = m_manager.frames();
     QCOMPARE(frames[0].value("code").toInt(), 3019);
     QCOMPARE(frames[0].value("body").toObject(), (QJsonObject{{"mode", 0}}));
@@ -321,13 +321,13 @@ void tst_splicepage::createANewLedWall()
     QVERIFY(!m_page->editor()->isSaveWidget());
 
     QMetaObject::invokeMethod(m_page->editor(), "saveSingleScrnData");
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("新建成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("新建成功")); }, kStateWaitMs));
     QCOMPARE(m_page->stack()->currentIndex(), 0);
     QVERIFY(waitForCodes({1513, 3019, 1532}));
     const QJsonObject body = m_manager.bodies(1513).front();
     QVERIFY(body.value("scrnID").toDouble() > 0);
     QCOMPARE(body.value("scrnType").toInt(), 0);
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 5; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 5; }, kStateWaitMs));
 }
 
 void tst_splicepage::saveAnExistingWall()
@@ -338,7 +338,7 @@ void tst_splicepage::saveAnExistingWall()
     QVERIFY(m_page->editor()->isSaveWidget());
     // What the editor hands over once its checks passed.
     emit m_page->editor()->sigSaveSingleScrnData(m_page->editor()->currentScrn(), true);
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("保存成功")); }, kStateWaitMs));
     // The editor stays open; only the node lists are asked for again.
     QCOMPARE(m_page->stack()->currentIndex(), 1);
     QVERIFY(waitForCodes({1513, 3019}));
@@ -397,7 +397,7 @@ void tst_splicepage::renameSendsTheWholeRecord()
     }});
     emit m_page->overview()->sigRenameScrnScrn(102);
     QVERIFY(*done);
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("重命名成功")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("重命名成功")); }, kStateWaitMs));
     const QJsonObject body = m_manager.bodies(1513).front();
     QCOMPARE(body.value("scrnID").toInt(), 102);
     QCOMPARE(body.value("scrnName").toString(), QStringLiteral("新会商屏"));
@@ -413,7 +413,7 @@ void tst_splicepage::deleteReloadsOnlyOnSuccess()
     QString text;
     auto done = answerModals({acceptDialog(), readMessage(&text)});
     emit m_page->overview()->sigDeleteScrn(104);
-    QVERIFY(QTest::qWaitFor([done] { return *done; }, 3000));
+    QVERIFY(QTest::qWaitFor([done] { return *done; }, kStateWaitMs));
     QVERIFY2(text.contains(QStringLiteral("删除失败")), qPrintable(text));
     QCOMPARE(wallCodes(), QList<int>{1514});
 
@@ -424,7 +424,7 @@ void tst_splicepage::deleteReloadsOnlyOnSuccess()
     QVERIFY(*done);
     QCOMPARE(m_manager.bodies(1514), (QList<QJsonObject>{QJsonObject{{"userID", 1}, {"scrnID", 104}}}));
     QVERIFY(waitForCodes({1514, 3019, 1532}));
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 3; }, 3000));
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetScrnCount() == 3; }, kStateWaitMs));
     QVERIFY(toastTexts().isEmpty());
 }
 
@@ -445,7 +445,7 @@ void tst_splicepage::searchFiltersAndReloadClears()
 
     QSignalSpy reset(unused, &QAbstractItemModel::modelReset);
     m_page->getSpliceLayoutAndNode();
-    QVERIFY(reset.wait(3000));
+    QVERIFY(reset.wait(kStateWaitMs));
     QCOMPARE(m_page->nodeList()->researchEdit()->text(), QString());
     QCOMPARE(unused->rowCount(), allUnused);
 }
@@ -459,7 +459,7 @@ void tst_splicepage::syncNoticeLeavesTheEditor()
     QCOMPARE(m_page->stack()->currentIndex(), 1);
     const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 1514}}}};
     QVERIFY(m_manager.sendFrame(21000, push));
-    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("拼接数据已被修改")); }, 3000));
+    QVERIFY(QTest::qWaitFor([] { return toastTexts().contains(QStringLiteral("拼接数据已被修改")); }, kStateWaitMs));
     QCOMPARE(m_page->stack()->currentIndex(), 0);
     QVERIFY(waitForCodes({3019, 1532}));
 

@@ -147,7 +147,7 @@ private slots:
         dialog.rememberBox()->setChecked(remember);
         QSignalSpy accepted(&dialog, &QDialog::accepted);
         QTest::keyClick(&dialog, Qt::Key_Return);
-        QVERIFY(accepted.wait(5000));
+        QVERIFY(accepted.wait(kStateWaitMs));
         QCOMPARE(dialog.progressBar()->value(), CLoginDlg::TIMES);
 
         const QList<QJsonObject> frames = m_manager.frames();
@@ -211,7 +211,7 @@ private slots:
         ModalAnswer answer(false);
         const int logBefore = logText().size();
         dialog.loginAccount();
-        QTRY_COMPARE_WITH_TIMEOUT(answer.count, 1, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(answer.count, 1, kStateWaitMs);
         QFETCH(QString, message);
         QVERIFY2(answer.texts.contains(message), qPrintable(answer.texts.join('|')));
         QFETCH(QString, logLine);

@@ -12,7 +12,7 @@
 #include <QtTest>
 
 #include "core/cconfig.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/cpageregistry.h"
@@ -433,16 +433,16 @@ private slots:
 
         // Dropped, the manager back: the link returns, nothing restarts, polling goes on.
         QVERIFY(m_manager.closeLinks());
-        QTRY_VERIFY_WITH_TIMEOUT(m_manager.linkCount() == 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.linkCount() == 1, kStateWaitMs);
         m_manager.clearFrames();
-        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(3002) >= 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(3002) >= 1, kStateWaitMs);
         QCOMPARE(starts, 0);
         CKvmClient::setPollIntervalMs(CTimingGetSingal::kIntervalMs);
 
         // Listening off: the reconnection fails, 9000 restarts once.
         QVERIFY(m_manager.setListening(false));
         QVERIFY(m_manager.closeLinks());
-        QTRY_COMPARE_WITH_TIMEOUT(starts, 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(starts, 1, kStateWaitMs);
         QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
         QTest::qWait(500);
         QCOMPARE(starts, 1);

@@ -16,7 +16,8 @@
 
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
+#include "statewait.h"
 
 namespace {
 
@@ -90,12 +91,12 @@ private slots:
         QVERIFY(!CAppRestart::restart()); // once per process
 
         qint64 child = 0;
-        QTRY_VERIFY_WITH_TIMEOUT((child = lockHolder()) != 0 && child != getpid(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((child = lockHolder()) != 0 && child != getpid(), kStateWaitMs);
         const QStringList expected = QStringList{QCoreApplication::applicationFilePath()}
                                      + QCoreApplication::arguments().mid(1);
         QCOMPARE(commandLineOf(child), expected);
         QCOMPARE(::kill(pid_t(child), SIGTERM), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(child), 0) != 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(child), 0) != 0, kStateWaitMs);
     }
 };
 

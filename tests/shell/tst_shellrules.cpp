@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include "core/csingleinstance.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/cshellgeometry.h"
 #include "dialog/cshellrights.h"
 

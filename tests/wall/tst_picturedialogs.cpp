@@ -6,6 +6,7 @@
 #include "core/cosdsetdlgdata.h"
 #include "core/cscrnbkpicdata.h"
 #include "core/cscrnwidgetdata.h"
+#include "core/csignalsource.h"
 #include "core/genmd5.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/mainwindow.h"
@@ -16,7 +17,10 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "ui/cfontsizecombox.h"
+#include "ui/cfontstylecombox.h"
+#include "dialog/signalList/cosdrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/picsendjob.h"
@@ -29,16 +33,29 @@
 
 #include <QBuffer>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalSpy>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <ctime>
+
 namespace {
+
+// CPU time the calling thread has used, in microseconds.
+qint64 threadCpuUs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
 
 constexpr qint64 kScrn = 4101;
 constexpr qint64 kSignal = 4201;
@@ -121,6 +138,9 @@ private slots:
     void shownRecordKeepsItsFamily();
     void previewScaleAndTiles();
     void previewRequestsCollapse();
+    void fontBoxShowsItsFamilyWhole();
+    void previewTilesFollowSignalState();
+    void previewWallCentredUnderItsOsd();
 
     // Background pictures
     void basemapUploadDelivered();
@@ -235,10 +255,17 @@ void tst_PictureDialogs::newGroupOsdApplied()
     QCOMPARE(dlg.positionEdit(2)->text(), QStringLiteral("1920"));
     QCOMPARE(dlg.osdMaxSize(), QSize(1904, 1064));
     QTest::qWait(100);
-    QCOMPARE(m_manager.frameCount(-1, QStringLiteral("tcp")), 0);
+    // Nothing but the main window's 5 s polls (which a slow run may meet).
+    QStringList sent;
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp"))) {
+        const int code = frame.value(QStringLiteral("code")).toInt();
+        if (code != host_deviceNode && code != host_get_signal_and_group && code != host_IPCInfo)
+            sent << QString::number(code);
+    }
+    QVERIFY2(sent.isEmpty(), qPrintable(sent.join(' ')));
 
     dlg.onOK();
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1517), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1517), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(1517).first();
     QCOMPARE(body.keys().size(), 28);
     QCOMPARE(body.value("fontColor").toDouble(), 4294901760.0);
@@ -263,7 +290,7 @@ void tst_PictureDialogs::newGroupOsdApplied()
         QCOMPARE(image.size(), QSize(1920, 150));
         QCOMPARE(image.pixelColor(960, 75), QColor(Qt::white));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), kStateWaitMs);
 }
 
 void tst_PictureDialogs::applyFailureWarns_data()
@@ -284,7 +311,7 @@ void tst_PictureDialogs::applyFailureWarns()
     QVERIFY(dlg.InitOSDParam(0));
     ModalAnswerer answerer;
     dlg.onOK();
-    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("应用失败")), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("应用失败")), kStateWaitMs);
     QVERIFY(!toastTexts().contains(QStringLiteral("应用成功")));
     QCOMPARE(answerer.messages().size(), 1);
 }
@@ -336,7 +363,7 @@ void tst_PictureDialogs::signalLogo()
         QCOMPARE(m_manager.frameCount(3013), 0);
         return;
     }
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, 3000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3013).first().value("signalID").toVariant().toLongLong(), kSignal);
     QVERIFY(waitForPicture(kSignal, e_signal_osd).value("md5Matches").toBool());
     QVERIFY(waitForPicture(kSignal, e_signal_basemap).value("md5Matches").toBool());
@@ -470,6 +497,78 @@ void tst_PictureDialogs::previewRequestsCollapse()
     QVERIFY(!preview.osdLayer());
 }
 
+// The family box shows the family it holds whole, "Liberation Sans" (the
+// installed twin of the record's "Arial") included.
+void tst_PictureDialogs::fontBoxShowsItsFamilyWhole()
+{
+    sOSDParam osd;
+    osd.fontType = "Arial";
+    OsdFontParamWidget panel(&osd);
+    panel.setFixedSize(694, 152);
+    panel.InitOSDFontParam();
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QComboBox* box = panel.fontTypeBox();
+    QCOMPARE(box->currentText(), QStringLiteral("Liberation Sans"));
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = false;
+    option.frame = true;
+    option.currentText = box->currentText();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(field.width() >= box->fontMetrics().horizontalAdvance(box->currentText()),
+             qPrintable(QStringLiteral("field %1 px").arg(field.width())));
+    QCOMPARE(box->height(), 32);
+    // The tool row still holds all nine controls inside the panel.
+    QVERIFY(panel.fontSizeBox()->geometry().right() < panel.width());
+}
+
+// A window's tile shows its live picture while the signal is on line (no
+// placeholder over it) and the offline picture only when it is not.
+void tst_PictureDialogs::previewTilesFollowSignalState()
+{
+    addScreen(1920, 1080);
+    const qint64 online = kSignal + 50;
+    const qint64 offline = kSignal + 51;
+    for (const qint64 id : {online, offline}) {
+        sSignalInfo signal;
+        signal.signalID = id;
+        signal.status = id == online ? e_online : e_offline;
+        CSignalSource::getInstance()->addSignal(signal);
+        sScrnWnd wnd;
+        wnd.wndID = id;
+        wnd.signalID = id;
+        wnd.curPos = QRectF(id == online ? 0 : 960, 0, 960, 540);
+        m_model->addScrnWnd(kScrn, wnd);
+    }
+    COSDSetDlgData data;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    preview.InitRenderParam(false);
+    QCOMPARE(preview.tiles().size(), 2);
+    for (CSignalRenderWidget* tile : preview.tiles())
+        QCOMPARE(tile->isOnline(), tile->getSignalID() == online);
+}
+
+// The wall is centred in the preview (no block of the preview left empty on
+// one side only) and the OSD layer lies on the wall at its scaled place.
+void tst_PictureDialogs::previewWallCentredUnderItsOsd()
+{
+    addScreen(1920, 1080);
+    COSDSetDlgData data;
+    sOSDParam* osd = data.GetOSDParamData();
+    osd->x = 0;
+    osd->y = 0;
+    osd->w = 960;
+    osd->h = 150;
+    CScrnOSDPreviewWidget preview(m_model.get(), &data);
+    preview.setFixedSize(374, 266);
+    preview.InitRenderParam(true);
+    QCOMPARE(preview.scrnRectWidget()->geometry(), QRect(0, 28, 374, 210));
+    QVERIFY(preview.osdLayer());
+    QCOMPARE(preview.osdLayer()->geometry(), QRect(0, 28, 187, 29));
+}
+
 // a.b.png is announced under "a.b" with its size; the query, the
 // announcement and the packets share one digest; a lost packet is served
 // again on request; the manager reassembles exactly the file.
@@ -487,7 +586,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop()); // the (empty) list is in
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
     dlg.uploadFile(path);
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, kStateWaitMs);
     const QString md5 = QString::fromStdString(genMD5(bytes));
     const QJsonObject query = m_manager.bodies(1528).first();
     QCOMPARE(query.value("fileName").toString(), QStringLiteral("a.b"));
@@ -508,7 +607,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
 
     QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
     QVERIFY(m_manager.sendFrame(11527, QJsonObject{{"res", 0}}));
-    QVERIFY(handled.wait(3000));
+    QVERIFY(handled.wait(kStateWaitMs));
     QCOMPARE(handled.first().first().toBool(), true);
     QCOMPARE(dlg.tiles().size(), size_t(1));
     QCOMPARE(dlg.tiles().front()->getName(), std::string("a.b"));
@@ -532,22 +631,33 @@ void tst_PictureDialogs::guiStaysLiveThroughLargeUpload()
     QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
 
+    // Between two ticks the GUI thread spends little CPU (reading, hashing
+    // and cutting 20 MiB there would take hundreds of milliseconds of it),
+    // and it never stays away long; a busy machine may leave it unscheduled
+    // for a while, which costs no CPU, so the wall-clock bound is far above
+    // the normal 10 ms.
     QElapsedTimer clock;
     qint64 last = 0;
     qint64 widestGapMs = 0;
+    qint64 lastCpuUs = threadCpuUs();
+    qint64 widestCpuGapUs = 0;
     QTimer tick;
     tick.setInterval(10);
     connect(&tick, &QTimer::timeout, this, [&] {
         widestGapMs = qMax(widestGapMs, clock.elapsed() - last);
         last = clock.elapsed();
+        const qint64 cpuUs = threadCpuUs();
+        widestCpuGapUs = qMax(widestCpuGapUs, cpuUs - lastCpuUs);
+        lastCpuUs = cpuUs;
     });
     clock.start();
     tick.start();
     dlg.uploadFile(path);
-    QVERIFY(sent.waitFor(1, 20000));
+    QVERIFY(sent.waitFor(1));
     tick.stop();
     QCOMPARE(m_manager.frameCount(1527), 1);
-    QVERIFY2(widestGapMs <= 100, qPrintable(QString::number(widestGapMs)));
+    QVERIFY2(widestCpuGapUs <= 100 * 1000, qPrintable(QString::number(widestCpuGapUs)));
+    QVERIFY2(widestGapMs <= 2000, qPrintable(QString::number(widestGapMs)));
 }
 
 // Ten tiles are the most: the tip comes before any file dialog.

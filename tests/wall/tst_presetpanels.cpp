@@ -49,7 +49,6 @@ constexpr qint64 kGroupTwo = 952;
 constexpr qint64 kLoopOne = 971;   // alpha, beta; runs at the start
 constexpr qint64 kLoopTwo = 972;   // gamma, alpha
 constexpr qint64 kLoopThree = 973; // beta
-constexpr int kShortReplyMs = 500;
 
 QJsonObject scene(qint64 id, const QString& name, qint64 scrnID = kWall)
 {
@@ -145,7 +144,7 @@ void tst_PresetPanels::initTestCase()
     QStandardPaths::setTestModeEnabled(true);
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs); // awaited replies may be slow on a busy machine
     CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
 }
 
@@ -176,7 +175,7 @@ void tst_PresetPanels::init()
     QVERIFY(job.getSingleScrnInfo(kWall, true));
     QSignalSpy scenes(m_observer.get(), &CScrnWidgetObserver::scrnSceneListDataBack);
     QVERIFY(job.getScrnSceneList(kWall));
-    QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), 2000); // the reply may come before a wait would start
+    QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), kStateWaitMs); // the reply may come before a wait would start
     QVERIFY(job.getScrnLoopList(kWall, true));
     QCOMPARE(m_data->getCurLoop(kWall), kLoopOne);
     m_panel->setEnableCtl(true);
@@ -424,7 +423,7 @@ void tst_PresetPanels::pushes()
     QSignalSpy sync(CMultiDevSyncObserver::getInstanceObject(),
                     syncType == 1546 ? SIGNAL(SigScrnLoopSync(qint64)) : SIGNAL(SigScrnSceneSync(qint64, int)));
     QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", syncType}, {"scrnID", scrnID}}}}));
-    QTRY_VERIFY_WITH_TIMEOUT(!sync.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!sync.isEmpty(), kStateWaitMs);
     QTest::qWait(100);
     QCOMPARE(m_manager.frameCount(1503), sceneReads);
     QCOMPARE(m_manager.frameCount(1502), wallReads);

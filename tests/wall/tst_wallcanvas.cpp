@@ -16,6 +16,7 @@
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "dialog/signalList/csignalclipdlg.h"
+#include "dialog/signalList/cosdrenderwidget.h"
 #include "fakemanagerprocess.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
@@ -123,13 +124,16 @@ private slots:
     void volumeSliderPlacement();
     void itemShowsLiveRedFrame();
     void tickRepaintsOnlyChangedItems();
+    void bannerStepsAtItsOwnRate_data();
+    void bannerStepsAtItsOwnRate();
+    void idleBannerLeavesPreviewsAlone();
 
 private:
     bool showWall(qint64 scrnID);
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
-        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, 3000);
+        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, kStateWaitMs);
         return bodies;
     }
     CScrnViewWidget* canvas() const { return m_page->canvas(); }
@@ -153,11 +157,14 @@ void tst_WallCanvas::initTestCase()
     QVERIFY(m_streams.start({"signal301=ff0000"}));
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
 }
 
 void tst_WallCanvas::init()
 {
+    // Awaited replies may be slow on a busy machine; only the tests of a
+    // missing reply shorten the time-out.
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(m_streams.url("signal301"))}}));
@@ -167,7 +174,7 @@ void tst_WallCanvas::init()
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
     m_page->updateWidget();
-    QVERIFY(shown.wait(3000));
+    QVERIFY(shown.wait(kStateWaitMs));
     QCOMPARE(shown[0][0].toLongLong(), kGuideWall);
     QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(kSignalA));
     QTRY_VERIFY(CIpcSignalSource::getInstance()->ipcSignalIsExist(kCamera));
@@ -191,7 +198,7 @@ bool tst_WallCanvas::showWall(qint64 scrnID)
 {
     data()->setCurScrnID(scrnID);
     QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
-    if (CSender::getInstance().getOneScrn(0, scrnID, false) != 0 || !shown.wait(2000))
+    if (CSender::getInstance().getOneScrn(0, scrnID, false) != 0 || !shown.wait(kStateWaitMs))
         return false;
     data()->setCurScrnScale(0.25);
     canvas()->scrnChanged(scrnID);
@@ -281,7 +288,7 @@ void tst_WallCanvas::holdArmsAndReplaces()
     const QPoint overB(600, 400);
     dragTo(overB, mime.get(), false);
     QVERIFY(canvas()->movingWidget());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), kStateWaitMs);
     QCOMPARE(canvas()->movingWidget()->borderColor(), QColor(42, 192, 75));
     QCOMPARE(canvas()->movingWidget()->geometry(), QRect(480, 270, 480, 270));
     // Two moves keep it, the third disarms.
@@ -295,7 +302,7 @@ void tst_WallCanvas::holdArmsAndReplaces()
     QVERIFY(!canvas()->isDragArmed());
     QCOMPARE(canvas()->movingWidget()->borderColor(), QColor(51, 137, 238));
     // Armed again, the drop replaces: 1550 and the window becomes current.
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), kStateWaitMs);
     QDropEvent drop(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &drop);
     const QList<QJsonObject> bodies = waitForBodies(1550);
@@ -308,7 +315,7 @@ void tst_WallCanvas::holdArmsAndReplaces()
     // The same signal again: armed, but nothing is sent.
     QVERIFY(m_manager.clearFrames());
     dragTo(overB, mime.get(), false);
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), kStateWaitMs);
     QDropEvent again(overB, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &again);
     QTest::qWait(100);
@@ -425,6 +432,8 @@ void tst_WallCanvas::refusedCreationRollsBack()
 {
     QFETCH(QJsonValue, rule);
     QVERIFY(showWall(kGuideWall));
+    if (rule == QJsonValue(QStringLiteral("noreply")))
+        CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
     QVERIFY(m_manager.setReply(1522, rule));
     canvas()->addScrnWnd(kSignalB, QRect(0, 0, 400, 300));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -672,7 +681,7 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
     // Locked and selected (an unselected item with the preview on paints no overlay).
     data()->setScrnWndLock(kGuideWall, 1101, true);
     canvas()->onCurWndChanged(1101);
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 
@@ -707,13 +716,97 @@ void tst_WallCanvas::tickRepaintsOnlyChangedItems()
     item->installEventFilter(&counter);
     item->update();
     QTRY_VERIFY(counter.paints > 0);
-    QTest::qWait(100); // the paints of the new wall pass
+    // The paints the new wall asked for pass, however late a busy machine
+    // delivers them.
+    QTest::qWait(100);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
     counter.paints = 0;
     QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(counter.paints, 0);
     data()->setScrnWndLock(kGuideWall, 1102, true);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+// The banner steps only as often as it moves by a screen pixel, never more
+// often than the render period.
+void tst_WallCanvas::bannerStepsAtItsOwnRate_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::addColumn<double>("scale");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("fast") << 12 << 0.4 << 1;
+    QTest::newRow("exactly one pixel") << 4 << 0.25 << 1;
+    QTest::newRow("slow") << 2 << 0.4 << 2;
+    QTest::newRow("very slow is capped") << 1 << 0.01 << 8;
+    QTest::newRow("still") << 0 << 0.4 << 0;
+    QTest::newRow("no size") << 12 << 0.0 << 0;
+}
+
+void tst_WallCanvas::bannerStepsAtItsOwnRate()
+{
+    QFETCH(int, step);
+    QFETCH(double, scale);
+    QFETCH(int, frames);
+    QCOMPARE(COSDRenderWidget::framesPerMove(step, scale), frames);
+}
+
+// A scrolling banner on an idle wall (the render tick running, no new
+// frames): the banner repaints on its own timer and only its own rectangle,
+// the window items outside it are not repainted, and a still banner does not
+// repaint at all.
+void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
+{
+    QVERIFY(CRenderThread::getInstance()->isRunning()); // the main window's
+    QVERIFY(showWall(kGuideWall));
+    sOSDParam osd;
+    osd.osdID = 801;
+    osd.scrnID = kGuideWall;
+    osd.content = "banner";
+    osd.bAnimate = true;
+    osd.speed = 5;
+    osd.x = 0;
+    osd.y = 0;
+    osd.w = 3840;
+    osd.h = 160;
+    data()->setScrnOSD(osd);
+    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 801, true});
+    // Windows below the banner (which covers the top 40 canvas pixels).
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 400, 1920, 680));
+    canvas()->refreshScale();
+    canvas()->updateCurOSD();
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QCOMPARE(banner->geometry(), QRect(0, 0, 960, 40));
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+
+    PaintCounter bannerPaints;
+    banner->installEventFilter(&bannerPaints);
+    std::vector<std::unique_ptr<PaintCounter>> itemPaints;
+    for (CScrnWndWidget* item : canvas()->wndItems()) {
+        itemPaints.push_back(std::make_unique<PaintCounter>());
+        item->installEventFilter(itemPaints.back().get());
+    }
+    QTRY_VERIFY(bannerPaints.paints > 0);
+    QTest::qWait(100); // the paints of the new wall pass
+    for (auto& counter : itemPaints)
+        counter->paints = 0;
+    const quint64 moved = banner->movedPos();
+    const int paints = bannerPaints.paints;
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, 10000);
+    QVERIFY(banner->movedPos() > moved);
+    for (auto& counter : itemPaints)
+        QCOMPARE(counter->paints, 0);
+
+    // Still: the timer stops and nothing repaints.
+    banner->setAnimate(false);
+    QTRY_COMPARE(banner->scrollIntervalMs(), 0);
+    QTest::qWait(100);
+    const int stillPaints = bannerPaints.paints;
+    QTest::qWait(10 * CRenderThread::renderInterVal);
+    QCOMPARE(bannerPaints.paints, stillPaints);
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

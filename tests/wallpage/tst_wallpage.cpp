@@ -26,6 +26,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "toastprobe.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cfoldopenbutton.h"
@@ -111,12 +112,18 @@ private slots:
 
     void enteringReadsTheGroupTwice();
     void noGroupShowsTheEmptyPage();
+    void unreadableListKeepsTheLastGoodOne_data();
+    void unreadableListKeepsTheLastGoodOne();
     void windowPushes_data();
     void windowPushes();
     void foldButtonHidesTheStrip();
     void switchingWaitsForTheGroup_data();
     void switchingWaitsForTheGroup();
     void guideGridGoesOut();
+    void firstWallFitsTheShownWindow();
+    void resizeKeepsTheChosenZoom();
+    void toolBarForgetsAGoneWindow_data();
+    void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
     void mainRoad();
 
@@ -125,13 +132,16 @@ private:
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
-        QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, 3000);
+        (void)QTest::qWaitFor([&] { return (bodies = m_manager.bodies(code)).size() >= count; }, kStateWaitMs);
         return bodies;
     }
     CScrnCtrlWidget* page() const { return m_main->findChild<CScrnCtrlWidget*>(); }
     CScrnWidgetData* data() const { return page()->scrnData(); }
     CScrnViewWidget* canvas() const { return page()->scrnWidget()->mainWidget()->canvas(); }
     CScrnToolWidget* toolBar() const { return page()->scrnWidget()->toolBar(); }
+    CScrnMainWidget* frame() const { return page()->scrnWidget()->mainWidget(); }
+    // The fit of the current wall for the frame's present size.
+    double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
     void dropSignal(qint64 signalID, const QPoint& pos);
 
@@ -198,18 +208,26 @@ bool tst_WallPage::enter()
 {
     if (!m_manager.clearFrames())
         return false;
-    QSignalSpy refreshed(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch);
+    // Entering reads the group twice. Each description shown rebuilds the
+    // canvas CScrnMainWidget::kCanvasDelayMs later, and a rebuild drops the
+    // window selection, so the test goes on only after the rebuild of the
+    // last description: a timer of the same delay armed when the page
+    // announces the description runs after that rebuild.
+    int shown = 0;
+    int rebuilt = 0;
+    QObject marks;
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, [&shown, &rebuilt, &marks] {
+        const int number = ++shown;
+        QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
+    });
     m_main->kvmClient()->UpdateWidget();
-    // Entering reads the group twice; the second description rebuilds the
-    // canvas again, so the test goes on only after both.
-    const bool twice = refreshed.wait(3000) && (refreshed.count() >= 2 || refreshed.wait(3000));
-    return twice && QTest::qWaitFor(
-        [this] {
+    return QTest::qWaitFor(
+        [&] {
             const qint64 scrnID = data()->getCurScrnID();
-            return scrnID > 0 && !data()->getScrnWnd(scrnID).isEmpty()
+            return shown >= 2 && rebuilt == shown && scrnID > 0 && !data()->getScrnWnd(scrnID).isEmpty()
                    && canvas()->wndItems().size() == data()->getScrnWnd(scrnID).size();
         },
-        5000);
+        kStateWaitMs);
 }
 
 void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
@@ -248,8 +266,37 @@ void tst_WallPage::noGroupShowsTheEmptyPage()
     m_main->kvmClient()->UpdateWidget();
     QTRY_VERIFY(m_manager.frameCount(1554) >= 1);
     QTest::qWait(300); // the list's notice comes queued
-    QVERIFY(page()->isEmptyPageShown());
+    QTRY_VERIFY(page()->isEmptyPageShown());
     QCOMPARE(m_manager.frameCount(1502), 0);
+}
+
+// A screen-group list the client cannot read is not "no screen group": the
+// page keeps the groups it shows and goes on reading the current one.
+void tst_WallPage::unreadableListKeepsTheLastGoodOne_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::newRow("data missing") << QJsonObject{{"res", 0}};
+    QTest::newRow("data null") << QJsonObject{{"res", 0}, {"data", QJsonValue::Null}};
+    QTest::newRow("data an object") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", kNorth}}}};
+    QTest::newRow("entries with wrong keys")
+        << QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject{{"id", kNorth}, {"name", "north"}}}}};
+    QTest::newRow("entries that are no objects") << QJsonObject{{"res", 0}, {"data", QJsonArray{1, "north"}}};
+}
+
+void tst_WallPage::unreadableListKeepsTheLastGoodOne()
+{
+    QFETCH(QJsonObject, reply);
+    QVERIFY(enter());
+    QCOMPARE(data()->getScrnCount(), 2);
+    QVERIFY(m_manager.setReplyBody(1554, reply));
+    QVERIFY(m_manager.clearFrames());
+    m_main->kvmClient()->UpdateWidget(); // waits for the list
+    // Entering reads the current group again only while the page has one.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, 60000);
+    QCOMPARE(m_manager.frameCount(1554), 1);
+    QVERIFY(!page()->isEmptyPageShown());
+    QCOMPARE(data()->getScrnCount(), 2);
+    QCOMPARE(data()->getCurScrnID(), kNorth);
 }
 
 void tst_WallPage::windowPushes_data()
@@ -321,6 +368,105 @@ void tst_WallPage::switchingWaitsForTheGroup()
     QTRY_VERIFY(canvas()->wndItems().isEmpty());
     QTRY_COMPARE(canvas()->isEnabled(), moduleRight == e_all_right);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
+}
+
+double tst_WallPage::expectedFit() const
+{
+    const QSize wall = data()->getScrnSize(data()->getCurScrnID());
+    const float fw = float(frame()->width());
+    const float fh = float(frame()->height());
+    const float fit = fw / fh - float(wall.width()) / float(wall.height()) > 0.00001f ? (fh - 20) / float(wall.height())
+                                                                                     : (fw - 20) / float(wall.width());
+    return double(fit);
+}
+
+// The shell enters the first module while the main window still has its
+// start-up size and grows it afterwards: the first wall fits the window as
+// shown, not as it was built.
+void tst_WallPage::firstWallFitsTheShownWindow()
+{
+    m_main.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(m_manager.clearFrames());
+    // As the start-up does it: built at its start-up size, the first module
+    // entered, then shown (and maximised on the 1920 x 1080 screen).
+    m_main = std::make_unique<MainWindow>();
+    m_main->showInitWidget();
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_main->size(), QSize(1920, 1080), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() > 0 && canvas()->wndItems().size() == 2, 60000);
+    const qint64 scrnID = data()->getCurScrnID();
+    QVERIFY(frame()->width() > 1200);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    QVERIFY(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9);
+    const double s = data()->getCurScrnScale();
+    const QSize wall = data()->getScrnSize(scrnID);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize(), 60000);
+}
+
+// 150 % of the fit stays 150 % of the new fit when the window shrinks.
+void tst_WallPage::resizeKeepsTheChosenZoom()
+{
+    QVERIFY(enter());
+    const qint64 scrnID = data()->getCurScrnID();
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    data()->setCurScrnScale(1.5 * data()->getScrnInitScale(scrnID));
+    frame()->ScreenScaleChanged(false);
+    m_main->setMinimumSize(0, 0);
+    m_main->resize(1100, 700);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9, 60000);
+    QVERIFY(qAbs(data()->getCurScrnScale() - 1.5 * expectedFit()) < 1e-9);
+}
+
+void tst_WallPage::toolBarForgetsAGoneWindow_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("title close button") << QStringLiteral("close");
+    QTest::newRow("switch of wall") << QStringLiteral("switch");
+    QTest::newRow("clear screen") << QStringLiteral("clear");
+}
+
+// After the current window goes (or another wall comes) the position edits
+// are empty and disabled, the layer buttons too, and nothing more is sent.
+void tst_WallPage::toolBarForgetsAGoneWindow()
+{
+    QFETCH(QString, road);
+    QVERIFY(enter());
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, QPoint(100, 100));
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getCurWndID(), qint64(1101), 60000);
+    CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+    QTRY_VERIFY_WITH_TIMEOUT(x->isEnabled(), 60000);
+    QCOMPARE(x->text(), QStringLiteral("0"));
+    QCOMPARE(toolBar()->edit(CScrnToolWidget::e_edit_w)->text(), QStringLiteral("960"));
+
+    if (road == QLatin1String("close")) {
+        const QPoint close = item->zones().closeBtn.center();
+        QTest::mouseMove(item, close);
+        QMouseEvent hover(QEvent::MouseMove, close, item->mapToGlobal(close), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(item, &hover);
+        QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, close);
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
+        QCOMPARE(waitForBodies(1523).size(), 1);
+    } else if (road == QLatin1String("switch")) {
+        QTest::mouseClick(page()->scrnWidget()->switchBar()->buttons()[1], Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), 60000);
+        QCOMPARE(data()->getCurScrnID(), kSouth);
+    } else {
+        page()->scrnWidget()->mainWidget()->OnClearScrnWndPaint();
+        QVERIFY(canvas()->wndItems().isEmpty());
+    }
+    QCOMPARE(data()->getCurWndID(), qint64(0));
+    for (int which = 0; which < CScrnToolWidget::e_edit_count; ++which) {
+        CLineEdit* edit = toolBar()->edit(CScrnToolWidget::eEditCtrl(which));
+        QVERIFY2(edit->text().isEmpty(), qPrintable(edit->text()));
+        QVERIFY(!edit->isEnabled());
+    }
+    for (auto button : {CScrnToolWidget::e_set_wh_ratio, CScrnToolWidget::e_move_up, CScrnToolWidget::e_move_down,
+                        CScrnToolWidget::e_move_top, CScrnToolWidget::e_move_bottom})
+        QVERIFY(!toolBar()->toolButton(button)->isEnabled());
 }
 
 // 3 rows x 5 columns from the guide dialog on the 1920 x 1080 wall: one
@@ -483,7 +629,7 @@ void tst_WallPage::mainRoad()
     QTRY_VERIFY(tip->isVisible());
     QCOMPARE(tip->text(), QStringLiteral("正在轮巡: rounds"));
     // The loop's preset "morning" (one window) arrives pushed and is drawn.
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
     dropSignal(kSignalB, QPoint(20, 20));
     QTest::qWait(200);
@@ -499,6 +645,6 @@ void tst_WallPage::mainRoad()
     QTRY_VERIFY(!tip->isVisible());
 }
 
-KORVANE_XVFB_TEST_MAIN(tst_WallPage)
+KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})
 
 #include "tst_wallpage.moc"

@@ -12,6 +12,7 @@
 #include "dialog/scrn/cscrntoolwidget.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/csignallistwidget.h"
+#include "statewait.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cresearchedit.h"
 #include "ui/clineedit.h"
@@ -101,6 +102,7 @@ private slots:
     void checkedButtonSendsNothing();
 
     void searchIsCaseSensitive();
+    void searchWithoutMatchSaysSo();
     void signalMenus_data();
     void signalMenus();
 
@@ -190,7 +192,7 @@ void tst_WallPanels::floatHidesAfterLeaving()
     QVERIFY(zoom->isVisible());
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(zoom, &leave);
-    QTRY_VERIFY_WITH_TIMEOUT(!zoom->isVisible(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!zoom->isVisible(), kStateWaitMs);
 }
 
 void tst_WallPanels::ctrlWheelZooms_data()
@@ -505,6 +507,23 @@ void tst_WallPanels::searchIsCaseSensitive()
     panel.signalSearch()->clear();
     QVERIFY(panel.signalTree()->model()->rowCount() >= 1);
     QCOMPARE(panel.signalTree()->model()->index(0, 0).data(Qt::UserRole + 1).toLongLong(), qint64(0));
+}
+
+// A search that finds nothing shows the hint; a match or an empty field hides it.
+void tst_WallPanels::searchWithoutMatchSaysSo()
+{
+    CSignalSource::getInstance()->refill({signal(301, "Cam1")}, {});
+    CSignalListWidget panel(m_data.get());
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
+    panel.signalSearch()->setText(QStringLiteral("zebra"));
+    QCOMPARE(panel.signalTree()->model()->rowCount(), 0);
+    QVERIFY(!panel.signalNoMatchHint()->isHidden());
+    QVERIFY(!panel.signalNoMatchHint()->text().isEmpty());
+    panel.signalSearch()->setText(QStringLiteral("Cam"));
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
+    panel.signalSearch()->setText(QStringLiteral("zebra"));
+    panel.signalSearch()->clear();
+    QVERIFY(panel.signalNoMatchHint()->isHidden());
 }
 
 void tst_WallPanels::signalMenus_data()

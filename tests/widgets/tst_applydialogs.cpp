@@ -11,7 +11,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
-#include "dialog/systemsetting/ipcmanege/logindialog.h"
+#include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorluminancepicker.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorpicker.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorshower.h"

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "statewait.h"
+
 class tst_galleryshots : public QObject
 {
     Q_OBJECT
@@ -14,6 +16,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void dialogFrameRenders();
+    void screenshotsNeedNoDisplay();
 
 private:
     QProcess m_xvfb;
@@ -23,8 +26,8 @@ private:
 void tst_galleryshots::initTestCase()
 {
     m_xvfb.start("Xvfb", {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
-    QVERIFY2(m_xvfb.waitForStarted(5000), "Xvfb is missing (package xvfb)");
-    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), 10000);
+    QVERIFY2(m_xvfb.waitForStarted(kStateWaitMs), "Xvfb is missing (package xvfb)");
+    QTRY_VERIFY_WITH_TIMEOUT(m_xvfb.canReadLine(), kStateWaitMs);
     m_display = ":" + QString::fromLatin1(m_xvfb.readLine()).trimmed();
 }
 
@@ -45,7 +48,8 @@ void tst_galleryshots::dialogFrameRenders()
     env.remove("XAUTHORITY");
     gallery.setProcessEnvironment(env);
     gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
-    QVERIFY2(gallery.waitForFinished(60000), "the gallery did not finish");
+    // Many screenshots: minutes on a busy machine; only a hang reaches the ceiling.
+    QVERIFY2(gallery.waitForFinished(30 * 60 * 1000), "the gallery did not finish");
     QCOMPARE(gallery.exitCode(), 0);
 
     const QStringList shots = QDir(out.path()).entryList({"*.png"});
@@ -71,6 +75,27 @@ void tst_galleryshots::dialogFrameRenders()
         }
     }
     QVERIFY(blue);
+}
+
+// Without a display (and no platform asked for) --screenshot draws offscreen
+// instead of aborting.
+void tst_galleryshots::screenshotsNeedNoDisplay()
+{
+    QTemporaryDir out;
+    QVERIFY(out.isValid());
+    QProcess gallery;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        env.remove(QString::fromLatin1(name));
+    gallery.setProcessEnvironment(env);
+    gallery.setProcessChannelMode(QProcess::ForwardedChannels);
+    gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
+    QVERIFY2(gallery.waitForFinished(60000), "the gallery did not finish");
+    QCOMPARE(gallery.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(gallery.exitCode(), 0);
+    const QStringList shots = QDir(out.path()).entryList({"*.png"});
+    QVERIFY2(shots.size() >= 15, qPrintable(shots.join(' ')));
+    QVERIFY(!QImage(out.filePath("01_dialog_frame_2.png")).isNull());
 }
 
 QTEST_GUILESS_MAIN(tst_galleryshots)

@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 #include "dialog/customUI/ccustomdialog.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/clockanimation.h"
@@ -22,14 +25,39 @@
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
 #include "ui/clineedit.h"
 #include "ui/lineedit.h"
+#include "statewait.h"
 #include "utils.h"
 
 namespace {
+// Calls `sample` for every timer event of the object it watches, before the
+// object handles it: what a tick is about to replace is seen however late
+// the tick comes.
+class BeforeEachTick : public QObject
+{
+public:
+    BeforeEachTick(QObject* watched, std::function<void()> sample)
+        : m_sample(std::move(sample))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Timer)
+            m_sample();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_sample;
+};
+
 // A frame that records which of its operations ran.
 class ProbeDialog : public CCustomDialog
 {
@@ -273,18 +301,31 @@ void tst_kitdialogs::messageCountdown()
     CMessageDialog box(QStringLiteral("<b>Gate</b> camera"), nullptr, static_cast<EDialogType>(type));
     box.setTickIntervalMs(40);
     QStringList seen;
-    QTimer watch;
-    watch.setInterval(5);
-    connect(&watch, &QTimer::timeout, &box, [&box, &seen] {
+    const auto sample = [&box, &seen] {
         const QPushButton* button = buttonWithText(&box, QString());
         if (button != nullptr && (seen.isEmpty() || seen.last() != button->text())) {
             seen << button->text();
         }
-    });
+    };
+    // Each countdown text is sampled just before the tick that replaces it,
+    // however late a busy machine runs the tick; the watch adds the texts of
+    // dialogs without a countdown.
+    std::unique_ptr<BeforeEachTick> beforeTick;
+    for (QTimer* timer : box.findChildren<QTimer*>()) {
+        if (timer->interval() == 40)
+            beforeTick = std::make_unique<BeforeEachTick>(timer, sample);
+    }
+    QVERIFY(beforeTick);
+    QTimer watch;
+    watch.setInterval(5);
+    connect(&watch, &QTimer::timeout, &box, sample);
     watch.start();
     if (!countsDown) {
-        QTimer::singleShot(300, &box, [&box] {
+        // Time for a countdown that should not run to show; closed only once
+        // the watch saw the dialog's text.
+        QTimer::singleShot(300, &box, [&box, &seen] {
             QVERIFY(box.isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(!seen.isEmpty(), kStateWaitMs);
             box.reject();
         });
     }
@@ -386,7 +427,7 @@ void tst_kitdialogs::toastWidthAndPlacement()
     for (QLabel* label : toast->findChildren<QLabel*>()) {
         QCOMPARE(label->textFormat(), Qt::PlainText);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), kStateWaitMs);
 }
 
 void tst_kitdialogs::toastFollowsMainWindow()
@@ -415,7 +456,7 @@ void tst_kitdialogs::toastWithoutMainWindowUsesPrimaryScreen()
     QVERIFY(toast->parentWidget() == nullptr);
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(toast->pos(), QPoint(int(screen.left() + (screen.width() - toast->width()) / 2.0), screen.top() + 100));
-    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), kStateWaitMs);
 }
 
 void tst_kitdialogs::spinnerTimeOut()
@@ -442,7 +483,7 @@ void tst_kitdialogs::spinnerStop()
     QElapsedTimer clock;
     clock.start();
     QCOMPARE(spinner.exec(), 0);
-    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY2(clock.elapsed() < 5000, "ended by the stop, long before the 10 s time-out");
     QVERIFY(spinner.ProgressIsStop());
     QTest::qWait(150);
     QCOMPARE(timeOut.count(), 0);

@@ -1,6 +1,9 @@
 // The kit's views and geometry: signal tree and its drag, list views, the
 // device-node table, the ruler, the flow layout and the colour wells.
 #include <QApplication>
+#include <QDialog>
+#include <QMenu>
+#include <QVBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QMimeData>
@@ -11,7 +14,7 @@
 #include "core/dragpayload.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "dialog/mainwindow.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorwellarray.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolspinbox.h"
@@ -96,6 +99,8 @@ private slots:
     void dragPayload_data();
     void dragPayload();
     void treeIpTip();
+    void ipTipHides_data();
+    void ipTipHides();
 
     void listClicks();
     void listReadOnlyAndHidden();
@@ -234,6 +239,63 @@ void tst_kitviews::treeIpTip()
     QCOMPARE(tip->GetTipsText(), QStringLiteral("10.0.0.1"));
     QTest::mouseMove(tree->viewport(), tree->visualRect(all).center());
     QVERIFY(!tip->isVisible());
+}
+
+void tst_kitviews::ipTipHides_data()
+{
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("context menu") << QStringLiteral("menu");
+    QTest::newRow("modal dialog") << QStringLiteral("dialog");
+    QTest::newRow("page hidden") << QStringLiteral("page");
+}
+
+// The pointer stays on the row: no leave event reaches the view, yet the tip
+// must not outlive a menu, a dialog or its page.
+void tst_kitviews::ipTipHides()
+{
+    QFETCH(QString, trigger);
+    MainWindow mainWindow;
+    mainWindow.resize(800, 600);
+    auto* page = new QWidget(&mainWindow);
+    auto* layout = new QVBoxLayout(page);
+    auto* tree = new CTreeView(page);
+    layout->addWidget(tree);
+    mainWindow.setCentralWidget(page);
+    tree->setModel(treeModel(tree));
+    tree->expandAll();
+    mainWindow.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&mainWindow));
+    CToolTips* tip = tree->ipTips();
+    QVERIFY(tip != nullptr);
+    const QModelIndex desk = tree->model()->index(0, 0, tree->model()->index(0, 0));
+    const QPoint onDesk = tree->visualRect(desk).center();
+    QTest::mouseMove(tree->viewport(), onDesk);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
+
+    if (trigger == QLatin1String("menu")) {
+        QMenu menu(tree);
+        menu.addAction(QStringLiteral("Properties"));
+        menu.popup(tree->viewport()->mapToGlobal(onDesk));
+        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 60000);
+        QVERIFY(!tip->isVisible());
+        menu.close();
+    } else if (trigger == QLatin1String("dialog")) {
+        QDialog dialog(&mainWindow);
+        dialog.setModal(true);
+        dialog.show();
+        QVERIFY(!tip->isVisible());
+        dialog.reject();
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 60000);
+    } else {
+        page->hide();
+        QVERIFY(!tip->isVisible());
+        page->show();
+    }
+    QVERIFY(!tip->isVisible());
+    // Back on the page the same row shows its tip again.
+    QTest::mouseMove(tree->viewport(), onDesk + QPoint(1, 0));
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
+    QCOMPARE(tip->GetTipsText(), QStringLiteral("10.0.0.1"));
 }
 
 void tst_kitviews::listClicks()

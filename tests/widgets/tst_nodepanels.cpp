@@ -9,7 +9,7 @@
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
 #include "dialog/systemsetting/common/cprogresslistitem.h"
-#include "dialog/systemsetting/rightmanage/cbinarytreeview.h"
+#include "dialog/systemsetting/ui/cbinarytreeview.h"
 #include "ui/clistdelegate.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"

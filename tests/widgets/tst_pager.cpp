@@ -3,7 +3,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "ui/cbanwheelcombobox.h"
 
 // The paging bar's window over the pages, driven by its own buttons.

@@ -5,7 +5,7 @@
 #include <QWheelEvent>
 #include <QtTest>
 
-#include "dialog/scrn/scrndialog/textedit.h"
+#include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "utils.h"
 

@@ -2,6 +2,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "globaldef.h"
 #include "observer/cscrnwidgetobserver.h"
+#include "statewait.h"
 
 #include <QElapsedTimer>
 #include <QtTest>
@@ -412,11 +413,12 @@ void tst_WorkspaceModel::readersSeeWholeReplies()
     QSet<int> layoutsSeen;
     QElapsedTimer clock;
     clock.start();
-    // At least 100 ms, longer (up to 800 ms) until both layouts were read
-    // over a few rebuilds.
+    // At least 100 ms, longer until both layouts were read over a few
+    // rebuilds (a busy machine may run the rebuilding thread seldom; only a
+    // hang reaches the ceiling).
     while (faults.size() < 5
            && (clock.elapsed() < 100
-               || ((layoutsSeen.size() < 2 || rebuilds.load() < 20) && clock.elapsed() < 800))) {
+               || ((layoutsSeen.size() < 2 || rebuilds.load() < 20) && clock.elapsed() < kStateWaitMs))) {
         // Single calls each see one whole state.
         const QList<sScrnWnd> windows = data.getScrnWnd(kScrn);
         QString fault = disagreement(windows, QSize(), -1, -1);

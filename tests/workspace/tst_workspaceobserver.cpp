@@ -28,7 +28,8 @@ sScrnInfo screen(qint64 id, const std::string& name, int width = 0, int height =
 QJsonObject sceneListReply(const QString& presetName)
 {
     return QJsonObject{{"res", 0},
-                       {"data", QJsonObject{{"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", 21}}}}}}};
+                       {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                                            {"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", 21}}}}}}};
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "observer/cscrnosdobserver.h"
 #include "core/cosdsetdlgdata.h"
 #include "observer/cscrnosdsetwidgetobserver.h"
+#include "statewait.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -155,7 +156,7 @@ void tst_WorkspacePictures::osdDialogIgnoresScreenOsdWhileAsked()
     signalOsd.scrnOSD.backType = e_pic_bkg;
     signalOsd.backPic = "QUJD";
     observer.responseData(server_send2host_signalosd, &signalOsd, 0);
-    QVERIFY(back.wait(2000));
+    QVERIFY(back.wait(kStateWaitMs));
     QCOMPARE(back.count(), 1);
     QCOMPARE(data.GetOSDParamData()->osdName, std::string("signal"));
     QCOMPARE(*data.GetOSDBackgData(), std::string("QUJD"));

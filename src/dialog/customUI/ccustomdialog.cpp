@@ -10,7 +10,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/ctoolbutton.h"
 #include "ui/imagelabel.h"
 #include "ui/stylerepolish.h"

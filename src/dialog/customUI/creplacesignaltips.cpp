@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/mainwindowlookup.h"
 #include "ui/svgicon.h"
 
 CReplaceSignalTips::CReplaceSignalTips(QWidget*)

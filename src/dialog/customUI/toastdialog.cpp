@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/mainwindowlookup.h"
 
 ToastDialog::ToastDialog(QWidget*)
     : QDialog(nullptr)

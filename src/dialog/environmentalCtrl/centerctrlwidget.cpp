@@ -11,7 +11,7 @@
 #include "dialog/customUI/customlistview.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/environmentalCtrl/addeditcmddlg.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/environmentalCtrl/centerctrllistview.h"
 #include "idgen/idgenerator.h"
 #include "job/centerctrljob.h"

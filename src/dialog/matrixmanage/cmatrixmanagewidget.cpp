@@ -13,7 +13,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/matrixmanage/cinputwidget.h"
 #include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
 #include "dialog/matrixmanage/coutputwidget.h"

@@ -9,6 +9,7 @@
 CMatrixPreviewSurface::CMatrixPreviewSurface(QWidget* parent)
     : CGLWidgetBase(parent)
 {
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 CMatrixPreviewSurface::~CMatrixPreviewSurface()
@@ -50,9 +51,9 @@ void CMatrixPreviewSurface::removeRender()
     }
 }
 
-void CMatrixPreviewSurface::paintGL()
+QImage CMatrixPreviewSurface::composePicture() const
 {
-    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
+    QImage picture(size().expandedTo(QSize(1, 1)), opaquePictureFormat());
     picture.fill(Qt::black);
     const bool hasFrame = m_signalID > 0 && CFrame::getInstance()->getImage(m_signalID, &picture);
     QPainter painter(&picture);
@@ -69,6 +70,25 @@ void CMatrixPreviewSurface::paintGL()
         painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
     }
     painter.end();
-    uploadPicture(picture);
+    return picture;
+}
+
+void CMatrixPreviewSurface::renderTick()
+{
+    if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial)
+        update();
+}
+
+void CMatrixPreviewSurface::paintGL()
+{
+    // Taken before composing: a frame arriving meanwhile repaints next tick.
+    m_paintedSerial = CFrame::getInstance()->frameSerial(m_signalID);
+    uploadPicture(composePicture());
     drawPicture();
+}
+
+void CMatrixPreviewSurface::paintPicture(QPainter& painter)
+{
+    m_paintedSerial = CFrame::getInstance()->frameSerial(m_signalID);
+    painter.drawImage(0, 0, composePicture());
 }

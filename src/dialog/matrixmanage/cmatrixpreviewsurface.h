@@ -27,11 +27,19 @@ public:
     void removeRender();
     bool isOnRenderTick() const { return m_onTick; }
 
+public slots:
+    // The render tick: repaints only when the input has a new frame.
+    void renderTick();
+
 protected:
     void paintGL() override;
+    void paintPicture(QPainter& painter) override;
 
 private:
+    QImage composePicture() const;
+
     int64_t m_signalID = 0;
+    quint64 m_paintedSerial = 0; // frame serial of the last paint
     bool m_online = false;
     bool m_onTick = false;
     int m_borderWidth = 1;

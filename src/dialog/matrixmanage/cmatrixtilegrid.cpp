@@ -6,7 +6,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "dialog/mainwindow.h"
 #include "ui/flowlayout.h"
 #include "ui/windowfill.h"
 
@@ -162,11 +161,36 @@ void CMatrixTileGrid::onClickPageBtn(int curPage)
 void CMatrixTileGrid::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
-    if (m_tiles.isEmpty()) {
-        updateLayout(); // first showing: make the tiles
+    // First showing makes the tiles; a size change while hidden remakes them.
+    if (m_tiles.isEmpty() || fittingCount() != m_tiles.size()) {
+        updateLayout();
     } else {
         refreshWidget();
     }
+}
+
+int CMatrixTileGrid::fittingCount() const
+{
+    return tilesPerPage(size(), m_nHoriSpace, m_nRowGap, _count_pre_page);
+}
+
+void CMatrixTileGrid::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The page is first laid out before the main window has its final size
+    // (it grows without an interactive resize): the grid follows its own
+    // size. Only a changed tile count relays out, once per turn of the loop.
+    if (!m_pGridLayoutSignal || m_tiles.isEmpty() || !isVisible() || m_relayoutPending
+        || fittingCount() == m_tiles.size()) {
+        return;
+    }
+    m_relayoutPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_relayoutPending = false;
+        if (isVisible() && fittingCount() != m_tiles.size()) {
+            updateLayout();
+        }
+    });
 }
 
 void CMatrixTileGrid::connectMainWindow()
@@ -174,7 +198,7 @@ void CMatrixTileGrid::connectMainWindow()
     // The shell's main window reports the end of an interactive resize.
     const auto topLevels = QApplication::topLevelWidgets();
     for (QWidget* widget : topLevels) {
-        if (qobject_cast<MainWindow*>(widget) != nullptr
+        if (widget->inherits("MainWindow")
             && widget->metaObject()->indexOfSignal("sigWindowChanged()") >= 0) {
             connect(widget, SIGNAL(sigWindowChanged()), this, SLOT(onMainWindowResized()));
         }

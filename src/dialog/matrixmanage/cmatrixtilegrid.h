@@ -52,6 +52,7 @@ protected:
     CMatrixTileGrid(const QString& emptyText, int vertSpace, int rowGap, QWidget* parent);
 
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
     // Builds the item list afresh and returns its length.
     virtual int collectItems() = 0;
@@ -67,6 +68,8 @@ private slots:
 
 private:
     void connectMainWindow();
+    // Tiles per page for the grid's present size.
+    int fittingCount() const;
 
     const int m_nMarginLeft = 54;
     const int m_nMarginRight = 32;
@@ -79,4 +82,5 @@ private:
     int m_curPage = 1;
     int _count_pre_page = 6;
     int m_visibleTiles = 0;
+    bool m_relayoutPending = false;
 };

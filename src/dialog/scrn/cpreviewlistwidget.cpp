@@ -2,8 +2,7 @@
 
 #include "core/cconfig.h"
 #include "core/csignalsource.h"
-#include "dialog/customUI/mainwindowlookup.h"
-#include "dialog/mainwindow.h"
+#include "ui/mainwindowlookup.h"
 #include "dialog/signalList/csignalwidget.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
@@ -90,21 +89,25 @@ CPreviewListWidget::CPreviewListWidget(QWidget* parent)
             &CPreviewListWidget::OnUpdateSignalList);
     connect(CIpcSignalSrcObserver::getInstanceObject(), &CIpcSignalSrcObserver::ipcSignalDataBack, this,
             &CPreviewListWidget::OnUpdateSignalList);
-    if (auto* main = qobject_cast<MainWindow*>(findMainWindow())) {
-        connect(main, &MainWindow::sigWindowChanged, this, [this] {
-            // The strip's width settles once the window's layouts ran.
-            QTimer::singleShot(10, this, [this] {
-                if (isVisible())
-                    updateLayout();
-                else
-                    CalCulatePageCount();
-            });
-        });
-    }
+    // The shell's main window reports the end of a resize; the strip does not
+    // know the shell's class, only its signal.
+    if (QWidget* main = findMainWindow())
+        connect(main, SIGNAL(sigWindowChanged()), this, SLOT(onMainWindowChanged()));
     CalCulatePageCount();
 }
 
 CPreviewListWidget::~CPreviewListWidget() = default;
+
+void CPreviewListWidget::onMainWindowChanged()
+{
+    // The strip's width settles once the window's layouts ran.
+    QTimer::singleShot(10, this, [this] {
+        if (isVisible())
+            updateLayout();
+        else
+            CalCulatePageCount();
+    });
+}
 
 CSignalWidget* CPreviewListWidget::newTile()
 {

@@ -51,6 +51,7 @@ public slots:
     void onSetChecked(int64_t signalId);
     void onClickPrePage();
     void onClickNextPage();
+    void onMainWindowChanged();
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -27,7 +27,6 @@
 namespace {
 constexpr int kRulerPx = 18;
 constexpr int kFitMarginPx = 20;
-constexpr int kCanvasDelayMs = 20;
 constexpr int kTipMarginPx = 8;
 constexpr int kFloatMarginRightPx = 12;
 constexpr int kFloatTopPx = 30;
@@ -148,10 +147,30 @@ double CScrnMainWidget::ResetScale(int64_t scrnID)
     return fit;
 }
 
+void CScrnMainWidget::refitCurrentWall()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    const QSize wall = m_pScrnData->getScrnSize(scrnID);
+    if (scrnID < 1 || height() == 0 || wall.isEmpty())
+        return;
+    // Without a stored fit both read 1, and the new fit becomes the scale.
+    const double oldFit = m_pScrnData->getScrnInitScale(scrnID);
+    const double oldScale = m_pScrnData->getCurScrnScale();
+    const double fit = ResetScale(scrnID);
+    if (std::fabs(fit) <= 0.00001 || std::fabs(oldFit) <= 0.00001)
+        return;
+    const double scale = oldScale * fit / oldFit;
+    if (qFuzzyCompare(scale, oldScale))
+        return;
+    m_pScrnData->setScrnScale(scrnID, scale);
+}
+
 void CScrnMainWidget::scrnChanged(int64_t scrnID)
 {
-    ResetScale(scrnID);
+    // The frame may have changed size since this wall was last shown: it
+    // comes back fitted to the frame as it is now, at the operator's zoom.
     m_pScrnData->setCurScrnID(scrnID);
+    refitCurrentWall();
     QTimer::singleShot(kCanvasDelayMs, this, [this, scrnID] {
         // A later switch has its own timer: only the wall still current is drawn.
         if (m_pScrnData->getCurScrnID() != scrnID)
@@ -274,6 +293,8 @@ void CScrnMainWidget::wndLockChanged()
 
 void CScrnMainWidget::OnClearScrnWndPaint()
 {
+    // The cleared wall has no windows left to be current.
+    m_pScrnWnd->onCurWndChanged(0);
     m_pScrnWnd->deleteAllScrnWnd();
 }
 
@@ -430,6 +451,14 @@ void CScrnMainWidget::wheelEvent(QWheelEvent* event)
 void CScrnMainWidget::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
+    // The first wall is shown before the main window has its final size, and
+    // the operator may resize it later: the fit follows the frame.
+    const double before = m_pScrnData->getCurScrnScale();
+    refitCurrentWall();
+    if (m_pScrnData->getCurScrnScale() != before) {
+        m_pScrnWnd->refreshScale();
+        UpdateScaleWidgetScale();
+    }
     if (m_pLoopTipWidget->isVisible())
         placeLoopTip();
     if (m_pScrnData->isCurLoopStart())

@@ -25,6 +25,10 @@ class CScrnMainWidget : public QFrame
 {
     Q_OBJECT
 public:
+    // A shown screen group is drawn on the canvas this long later; the
+    // rebuild drops the window selection.
+    static constexpr int kCanvasDelayMs = 20;
+
     CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
     ~CScrnMainWidget() override;
 
@@ -39,6 +43,9 @@ public:
     void wndLockChanged();
     void updateSpliteline();
     double ResetScale(int64_t scrnID);
+    // Fits the current wall to the frame's present size again; a zoom step
+    // the operator chose stays the same share of the new fit.
+    void refitCurrentWall();
     void UpdateScaleWidgetScale();
     void clearScaleState();
 

@@ -7,7 +7,7 @@
 #include "core/csignalsource.h"
 #include "core/osdpicgen.h"
 #include "dialog/signalList/cosdrenderwidget.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
 #include "ui/windowfill.h"
@@ -102,7 +102,11 @@ void CScrnOSDPreviewWidget::calScale()
         scale = qreal(width()) / wall.width();
     }
     m_scale = qMin<qreal>(1.0, scale);
-    _scrnRectWidget->setFixedSize(int(wall.width() * m_scale), int(wall.height() * m_scale));
+    const QSize shown(int(wall.width() * m_scale), int(wall.height() * m_scale));
+    _scrnRectWidget->setFixedSize(shown);
+    // Centred: a wide wall leaves even bands above and below instead of one
+    // large empty block over the position fields.
+    _scrnRectWidget->move(qMax(0, (width() - shown.width()) / 2), qMax(0, (height() - shown.height()) / 2));
 }
 
 QRectF CScrnOSDPreviewWidget::rectScale(const QRectF& rc) const
@@ -130,6 +134,9 @@ void CScrnOSDPreviewWidget::initRendWnd()
         auto* tile = new CSignalRenderWidget(_scrnRectWidget);
         tile->setGeometry(rectScale(wnd.curPos).toRect());
         tile->changeSignal(wnd.signalID);
+        // As on the wall: live video for a signal that is on line, the
+        // offline picture only for one that is not.
+        tile->setSignalState(m_pData->getSignalIsOnline(m_pData->getCurScrnID(), wnd.wndID));
         m_pSignalRenderWidgetList.append(tile);
         tile->show();
         if (live)
@@ -176,7 +183,8 @@ void CScrnOSDPreviewWidget::updateOSDParam()
     m_pOSDRenderWidget->setAnimate(osd.bAnimate);
     m_pOSDRenderWidget->setBackRoll(osd.backScroll == 1);
     m_pOSDRenderWidget->setShowPic(osd.backType == e_pic_bkg);
-    m_pOSDRenderWidget->setGeometry(rectScale(QRectF(osd.x, osd.y, osd.w, osd.h)).toRect());
+    m_pOSDRenderWidget->setGeometry(
+        rectScale(QRectF(osd.x, osd.y, osd.w, osd.h)).toRect().translated(_scrnRectWidget->pos()));
     // Copies made here: the GUI thread goes on editing the record.
     Pending request{osd, QByteArray::fromStdString(*m_pOSDData->GetOSDBackgData())};
     if (m_inFlight > 0 || !_thread) {
@@ -223,11 +231,25 @@ void CScrnOSDPreviewWidget::OnSetOSDBackPic(const QImage& picture)
     answerArrived();
 }
 
+QImage CScrnOSDPreviewWidget::shownContent(const QImage& picture) const
+{
+    // Still text is shown whole in the layer: shrunk here with area averaging,
+    // so that thin strokes (the first letter's at X = 0 among them) survive the
+    // many-fold reduction instead of falling between sampled pixels. Scrolling
+    // text stays at wall size: the layer moves it in wall pixels.
+    const sOSDParam& osd = *m_pOSDData->GetOSDParamData();
+    const QSize target = m_pOSDRenderWidget->size();
+    if (osd.bAnimate || picture.isNull() || target.isEmpty() || picture.size() == target
+        || picture.width() < target.width() || picture.height() < target.height())
+        return picture;
+    return picture.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
 void CScrnOSDPreviewWidget::OnSetOSDContentPic(const QImage& picture)
 {
     if (!_thread || !_thread->isRunning())
         return;
     if (m_pOSDRenderWidget)
-        m_pOSDRenderWidget->setOSDContentPic(QPixmap::fromImage(picture));
+        m_pOSDRenderWidget->setOSDContentPic(QPixmap::fromImage(shownContent(picture)));
     answerArrived();
 }

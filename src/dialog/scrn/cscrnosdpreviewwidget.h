@@ -72,6 +72,7 @@ private:
     void clearTiles();
     void dispatch(const Pending& request);
     void answerArrived();
+    QImage shownContent(const QImage& picture) const;
 
     QThread* _thread = nullptr;
     OSDPicGen* _picGen = nullptr;

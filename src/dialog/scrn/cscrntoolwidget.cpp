@@ -196,8 +196,15 @@ void CScrnToolWidget::updatePos()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 wndID = m_pScrnData->getCurWndID();
     const auto wnd = m_pScrnData->getScrnWnd(scrnID, wndID);
-    if (!wnd)
+    if (!wnd) {
+        // No window (none chosen, closed, or another wall): no figures of a
+        // window that is gone; the enabling rule disables the edits.
+        _isEditing = true;
+        for (CLineEdit* edit : m_pEdit)
+            edit->clear();
+        _isEditing = false;
         return;
+    }
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const QRectF r = wnd->curPos;
     _isEditing = true;

@@ -202,12 +202,18 @@ void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
     CScrnWndWidget* item = findWnd(wndID);
     if (!item)
         return;
+    // The tool bar must not keep showing (and offering to edit) a window
+    // that is gone: a closed current window leaves none current.
+    const bool wasCurrent = m_pScrnData->getCurWndID() == wndID;
+    if (wasCurrent)
+        onCurWndChanged(0);
     m_pWndList.removeOne(item);
     releaseItem(item);
     m_pScrnData->deleteScrnWnd(m_pScrnData->getCurScrnID(), wndID);
-    if (m_pScrnData->getCurWndID() == wndID)
-        m_pScrnData->setCurWndID(0);
     m_pScrnWidgetJob->setWndLayer();
+    // The windows above moved down a layer: the current one may now be topmost.
+    if (!wasCurrent && m_pScrnData->getCurWndID() != 0)
+        emit curWndChanged(false);
 }
 
 void CScrnViewWidget::sceneOpened(int64_t sceneID)

@@ -44,6 +44,8 @@ CScrnWndWidget::CScrnWndWidget(int64_t wndID, CScrnWidgetData* pScrnData, QWidge
 {
     setFocusPolicy(Qt::ClickFocus);
     setMouseTracking(true);
+    // The picture covers the item: nothing below it is painted again.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     m_bHover = !previewOn();
     m_pUnlockAmation = new CLockAnimation(this);
     calControlPos();
@@ -400,7 +402,8 @@ QImage CScrnWndWidget::composePicture()
     const QSize pictureSize = size().expandedTo(QSize(1, 1));
     // The frame is asked at item size and in the texture's format: the
     // decoder scales and converts once, here.
-    QImage frame = m_frame.size() == pictureSize ? m_frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    const QImage::Format format = opaquePictureFormat();
+    QImage frame = m_frame.size() == pictureSize && m_frame.format() == format ? m_frame : QImage(pictureSize, format);
     const bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
     const qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
     const QByteArray look = lookKey(preview, signalID);
@@ -409,7 +412,7 @@ QImage CScrnWndWidget::composePicture()
     m_frame = gotFrame ? frame : QImage();
     m_frameKey = frameKey;
     m_lookKey = look;
-    QImage picture = gotFrame ? frame : QImage(pictureSize, QImage::Format_RGBA8888);
+    QImage picture = gotFrame ? frame : QImage(pictureSize, format);
     if (!gotFrame)
         picture.fill(Qt::black);
     composeInto(picture, preview, gotFrame);
@@ -524,4 +527,9 @@ void CScrnWndWidget::paintGL()
     // One texture per item: the base keeps its storage while the size stays.
     uploadPicture(composePicture());
     drawPicture();
+}
+
+void CScrnWndWidget::paintPicture(QPainter& painter)
+{
+    painter.drawImage(0, 0, composePicture());
 }

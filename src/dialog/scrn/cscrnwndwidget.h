@@ -61,6 +61,7 @@ protected:
     void resizeGL(int w, int h) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintGL() override;
+    void paintPicture(QPainter& painter) override;
 
 private:
     void calControlPos();

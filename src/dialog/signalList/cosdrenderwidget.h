@@ -1,14 +1,24 @@
 #pragma once
-// OpenGL surface that previews an OSD banner: the rendered OSD text, still
-// or scrolling, over an optional background picture. The pictures may be
+// Surface that previews an OSD banner: the rendered OSD text, still or
+// scrolling, over an optional background picture. The pictures may be
 // handed in from the OSD renderer's thread; the mutex serialises that
-// against painting.
+// against composing.
+//
+// The banner moves on its own timer, only as often as it moves by at least
+// one pixel on screen (at most once per render period), and repaints only
+// its own rectangle; a still banner repaints only when something changes.
+// Each timer step composes the next picture once; paints in between (an
+// item below it repainting) draw that picture again without moving it.
 
 #include "dialog/cglwidgetbase.h"
 
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+
+#include <atomic>
+
+class QTimer;
 
 class COSDRenderWidget : public CGLWidgetBase
 {
@@ -22,7 +32,7 @@ public:
     void setAnimate(bool animate);
     void setBackRoll(bool backRoll);
     void setDirection(int direction);
-    void setSpeed(int speed) { m_runSpeed = speed; }
+    void setSpeed(int speed);
     void setOSDAreaSize(int width, int height);
     void setShowPic(bool showPic) { m_bShowPic = showPic; }
 
@@ -31,15 +41,38 @@ public:
     quint64 movedPos() const { return m_movedPos; }
     // One step of the scroll: the pixels the offset grows by per frame.
     static int scrollStep(int speed);
+    // Render periods (of CRenderThread::renderInterVal) per scroll timer
+    // step: the fewest that move the banner by at least one screen pixel,
+    // step being scrollStep and scale the screen pixels per OSD pixel; 0
+    // when the banner does not move.
+    static int framesPerMove(int step, double scale);
+    // The scroll timer's period, 0 while it is stopped.
+    int scrollIntervalMs() const;
 
-    // The picture of the next paint; while animating, one scroll step.
+    // The picture of the next frame; while animating, it moves the scroll
+    // on by one timer step (one scroll step per render period).
     QImage composePicture();
+
+public slots:
+    // The render tick: the banner moves on its own timer; the tick only
+    // makes sure that timer runs while it should.
+    void renderTick();
 
 protected:
     void paintGL() override;
+    void paintPicture(QPainter& painter) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void drawScrollStep(QPainter& painter);
+    // A setter changed what the banner shows: compose again at the next
+    // paint and schedule one (from any thread).
+    void pictureChanged();
+    void updateScrollTimer();
+    void onScrollTimer();
+    const QImage& currentPicture();
 
     QMutex m_mutex;
     int m_runDirection = 0;
@@ -52,4 +85,8 @@ private:
     bool m_bAnimate = false;
     bool m_bBackRoll = false;
     bool m_bShowPic = false;
+    QTimer* m_scrollTimer = nullptr;
+    int m_framesPerMove = 1; // render periods per timer step
+    QImage m_picture;        // the last composed picture
+    std::atomic<bool> m_stale{true};
 };

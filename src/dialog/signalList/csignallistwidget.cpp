@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/csignallistwidgetdata.h"
 #include "core/csignalsource.h"
+#include "core/itemroles.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
@@ -11,6 +12,7 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/csignalpropertydlg.h"
 #include "dialog/signalList/csignalclipdlg.h"
+#include "dialog/signalList/ctreeviewstate.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
@@ -25,9 +27,11 @@
 
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QItemSelectionModel>
 #include <QMenu>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include <exception>
@@ -71,8 +75,8 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
     m_pStackWidget->setStyleSheet(QStringLiteral(
         " StackedWidget#tabBottomBorder{  border-bottom: 0px solid rgb(54, 58, 64); background-color: rgb(54, 58, 64);}"));
     m_pStackWidget->setContentsMargins(5, 0, 5, 5);
-    m_pSignalWidget = buildPage(m_pSrcResearch, m_pSignalTreeView);
-    m_pIpcWidget = buildPage(m_pIpcResearch, m_pIPCTreeView);
+    m_pSignalWidget = buildPage(m_pSrcResearch, m_pSignalTreeView, m_pSrcNoMatch);
+    m_pIpcWidget = buildPage(m_pIpcResearch, m_pIPCTreeView, m_pIpcNoMatch);
     m_pStackWidget->addWidget(m_pSignalWidget);
     m_pStackWidget->addWidget(m_pIpcWidget);
 
@@ -107,7 +111,7 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
 
 CSignalListWidget::~CSignalListWidget() = default;
 
-QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
+QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree, QLabel*& noMatch)
 {
     auto* page = new QWidget(m_pStackWidget);
     fillWindow(page, QColor(54, 58, 64));
@@ -116,12 +120,18 @@ QWidget* CSignalListWidget::buildPage(CResearchEdit*& search, CTreeView*& tree)
     search->setPlaceholderText(tr("搜索"));
     tree = new CTreeView(page);
     tree->setHeaderHidden(true);
+    // A search that finds nothing says so instead of leaving an empty tree.
+    noMatch = new QLabel(tr("无匹配结果"), page);
+    noMatch->setAlignment(Qt::AlignCenter);
+    noMatch->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.6);}"));
+    noMatch->hide();
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addSpacing(8);
     layout->addWidget(search);
     layout->addSpacing(12);
+    layout->addWidget(noMatch);
     layout->addWidget(tree);
     return page;
 }
@@ -140,6 +150,7 @@ void CSignalListWidget::InitSignalData()
     m_pSignalData->InitTreeMode();
     m_pSignalTreeView->setModel(m_pSignalData->getModel());
     m_pSignalTreeView->expandAll();
+    m_pSrcNoMatch->hide();
 }
 
 void CSignalListWidget::InitIPCData()
@@ -151,6 +162,7 @@ void CSignalListWidget::InitIPCData()
     m_pIPCData->updateTreeMode();
     m_pIPCTreeView->setModel(m_pIPCData->getModel());
     m_pIPCTreeView->expandAll();
+    m_pIpcNoMatch->hide();
 }
 
 void CSignalListWidget::updateSignalData()
@@ -158,6 +170,17 @@ void CSignalListWidget::updateSignalData()
     const QString text = m_pSrcResearch->text();
     if (text.isEmpty()) {
         m_pSignalData->UpdateTreeMode();
+        if (m_pSignalTreeView->model() != m_pSignalData->getModel()) {
+            // Many rows changed: the tree was brought up to date in a model of
+            // its own, which replaces the shown one at once; the operator keeps
+            // the open rows, the selection and the scroll position.
+            const CTreeViewState state = CTreeViewState::save(m_pSignalTreeView, ItemIdRole);
+            QItemSelectionModel* oldSelection = m_pSignalTreeView->selectionModel();
+            m_pSignalTreeView->setModel(m_pSignalData->getModel());
+            delete oldSelection; // setModel made a new one and leaves the old to us
+            state.restore(m_pSignalTreeView);
+            m_pSignalData->releaseReplacedModel();
+        }
         m_pSignalTreeView->viewport()->update();
     } else {
         srcResearchFinish(text);
@@ -241,6 +264,7 @@ void CSignalListWidget::srcResearchFinish(const QString& text)
     }
     m_pSignalData->updateSrcCompleterMode(text);
     m_pSignalTreeView->setModel(m_pSignalData->getModel());
+    m_pSrcNoMatch->setVisible(m_pSignalData->getModel()->rowCount() == 0);
 }
 
 void CSignalListWidget::ipcResearchFinish(const QString& text)
@@ -251,6 +275,7 @@ void CSignalListWidget::ipcResearchFinish(const QString& text)
     }
     m_pIPCData->updateIpcCompleterMode(text);
     m_pIPCTreeView->setModel(m_pIPCData->getModel());
+    m_pIpcNoMatch->setVisible(m_pIPCData->getModel()->rowCount() == 0);
 }
 
 QMenu* CSignalListWidget::buildSignalMenu(const QPoint& pos)

@@ -18,6 +18,7 @@ class CSignalListWidgetData;
 class CSignalListWidgetJob;
 class CTabButton;
 class CTreeView;
+class QLabel;
 class QMenu;
 class StackedWidget;
 
@@ -44,6 +45,7 @@ public:
     CTreeView* ipcTree() const { return m_pIPCTreeView; }
     CResearchEdit* signalSearch() const { return m_pSrcResearch; }
     CResearchEdit* ipcSearch() const { return m_pIpcResearch; }
+    QLabel* signalNoMatchHint() const { return m_pSrcNoMatch; }
     CTabButton* signalTabButton() const { return m_pSignalBtn; }
     CTabButton* ipcTabButton() const { return m_pIpcBtn; }
     int currentTab() const { return m_tabFlag; }
@@ -70,7 +72,7 @@ private slots:
 private:
     bool tabChanged(int flag);
     void setCurTabSel();
-    QWidget* buildPage(CResearchEdit*& search, CTreeView*& tree);
+    QWidget* buildPage(CResearchEdit*& search, CTreeView*& tree, QLabel*& noMatch);
     void openClipDlg(bool isClip, qint64 signalID);
     void renameSignal(qint64 signalID, const QString& name);
     void openLogoDlg(qint64 signalID);
@@ -86,6 +88,8 @@ private:
     CTabButton* m_pIpcBtn = nullptr;
     CResearchEdit* m_pSrcResearch = nullptr;
     CResearchEdit* m_pIpcResearch = nullptr;
+    QLabel* m_pSrcNoMatch = nullptr; // "no match" hint of the signal search
+    QLabel* m_pIpcNoMatch = nullptr; // and of the camera search
     std::unique_ptr<CSignalListWidgetData> m_pSignalData;
     std::unique_ptr<CIPCListWidgetData> m_pIPCData;
     std::unique_ptr<CSignalListWidgetJob> m_pSignalListJob;

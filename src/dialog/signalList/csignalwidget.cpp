@@ -1,7 +1,7 @@
 #include "dialog/signalList/csignalwidget.h"
 
 #include "core/dragpayload.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "player/playutils.h"
 #include "ui/scrolltext.h"
 #include "utils.h"

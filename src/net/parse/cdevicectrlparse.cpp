@@ -15,17 +15,17 @@ int CDeviceCtrlParse::parseData(const sCmdPack& pack)
 int CDeviceCtrlParse::getDeviceNodeInfo(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_deviceNode>(pack, [](const QJsonArray& data, sDeviceNodeList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            const CJsonReader in(object);
-            sDeviceNodeInfo node;
-            node.deviceID = in.id("deviceID");
-            node.deviceIP = in.text("deviceIP");
-            node.name = in.text("name");
-            node.type = in.integer("type");
-            node.devMode = in.integer("deviceMode");
-            node.isOnline = in.boolean("isOnline");
-            // ipint stays 0: the node store derives it from deviceIP.
-            list.vDeviceNode.push_back(node);
-        });
+        return CJsonReader::readKeyedList("11010 nodes", data, list.vDeviceNode,
+            [](const QJsonObject& object, sDeviceNodeInfo& node) {
+                const CJsonReader in(object);
+                node.deviceID = in.id("deviceID");
+                node.deviceIP = in.text("deviceIP");
+                node.name = in.text("name");
+                node.type = in.integer("type");
+                node.devMode = in.integer("deviceMode");
+                node.isOnline = in.boolean("isOnline");
+                // ipint stays 0: the node store derives it from deviceIP.
+            },
+            [](const sDeviceNodeInfo& node) { return node.deviceID; });
     });
 }

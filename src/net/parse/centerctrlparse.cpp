@@ -31,23 +31,22 @@ int CenterCtrlParse::parseData(const sCmdPack& pack)
 int CenterCtrlParse::GetCmdGroupList(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_get_ctrl_cmd_group>(pack, [](const QJsonArray& data, CenterCtrlCmdGroupList& list) {
-        // Every element gives a group, an empty or non-object one included.
-        CJsonReader::forEachObject(data, [&list](const QJsonObject& object) {
-            const CJsonReader in(object);
-            CenterCtrlCmdGroup group;
-            group.groupID = in.id("groupID");
-            group.groupName = in.text("groupName");
-            list.push_back(group);
-        });
+        // Group 0 is the client's own all-commands entry; the manager's groups have ids.
+        return CJsonReader::readKeyedList("15606 command groups", data, list,
+            [](const QJsonObject& object, CenterCtrlCmdGroup& group) {
+                const CJsonReader in(object);
+                group.groupID = in.id("groupID");
+                group.groupName = in.text("groupName");
+            },
+            [](const CenterCtrlCmdGroup& group) { return group.groupID; });
     });
 }
 
 int CenterCtrlParse::GetCmdFromGroupID(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_get_ctrl_cmd_from_group>(pack, [](const QJsonArray& data, CenterCtrlCmdList& list) {
-        CJsonReader::forEachObject(data, [&list](const QJsonObject& object) {
+        return CJsonReader::readKeyedList("15607 commands", data, list, [](const QJsonObject& object, CenterCtrlCmd& cmd) {
             const CJsonReader in(object);
-            CenterCtrlCmd cmd;
             cmd.cmdID = in.id("cmdID");
             cmd.cmdName = in.text("cmdName");
             cmd.controlDevice = in.id("controlDevice");
@@ -60,7 +59,6 @@ int CenterCtrlParse::GetCmdFromGroupID(const sCmdPack& pack)
             cmd.destCom = in.id("destCom");
             cmd.dataType = in.integer("dataType");
             cmd.data = in.text("data");
-            list.push_back(cmd);
-        });
+        }, [](const CenterCtrlCmd& cmd) { return cmd.cmdID; });
     });
 }

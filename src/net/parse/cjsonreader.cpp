@@ -2,8 +2,11 @@
 
 #include "logger/clogger.h"
 
+#include <atomic>
 #include <cmath>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 namespace {
 // 2^63: the first double above the signed 64-bit range.
@@ -97,4 +100,66 @@ int CJsonReader::boundedSize(const QJsonArray& array)
     if (taken < size)
         LOG_OUTPUT(3, "reply list of %d entries cut to %d", size, taken);
     return taken;
+}
+
+bool CJsonReader::arrayOf(const char* key, QJsonArray& out) const
+{
+    const QJsonValue v = value(key);
+    if (!v.isArray())
+        return false;
+    out = v.toArray();
+    return true;
+}
+
+namespace {
+std::mutex g_faultMutex;
+std::atomic<int> g_faultsLogged{0};
+
+// Subject -> the fault last logged for it. Subjects are a fixed set of
+// reply codes and list names, so the map stays small.
+std::unordered_map<std::string, std::string>& lastFaults()
+{
+    static auto* faults = new std::unordered_map<std::string, std::string>; // never destroyed
+    return *faults;
+}
+} // namespace
+
+bool CJsonReader::noteFault(const std::string& subject, const std::string& fault)
+{
+    {
+        std::lock_guard<std::mutex> locker(g_faultMutex);
+        auto& faults = lastFaults();
+        if (fault.empty()) {
+            faults.erase(subject);
+            return false;
+        }
+        const auto found = faults.find(subject);
+        if (found != faults.end() && found->second == fault)
+            return false;
+        faults[subject] = fault;
+    }
+    ++g_faultsLogged;
+    LOG_OUTPUT(3, "%s: %s", subject.c_str(), fault.c_str());
+    return true;
+}
+
+int CJsonReader::faultsLogged()
+{
+    return g_faultsLogged.load();
+}
+
+void CJsonReader::reportList(const char* listName, int elements, bool readable, const listids::Dropped& dropped,
+                             const listids::Dropped& nested)
+{
+    std::string fault;
+    if (!readable) {
+        fault = "none of its " + std::to_string(elements) + " entries could be read; the last good list is kept";
+    } else if (dropped.any() || nested.any()) {
+        fault = "dropped " + std::to_string(dropped.notPositive) + " entries without a valid id and "
+                + std::to_string(dropped.repeated) + " with a repeated id (the first is kept)";
+        if (nested.any())
+            fault += "; in their id lists " + std::to_string(nested.notPositive) + " invalid and "
+                     + std::to_string(nested.repeated) + " repeated ids";
+    }
+    noteFault(std::string("reply list ") + listName, fault);
 }

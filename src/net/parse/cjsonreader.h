@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/listids.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 // Reads the values of one reply object with the conversion rules every reply
 // parser shares. Nothing here fails: an absent or mistyped value gives the
@@ -42,6 +45,9 @@ public:
     std::string text(const char* key) const { return toText(value(key)); }
     QJsonObject child(const char* key) const { return toObject(value(key)); }
     QJsonArray array(const char* key) const { return toArray(value(key)); }
+    // The array under `key`; false when the key is absent or holds another
+    // type, which makes the reply unreadable rather than an empty list.
+    bool arrayOf(const char* key, QJsonArray& out) const;
     // Appends every element of the array under `key` by the id (integer) rule.
     template<class List>
     void appendIds(const char* key, List& ids) const { appendIds(array(key), ids); }
@@ -113,7 +119,46 @@ public:
             fn(toObject(array.at(i)));
     }
 
+    // Reads a reply list whose entries are keyed by an id. decode(object,
+    // entry) fills one entry from each non-empty object element (other
+    // elements are skipped, as with forEachNonEmptyObject); it may return the
+    // listids::Dropped of the id lists nested in the entry. Then the id rules
+    // of core/listids.h drop entries whose id names nothing or repeats (the
+    // first is kept). What was dropped is logged as one warning per list, and
+    // not again while the list keeps the same fault.
+    // False when the array had elements and none gave an entry: that list
+    // cannot be read and must not replace a good one.
+    template<class Entry, class Decode, class IdOf>
+    static bool readKeyedList(const char* listName, const QJsonArray& array, std::vector<Entry>& list,
+                              Decode&& decode, IdOf idOf)
+    {
+        listids::Dropped nested;
+        forEachNonEmptyObject(array, [&](const QJsonObject& object) {
+            Entry entry{};
+            if constexpr (std::is_same<decltype(decode(object, entry)), listids::Dropped>::value)
+                nested += decode(object, entry);
+            else
+                decode(object, entry);
+            list.push_back(std::move(entry));
+        });
+        const listids::Dropped dropped = listids::keepFirstValid(list, idOf);
+        const bool readable = !list.empty() || array.isEmpty();
+        reportList(listName, array.size(), readable, dropped, nested);
+        return readable;
+    }
+
+    // Logs `fault` about `subject` (a reply or one of its lists) as a
+    // warning unless the last fault noted for it was the same, so a bad
+    // reply repeated at every poll is logged once; an empty fault marks the
+    // subject as good again. True when it logged. Any thread.
+    static bool noteFault(const std::string& subject, const std::string& fault);
+    // How many faults noteFault has logged since start (for tests).
+    static int faultsLogged();
+
 private:
+    static void reportList(const char* listName, int elements, bool readable, const listids::Dropped& dropped,
+                           const listids::Dropped& nested);
+
     QJsonValue value(const char* key) const { return m_object.value(QLatin1String(key)); }
 
     QJsonObject m_object;

@@ -49,13 +49,13 @@ int CMatrixCtrlParse::getVideoMatrixSwitch(const sCmdPack& pack)
 int CMatrixCtrlParse::getSceneList(const sCmdPack& pack)
 {
     auto decode = [](const QJsonArray& data, sAudioOrVideoSceneList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            const CJsonReader in(object);
-            sMatrixSceneInfo scene;
-            scene.sceneID = in.id("sceneID");
-            scene.sceneName = in.text("sceneName");
-            list.vAudioOrVideoSceneList.push_back(scene);
-        });
+        return CJsonReader::readKeyedList("matrix presets", data, list.vAudioOrVideoSceneList,
+            [](const QJsonObject& object, sMatrixSceneInfo& scene) {
+                const CJsonReader in(object);
+                scene.sceneID = in.id("sceneID");
+                scene.sceneName = in.text("sceneName");
+            },
+            [](const sMatrixSceneInfo& scene) { return scene.sceneID; });
     };
     if (pack.cmdType == server_send2host_audiomatrixscene)
         return handleArrayReply<server_send2host_audiomatrixscene>(pack, decode);
@@ -99,16 +99,15 @@ int CMatrixCtrlParse::getAudioVideoScene(const sCmdPack& pack)
 int CMatrixCtrlParse::getVideoMatrixNodeInfo(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_get_videomatrix_nodeInfo>(pack, [](const QJsonArray& data, sVideoMatrixNodeList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
+        return CJsonReader::readKeyedList("12513 matrix nodes", data, list.vVideoMatrixNodeList,
+                                          [](const QJsonObject& object, sVideoMatrixNodeInfo& node) {
             const CJsonReader in(object);
-            sVideoMatrixNodeInfo node;
             node.id = in.id("id");
             node.ip = in.text("ip");
             node.name = in.text("name");
             node.isOnline = in.boolean("isOnline");
             node.model = in.integer("model");
             node.signalID = in.id("signalID");
-            list.vVideoMatrixNodeList.push_back(node);
-        });
+        }, [](const sVideoMatrixNodeInfo& node) { return node.id; });
     });
 }

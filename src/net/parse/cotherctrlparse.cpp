@@ -19,18 +19,18 @@ int COtherCtrlParse::parseData(const sCmdPack& pack)
 
 namespace {
 
-template<class List>
-void readNodes(const QJsonArray& array, List& nodes)
+// One list of output nodes of 13019; false when it cannot be read.
+bool readNodes(const char* listName, const QJsonArray& array, std::vector<sNodeBasicInfo>& nodes)
 {
-    CJsonReader::forEachNonEmptyObject(array, [&nodes](const QJsonObject& object) {
-        const CJsonReader in(object);
-        sNodeBasicInfo node; // right keeps its default
-        node.decoderID = in.id("id");
-        node.model = in.integer("model");
-        node.ip = in.text("ip");
-        node.name = in.text("name");
-        nodes.push_back(node);
-    });
+    return CJsonReader::readKeyedList(listName, array, nodes,
+        [](const QJsonObject& object, sNodeBasicInfo& node) { // right keeps its default
+            const CJsonReader in(object);
+            node.decoderID = in.id("id");
+            node.model = in.integer("model");
+            node.ip = in.text("ip");
+            node.name = in.text("name");
+        },
+        [](const sNodeBasicInfo& node) { return node.decoderID; });
 }
 
 } // namespace
@@ -117,22 +117,22 @@ int COtherCtrlParse::getSignalInfo(const QJsonObject& object, sSignalInfo& signa
 int COtherCtrlParse::getIPCInfoList(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_IPCInfo>(pack, [](const QJsonArray& data, sIPCInfoList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            const CJsonReader in(object);
-            sIPCInfo camera; // mask, right, state, isOnline and check keep their defaults
-            camera.signalID = in.id("signalID");
-            camera.name = in.text("name");
-            camera.ip = in.text("ip");
-            camera.protocolType = in.text("protocolType");
-            camera.mainStreamUrl = in.text("mainStream");
-            camera.subStreamUrl = in.text("subStream");
-            camera.manufactor = in.text("manufactor");
-            camera.model = in.text("model");
-            camera.isSupportPTZ = in.boolean("isSupportPTZ");
-            camera.userName = in.text("userName");
-            camera.password = in.text("password");
-            list.vIPCInfo.push_back(camera);
-        });
+        return CJsonReader::readKeyedList("11003 cameras", data, list.vIPCInfo,
+            [](const QJsonObject& object, sIPCInfo& camera) {
+                const CJsonReader in(object); // mask, right, state, isOnline and check keep their defaults
+                camera.signalID = in.id("signalID");
+                camera.name = in.text("name");
+                camera.ip = in.text("ip");
+                camera.protocolType = in.text("protocolType");
+                camera.mainStreamUrl = in.text("mainStream");
+                camera.subStreamUrl = in.text("subStream");
+                camera.manufactor = in.text("manufactor");
+                camera.model = in.text("model");
+                camera.isSupportPTZ = in.boolean("isSupportPTZ");
+                camera.userName = in.text("userName");
+                camera.password = in.text("password");
+            },
+            [](const sIPCInfo& camera) { return camera.signalID; });
     });
 }
 
@@ -140,19 +140,24 @@ int COtherCtrlParse::getSignalAndGroupList(const sCmdPack& pack)
 {
     return handleObjectReply<server_send2host_signalInfo>(pack, [](const QJsonObject& data, sSignalAndGroupList& record) {
         const CJsonReader in(data);
-        CJsonReader::forEachNonEmptyObject(in.array("groupInfo"), [&record](const QJsonObject& object) {
-            const CJsonReader groupIn(object);
-            sSignalGroupInfo group;
-            group.groupID = groupIn.id("groupID");
-            group.groupName = groupIn.text("groupName");
-            groupIn.appendIds("signalID", group.vSignalID);
-            record.vSignalGroupInfo.push_back(group);
-        });
-        CJsonReader::forEachNonEmptyObject(in.array("signalInfo"), [&record](const QJsonObject& object) {
-            sSignalInfo signalInfo;
-            if (getSignalInfo(object, signalInfo) > 0)
-                record.vSignalInfo.push_back(signalInfo);
-        });
+        QJsonArray groups;
+        QJsonArray signalList;
+        if (!in.arrayOf("groupInfo", groups) || !in.arrayOf("signalInfo", signalList))
+            return false;
+        const bool groupsRead = CJsonReader::readKeyedList("13002 groupInfo", groups, record.vSignalGroupInfo,
+            [](const QJsonObject& object, sSignalGroupInfo& group) {
+                const CJsonReader groupIn(object);
+                group.groupID = groupIn.id("groupID");
+                group.groupName = groupIn.text("groupName");
+                groupIn.appendIds("signalID", group.vSignalID);
+                // A member is named once, and never by an id that names nothing.
+                return listids::keepFirstValidIds(group.vSignalID);
+            },
+            [](const sSignalGroupInfo& group) { return group.groupID; });
+        const bool signalsRead = CJsonReader::readKeyedList("13002 signalInfo", signalList, record.vSignalInfo,
+            [](const QJsonObject& object, sSignalInfo& signalInfo) { getSignalInfo(object, signalInfo); },
+            [](const sSignalInfo& signalInfo) { return signalInfo.signalID; });
+        return groupsRead && signalsRead;
     });
 }
 
@@ -160,8 +165,13 @@ int COtherCtrlParse::getUsedAndUnusedNodeInfo(const sCmdPack& pack)
 {
     return handleObjectReply<server_send2host_get_used_unused_node>(pack, [](const QJsonObject& data, sNodeListInfo& record) {
         const CJsonReader in(data);
-        readNodes(in.array("usedDecoder"), record.vUsedNode);
-        readNodes(in.array("unusedDecoder"), record.vNotusedNode);
+        QJsonArray used;
+        QJsonArray unused;
+        if (!in.arrayOf("usedDecoder", used) || !in.arrayOf("unusedDecoder", unused))
+            return false;
+        const bool usedRead = readNodes("13019 usedDecoder", used, record.vUsedNode);
+        const bool unusedRead = readNodes("13019 unusedDecoder", unused, record.vNotusedNode);
+        return usedRead && unusedRead;
     });
 }
 

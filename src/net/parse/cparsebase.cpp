@@ -1,11 +1,13 @@
 #include "cparsebase.h"
 
 #include "cjsonparsehelper.h"
+#include "cjsonreader.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 
 #include <limits>
+#include <string>
 
 void CParseBase::responseData(int cmd, void* pVoid, int res)
 {
@@ -84,4 +86,32 @@ void CParseBase::reportTypeMismatch(int cmd)
 {
     Q_ASSERT_X(false, "CParseBase", "record type differs from the reply table");
     LOG_OUTPUT(4, "reply %d: record type differs from the reply table, not handed on", cmd);
+}
+
+bool CParseBase::payloadOf(const QJsonValue& data, QJsonObject& object)
+{
+    if (!data.isObject())
+        return false;
+    object = data.toObject();
+    return true;
+}
+
+bool CParseBase::payloadOf(const QJsonValue& data, QJsonArray& array)
+{
+    if (!data.isArray())
+        return false;
+    array = data.toArray();
+    return true;
+}
+
+void CParseBase::noteUnreadable(int cmd)
+{
+    CJsonReader::noteFault("reply " + std::to_string(cmd),
+                           "\"data\" is missing, of the wrong type or without readable entries; "
+                           "the last good data is kept");
+}
+
+void CParseBase::noteReadable(int cmd)
+{
+    CJsonReader::noteFault("reply " + std::to_string(cmd), std::string());
 }

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <type_traits>
 #include <utility>
 
 struct sCmdPack;
@@ -65,6 +66,13 @@ protected:
     // envelope notifies nobody, a non-zero result only the waiter; otherwise
     // decode(data, record) fills a fresh record of the table's type for Code,
     // which is handed on with result 0.
+    // A reply that cannot be read never replaces good data. A decode that
+    // returns bool (the lists a page shows, and records that must name their
+    // screen group) says whether it could read the payload; then "data"
+    // missing or of the other shape, or decode returning false, means the
+    // observers get no record (they keep what they have), the waiter gets
+    // KORV_FAILED, and the fault is logged once. A decode returning nothing
+    // reads "data" of another shape as empty.
     template<int Code, class Decode>
     int handleObjectReply(const sCmdPack& pack, Decode&& decode)
     {
@@ -77,23 +85,39 @@ protected:
         return handlePayloadReply<Code, QJsonArray>(pack, std::forward<Decode>(decode));
     }
 
+    // Logs once that reply `cmd` could not be read (until it is read again).
+    static void noteUnreadable(int cmd);
+    static void noteReadable(int cmd);
+
 private:
-    bool getPayload(const sCmdPack& pack, QJsonObject& object, int& res) { return getObject(pack, object, res); }
-    bool getPayload(const sCmdPack& pack, QJsonArray& array, int& res) { return getArray(pack, array, res); }
+    static bool payloadOf(const QJsonValue& data, QJsonObject& object);
+    static bool payloadOf(const QJsonValue& data, QJsonArray& array);
 
     template<int Code, class Payload, class Decode>
     int handlePayloadReply(const sCmdPack& pack, Decode&& decode)
     {
-        Payload data;
+        QJsonValue dataValue;
         int res = -1;
-        if (!getPayload(pack, data, res))
+        if (!readEnvelope(pack, dataValue, res))
             return -1;
         if (res != 0) {
             notifyFailure(Code, res);
             return 1;
         }
+        Payload data;
         ReplyRecordT<Code> record{};
-        decode(data, record);
+        const bool shaped = payloadOf(dataValue, data);
+        bool readable = true;
+        if constexpr (std::is_same<decltype(decode(data, record)), bool>::value)
+            readable = shaped && decode(data, record);
+        else
+            decode(data, record); // "data" of another shape reads as empty
+        if (!readable) {
+            noteUnreadable(Code);
+            notifyFailure(Code, KORV_FAILED);
+            return 1;
+        }
+        noteReadable(Code);
         notifyRecord<Code>(record);
         return 1;
     }

@@ -4,6 +4,7 @@
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -186,12 +187,12 @@ int CScrnCtrlParse::getWndInfo(const QJsonObject& object, sScrnWndInfo& wndInfo)
 
 int CScrnCtrlParse::getScrnList(const sCmdPack& pack)
 {
+    // An empty array is a real answer (the user sees no screen group);
+    // entries without a valid screen id are not.
     auto decode = [](const QJsonArray& data, sScrnInfoList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            sScrnInfo scrnInfo;
-            getOneScrn(object, scrnInfo);
-            list.vScrnInfo.push_back(scrnInfo);
-        });
+        return CJsonReader::readKeyedList("screen groups", data, list.vScrnInfo,
+            [](const QJsonObject& object, sScrnInfo& scrnInfo) { getOneScrn(object, scrnInfo); },
+            [](const sScrnInfo& scrnInfo) { return scrnInfo.scrnID; });
     };
     if (pack.cmdType == server_send2host_scrn_basic_list)
         return handleArrayReply<server_send2host_scrn_basic_list>(pack, decode);
@@ -208,11 +209,18 @@ int CScrnCtrlParse::getOneScrn(const sCmdPack& pack)
         notifyFailure(server_send2host_onescrn, res);
         return 1;
     }
-    // An empty screen object still goes out, as a default record with -1, so
-    // that a caller waiting for the group learns that it got nothing.
+    // An empty screen object, or one without a valid screen id, still goes
+    // out, as a default record with -1, so that a caller waiting for the
+    // group learns that it got nothing; observers keep what they have.
     sScrnInfo scrnInfo;
-    const int decoded = getOneScrn(data, scrnInfo);
-    notifyRecord<server_send2host_onescrn>(scrnInfo, decoded < 0 ? KORV_FAILED : KORV_SUCCESS);
+    const bool readable = getOneScrn(data, scrnInfo) > 0 && scrnInfo.scrnID > 0;
+    if (readable) {
+        noteReadable(server_send2host_onescrn);
+    } else {
+        noteUnreadable(server_send2host_onescrn);
+        scrnInfo = sScrnInfo();
+    }
+    notifyRecord<server_send2host_onescrn>(scrnInfo, readable ? KORV_SUCCESS : KORV_FAILED);
     return 1;
 }
 
@@ -226,9 +234,9 @@ int CScrnCtrlParse::createScrnWnd(const sCmdPack& pack)
 int CScrnCtrlParse::getAllScrnLayoutInfo(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_get_scrnlayout>(pack, [](const QJsonArray& data, sScrnLayoutInfoList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
+        return CJsonReader::readKeyedList("11532 layouts", data, list.vScrnLayoutInfoList,
+                                          [](const QJsonObject& object, sScrnLayoutInfo& layout) {
             const CJsonReader in(object);
-            sScrnLayoutInfo layout;
             layout.scrnID = in.id("scrnID");
             layout.scrnName = in.text("scrnName");
             layout.scrnWidth = in.integer("scrnWidth");
@@ -255,8 +263,7 @@ int CScrnCtrlParse::getAllScrnLayoutInfo(const sCmdPack& pack)
                 channel.h = channelIn.real("h");
                 layout.vChannelInfo.push_back(channel);
             });
-            list.vScrnLayoutInfoList.push_back(layout);
-        });
+        }, [](const sScrnLayoutInfo& layout) { return layout.scrnID; });
     });
 }
 
@@ -333,38 +340,51 @@ int CScrnCtrlParse::getScrnSceneList(const sCmdPack& pack)
 {
     return handleObjectReply<server_send2host_scrn_scenelist>(pack, [](const QJsonObject& data, sScrnSceneList& record) {
         const CJsonReader in(data);
-        CJsonReader::forEachNonEmptyObject(in.array("sceneGroupInfo"), [&record](const QJsonObject& object) {
-            const CJsonReader groupIn(object);
-            sSceneGroup group;
-            group.groupName = groupIn.text("name");
-            group.groupID = groupIn.id("groupID");
-            groupIn.appendIds("sceneID", group.vSceneID);
-            record.vSceneGroup.push_back(group);
-        });
-        CJsonReader::forEachNonEmptyObject(in.array("sceneInfo"), [&record](const QJsonObject& object) {
-            const CJsonReader sceneIn(object);
-            sScrnScene scene;
-            scene.name = sceneIn.text("name");
-            scene.sceneID = sceneIn.id("id");
-            readWindows(sceneIn.array("wndInfo"), scene.vWndInfo);
-            readSplitLines(sceneIn.array("splitLine"), scene.vSplitLine);
-            record.vScrnScene.push_back(scene);
-        });
+        QJsonArray groups;
+        QJsonArray scenes;
+        if (!in.arrayOf("sceneGroupInfo", groups) || !in.arrayOf("sceneInfo", scenes))
+            return false;
+        const bool groupsRead = CJsonReader::readKeyedList("11503 sceneGroupInfo", groups, record.vSceneGroup,
+            [](const QJsonObject& object, sSceneGroup& group) {
+                const CJsonReader groupIn(object);
+                group.groupName = groupIn.text("name");
+                group.groupID = groupIn.id("groupID");
+                groupIn.appendIds("sceneID", group.vSceneID);
+                return listids::keepFirstValidIds(group.vSceneID);
+            },
+            [](const sSceneGroup& group) { return group.groupID; });
+        const bool scenesRead = CJsonReader::readKeyedList("11503 sceneInfo", scenes, record.vScrnScene,
+            [](const QJsonObject& object, sScrnScene& scene) {
+                const CJsonReader sceneIn(object);
+                scene.name = sceneIn.text("name");
+                scene.sceneID = sceneIn.id("id");
+                readWindows(sceneIn.array("wndInfo"), scene.vWndInfo);
+                readSplitLines(sceneIn.array("splitLine"), scene.vSplitLine);
+            },
+            [](const sScrnScene& scene) { return scene.sceneID; });
+        return groupsRead && scenesRead;
     });
 }
 
 int CScrnCtrlParse::getScrnSceneLoopList(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_scrn_looplist>(pack, [](const QJsonArray& data, sSceneLoopList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            const CJsonReader in(object);
-            sSceneLoop loop;
-            loop.loopID = in.id("loopID");
-            loop.name = in.text("name");
-            loop.speed = in.integer("speed");
-            in.appendIds("sceneID", loop.vSceneID);
-            list.vSceneLoop.push_back(loop);
-        });
+        return CJsonReader::readKeyedList("11504 loops", data, list.vSceneLoop,
+            [](const QJsonObject& object, sSceneLoop& loop) {
+                const CJsonReader in(object);
+                loop.loopID = in.id("loopID");
+                loop.name = in.text("name");
+                loop.speed = in.integer("speed");
+                // A loop may show one preset more than once: its order is kept
+                // whole, only ids that name nothing are dropped.
+                in.appendIds("sceneID", loop.vSceneID);
+                listids::Dropped dropped;
+                const auto end = std::remove_if(loop.vSceneID.begin(), loop.vSceneID.end(), [](qint64 id) { return id <= 0; });
+                dropped.notPositive = int(loop.vSceneID.end() - end);
+                loop.vSceneID.erase(end, loop.vSceneID.end());
+                return dropped;
+            },
+            [](const sSceneLoop& loop) { return loop.loopID; });
     });
 }
 
@@ -437,6 +457,7 @@ int CScrnCtrlParse::getCurOSDIdEnable(const sCmdPack& pack)
         record.scrnID = in.id("scrnID");
         record.osdID = in.id("osdID");
         record.enable = in.boolean("enable");
+        return record.scrnID > 0; // names the screen group it is about
     });
 }
 
@@ -463,7 +484,10 @@ int CScrnCtrlParse::getCurBgpicEnable(const sCmdPack& pack)
         const CJsonReader in(data);
         record.scrnID = in.id("scrnID");
         record.enable = in.boolean("enable");
+        if (record.scrnID <= 0)
+            return false; // names no screen group: nothing to note
         m_pGetScrnID.store(record.scrnID); // before the observers hear of it
+        return true;
     });
 }
 

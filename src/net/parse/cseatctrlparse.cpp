@@ -66,9 +66,9 @@ int CSeatCtrlParse::getSeatSignalInfoList(const sCmdPack& pack)
 int CSeatCtrlParse::getSeatAllInfoList(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_seatsInfo>(pack, [](const QJsonArray& data, sSeatAllInfoList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
+        return CJsonReader::readKeyedList("12006 seats", data, list.vSeatAllInfoList,
+                                          [](const QJsonObject& object, sSeatAllInfo& seat) {
             const CJsonReader in(object);
-            sSeatAllInfo seat;
             seat.seatID = in.id("seatID");
             seat.seatName = in.text("seatName");
             seat.rowCount = in.integer("rowCount");
@@ -80,8 +80,7 @@ int CSeatCtrlParse::getSeatAllInfoList(const sCmdPack& pack)
                 cell.index = cellIn.integer("index");
                 seat.vSeatDecoderInfo.push_back(cell);
             });
-            list.vSeatAllInfoList.push_back(seat);
-        });
+        }, [](const sSeatAllInfo& seat) { return seat.seatID; });
     });
 }
 
@@ -97,9 +96,9 @@ int CSeatCtrlParse::getSeatDecoderInfo(const sCmdPack& pack)
 int CSeatCtrlParse::getSeatLayoutSceneList(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_layoutSceneList>(pack, [](const QJsonArray& data, sSeatLayoutSceneList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
+        return CJsonReader::readKeyedList("12011 layout presets", data, list.vLayoutScene,
+                                          [](const QJsonObject& object, sLayoutScene& scene) {
             const CJsonReader in(object);
-            sLayoutScene scene;
             scene.sceneID = in.id("sceneID");
             scene.name = in.text("name");
             scene.layoutType = in.integer("layoutType");
@@ -108,7 +107,6 @@ int CSeatCtrlParse::getSeatLayoutSceneList(const sCmdPack& pack)
                 if (getsignalLayout(cellObject, cell) != 0)
                     scene.vSignalInfo.push_back(cell);
             });
-            list.vLayoutScene.push_back(scene);
-        });
+        }, [](const sLayoutScene& scene) { return scene.sceneID; });
     });
 }

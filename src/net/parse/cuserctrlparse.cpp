@@ -110,11 +110,9 @@ bool CUserCtrlParse::parseSingleUser(const QJsonObject& object, sUserAllProfile&
 int CUserCtrlParse::GetAllUserInfo(const sCmdPack& pack)
 {
     return handleArrayReply<server_send2host_allUserInfo>(pack, [](const QJsonArray& data, sUserAllProfileList& list) {
-        CJsonReader::forEachNonEmptyObject(data, [&list](const QJsonObject& object) {
-            sUserAllProfile profile;
-            if (parseSingleUser(object, profile))
-                list.vsUserAllProfile.push_back(profile);
-        });
+        return CJsonReader::readKeyedList("10501 users", data, list.vsUserAllProfile,
+            [](const QJsonObject& object, sUserAllProfile& profile) { parseSingleUser(object, profile); },
+            [](const sUserAllProfile& profile) { return profile.basicInfo.userID; });
     });
 }
 

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "core/cconfig.h"
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "player/cframe.h"
 #include "player/playutils.h"
 

@@ -8,7 +8,7 @@
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
-#include "dialog/systemsetting/ipcmanege/logindialog.h"
+#include "dialog/customUI/logindialog.h"
 #include "ipcctrllist.h"
 #include "ipcctrlsignalwidget.h"
 #include "job/ipconvifjob.h"

@@ -113,7 +113,7 @@ void SpecialRoundBtn::leaveEvent(QEvent* event)
 void SpecialRoundBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::HighQualityAntialiasing);
+    painter.setRenderHint(QPainter::Antialiasing); // the high-quality hint is obsolete and draws without it
     painter.setOpacity(isEnabled() ? 1.0 : 0.3);
     painter.setPen(Qt::NoPen);
     painter.setBrush(_state == e_toolHover ? _hover : _state == e_toolDown ? _down : _normal);

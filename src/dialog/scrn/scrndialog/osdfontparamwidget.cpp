@@ -1,7 +1,7 @@
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
 
 #include "cprotocoldata.h"
-#include "dialog/scrn/scrndialog/textedit.h"
+#include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
 #include "ui/cfontcolorbutton.h"
 #include "ui/cfontsizecombox.h"
@@ -13,6 +13,21 @@
 
 namespace {
 constexpr int kToolTipDurationMs = 43200000; // twelve hours
+constexpr int kPanelWidth = 694;
+constexpr int kFontBoxMinWidth = 100;
+// What the tool row leaves for the family box: the panel inside its 1-pixel
+// frame less the margins (2 x 15), seven 32-pixel buttons, the 100-pixel size
+// box and nine gaps of 10.
+constexpr int kFontBoxRoom = kPanelWidth - 2 - 2 * 15 - 7 * 32 - 100 - 9 * 10;
+} // namespace
+
+int OsdFontParamWidget::fontBoxWidth() const
+{
+    // Wide enough for the longest installed family ("Liberation Sans", the
+    // stand-in for "Arial", does not fit in 100 pixels), within the room.
+    m_pFontType->ensurePolished();
+    m_pFontType->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    return qBound(kFontBoxMinWidth, m_pFontType->QComboBox::sizeHint().width(), kFontBoxRoom);
 }
 
 OsdFontParamWidget::OsdFontParamWidget(sOSDParam* OSDParam, QWidget* parent)
@@ -47,10 +62,10 @@ OsdFontParamWidget::OsdFontParamWidget(sOSDParam* OSDParam, QWidget* parent)
 
     m_pFontType = new CFontStyleCombox(m_pOSDFontWidget);
     m_pFontType->setObjectName(QStringLiteral("FontType"));
-    m_pFontType->setFixedSize(100, 32);
     m_pFontType->setEditable(false);
     m_pFontType->setMaxVisibleItems(6);
     m_pFontType->setStyleSheet(QStringLiteral("#FontType{background-color:rgba(16, 17, 20, 1);}"));
+    m_pFontType->setFixedSize(fontBoxWidth(), 32);
 
     m_pFontSize = new CFontSizeCombox(m_pOSDFontWidget);
     m_pFontSize->setObjectName(QStringLiteral("FontSize"));

@@ -41,6 +41,7 @@ private:
     QPushButton* makeToolButton(const QString& icon, const QString& tip, bool checkable);
     void onHorizontalAlign(int bit, bool checked);
     void onFontColor();
+    int fontBoxWidth() const;
 
     QWidget* m_pOSDFontWidget = nullptr;
     QPushButton* m_pAlignLeft = nullptr;

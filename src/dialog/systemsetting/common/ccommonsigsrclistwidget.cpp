@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "dialog/systemsetting/rightmanage/cbinarytreeview.h"
+#include "dialog/systemsetting/ui/cbinarytreeview.h"
 #include "ui/cresearchedit.h"
 #include "ui/windowfill.h"
 

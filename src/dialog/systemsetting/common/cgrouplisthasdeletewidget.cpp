@@ -11,7 +11,7 @@
 #include "commonDefine.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
 #include "ui/windowfill.h"

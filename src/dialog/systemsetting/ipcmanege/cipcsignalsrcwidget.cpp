@@ -1,7 +1,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 
 #include "core/cipcwidgetdata.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsigsrclistwidget.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "ui/cborderbutton.h"

@@ -11,7 +11,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
-#include "dialog/matrixmanage/btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"
 #include "dialog/systemsetting/rightmanage/rightheaderview.h"
 #include "dialog/systemsetting/rightmanage/rightmaintableview.h"

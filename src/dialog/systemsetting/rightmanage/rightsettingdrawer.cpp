@@ -14,9 +14,9 @@
 
 #include "core/cconfig.h"
 #include "core/cusermanagewidgetdata.h"
-#include "dialog/capprestart.h"
+#include "core/capprestart.h"
 #include "dialog/customUI/cmessagedialog.h"
-#include "dialog/scrn/scrndialog/textedit.h"
+#include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "dialog/systemsetting/rightmanage/modifypassworddlg.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"

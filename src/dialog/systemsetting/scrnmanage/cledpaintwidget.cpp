@@ -2,8 +2,8 @@
 
 #include "core/csplicesettingswidgetdata.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
-#include "dialog/customUI/ctooltips.h"
-#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
+#include "ui/ctooltips.h"
+#include "dialog/systemsetting/common/wallcanvasparts.h"
 #include "ui/cimagebutton.h"
 #include "ui/overridecursor.h"
 

@@ -1,7 +1,7 @@
 #include "dialog/systemsetting/scrnmanage/cscrngrouppaintwidget.h"
 
 #include "core/csplicesettingswidgetdata.h"
-#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
+#include "dialog/systemsetting/common/wallcanvasparts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "core/cseatsettingwidgetdata.h"
 #include "core/dragpayload.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
-#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
+#include "dialog/systemsetting/common/wallcanvasparts.h"
 #include "ui/windowfill.h"
 
 #include <QDragEnterEvent>

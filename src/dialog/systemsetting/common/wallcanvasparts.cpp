@@ -1,8 +1,8 @@
-#include "dialog/systemsetting/scrnmanage/wallcanvasparts.h"
+#include "dialog/systemsetting/common/wallcanvasparts.h"
 
 #include "core/csplicesettingswidgetdata.h"
 #include "core/dragpayload.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "ui/cimagebutton.h"
 #include "ui/imagelabel.h"
 #include "ui/windowfill.h"
@@ -181,6 +181,7 @@ void setUpCanvas(QWidget* canvas, QWidget* tipsParent, CImageButton*& returnBtn,
     tips = new CToolTips(tipsParent ? tipsParent : canvas);
     tips->setFixedWidth(130);
     tips->setAglinType(Qt::AlignCenter);
+    tips->setOwner(canvas);
     tips->hide();
 }
 

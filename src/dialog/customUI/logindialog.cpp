@@ -1,4 +1,4 @@
-#include "logindialog.h"
+#include "dialog/customUI/logindialog.h"
 
 #include <QLabel>
 #include <QLineEdit>

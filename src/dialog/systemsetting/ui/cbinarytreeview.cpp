@@ -1,4 +1,4 @@
-#include "cbinarytreeview.h"
+#include "dialog/systemsetting/ui/cbinarytreeview.h"
 
 #include <QCheckBox>
 #include <QIcon>
@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "core/cnodemode.h"
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 #include "ui/clistview.h"
 #include "ui/windowfill.h"
 

@@ -1,15 +1,15 @@
-#include "dialog/customUI/mainwindowlookup.h"
+#include "ui/mainwindowlookup.h"
 
 #include <QApplication>
+#include <QWidget>
 
-#include "dialog/mainwindow.h"
-
+// By class name: the kit sits below the shell and does not include it.
 QWidget* findMainWindow()
 {
     QWidget* found = nullptr;
     const auto topLevels = QApplication::topLevelWidgets();
     for (QWidget* widget : topLevels) {
-        if (qobject_cast<MainWindow*>(widget) != nullptr) {
+        if (widget->inherits("MainWindow")) {
             found = widget;
         }
     }

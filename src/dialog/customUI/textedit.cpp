@@ -1,4 +1,4 @@
-#include "textedit.h"
+#include "dialog/customUI/textedit.h"
 
 #include <QLabel>
 #include <QMouseEvent>

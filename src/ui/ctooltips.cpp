@@ -1,5 +1,6 @@
-#include "dialog/customUI/ctooltips.h"
+#include "ui/ctooltips.h"
 
+#include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QLabel>
 #include <QPainter>
@@ -59,8 +60,44 @@ void CToolTips::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(rect().adjusted(1, 1, -3, -3), 3, 3);
 }
 
+void CToolTips::showEvent(QShowEvent* event)
+{
+    // Watch the application only while shown: a hidden tip costs nothing.
+    if (!m_filtering) {
+        qApp->installEventFilter(this);
+        m_filtering = true;
+    }
+    QWidget::showEvent(event);
+}
+
+void CToolTips::hideEvent(QHideEvent* event)
+{
+    if (m_filtering) {
+        qApp->removeEventFilter(this);
+        m_filtering = false;
+    }
+    QWidget::hideEvent(event);
+}
+
+bool CToolTips::eventFilter(QObject* watched, QEvent* event)
+{
+    bool hideTip = false;
+    if (event->type() == QEvent::Show && watched != this && watched->isWidgetType()) {
+        auto* widget = static_cast<QWidget*>(watched);
+        hideTip = widget->isWindow() && (widget->windowType() == Qt::Popup || widget->isModal());
+    } else if (event->type() == QEvent::Hide && m_owner != nullptr && watched == m_owner) {
+        hideTip = true;
+    }
+    if (hideTip && isVisible()) {
+        hide();
+        emit autoHidden();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void CToolTips::showBesideRow(QWidget* viewport, const QRect& row, const QString& text, bool left, int gap)
 {
+    m_owner = viewport;
     setTipsText(text, QString());
     QWidget* owner = parentWidget();
     const QPoint corner = left ? row.topLeft() : row.topRight();

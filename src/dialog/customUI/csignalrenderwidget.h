@@ -30,6 +30,7 @@ public slots:
 
 protected:
     void paintGL() override;
+    void paintPicture(QPainter& painter) override;
 
 private:
     QString lookKey() const;

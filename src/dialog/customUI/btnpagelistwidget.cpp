@@ -1,4 +1,4 @@
-#include "btnpagelistwidget.h"
+#include "dialog/customUI/btnpagelistwidget.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

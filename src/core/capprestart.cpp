@@ -1,4 +1,4 @@
-#include "capprestart.h"
+#include "core/capprestart.h"
 
 #include <QCoreApplication>
 #include <QProcess>

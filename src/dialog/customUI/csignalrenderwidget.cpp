@@ -1,4 +1,4 @@
-#include "dialog/signalList/csignalrenderwidget.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 
 #include "player/cframe.h"
 #include "ui/svgicon.h"
@@ -9,6 +9,7 @@ CSignalRenderWidget::CSignalRenderWidget(QWidget* parent)
     : CGLWidgetBase(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
@@ -19,8 +20,8 @@ void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
 
 QImage CSignalRenderWidget::composePicture() const
 {
-    // The texture's format: the frame store converts once, no upload conversion.
-    QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGBA8888);
+    // The frame store converts once, into the format that is drawn as it is.
+    QImage picture(size().expandedTo(QSize(1, 1)), opaquePictureFormat());
     picture.fill(Qt::black);
     const bool gotFrame = CFrame::getInstance()->getImage(m_signalID, &picture);
     QPainter painter(&picture);
@@ -65,4 +66,11 @@ void CSignalRenderWidget::paintGL()
     glClear(GL_COLOR_BUFFER_BIT);
     uploadPicture(composePicture());
     drawPicture();
+}
+
+void CSignalRenderWidget::paintPicture(QPainter& painter)
+{
+    m_paintedSerial = CFrame::getInstance()->frameSerial(m_signalID);
+    m_paintedLook = lookKey();
+    painter.drawImage(0, 0, composePicture());
 }

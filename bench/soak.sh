@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Long run of the client against the demo installation: resident memory and
+# thread count once a minute, to see whether anything grows without bound.
+#
+#   bench/soak.sh [MINUTES]          (default 60)
+#
+# Inside a private pair of network namespaces (tests/fakemanager/netns.sh) the
+# fake manager plays demo.json and pushes a sync notice (21000, cycling
+# through window, preset, OSD and matrix changes on every wall) every
+# PUSH_EVERY_MS (default 900 ms, about 1.1 a second). The client runs on a
+# private Xvfb with an empty home folder, logs in as admin (the login dialog
+# is typed into with xdotool, installed when missing) and keeps its own polls
+# running. Every minute one line:
+#
+#   minute  rss_mb  hwm_mb  threads  link
+#
+# rss_mb/hwm_mb: VmRSS and VmHWM of /proc/PID/status; link: the client's TCP
+# link to the manager is established ("up") or not ("DOWN": the figures of
+# that minute do not count). The last line sums up start (minute 1, once the
+# main window has loaded the installation), end and peak.
+#
+# Environment:
+#   PUSH_EVERY_MS   push interval (0: no pushes)
+#   SOAK_WRAP       put a profiler in front of the client, e.g.
+#                   SOAK_WRAP="heaptrack -o /tmp/soak.heaptrack"
+#   KORVANE_BIN     client executable (default build/Korvane)
+#   SOAK_SHOT       a PNG file: the screen is saved there when the login fails
+#   SKIP_BUILD=1    do not run scripts/build.sh first
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+if [ "${1:-}" != --inner ]; then
+    minutes=${1:-60}
+    [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
+    if [ "$(id -u)" -ne 0 ]; then
+        exec sudo --preserve-env=PUSH_EVERY_MS,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
+    fi
+    if ! command -v xdotool >/dev/null; then
+        apt-get install -y -q xdotool >/dev/null
+    fi
+    exec tests/fakemanager/netns.sh --no-manager -- "$0" --inner "$minutes"
+fi
+
+# ---- inside the client namespace (root) ----
+minutes=$2
+bin=${KORVANE_BIN:-build/Korvane}
+push_ms=${PUSH_EVERY_MS:-900}
+work=$(mktemp -d /tmp/korvane-soak.XXXXXX)
+manager_pid=""
+xvfb_pid=""
+client_pid=""
+cleanup() {
+    set +e
+    [ -n "$client_pid" ] && kill -TERM "$client_pid" 2>/dev/null && wait "$client_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 130" INT
+trap "exit 143" TERM
+
+ip netns exec "$KORVANE_NETNS_MANAGER" python3 tests/fakemanager/fakemanager.py \
+    --host 0.0.0.0 --udp-host 0.0.0.0 --tcp-port 18888 --udp-port 17799 --control-port -1 \
+    --manager-ip "$KORVANE_NETNS_MANAGER_IP" --scenario tests/fakemanager/demo.json \
+    --push-every-ms "$push_ms" --quiet </dev/null >"$work/manager.ready" &
+manager_pid=$!
+for _ in $(seq 100); do
+    grep -q '"ready"' "$work/manager.ready" && break
+    sleep 0.1
+done
+grep -q '"ready"' "$work/manager.ready" || { echo "soak: the fake manager did not start" >&2; exit 1; }
+
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+xvfb_pid=$!
+exec 3>&-
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(head -n1 "$work/display")"
+export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
+mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+export QT_QPA_PLATFORM=xcb QT_XCB_NO_XI2=1
+
+# The client's own process (under a SOAK_WRAP profiler it is a child).
+# shellcheck disable=SC2086
+${SOAK_WRAP:-} "$bin" >"$work/client.out" 2>&1 &
+wrapper_pid=$!
+client_pid=$wrapper_pid  # signals go to the wrapper, which passes them on
+exe=$(readlink -f "$bin")
+find_client() {
+    local pid
+    for pid in $wrapper_pid $(pgrep -P "$wrapper_pid" || true); do
+        [ "$(readlink -f /proc/"$pid"/exe 2>/dev/null)" = "$exe" ] && echo "$pid"
+    done
+    return 0
+}
+measured_pid=""
+for _ in $(seq 300); do
+    measured_pid=$(find_client | head -n1)
+    [ -n "$measured_pid" ] && break
+    sleep 0.1
+done
+[ -n "${measured_pid:-}" ] || { echo "soak: the client did not start" >&2; cat "$work/client.out" >&2; exit 1; }
+
+# Log in: click into the account and password fields of the login dialog,
+# type, and click "Log in". The places are fractions of the dialog's size
+# (574 x 390 before display scaling). Qt's XInput2 path does not take the
+# XTEST clicks of xdotool; its core-event path does.
+window=$(xdotool search --sync --onlyvisible --pid "$measured_pid" | head -n1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+click_at() { xdotool mousemove --window "$window" "$((WIDTH * $1 / 1000))" "$((HEIGHT * $2 / 1000))" click 1; }
+sleep 1
+click_at 730 325
+xdotool type --delay 30 admin
+click_at 730 485
+xdotool type --delay 30 admin123
+click_at 730 740
+log="$HOME/Documents"
+logged_in=0
+for _ in $(seq 600); do
+    if grep -rqs "Login_Result SetRes: 1, Return: success" "$log"; then
+        logged_in=1
+        break
+    fi
+    kill -0 "$measured_pid" 2>/dev/null || break
+    sleep 0.1
+done
+if [ "$logged_in" != 1 ]; then
+    echo "soak: the login did not succeed" >&2
+    grep -rh "Login_Result" "$log" >&2 || true
+    tail -n 20 "$work/client.out" >&2
+    if [ -n "${SOAK_SHOT:-}" ]; then
+        ffmpeg -nostdin -v error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 "$SOAK_SHOT" \
+            && echo "soak: screen saved in $SOAK_SHOT" >&2
+    fi
+    exit 1
+fi
+
+mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
+status_kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$measured_pid/status"; }
+link_state() {
+    if ss -Htn state established dst "$KORVANE_NETNS_MANAGER_IP" dport = :18888 | grep -q .; then
+        echo up
+    else
+        echo DOWN
+    fi
+}
+echo "soak: ${minutes} min, pushes every ${push_ms} ms, client pid $measured_pid, $(date -u +%FT%TZ)"
+printf '%6s %8s %8s %8s %5s\n' minute rss_mb hwm_mb threads link
+first_rss=""
+peak_rss=0
+min_threads=""
+max_threads=0
+for minute in $(seq 0 "$minutes"); do
+    [ "$minute" -gt 0 ] && sleep 60
+    kill -0 "$measured_pid" 2>/dev/null || { echo "soak: the client ended" >&2; exit 1; }
+    rss=$(status_kb VmRSS)
+    hwm=$(status_kb VmHWM)
+    threads=$(status_kb Threads)
+    printf '%6d %8s %8s %8d %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
+        "$threads" "$(link_state)"
+    # Minute 0 is taken just after the login, before the main window has
+    # loaded the installation: the run's start is minute 1.
+    [ "$minute" -le 1 ] && first_rss=$rss
+    [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
+    [ -z "$min_threads" ] || [ "$threads" -lt "$min_threads" ] && min_threads=$threads
+    [ "$threads" -gt "$max_threads" ] && max_threads=$threads
+done
+printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d\n' \
+    "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads"

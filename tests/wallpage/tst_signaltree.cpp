@@ -1,0 +1,274 @@
+// The signal list panel's tree across signal list refills of every kind: a
+// single rename and a few rows added and removed (applied to the shown rows)
+// and refills that change many rows (applied to a copy of the tree that
+// replaces the shown one at once). The rows afterwards are those a full
+// build from the new store shows, and the operator keeps the open and
+// closed rows, the selected and current row and the scroll position.
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "core/csignallistwidgetdata.h"
+#include "core/csignalsource.h"
+#include "core/itemroles.h"
+#include "dialog/signalList/csignallistwidget.h"
+#include "observer/ccommonobserver.h"
+#include "ui/ctreeview.h"
+
+#include <QScrollBar>
+#include <QSet>
+#include <QStandardItemModel>
+#include <QtTest>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kSignals = 200; // all renamed: far more changes than the shown rows take one by one
+constexpr int kGroups = 4;
+constexpr int kClipEvery = 5; // every fifth signal is a clip of the main signal before it
+
+struct Installation
+{
+    std::vector<sSignalInfo> signalList;
+    std::vector<sSignalGroupInfo> groups;
+};
+
+std::string number(int n)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d", n);
+    return text;
+}
+
+// Names in the store's order are in creation order (same prefix, numbered).
+Installation makeInstallation(qint64 firstID, const std::string& prefix)
+{
+    Installation inst;
+    for (int g = 0; g < kGroups; ++g) {
+        sSignalGroupInfo group;
+        group.groupID = firstID + 100000 + g;
+        group.groupName = "group " + number(g);
+        inst.groups.push_back(group);
+    }
+    qint64 lastMain = 0;
+    for (int i = 0; i < kSignals; ++i) {
+        sSignalInfo s;
+        s.signalID = firstID + i;
+        s.signalName = prefix + number(i);
+        s.signalIP = "127.0.0." + std::to_string(i % 200 + 1);
+        if (i % kClipEvery == kClipEvery - 1) {
+            s.sourceID = lastMain;
+        } else {
+            lastMain = s.signalID;
+            inst.groups[size_t(i % kGroups)].vSignalID.push_back(s.signalID);
+        }
+        inst.signalList.push_back(s);
+    }
+    return inst;
+}
+
+// Removes every `step`-th main signal (with its clips and group places) and
+// adds `added` main signals, each with one clip, and a clip to the first
+// main signal; the new names sort after the old ones.
+Installation addAndRemove(Installation inst, int step, int added)
+{
+    QSet<qint64> gone;
+    for (size_t i = 0; i < inst.signalList.size(); i += size_t(step) * kClipEvery)
+        gone.insert(inst.signalList[i].signalID);
+    std::vector<sSignalInfo> kept;
+    for (const sSignalInfo& s : inst.signalList) {
+        if (!gone.contains(s.signalID) && !gone.contains(s.sourceID))
+            kept.push_back(s);
+    }
+    for (sSignalGroupInfo& group : inst.groups) {
+        auto& members = group.vSignalID;
+        members.erase(std::remove_if(members.begin(), members.end(), [&gone](qint64 id) { return gone.contains(id); }),
+                      members.end());
+    }
+    for (int i = 0; i < added; ++i) {
+        sSignalInfo main;
+        main.signalID = 900000 + 2 * i;
+        main.signalName = "zz added " + number(i);
+        sSignalInfo clip = main;
+        clip.signalID = main.signalID + 1;
+        clip.signalName = "zz added clip " + number(i);
+        clip.sourceID = main.signalID;
+        kept.push_back(main);
+        kept.push_back(clip);
+    }
+    sSignalInfo extraClip;
+    extraClip.signalID = 990000;
+    extraClip.signalName = "zz extra clip";
+    extraClip.sourceID = kept.front().signalID;
+    kept.push_back(extraClip);
+    inst.signalList = kept;
+    return inst;
+}
+
+// The tree as text: "name#id[children]".
+QString dump(const QAbstractItemModel* model, const QModelIndex& parent = {})
+{
+    QStringList rows;
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        QString text = index.data().toString() + QLatin1Char('#') + index.data(ItemIdRole).toString();
+        if (model->hasChildren(index))
+            text += QLatin1Char('[') + dump(model, index) + QLatin1Char(']');
+        rows.append(text);
+    }
+    return rows.join(QLatin1Char(' '));
+}
+
+using Path = QVector<qint64>;
+
+Path pathOf(QModelIndex index)
+{
+    Path path;
+    for (; index.isValid(); index = index.parent())
+        path.prepend(index.data(ItemIdRole).toLongLong());
+    return path;
+}
+
+// Paths of every row of the model (`open` false) or of the open ones only.
+void collect(const QTreeView* view, const QModelIndex& parent, bool open, QSet<Path>& out)
+{
+    const QAbstractItemModel* model = view->model();
+    for (int r = 0; r < model->rowCount(parent); ++r) {
+        const QModelIndex index = model->index(r, 0, parent);
+        if (!open || view->isExpanded(index))
+            out.insert(pathOf(index));
+        collect(view, index, open, out);
+    }
+}
+
+QModelIndex findRow(const QAbstractItemModel* model, const Path& path)
+{
+    QModelIndex at;
+    for (qint64 id : path) {
+        QModelIndex next;
+        for (int r = 0; r < model->rowCount(at) && !next.isValid(); ++r) {
+            if (model->index(r, 0, at).data(ItemIdRole).toLongLong() == id)
+                next = model->index(r, 0, at);
+        }
+        if (!next.isValid())
+            return {};
+        at = next;
+    }
+    return at;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Installation)
+
+class tst_SignalTree : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void refillKeepsRowsAndView_data();
+    void refillKeepsRowsAndView();
+};
+
+void tst_SignalTree::initTestCase()
+{
+    CConfig::getInstance()->LoadPinyinTable();
+}
+
+void tst_SignalTree::refillKeepsRowsAndView_data()
+{
+    QTest::addColumn<Installation>("after");
+    QTest::addColumn<bool>("manyRows"); // applied to a copy that replaces the shown model
+    QTest::addColumn<bool>("sameIds");  // every row of the view keeps its id path
+
+    const Installation base = makeInstallation(1000, "input ");
+    Installation oneRename = base;
+    oneRename.signalList[kSignals / 2].signalName += " x";
+    QTest::newRow("one rename") << oneRename << false << true;
+    QTest::newRow("all renamed") << makeInstallation(1000, "renamed ") << true << true;
+    QTest::newRow("all ids replaced") << makeInstallation(50000, "renamed ") << true << false;
+    QTest::newRow("a few rows added and removed") << addAndRemove(base, 20, 2) << false << false;
+    QTest::newRow("many rows added and removed") << addAndRemove(base, 4, 40) << true << false;
+}
+
+void tst_SignalTree::refillKeepsRowsAndView()
+{
+    QFETCH(Installation, after);
+    QFETCH(bool, manyRows);
+    QFETCH(bool, sameIds);
+
+    const Installation base = makeInstallation(1000, "input ");
+    CSignalSource::getInstance()->refill(base.signalList, base.groups);
+    CScrnWidgetData scrnData;
+    CSignalListWidget panel(&scrnData);
+    panel.resize(260, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    CTreeView* tree = panel.signalTree();
+    const QAbstractItemModel* shown = tree->model();
+
+    // The operator closed a main signal of the root and a group folder,
+    // selected a row in another folder and scrolled down.
+    const QModelIndex root = shown->index(0, 0);
+    QModelIndex mainWithClips;
+    for (int r = 0; r < shown->rowCount(root) && !mainWithClips.isValid(); ++r) {
+        if (shown->hasChildren(shown->index(r, 0, root)))
+            mainWithClips = shown->index(r, 0, root);
+    }
+    QVERIFY(mainWithClips.isValid());
+    tree->collapse(mainWithClips);
+    tree->collapse(shown->index(2, 0));
+    const QModelIndex selected = shown->index(3, 0, shown->index(1, 0));
+    QVERIFY(selected.isValid());
+    tree->setCurrentIndex(selected);
+    QCOMPARE(tree->selectionModel()->selectedRows().size(), 1);
+    tree->doItemsLayout();
+    QVERIFY(tree->verticalScrollBar()->maximum() > 0);
+    tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+
+    QSet<Path> openBefore;
+    collect(tree, QModelIndex(), true, openBefore);
+    const Path closedPath = pathOf(mainWithClips);
+    const Path selectedPath = pathOf(selected);
+    const int scrollBefore = tree->verticalScrollBar()->value();
+
+    CSignalSource::getInstance()->refill(after.signalList, after.groups);
+    emit CCommonObserver::getInstanceObject()->signalDataBack();
+
+    // The rows are those a full build from the new store shows.
+    CSignalListWidgetData reference;
+    reference.InitTreeMode();
+    QCOMPARE(dump(tree->model()), dump(reference.getModel()));
+    QCOMPARE(tree->model() != shown, manyRows);
+
+    // Rows that are still there keep their state; rows that are new are closed.
+    QSet<Path> rowsAfter;
+    collect(tree, QModelIndex(), false, rowsAfter);
+    QSet<Path> openAfter;
+    collect(tree, QModelIndex(), true, openAfter);
+    QSet<Path> openKept = openBefore;
+    openKept.intersect(rowsAfter);
+    for (const Path& p : openAfter - openKept)
+        qWarning() << "opened" << p;
+    for (const Path& p : openKept - openAfter)
+        qWarning() << "closed" << p;
+    QCOMPARE(openAfter, openKept);
+    QVERIFY(!openAfter.contains(closedPath));
+
+    const QModelIndex selectedAfter = findRow(tree->model(), selectedPath);
+    if (selectedAfter.isValid()) {
+        QCOMPARE(tree->selectionModel()->selectedRows(), QModelIndexList{selectedAfter});
+        QCOMPARE(tree->currentIndex(), selectedAfter);
+    } else {
+        QVERIFY(tree->selectionModel()->selectedRows().isEmpty());
+    }
+    if (sameIds) {
+        QVERIFY(selectedAfter.isValid());
+        tree->doItemsLayout();
+        QCOMPARE(tree->verticalScrollBar()->value(), scrollBefore);
+    }
+}
+
+QTEST_MAIN(tst_SignalTree)
+#include "tst_signaltree.moc"

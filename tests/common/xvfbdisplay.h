@@ -3,12 +3,10 @@
 // itself (-displayfd), so parallel tests never collide, and listens on no
 // TCP port. Start it before the QApplication exists; it stops with the object.
 
-#include <QApplication>
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
-#include <QTest>
 
 #include <cstdio>
 #include <memory>
@@ -68,7 +66,8 @@ private:
 
 // main() for a test that draws with OpenGL: a private X server with screen 0
 // of `screen` (Xvfb's WxHxDepth), then `prepare()` once the application
-// exists, then the test runs like under QTEST_MAIN.
+// exists, then the test runs like under QTEST_MAIN. The test includes
+// <QApplication> and <QtTest> itself (benchmarks use this header without them).
 #define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)      \
     int main(int argc, char** argv)                                   \
     {                                                                 \

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QString>
 
+#include <cstdio>
 #include <memory>
 
 #include "statewait.h"
@@ -62,3 +63,23 @@ public:
 private:
     std::unique_ptr<QProcess> m_process;
 };
+
+// main() for a test that draws with OpenGL: a private X server with screen 0
+// of `screen` (Xvfb's WxHxDepth), then `prepare()` once the application
+// exists, then the test runs like under QTEST_MAIN. The test includes
+// <QApplication> and <QtTest> itself (benchmarks use this header without them).
+#define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)      \
+    int main(int argc, char** argv)                                   \
+    {                                                                 \
+        XvfbDisplay display;                                          \
+        if (!display.start(kStateWaitMs, QStringLiteral(screen))) {   \
+            std::fprintf(stderr, "cannot start Xvfb\n");              \
+            return 1;                                                 \
+        }                                                             \
+        QApplication app(argc, argv);                                 \
+        prepare();                                                    \
+        TestObject test;                                              \
+        return QTest::qExec(&test, argc, argv);                       \
+    }
+
+#define KORVANE_XVFB_TEST_MAIN(TestObject) KORVANE_XVFB_TEST_MAIN_WITH(TestObject, "1024x768x24", [] {})

@@ -10,7 +10,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -28,8 +27,7 @@
 #include "dialog/environmentalCtrl/rs232or485cmdwidget.h"
 #include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/customUI/ipaddressedit.h"
-#include "fakemanagerprocess.h"
-#include "testlink.h"
+#include "pagetestfixture.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/cborderbutton.h"
 #include "ui/ctabbutton.h"
@@ -117,17 +115,17 @@ private:
     EnvironmentalCtrlWidget* enterPage();
     bool waitForRows(CenterCtrlWidget* page, int rows);
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_home;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
 };
 
 void tst_centerctrlpage::initTestCase()
 {
-    qputenv("HOME", m_home.path().toUtf8());
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    // The page needs neither a login record nor the sync observer.
+    PageTestFixture::Options options;
+    options.loginUserId = 0;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     sDeviceNodeInfo node;
     node.deviceID = 201;
     node.name = "拼接解码器-大厅";
@@ -137,8 +135,7 @@ void tst_centerctrlpage::initTestCase()
 
 void tst_centerctrlpage::cleanupTestCase()
 {
-    m_manager.stop();
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 void tst_centerctrlpage::serialLineIsPacked_data()
@@ -386,8 +383,7 @@ void tst_centerctrlpage::hiddenTabsMoveToAVisibleOne()
 
 void tst_centerctrlpage::commandsArePagedAndSearched()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     setRights(0, 0);
     std::unique_ptr<EnvironmentalCtrlWidget> page(enterPage());
     CenterCtrlWidget* center = page->centerCtrlWidget();
@@ -432,8 +428,7 @@ void tst_centerctrlpage::executeAndDeleteSendOnlyChosenRows()
     }
     QCOMPARE(m_manager.bodies(5602).size(), 1);
     QVERIFY(waitForRows(center, 20));
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
 }
 
 void tst_centerctrlpage::groupMenuAndSameName()
@@ -456,8 +451,7 @@ void tst_centerctrlpage::groupMenuAndSameName()
 
 void tst_centerctrlpage::newSerialCommandEndToEnd()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     setRights(0, 0);
     std::unique_ptr<EnvironmentalCtrlWidget> page(enterPage());
     CenterCtrlWidget* center = page->centerCtrlWidget();

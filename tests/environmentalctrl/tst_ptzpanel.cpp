@@ -30,10 +30,9 @@
 #include "dialog/customUI/csignalrenderwidget.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
 #include "dialog/customUI/logindialog.h"
-#include "fakemanagerprocess.h"
 #include "logger/clogger.h"
+#include "pagetestfixture.h"
 #include "player/cframe.h"
-#include "testlink.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
 
@@ -107,23 +106,25 @@ private:
     std::unique_ptr<IpcCtrlList> panelOn(const char* ip);
     QJsonObject onlyBody(int code);
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_home;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
+    const QTemporaryDir& m_home = m_fixture.home();
     OnvifIpcCtrlData m_data;
 };
 
 void tst_ptzpanel::initTestCase()
 {
-    qputenv("HOME", m_home.path().toUtf8());
+    qputenv("HOME", m_home.path().toUtf8()); // before the logger starts
     CLogger::getInstance()->setLogPath((m_home.path() + QLatin1Char('/')).toLocal8Bit().constData());
     CLogger::getInstance()->setLogName("ptz.log");
     CLogger::getInstance()->setLogType(CLogger::SinkFile);
     CLogger::getInstance()->setLogLevel(0);
     CLogger::getInstance()->startLogger();
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    // The panel needs neither a login record nor the sync observer.
+    PageTestFixture::Options options;
+    options.loginUserId = 0;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     CIpcSignalSource::getInstance()->refill({
         camera(401, "东门球机", "192.168.20.31", true),
         camera(402, "dome-north", "192.168.20.32", true),
@@ -137,8 +138,7 @@ void tst_ptzpanel::initTestCase()
 
 void tst_ptzpanel::cleanupTestCase()
 {
-    m_manager.stop();
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 void tst_ptzpanel::init()

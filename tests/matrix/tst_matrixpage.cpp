@@ -22,9 +22,8 @@
 #include "dialog/matrixmanage/cmatrixsignaltile.h"
 #include "dialog/matrixmanage/coutputdecoderwidget.h"
 #include "dialog/matrixmanage/coutputwidget.h"
-#include "fakemanagerprocess.h"
 #include "observer/cmatrixmanageobserver.h"
-#include "testlink.h"
+#include "pagetestfixture.h"
 #include "ui/clistdelegate.h"
 #include "ui/clistview.h"
 #include "ui/ctoolbutton.h"
@@ -39,7 +38,6 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -194,17 +192,20 @@ private:
     CMatrixManageWidget* showPage();
     QList<int> matrixCodes();
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     CMatrixManageWidget* m_page = nullptr;
 };
 
 void tst_matrixpage::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
     qRegisterMetaType<sVideoMatrixInfo>();
-    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    // The matrix installation of this test instead of the demo; no login record.
+    PageTestFixture::Options options;
+    options.scenarioPath.clear();
+    options.loginUserId = 0;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", matrixInstallation()}}));
 }
 
@@ -229,8 +230,7 @@ void tst_matrixpage::cleanup()
 
 void tst_matrixpage::cleanupTestCase()
 {
-    m_manager.stop();
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 CMatrixManageWidget* tst_matrixpage::showPage()
@@ -842,16 +842,6 @@ void tst_matrixpage::gridsFitTheWindowAsItGrows()
     QCOMPARE(changed.count(), 0); // no interactive resize was needed
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    tst_matrixpage test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVANE_XVFB_TEST_MAIN(tst_matrixpage)
 
 #include "tst_matrixpage.moc"

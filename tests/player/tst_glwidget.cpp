@@ -247,18 +247,7 @@ void tst_glwidget::painterRoadHasNoOpenGL()
     QVERIFY2(near(frame.pixel(150, 75), qRgb(255, 255, 255)), "bottom right is white");
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    // The base's OpenGL road is tested here whatever the renderer.
-    CDrawRoad::setCurrent(CDrawRoad::GL);
-    tst_glwidget test;
-    return QTest::qExec(&test, argc, argv);
-}
+// The base's OpenGL road is tested here whatever the renderer.
+KORVANE_XVFB_TEST_MAIN_WITH(tst_glwidget, "1024x768x24", [] { CDrawRoad::setCurrent(CDrawRoad::GL); })
 
 #include "tst_glwidget.moc"

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -34,10 +33,7 @@
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "dialog/systemsetting/rightmanage/rightsettingdrawer.h"
 #include "dialog/systemsetting/rightmanage/rightsetwidget.h"
-#include "fakemanagerprocess.h"
-#include "observer/cmultidevsyncobserver.h"
-#include "observer/cobservercontainer.h"
-#include "testlink.h"
+#include "pagetestfixture.h"
 #include "toastprobe.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/cborderbutton.h"
@@ -171,25 +167,25 @@ private:
     void clickRow(int row, ClickType type);
     int frameCount(int code) { return m_manager.frames(code).size(); }
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_home;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<RightManageWidget> m_page;
 };
 
 void tst_rightmanagepage::initTestCase()
 {
-    qputenv("HOME", m_home.path().toUtf8());
     qRegisterMetaType<ClickType>("ClickType");
-    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+    // The fake manager's defaults; each test loads the demo and logs in itself.
+    PageTestFixture::Options options;
+    options.scenarioPath.clear();
+    options.loginUserId = 0;
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_rightmanagepage::init()
 {
     QVERIFY(m_manager.resetScenario());
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     QVERIFY(m_manager.clearFrames());
     login(1, e_root_user, QStringLiteral("admin123"));
     // A restart starts no copy here: the starter only reports success.
@@ -205,9 +201,7 @@ void tst_rightmanagepage::cleanup()
 
 void tst_rightmanagepage::cleanupTestCase()
 {
-    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
-    m_manager.stop();
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 void tst_rightmanagepage::showPage()

@@ -25,11 +25,8 @@
 #include "dialog/systemsetting/inputgroup/ckvmsigsrcbindwidget.h"
 #include "dialog/systemsetting/inputgroup/cvideobindpaintwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
-#include "fakemanagerprocess.h"
-#include "observer/cmultidevsyncobserver.h"
-#include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/cborderbutton.h"
 #include "ui/clistview.h"
@@ -42,7 +39,6 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -50,8 +46,6 @@
 #include <memory>
 
 namespace {
-
-const QString kDemo = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
 
 // Runs `answer` on the first visible top-level widget of type T that appears
 // (modal dialogs run their own loop, so the answer comes from a timer).
@@ -189,29 +183,20 @@ private:
     CAudioVideoBindWidget* showAvPage();
     CGridPaintWidget* grid() const { return m_kvm->layoutWidget()->gridWidget(); }
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<CKvmSigSrcBindWidget> m_kvm;
     std::unique_ptr<CAudioVideoBindWidget> m_av;
 };
 
 void tst_bindpages::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
-    qRegisterMetaType<int64_t>("int64_t");
-    FakeManagerProcess::Options options;
-    options.scenarioPath = kDemo;
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
-    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+    QVERIFY2(m_fixture.start(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_bindpages::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{QStringLiteral("path"), kDemo}}));
+    QVERIFY(m_fixture.loadDemo());
     fillStores();
     QVERIFY(m_manager.clearFrames());
 }
@@ -228,8 +213,7 @@ void tst_bindpages::cleanup()
 
 void tst_bindpages::cleanupTestCase()
 {
-    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
-    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(m_fixture.cleanup() < 5000);
 }
 
 CKvmSigSrcBindWidget* tst_bindpages::showKvmPage()

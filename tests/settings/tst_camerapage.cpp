@@ -20,12 +20,10 @@
 #include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
-#include "fakemanagerprocess.h"
 #include "modalanswer.h"
 #include "observer/cipcsignalsrcobserver.h"
-#include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 #include "ui/cborderbutton.h"
 #include "ui/lineedit.h"
 
@@ -97,30 +95,23 @@ private:
     }
     void loadDemoIntoPage();
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
+    const QTemporaryDir& m_dir = m_fixture.home();
     std::unique_ptr<CIpcSignalSrcWidget> m_page;
     int m_demoRows = 0; // table rows of the demo's cameras
 };
 
 void tst_camerapage::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
-    qRegisterMetaType<int64_t>("int64_t");
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
-    CObserverContainer::getInstance().addObserver(CIpcSignalSrcObserver::getInstanceObject());
+    PageTestFixture::Options options;
+    options.observers = {CIpcSignalSrcObserver::getInstanceObject()};
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_camerapage::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     CIpcSignalSource::getInstance()->refill({});
     m_page = std::make_unique<CIpcSignalSrcWidget>();
     m_page->resize(1400, 800);
@@ -132,8 +123,7 @@ void tst_camerapage::init()
 void tst_camerapage::cleanupTestCase()
 {
     m_page.reset();
-    CObserverContainer::getInstance().removeObserver(CIpcSignalSrcObserver::getInstanceObject());
-    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(m_fixture.cleanup() < 5000);
 }
 
 void tst_camerapage::loadDemoIntoPage()

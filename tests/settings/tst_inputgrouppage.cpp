@@ -15,13 +15,11 @@
 #include "dialog/systemsetting/inputgroup/csignalgrouplistwidget.h"
 #include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/inputgroup/csigsrclistwidget.h"
-#include "fakemanagerprocess.h"
 #include "modalanswer.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
-#include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
@@ -33,7 +31,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -161,30 +158,21 @@ private:
         return ids;
     }
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<CSignalSrcGroupWidget> m_page;
 };
 
 void tst_inputgrouppage::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
-    qRegisterMetaType<int64_t>("int64_t");
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
-    CObserverContainer::getInstance().addObserver(CCommonObserver::getInstanceObject());
-    CObserverContainer::getInstance().addObserver(CIpcSignalSrcObserver::getInstanceObject());
+    PageTestFixture::Options options;
+    options.observers = {CCommonObserver::getInstanceObject(), CIpcSignalSrcObserver::getInstanceObject()};
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_inputgrouppage::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     // Empty stores, so the demo's replies count as changes and reach the page.
     CSignalSource::getInstance()->refill({}, {});
     CIpcSignalSource::getInstance()->refill({});
@@ -204,9 +192,7 @@ void tst_inputgrouppage::cleanup()
 
 void tst_inputgrouppage::cleanupTestCase()
 {
-    CObserverContainer::getInstance().removeObserver(CCommonObserver::getInstanceObject());
-    CObserverContainer::getInstance().removeObserver(CIpcSignalSrcObserver::getInstanceObject());
-    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(m_fixture.cleanup() < 5000);
 }
 
 void tst_inputgrouppage::loadDemoIntoPage()

@@ -13,12 +13,9 @@
 #include "dialog/systemsetting/seatmanage/cseatgridpaintwidget.h"
 #include "dialog/systemsetting/seatmanage/cseatlayoutwidget.h"
 #include "dialog/systemsetting/seatmanage/cseatsettingswidget.h"
-#include "fakemanagerprocess.h"
 #include "modalanswer.h"
-#include "observer/cmultidevsyncobserver.h"
-#include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/lineedit.h"
 
@@ -28,7 +25,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
@@ -201,34 +197,30 @@ private slots:
 
 private:
     void showPage();
-    QList<int> seatCodes();
-    bool waitForCodes(const QList<int>& codes, int timeoutMs = 3000);
+    QList<int> seatCodes() { return m_fixture.codes(); }
+    // The codes begin with these (a selection may fetch the nodes once more).
+    bool waitForCodes(const QList<int>& codes)
+    {
+        return m_fixture.waitForCodes(codes, PageTestFixture::Match::StartsWith);
+    }
     CSeatGridPaintWidget* grid() const { return m_page->layoutWidget()->gridWidget(); }
     void selectSeat(qint64 id);
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<CSeatSettingsWidget> m_page;
 };
 
 void tst_seatpage::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
-    qRegisterMetaType<int64_t>("int64_t");
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
-    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+    PageTestFixture::Options options;
+    options.relevantCode = [](int code) { return code == 3019 || (code >= 2006 && code <= 2027); };
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_seatpage::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     KorvaneRights rights;
     rights.kvmCtrlRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);
@@ -243,8 +235,7 @@ void tst_seatpage::cleanup()
 
 void tst_seatpage::cleanupTestCase()
 {
-    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 void tst_seatpage::showPage()
@@ -264,23 +255,6 @@ void tst_seatpage::showPage()
     QCOMPARE(seatCodes(), (QList<int>{3019, 2006, 3019}));
     QVERIFY(QTest::qWaitFor([this] { return !grid()->screenRects().empty(); }, kStateWaitMs));
     QVERIFY(m_manager.clearFrames());
-}
-
-QList<int> tst_seatpage::seatCodes()
-{
-    QList<int> codes;
-    for (const QJsonObject& frame : m_manager.frames()) {
-        const int code = frame.value(QStringLiteral("code")).toInt();
-        if (code == 3019 || (code >= 2006 && code <= 2027))
-            codes << code;
-    }
-    return codes;
-}
-
-// The codes begin with these (a selection may fetch the nodes once more).
-bool tst_seatpage::waitForCodes(const QList<int>& codes, int timeoutMs)
-{
-    return QTest::qWaitFor([this, codes] { return seatCodes().mid(0, codes.size()) == codes; }, timeoutMs);
 }
 
 void tst_seatpage::selectSeat(qint64 id)

@@ -11,12 +11,9 @@
 #include "dialog/systemsetting/scrnmanage/cscrntypedlg.h"
 #include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
 #include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
-#include "fakemanagerprocess.h"
 #include "modalanswer.h"
-#include "observer/cmultidevsyncobserver.h"
-#include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/cresearchedit.h"
 #include "ui/lineedit.h"
@@ -26,7 +23,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -117,33 +113,25 @@ private slots:
 
 private:
     void showPage();
-    QList<int> wallCodes();
-    bool waitForCodes(const QList<int>& codes, int timeoutMs = 3000);
+    QList<int> wallCodes() { return m_fixture.codes(); }
+    bool waitForCodes(const QList<int>& codes) { return m_fixture.waitForCodes(codes); }
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<CSpliceSettingsWidget> m_page;
 };
 
 void tst_splicepage::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
-    qRegisterMetaType<int64_t>("int64_t");
     qRegisterMetaType<sScrnLayoutInfo>("sScrnLayoutInfo");
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
-    CObserverContainer::getInstance().addObserver(CMultiDevSyncObserver::getInstanceObject());
+    PageTestFixture::Options options;
+    options.relevantCode = [](int code) { return code == 3019 || code == 1532 || code == 1513 || code == 1514; };
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_splicepage::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
 }
 
 void tst_splicepage::cleanup()
@@ -156,8 +144,7 @@ void tst_splicepage::cleanup()
 
 void tst_splicepage::cleanupTestCase()
 {
-    CObserverContainer::getInstance().removeObserver(CMultiDevSyncObserver::getInstanceObject());
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 void tst_splicepage::showPage()
@@ -174,22 +161,6 @@ void tst_splicepage::showPage()
     QVERIFY(QTest::qWaitFor([&nodeLists] { return nodeLists.count() >= 2; }, kStateWaitMs));
     QCOMPARE(m_page->data()->GetScrnCount(), 4);
     QVERIFY(m_manager.clearFrames());
-}
-
-QList<int> tst_splicepage::wallCodes()
-{
-    QList<int> codes;
-    for (const QJsonObject& frame : m_manager.frames()) {
-        const int code = frame.value(QStringLiteral("code")).toInt();
-        if (code == 3019 || code == 1532 || code == 1513 || code == 1514)
-            codes << code;
-    }
-    return codes;
-}
-
-bool tst_splicepage::waitForCodes(const QList<int>& codes, int timeoutMs)
-{
-    return QTest::qWaitFor([this, codes] { return wallCodes() == codes; }, timeoutMs);
 }
 
 // ---------------------------------------------------------------- canvas

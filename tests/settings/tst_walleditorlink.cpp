@@ -11,12 +11,11 @@
 #include "dialog/customUI/coutputtestcolorpaint.h"
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/systemsetting/scrnmanage/setblankoutparamdlg.h"
-#include "fakemanagerprocess.h"
 #include "job/csplicesetwidgetjob.h"
 #include "observer/cobservercontainer.h"
 #include "observer/csplicesettingsobserver.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
-#include "testlink.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -91,8 +90,8 @@ private:
     void reload();
     QWidget* shownPage() { return m_editor->findChild<QStackedWidget*>()->currentWidget(); }
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_home;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<CSpliceSettingsWidgetData> m_data;
     std::unique_ptr<CSpliceSettingsObserver> m_observer;
     std::unique_ptr<CSpliceSetWidgetJob> m_job;
@@ -101,20 +100,14 @@ private:
 
 void tst_walleditorlink::initTestCase()
 {
-    qputenv("HOME", m_home.path().toUtf8());
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
+    PageTestFixture::Options options;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
 }
 
 void tst_walleditorlink::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     m_data = std::make_unique<CSpliceSettingsWidgetData>();
     m_observer = std::make_unique<CSpliceSettingsObserver>(m_data.get());
     m_job = std::make_unique<CSpliceSetWidgetJob>(m_data.get());
@@ -145,7 +138,7 @@ void tst_walleditorlink::cleanup()
 
 void tst_walleditorlink::cleanupTestCase()
 {
-    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(m_fixture.cleanup() < 5000);
 }
 
 void tst_walleditorlink::reload()

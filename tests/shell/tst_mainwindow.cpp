@@ -22,14 +22,13 @@
 #include "dialog/csystemsetwidget.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
-#include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "observer/clocalobserver.h"
 #include "observer/cmanagerloginobserver.h"
 #include "observer/cobservercontainer.h"
+#include "pagetestfixture.h"
 #include "player/crenderthread.h"
 #include "sender/ctiminggetsingal.h"
-#include "testlink.h"
 #include "ui/cmainbutton.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctabbutton.h"
@@ -110,26 +109,24 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
+        qputenv("HOME", m_home.path().toUtf8()); // before the logger starts
         qunsetenv("XDG_CONFIG_HOME");
         setLogType(CLogger::SinkFile);
         setLogLevel(1);
         setLogPath(m_home.path().toLocal8Bit().constData());
         setLogName("/basic_log.txt");
         startLogger();
-        FakeManagerOptions options;
-        options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-        QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-        QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-        CObserverContainer::getInstance().addObserver(&m_loginObserver);
+        PageTestFixture::Options options;
+        options.loginUserId = 0;
+        options.observers = {&m_loginObserver};
+        QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
         registerRecordingPages();
     }
 
     void cleanupTestCase()
     {
-        CObserverContainer::getInstance().removeObserver(&m_loginObserver);
         CPageRegistry::clearRegisteredPages();
-        takeShutdownRoad();
+        m_fixture.cleanup();
     }
 
     void init() { g_calls.clear(); }
@@ -468,9 +465,10 @@ private:
         return QString::fromUtf8(file.readAll());
     }
 
-    QTemporaryDir m_home;
-    FakeManagerProcess m_manager;
     CManagerLoginObserver m_loginObserver;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
+    const QTemporaryDir& m_home = m_fixture.home();
 };
 
 QTEST_MAIN(TestMainWindow)

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QStandardItemModel>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include "core/cconfig.h"
@@ -18,8 +17,7 @@
 #include "dialog/cdevicenodewidget.h"
 #include "dialog/cshellgeometry.h"
 #include "dialog/systemsetting/ui/cnodeheaderview.h"
-#include "fakemanagerprocess.h"
-#include "testlink.h"
+#include "pagetestfixture.h"
 #include "ui/ctoolbutton.h"
 
 namespace {
@@ -42,16 +40,14 @@ class TestShellPages : public QObject
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("HOME", m_home.path().toUtf8());
         qunsetenv("XDG_CONFIG_HOME");
-        FakeManagerOptions options;
-        options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-        QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-        QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+        PageTestFixture::Options options;
+        options.loginUserId = 0;
+        options.observers.clear();
+        QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     }
 
-    void cleanupTestCase() { takeShutdownRoad(); }
+    void cleanupTestCase() { m_fixture.cleanup(); }
 
     void filtersAreExclusive()
     {
@@ -159,8 +155,8 @@ private slots:
     }
 
 private:
-    QTemporaryDir m_home;
-    FakeManagerProcess m_manager;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
 };
 
 QTEST_MAIN(TestShellPages)

@@ -270,16 +270,6 @@ void tst_PreviewStrip::emptyPage()
     QCOMPARE(go.size(), 1);
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    tst_PreviewStrip test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVANE_XVFB_TEST_MAIN(tst_PreviewStrip)
 
 #include "tst_previewstrip.moc"

@@ -811,16 +811,6 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     QCOMPARE(bannerPaints.paints, stillPaints);
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    tst_WallCanvas test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)
 
 #include "tst_wallcanvas.moc"

@@ -12,10 +12,9 @@
 #include "dialog/scrn/scrndialog/cwndpropertydlg.h"
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
-#include "fakemanagerprocess.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "modalanswer.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/chasdeleteitemwidget.h"
 #include "ui/bubblelabel.h"
@@ -119,32 +118,27 @@ private:
     std::unique_ptr<CLoopSetDlg> openLoops();
     QList<int> codes();
 
-    FakeManagerProcess m_manager;
-    QTemporaryDir m_dir;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
+    const QTemporaryDir& m_dir = m_fixture.home();
     std::unique_ptr<MainWindow> m_main;
     CScrnWidgetData m_data;
 };
 
 void tst_WallRequests::initTestCase()
 {
-    qputenv("HOME", m_dir.path().toUtf8());
+    qputenv("HOME", m_dir.path().toUtf8()); // before the configuration is first read
     QStandardPaths::setTestModeEnabled(true);
-    qRegisterMetaType<int64_t>("int64_t");
     CConfig::getInstance()->setScrnPreviewOpen(false);
-    FakeManagerProcess::Options options;
-    options.scenarioPath = QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json");
-    QVERIFY2(m_manager.start(options), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
-    sManagerLoginInfo login;
-    login.userID = 1;
-    CConfig::getInstance()->setLoginInfo(login);
+    PageTestFixture::Options options;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     m_main = std::make_unique<MainWindow>();
 }
 
 void tst_WallRequests::init()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"),
-                         {{QStringLiteral("path"), QStringLiteral(KORVANE_SOURCE_DIR "/tests/fakemanager/demo.json")}}));
+    QVERIFY(m_fixture.loadDemo());
     m_manager.clearReply(1534);
     sScrnBasicInfo scrn;
     scrn.scrnID = kScrn;
@@ -167,7 +161,7 @@ void tst_WallRequests::init()
 void tst_WallRequests::cleanupTestCase()
 {
     m_main.reset();
-    QVERIFY(takeShutdownRoad() < 5000);
+    QVERIFY(m_fixture.cleanup() < 5000);
 }
 
 std::unique_ptr<CLoopSetDlg> tst_WallRequests::openLoops()

@@ -22,12 +22,11 @@
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/csignallistwidget.h"
-#include "fakemanagerprocess.h"
 #include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
+#include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
 #include "toastprobe.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cfoldopenbutton.h"
@@ -146,7 +145,8 @@ private:
     QList<int> codes(const QList<int>& wanted);
     void dropSignal(qint64 signalID, const QPoint& pos);
 
-    FakeManagerProcess m_manager;
+    PageTestFixture m_fixture;
+    FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<MainWindow> m_main;
 };
 
@@ -156,8 +156,12 @@ void tst_WallPage::initTestCase()
     // Only the video-wall page is real: the others would fetch their own data.
     for (int slot = 1; slot < e_pageSlotCount; ++slot)
         CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
-    QVERIFY(connectBareLink(CSender::getInstance(), m_manager.tcpPort()));
+    // Each test loads its own installation; no login record, no sync observer.
+    PageTestFixture::Options options;
+    options.scenarioPath.clear();
+    options.loginUserId = 0;
+    options.observers.clear();
+    QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 
@@ -184,8 +188,7 @@ void tst_WallPage::cleanup()
 
 void tst_WallPage::cleanupTestCase()
 {
-    m_manager.stop();
-    takeShutdownRoad();
+    m_fixture.cleanup();
 }
 
 QList<int> tst_WallPage::codes(const QList<int>& wanted)
@@ -642,16 +645,6 @@ void tst_WallPage::mainRoad()
     QTRY_VERIFY(!tip->isVisible());
 }
 
-int main(int argc, char** argv)
-{
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
-        return 1;
-    }
-    QApplication app(argc, argv);
-    tst_WallPage test;
-    return QTest::qExec(&test, argc, argv);
-}
+KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})
 
 #include "tst_wallpage.moc"

@@ -663,7 +663,8 @@ void tst_matrixpage::operatorSession()
 
     // Recall the new preset by double-clicking its row.
     CListView* view = m_page->sceneList()->listView();
-    const QModelIndex row = view->model()->index(1, 0);
+    // Name order by reading: 场景001 (chang) before 会议 (hui).
+    const QModelIndex row = view->model()->index(0, 0);
     const QString rowName = row.data().toString();
     QCOMPARE(rowName, QStringLiteral("场景001"));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());

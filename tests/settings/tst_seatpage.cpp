@@ -524,9 +524,10 @@ void tst_seatpage::showingFetchesNodesThenSeats()
     QCOMPARE(frames[0].value("body").toObject(), (QJsonObject{{"mode", 1}}));
     QCOMPARE(frames[1].value("code").toInt(), 2006);
     QCOMPARE(frames[1].value("body").toObject(), QJsonObject());
-    // Name order: 一号坐席, 二号坐席, 值班坐席; the first is selected.
-    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getCurSeatID() == 901; }, kStateWaitMs));
-    QCOMPARE(m_page->layoutWidget()->nameLabel()->text(), QStringLiteral("一号坐席"));
+    // Name order, by the first letter of each reading: 二号坐席 (er),
+    // 一号坐席 (yi), 值班坐席 (zhi); the first is selected.
+    QVERIFY(QTest::qWaitFor([this] { return m_page->data()->getCurSeatID() == 902; }, kStateWaitMs));
+    QCOMPARE(m_page->layoutWidget()->nameLabel()->text(), QStringLiteral("二号坐席"));
     QVERIFY(m_page->layoutWidget()->tipsLabel()->isVisible());
 }
 
@@ -545,8 +546,8 @@ void tst_seatpage::addCreatesAOneByOneSeat()
     QCOMPARE(body, (QJsonObject{{"seatName", "坐席001"}, {"rowCount", 1}, {"colCount", 1}}));
     QVERIFY(QTest::qWaitFor([this] { return seatCodes().mid(0, 2) == QList<int>({2018, 2006}); }, kStateWaitMs));
     QVERIFY(QTest::qWaitFor([this] { return m_page->data()->GetSeatCount() == 4; }, kStateWaitMs));
-    // The selection stays where it was.
-    QCOMPARE(m_page->data()->getCurSeatID(), qint64(901));
+    // The selection stays where it was (the first in name order).
+    QCOMPARE(m_page->data()->getCurSeatID(), qint64(902));
 }
 
 void tst_seatpage::seatNameIsCutToSixteenLocalBytes()

@@ -8,7 +8,7 @@
 
 #include "fakemanagerprocess.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>

@@ -5,7 +5,7 @@
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QJsonDocument>
 #include <QNetworkDatagram>
 #include <QTcpSocket>

@@ -177,11 +177,15 @@ public:
                      std::vector<qint64>& vWndID) const;
 
     // ---- Scales -----------------------------------------------------------
+    // A scale that is not finite or not above 0 is never stored: the setters
+    // ignore it and the screen keeps what it had.
+    static bool isUsableScale(double scale);
     double getCurScrnScale() const;
     void setCurScrnScale(double scale);
     void setScrnScale(qint64 scrnID, double scale);
     void setScrnInitScale(qint64 scrnID, double scale);
     double getScrnInitScale(qint64 scrnID) const;
+    bool hasScrnInitScale(qint64 scrnID) const;
     void CheckScrnScaleData(const sScrnInfo& curScrnInfo);
     void CelarInvalidScrnScaleData();
     QRectF scale(const QRectF& rt) const;

@@ -127,6 +127,8 @@ private slots:
     void bannerStepsAtItsOwnRate_data();
     void bannerStepsAtItsOwnRate();
     void idleBannerLeavesPreviewsAlone();
+    void bannerOverWindows_data();
+    void bannerOverWindows();
 
 private:
     bool showWall(qint64 scrnID);
@@ -809,6 +811,62 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     const int stillPaints = bannerPaints.paints;
     QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(bannerPaints.paints, stillPaints);
+}
+
+// A window under the banner: an opaque banner covers it, so the banner's
+// steps do not repaint it; through a translucent one it shows, so it must
+// be painted again below each step.
+void tst_WallCanvas::bannerOverWindows_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("windowRepaints");
+    QTest::newRow("opaque") << 255 << false;
+    QTest::newRow("translucent") << 128 << true;
+}
+
+void tst_WallCanvas::bannerOverWindows()
+{
+    QFETCH(int, alpha);
+    QFETCH(bool, windowRepaints);
+    QVERIFY(showWall(kGuideWall));
+    sOSDParam osd;
+    osd.osdID = 802;
+    osd.scrnID = kGuideWall;
+    osd.content = "banner";
+    osd.bAnimate = true;
+    osd.speed = 5;
+    osd.alpha = alpha;
+    osd.x = 0;
+    osd.y = 0;
+    osd.w = 3840;
+    osd.h = 160;
+    data()->setScrnOSD(osd);
+    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 802, true});
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 1920, 1080)); // under the banner
+    canvas()->refreshScale();
+    canvas()->updateCurOSD();
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    CScrnWndWidget* below = canvas()->findWnd(1101);
+    QVERIFY(below);
+    QVERIFY(below->geometry().intersects(banner->geometry()));
+
+    PaintCounter bannerPaints;
+    banner->installEventFilter(&bannerPaints);
+    PaintCounter windowPaints;
+    below->installEventFilter(&windowPaints);
+    QTRY_VERIFY(bannerPaints.paints > 0);
+    // The wall's own first paints pass before counting.
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= 3, kStateWaitMs);
+    windowPaints.paints = 0;
+    const int paints = bannerPaints.paints;
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, kStateWaitMs);
+    if (windowRepaints)
+        QVERIFY(windowPaints.paints > 0);
+    else
+        QCOMPARE(windowPaints.paints, 0);
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

@@ -15,6 +15,20 @@ namespace {
 // A slower banner steps less often, but at least this often.
 constexpr int kMaxFramesPerMove = 8;
 
+// Every pixel fully opaque (checked once per change of the background).
+bool isOpaque(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 COSDRenderWidget::COSDRenderWidget(QWidget* parent)
@@ -129,6 +143,7 @@ void COSDRenderWidget::pictureChanged()
         this,
         [this] {
             updateScrollTimer();
+            updateOpacity();
             update();
         },
         Qt::QueuedConnection);
@@ -154,6 +169,22 @@ void COSDRenderWidget::updateScrollTimer()
     const int intervalMs = frames * CRenderThread::renderInterVal;
     if (!m_scrollTimer->isActive() || m_scrollTimer->interval() != intervalMs)
         m_scrollTimer->start(intervalMs);
+}
+
+void COSDRenderWidget::updateOpacity()
+{
+    bool opaque = false;
+    if (!drawsWithGL() && m_bAnimate && !m_bBackRoll) {
+        QImage back;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_pOSDBackImage)
+                back = m_pOSDBackImage->toImage();
+        }
+        opaque = !back.isNull() && (!back.hasAlphaChannel() || isOpaque(back));
+    }
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
 }
 
 void COSDRenderWidget::renderTick()
@@ -269,9 +300,16 @@ void COSDRenderWidget::drawOnScreen(QPainter& painter)
         QMutexLocker lock(&m_mutex);
         const bool hasContent = m_pOSDContentImage && m_pOSDContentImage->width() > 0
                                 && m_pOSDContentImage->height() > 0;
-        m_screenBack = m_bAnimate && !m_bBackRoll && m_pOSDBackImage && !m_pOSDBackImage->isNull()
-                           ? m_pOSDBackImage->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           : QPixmap();
+        m_screenBack = QPixmap();
+        if (m_bAnimate && !m_bBackRoll && m_pOSDBackImage && !m_pOSDBackImage->isNull()) {
+            // An opaque background is kept without alpha: drawn by copying,
+            // not blending.
+            const QImage back = m_pOSDBackImage->toImage().scaled(size(), Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation);
+            m_screenBack = QPixmap::fromImage(testAttribute(Qt::WA_OpaquePaintEvent)
+                                                  ? back.convertToFormat(QImage::Format_RGB32)
+                                                  : back);
+        }
         m_screenContent = QPixmap();
         m_screenScaleX = 0;
         if (hasContent && scrolling) {

@@ -80,6 +80,10 @@ private:
     // paint and schedule one (from any thread).
     void pictureChanged();
     void updateScrollTimer();
+    // On the painter road a banner whose background covers it with opaque
+    // pixels is marked opaque, so that its steps do not repaint the canvas
+    // and the windows below it.
+    void updateOpacity();
     void onScrollTimer();
     const QImage& currentPicture();
 

@@ -598,6 +598,12 @@ double CScrnWidgetData::getScrnInitScale(qint64 scrnID) const
     return m_scrn100Scale.value(scrnID, 1.0);
 }
 
+bool CScrnWidgetData::hasScrnInitScale(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_scrn100Scale.contains(scrnID);
+}
+
 void CScrnWidgetData::CheckScrnScaleData(const sScrnInfo& curScrnInfo)
 {
     Lock lock(m_mutex);

@@ -153,11 +153,14 @@ void CScrnMainWidget::refitCurrentWall()
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     if (scrnID < 1 || height() == 0 || wall.isEmpty())
         return;
-    // Without a stored fit both read 1, and the new fit becomes the scale.
+    // A wall without a stored fit (never shown, or its fit dropped because
+    // its size changed) opens at the new fit, which ResetScale stores as its
+    // scale too; only a stored fit carries the operator's zoom over.
+    const bool hadFit = m_pScrnData->hasScrnInitScale(scrnID);
     const double oldFit = m_pScrnData->getScrnInitScale(scrnID);
     const double oldScale = m_pScrnData->getCurScrnScale();
     const double fit = ResetScale(scrnID);
-    if (std::fabs(fit) <= 0.00001 || std::fabs(oldFit) <= 0.00001)
+    if (!hadFit || std::fabs(fit) <= 0.00001 || std::fabs(oldFit) <= 0.00001)
         return;
     const double scale = oldScale * fit / oldFit;
     if (qFuzzyCompare(scale, oldScale))

@@ -3,7 +3,7 @@
 # installation (fake manager and local test streams) in private network
 # namespaces, the client on a private Xvfb of 1920x1080, logged in as admin;
 # the workspace opens on the demo's LED wall, whose OSD banner scrolls. The
-# client's CPU (all its threads, % of one core) and resident memory are
+# client's CPU (all its threads, % of one core), resident memory and threads are
 # measured over SECONDS after a settling time, once with the live previews
 # off and once on. With the previews on, ffmpeg -f null decodes as many of
 # the test streams as the client plays, side by side in the same window of
@@ -94,6 +94,7 @@ if [ "${1:-}" = --inside ]; then
     c1=$(cpu "$pid")
     x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0)
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
+    threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
     for tool in ${tools[@]+"${tools[@]}"}; do wait "$tool" || true; done
     times >"$ref/times1"
     refCpu=$(awk -v a="$(childCpu "$ref/times0")" -v b="$(childCpu "$ref/times1")" 'BEGIN {print b - a}')
@@ -106,10 +107,10 @@ if [ "${1:-}" = --inside ]; then
     renderer=$(grep -rhao 'GL renderer: [^;]*; previews drawn with [A-Za-z]*' "$home" 2>/dev/null | tail -1 || true)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v p="$preview" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$seconds" -v m="$rss" \
+    awk -v p="$preview" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$seconds" -v m="$rss" -v th="$threads" \
         -v n="$streams" -v rc="$refCpu" -v rf="$refFrames" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
-        printf "previews %s: client %.1f %% of a core, Xvfb %.1f %%, %d MiB resident; %s\n",
-            p == "true" ? "on " : "off", 100 * c / t / s, 100 * x / t / s, m, r
+        printf "previews %s: client %.1f %% of a core, Xvfb %.1f %%, %d MiB resident, %d threads; %s\n",
+            p == "true" ? "on " : "off", 100 * c / t / s, 100 * x / t / s, m, th, r
         if (n > 0) {
             printf "  %d streams; ffmpeg -f null beside it: %.1f %% of a core (%d of %d frames)%s\n",
                 n, 100 * rc / s, rf, n * 30 * s, rf < n * 30 * s * 0.9 ? "  FELL BEHIND" : ""

@@ -80,6 +80,10 @@ SHAPES = {
     "letterA": lambda i: text("A"),
     "letterT": lambda i: text("T"),
     "letterS": lambda i: text("S"),
+    # Menu icons drawn with strokes: a glyph of the icon font reads too small
+    # at 16 px beside the other menu icons.
+    "screen-title": lambda i: rect(2, 4, 20, 16, 2) + line(7, 9, 17, 9) + line(12, 9, 12, 16),
+    "screen-upscale": lambda i: rect(2, 4, 20, 16, 2) + line(12, 16, 12, 8) + poly([(8, 12), (12, 8), (16, 12)]),
     "eye": lambda i: '<path d="M2 12C5 6 19 6 22 12C19 18 5 18 2 12Z" %s/>' % S + circle(12, 12, 3),
     "eye-off": lambda i: '<path d="M2 12C5 6 19 6 22 12C19 18 5 18 2 12Z" %s/>' % S + line(4, 20, 20, 4),
     "badge-cross": lambda i: circle(12, 12, 11, True) + line(8, 8, 16, 16).replace("{c}", "#FFFFFF") + line(16, 8, 8, 16).replace("{c}", "#FFFFFF"),

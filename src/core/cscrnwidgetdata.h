@@ -185,6 +185,8 @@ public:
     void setScrnScale(qint64 scrnID, double scale);
     void setScrnInitScale(qint64 scrnID, double scale);
     double getScrnInitScale(qint64 scrnID) const;
+    // Whether a fit scale is stored (none before the first fit, and none
+    // after CheckScrnScaleData dropped it).
     bool hasScrnInitScale(qint64 scrnID) const;
     void CheckScrnScaleData(const sScrnInfo& curScrnInfo);
     void CelarInvalidScrnScaleData();

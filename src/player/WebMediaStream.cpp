@@ -183,6 +183,7 @@ void CWebMediaStream::ThreadDecodeProc()
         }
         if (newest) {
             keepNewestFrame(newest);
+            convertAhead();
         }
     }
 }
@@ -209,10 +210,31 @@ int CWebMediaStream::GetVideo(QImage* image, SVideoStreamFormat& format)
     if (!image) {
         return -1;
     }
-    // Frames are converted only here, when a caller asks, once per frame
-    // and size: frames that nobody asks for are never converted.
+    // Frames are converted once per frame and size, for a caller who asks:
+    // here, or ahead on the reader's thread while the caller keeps asking.
+    // Frames that nobody asks for are never converted.
     std::lock_guard<std::mutex> scaleLock(m_scaleMutex);
+    m_askedSize = image->size();
+    m_askedFormat = image->format();
+    m_askedAt = std::chrono::steady_clock::now();
     return convertNewest(image->size(), image->format(), &format, image);
+}
+
+void CWebMediaStream::convertAhead()
+{
+    // Longer than a few render ticks: a preview that stops asking (hidden,
+    // closed) stops costing conversions soon after.
+    constexpr std::chrono::milliseconds kAskedRecentlyMs(500);
+    std::unique_lock<std::mutex> scaleLock(m_scaleMutex, std::try_to_lock);
+    if (!scaleLock.owns_lock()) {
+        return; // a caller is converting right now
+    }
+    if (m_askedFormat == QImage::Format_Invalid || std::chrono::steady_clock::now() - m_askedAt > kAskedRecentlyMs) {
+        return;
+    }
+    SVideoStreamFormat format;
+    QImage picture; // the cache keeps it
+    convertNewest(m_askedSize, m_askedFormat, &format, &picture);
 }
 
 int CWebMediaStream::convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image)

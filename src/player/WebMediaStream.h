@@ -88,6 +88,8 @@ public:
 private:
     void ThreadDecodeProc();
     void keepNewestFrame(AVFrame* frame);
+    // Converts the newest frame for a caller who asked recently; never waits.
+    void convertAhead();
     // With m_scaleMutex held: the newest frame at size (the source's when
     // empty) in imageFormat, from the cache when it holds that frame.
     int convertNewest(QSize size, QImage::Format imageFormat, SVideoStreamFormat* format, QImage* image);
@@ -109,9 +111,16 @@ private:
     SVideoStreamFormat m_videoFormat;
 
     // Taken before m_mtxBitmap, never the other way round. Serialises
-    // conversions, which run on the reader's thread.
+    // conversions (on the asking thread, or ahead on the reader's) and
+    // guards the fields below.
     std::mutex m_scaleMutex;
     SwsContext* m_pVideoSwrctx = nullptr;
     QImage m_cachedImage;
     uint64_t m_cachedSerial = 0;
+    // What the last caller asked for, and when (steady clock): while
+    // somebody keeps asking, each new frame is converted ahead at that size
+    // on the reader's thread, so that the asking (GUI) thread finds it ready.
+    QSize m_askedSize;
+    QImage::Format m_askedFormat = QImage::Format_Invalid;
+    std::chrono::steady_clock::time_point m_askedAt;
 };

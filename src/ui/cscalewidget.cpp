@@ -57,8 +57,15 @@ void CScaleWidget::DrawScale()
 
 int CScaleWidget::tickStep(float scaling, int minDistance)
 {
+    // A zoom that is not a positive number, or so small that no step of the
+    // series fits an int, has no ticks: the step search would never end.
+    constexpr int kLargestStep = 500000000; // a step of the series far inside an int
+    if (!(scaling > 0.0f) || !std::isfinite(scaling))
+        return 1;
     int step = 1;
     while (float(minDistance) - 0.00001f > scaling * float(step)) {
+        if (step >= kLargestStep)
+            return kLargestStep;
         const int digit = leadingDigit(step);
         step = (digit == 2) ? step / 2 * 5 : step * 2;
     }
@@ -72,10 +79,13 @@ QVector<CScaleWidget::Tick> CScaleWidget::ticks() const
     const int extent = m_vertical ? m_clientRect.height() : m_clientRect.width();
     const int length = extent - m_leftTopEdge - thickness;
     const int step = tickStep(m_scaling, m_smallScaleDisMin);
-    if (length <= 0 || m_scaling <= 0) {
+    if (length <= 0 || !(m_scaling > 0) || !std::isfinite(m_scaling)) {
         return result;
     }
-    const int count = int(int(float(length) / m_scaling) / step);
+    // Ticks are at least a pixel apart, so there are never more than pixels
+    // (and the canvas length at a tiny zoom does not overflow an int).
+    const double canvasLength = std::floor(double(float(length) / m_scaling));
+    const int count = int(std::min(double(length), std::floor(canvasLength / step)));
     result.reserve(count + 1);
     for (int i = 0; i <= count; ++i) {
         Tick tick;

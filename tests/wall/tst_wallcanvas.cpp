@@ -25,6 +25,7 @@
 #include "teststreams.h"
 #include "ui/ctreeview.h"
 #include "ui/lineedit.h"
+#include "ui/multiiconwidget.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
@@ -33,6 +34,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
+#include <QScopeGuard>
+#include <QSvgRenderer>
+#include <QWidgetAction>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -94,6 +99,65 @@ QMimeData* payload(qint64 signalID, int width = 164)
     return mime;
 }
 
+
+// Columns of a picture's strip [top, bottom] that hold something bright:
+// icon strokes and text on the menu's dark background.
+QVector<bool> inkColumns(const QImage& image, int left, int right, int top, int bottom)
+{
+    QVector<bool> ink(right - left + 1, false);
+    for (int x = left; x <= right; ++x) {
+        for (int y = top; y <= bottom && !ink[x - left]; ++y) {
+            const QColor c = image.pixelColor(x, y);
+            ink[x - left] = qGray(c.rgb()) * c.alphaF() > 110;
+        }
+    }
+    return ink;
+}
+
+// The first column of ink, and the first column of ink after a gap of at
+// least minGap empty columns behind it: an icon's and its text's left edge.
+QPair<int, int> iconAndTextLeft(const QVector<bool>& ink, int minGap)
+{
+    int icon = ink.indexOf(true);
+    if (icon < 0)
+        return {-1, -1};
+    int gap = 0;
+    for (int x = icon; x < ink.size(); ++x) {
+        if (!ink[x]) {
+            ++gap;
+        } else {
+            if (gap >= minGap)
+                return {icon, x};
+            gap = 0;
+        }
+    }
+    return {icon, -1};
+}
+
+QString toString(const QList<int>& values)
+{
+    QStringList parts;
+    for (int v : values)
+        parts << QString::number(v);
+    return parts.join(QLatin1Char(' '));
+}
+
+// Left edge of the drawn part of an icon at 16 x 16.
+int svgInkLeft(const QString& path)
+{
+    QImage image(16, 16, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    QSvgRenderer(path).render(&painter, QRectF(0, 0, 16, 16));
+    painter.end();
+    for (int x = 0; x < 16; ++x) {
+        for (int y = 0; y < 16; ++y) {
+            if (qAlpha(image.pixel(x, y)) > 110)
+                return x;
+        }
+    }
+    return -1;
+}
 } // namespace
 
 class tst_WallCanvas : public QObject
@@ -117,6 +181,7 @@ private slots:
     void menuEntries_data();
     void menuEntries();
     void menuRequests();
+    void menuRowsLineUp();
     void lockAndClose();
     void closeFromMenuAndTitleButton();
     void rebuildDuringLockAnimation();
@@ -127,6 +192,8 @@ private slots:
     void bannerStepsAtItsOwnRate_data();
     void bannerStepsAtItsOwnRate();
     void idleBannerLeavesPreviewsAlone();
+    void bannerOverWindows_data();
+    void bannerOverWindows();
 
 private:
     bool showWall(qint64 scrnID);
@@ -549,6 +616,70 @@ void tst_WallCanvas::menuRequests()
     QCOMPARE(svep[0].value("contrastLine").toBool(), true);
 }
 
+// In the application's look, the audio row (a row widget) puts its icon and
+// its text where the menu's own entries put theirs.
+void tst_WallCanvas::menuRowsLineUp()
+{
+    QFile qss(QStringLiteral(":/res/res/stylesheet/stylesheet.qss"));
+    QVERIFY(qss.open(QIODevice::ReadOnly));
+    const QFont oldFont = QApplication::font();
+    QFont font = oldFont;
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    qApp->setStyleSheet(QString::fromUtf8(qss.readAll()));
+    const auto restore = qScopeGuard([oldFont] {
+        qApp->setStyleSheet(QString());
+        QApplication::setFont(oldFont);
+    });
+    QVERIFY(showWall(kGuideWall));
+    data()->setScrnWndSignal(kGuideWall, 1102, kSignalB);
+    std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1102, E_Main_Ver));
+    QCursor::setPos(0, 0); // no row hovered
+    menu->popup(QPoint(200, 200));
+    QVERIFY(QTest::qWaitForWindowExposed(menu.get()));
+    const QImage shot = menu->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    menu->close();
+
+    const QHash<QString, QString> kMenuIcons{{"锁定窗口", "menu_lock"},     {"关闭窗口", "menu_close"},
+                                             {"上一层", "menu_up"},         {"下一层", "menu_down"},
+                                             {"置顶", "menu_top"},          {"置底", "menu_bottom"},
+                                             {"窗口属性", "menu_property"}, {"新增裁剪", "menu_copy"}};
+    QList<int> iconLefts;
+    QList<int> textLefts;
+    int audioIcon = -1;
+    int audioText = -1;
+    for (QAction* action : menu->actions()) {
+        if (!action->isEnabled() || action->menu())
+            continue; // dimmed entries, and the submenu with its arrow
+        const QRect r = menu->actionGeometry(action);
+        const QVector<bool> ink = inkColumns(shot, r.left(), r.right(), r.top(), r.bottom());
+        const QPair<int, int> at = iconAndTextLeft(ink, 4);
+        QVERIFY2(at.first >= 0 && at.second >= 0, qPrintable(action->text()));
+        if (auto* row = qobject_cast<QWidgetAction*>(action)) {
+            const QString path = QStringLiteral(":/res/res/image/menu/menu_audio_output.svg");
+            QVERIFY(dynamic_cast<MultiIconWidget*>(row->defaultWidget()));
+            audioIcon = r.left() + at.first - svgInkLeft(path);
+            audioText = r.left() + at.second;
+        } else {
+            const QString path = QStringLiteral(":/res/res/image/menu/%1.svg").arg(kMenuIcons.value(action->text()));
+            QVERIFY2(svgInkLeft(path) >= 0, qPrintable(action->text()));
+            iconLefts << r.left() + at.first - svgInkLeft(path);
+            textLefts << r.left() + at.second;
+        }
+    }
+    QVERIFY(audioIcon >= 0);
+    QVERIFY(!iconLefts.isEmpty());
+    const QString seen = QStringLiteral("entries: icons at %1, texts at %2; audio row: icon at %3, text at %4")
+                             .arg(toString(iconLefts), toString(textLefts))
+                             .arg(audioIcon)
+                             .arg(audioText);
+    // One pixel for the glyphs' own side bearings.
+    for (int i = 0; i < iconLefts.size(); ++i) {
+        QVERIFY2(qAbs(audioIcon - iconLefts[i]) <= 1, qPrintable(seen));
+        QVERIFY2(qAbs(audioText - textLefts[i]) <= 1, qPrintable(seen));
+    }
+}
+
 // Lock sends 1526 without scrnID and flips the flag once sent; close sends
 // 1523 then 1525.
 void tst_WallCanvas::lockAndClose()
@@ -809,6 +940,62 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     const int stillPaints = bannerPaints.paints;
     QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(bannerPaints.paints, stillPaints);
+}
+
+// A window under the banner: an opaque banner covers it, so the banner's
+// steps do not repaint it; through a translucent one it shows, so it must
+// be painted again below each step.
+void tst_WallCanvas::bannerOverWindows_data()
+{
+    QTest::addColumn<int>("alpha");
+    QTest::addColumn<bool>("windowRepaints");
+    QTest::newRow("opaque") << 255 << false;
+    QTest::newRow("translucent") << 128 << true;
+}
+
+void tst_WallCanvas::bannerOverWindows()
+{
+    QFETCH(int, alpha);
+    QFETCH(bool, windowRepaints);
+    QVERIFY(showWall(kGuideWall));
+    sOSDParam osd;
+    osd.osdID = 802;
+    osd.scrnID = kGuideWall;
+    osd.content = "banner";
+    osd.bAnimate = true;
+    osd.speed = 5;
+    osd.alpha = alpha;
+    osd.x = 0;
+    osd.y = 0;
+    osd.w = 3840;
+    osd.h = 160;
+    data()->setScrnOSD(osd);
+    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 802, true});
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 1920, 1080)); // under the banner
+    canvas()->refreshScale();
+    canvas()->updateCurOSD();
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    CScrnWndWidget* below = canvas()->findWnd(1101);
+    QVERIFY(below);
+    QVERIFY(below->geometry().intersects(banner->geometry()));
+
+    PaintCounter bannerPaints;
+    banner->installEventFilter(&bannerPaints);
+    PaintCounter windowPaints;
+    below->installEventFilter(&windowPaints);
+    QTRY_VERIFY(bannerPaints.paints > 0);
+    // The wall's own first paints pass before counting.
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= 3, kStateWaitMs);
+    windowPaints.paints = 0;
+    const int paints = bannerPaints.paints;
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, kStateWaitMs);
+    if (windowRepaints)
+        QVERIFY(windowPaints.paints > 0);
+    else
+        QCOMPARE(windowPaints.paints, 0);
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

@@ -12,6 +12,7 @@
 #include "dialog/signalList/csignalclipdlg.h"
 #include "dialog/signalList/csignalcropwidget.h"
 #include "dialog/signalList/csignalwidget.h"
+#include "statewait.h"
 
 #include <QBuffer>
 #include <QMimeData>
@@ -46,6 +47,8 @@ private slots:
 
     void tileSizeAndPayload();
     void osdScroll();
+    void osdStepOnScreen_data();
+    void osdStepOnScreen();
     void cropMinimum_data();
     void cropMinimum();
     void cropZones_data();
@@ -293,6 +296,54 @@ void tst_WallGeometry::osdScroll()
     QCOMPARE(osd.movedPos(), quint64(20));
     osd.setDirection(1); // restarts the scroll
     QCOMPARE(osd.movedPos(), quint64(0));
+}
+
+// The painter road scales the banner once and draws each step by moving it:
+// the text must stand where the scroll position puts it on the OSD area,
+// mapped onto the widget (both copies once the first has run past).
+void tst_WallGeometry::osdStepOnScreen_data()
+{
+    QTest::addColumn<int>("direction");
+    QTest::newRow("rightwards") << 0;
+    QTest::newRow("leftwards") << 1;
+}
+
+void tst_WallGeometry::osdStepOnScreen()
+{
+    QFETCH(int, direction);
+    constexpr int kAreaWidth = 200;
+    constexpr int kContentWidth = 50;
+    constexpr int kStep = 10; // speed 4
+    COSDRenderWidget osd;
+    osd.resize(2 * kAreaWidth, 40); // two screen pixels per OSD pixel
+    osd.setOSDAreaSize(kAreaWidth, 20);
+    osd.setAnimate(true);
+    osd.setDirection(direction);
+    osd.setSpeed(4);
+    QPixmap content(kContentWidth, 20);
+    content.fill(Qt::red);
+    osd.setOSDContentPic(content);
+    osd.show();
+    // Past one content width, so that the second copy shows too.
+    QTRY_VERIFY_WITH_TIMEOUT(osd.movedPos() >= quint64(kContentWidth + 3 * kStep), kStateWaitMs);
+    osd.hide(); // stops the scroll
+    const qint64 shown = qint64(osd.movedPos()) - kStep;
+    const QImage picture = osd.grab().toImage();
+    QCOMPARE(picture.width(), 2 * kAreaWidth);
+
+    const qint64 mod = shown % kContentWidth;
+    const qint64 first = direction == 0 ? mod - kContentWidth : kAreaWidth - mod;
+    const qint64 second = direction == 0 ? mod : first - kContentWidth;
+    QString wrong;
+    for (int column = 0; column < picture.width(); ++column) {
+        const double u = column / 2.0;
+        const bool inFirst = u >= first && u < first + kContentWidth;
+        const bool inSecond = shown > kContentWidth && u >= second && u < second + kContentWidth;
+        const bool red = picture.pixelColor(column, 20) == QColor(Qt::red);
+        if (red != (inFirst || inSecond))
+            wrong += QString::number(column) + QLatin1Char(' ');
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("at scroll %1, wrong columns: %2").arg(shown).arg(wrong)));
 }
 
 void tst_WallGeometry::cropMinimum_data()

@@ -122,6 +122,7 @@ private slots:
     void guideGridGoesOut();
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
+    void reenteringShowsTheWallFitted();
     void syncPushesKeepTheWallFitted_data();
     void syncPushesKeepTheWallFitted();
     void toolBarForgetsAGoneWindow_data();
@@ -419,6 +420,38 @@ void tst_WallPage::resizeKeepsTheChosenZoom()
     m_main->resize(1100, 700);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getScrnInitScale(scrnID) - expectedFit()) < 1e-9, 60000);
     QVERIFY(qAbs(data()->getCurScrnScale() - 1.5 * expectedFit()) < 1e-9);
+}
+
+// Entering the page again reads the screen list, whose entries carry no
+// size, so the wall's fit is dropped when its own description comes: the
+// wall opens at the fit again each time, never at a fraction of it.
+void tst_WallPage::reenteringShowsTheWallFitted()
+{
+    // A wall of another size than the 1920 x 1080 that a listed wall reads
+    // until its description comes.
+    QJsonObject state = installation();
+    QJsonArray screens = state.value("screens").toArray();
+    QJsonObject north = screens[0].toObject();
+    north["width"] = 3840;
+    north["height"] = 2160;
+    screens[0] = north;
+    state["screens"] = screens;
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", state}}));
+    QVERIFY(enter());
+    const qint64 scrnID = data()->getCurScrnID();
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(enter());
+        QCOMPARE(data()->getCurScrnID(), scrnID);
+        QVERIFY2(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9,
+                 qPrintable(QStringLiteral("entry %1: scale %2, fit %3")
+                                .arg(round + 1)
+                                .arg(data()->getCurScrnScale())
+                                .arg(expectedFit())));
+        const QSize wall = data()->getScrnSize(scrnID);
+        const double s = data()->getCurScrnScale();
+        QTRY_COMPARE(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize());
+    }
 }
 
 void tst_WallPage::syncPushesKeepTheWallFitted_data()

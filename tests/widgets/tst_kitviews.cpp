@@ -119,6 +119,8 @@ private slots:
     void rulerStep();
     void rulerLabels_data();
     void rulerLabels();
+    void rulerPaintsAtAnyZoom_data();
+    void rulerPaintsAtAnyZoom();
     void rulerArrowDrag();
 
     void flowLayoutRows();
@@ -511,6 +513,11 @@ void tst_kitviews::rulerStep_data()
     QTest::newRow("2.0") << 2.0f << 5;
     QTest::newRow("3.0") << 3.0f << 2;
     QTest::newRow("6.0") << 6.0f << 1;
+    // Zooms no fit gives: the search must end (it once spun for good).
+    QTest::newRow("zero") << 0.0f << 1;
+    QTest::newRow("negative") << -0.3f << 1;
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 1;
+    QTest::newRow("tiny") << 2.1e-9f << 500000000;
 }
 
 void tst_kitviews::rulerStep()
@@ -554,6 +561,30 @@ void tst_kitviews::rulerLabels()
     // Scrolled: canvas 0 sits at the edge.
     ruler.SetLeftTopEdge(-35);
     QCOMPARE(ruler.ticks().first().pos, -35.0);
+}
+
+// A ruler at a zoom no wall gives still paints, with at most a tick per pixel
+// of its drawing length.
+void tst_kitviews::rulerPaintsAtAnyZoom_data()
+{
+    QTest::addColumn<float>("zoom");
+    QTest::newRow("zero") << 0.0f;
+    QTest::newRow("negative") << -1.0f;
+    QTest::newRow("tiny") << 2.1e-9f;
+    QTest::newRow("infinite") << std::numeric_limits<float>::infinity();
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN();
+}
+
+void tst_kitviews::rulerPaintsAtAnyZoom()
+{
+    QFETCH(float, zoom);
+    CScaleWidget ruler(nullptr);
+    ruler.resize(800, 20);
+    ruler.setScale(zoom);
+    ruler.show();
+    // The ruler draws along 16384 pixels, whatever its width.
+    QVERIFY2(ruler.ticks().size() <= 16384 + 1, qPrintable(QString::number(ruler.ticks().size())));
+    QVERIFY(!ruler.grab().isNull());
 }
 
 void tst_kitviews::rulerArrowDrag()

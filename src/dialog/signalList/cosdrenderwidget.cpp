@@ -15,6 +15,20 @@ namespace {
 // A slower banner steps less often, but at least this often.
 constexpr int kMaxFramesPerMove = 8;
 
+// Every pixel fully opaque (checked once per change of the background).
+bool isOpaque(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(line[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 COSDRenderWidget::COSDRenderWidget(QWidget* parent)
@@ -63,6 +77,7 @@ void COSDRenderWidget::setAnimate(bool animate)
         return;
     m_bAnimate = animate;
     m_movedPos = 0;
+    m_shownPos = 0;
     pictureChanged();
 }
 
@@ -73,6 +88,7 @@ void COSDRenderWidget::setBackRoll(bool backRoll)
         return;
     m_bBackRoll = backRoll;
     m_movedPos = 0;
+    m_shownPos = 0;
     pictureChanged();
 }
 
@@ -82,6 +98,7 @@ void COSDRenderWidget::setDirection(int direction)
         return;
     m_runDirection = direction;
     m_movedPos = 0;
+    m_shownPos = 0;
     pictureChanged();
 }
 
@@ -119,12 +136,14 @@ int COSDRenderWidget::scrollIntervalMs() const
 void COSDRenderWidget::pictureChanged()
 {
     m_stale = true;
+    m_screenStale = true;
     // Setters may run on the OSD renderer's thread: the widget is touched
     // on its own thread only.
     QMetaObject::invokeMethod(
         this,
         [this] {
             updateScrollTimer();
+            updateOpacity();
             update();
         },
         Qt::QueuedConnection);
@@ -152,6 +171,22 @@ void COSDRenderWidget::updateScrollTimer()
         m_scrollTimer->start(intervalMs);
 }
 
+void COSDRenderWidget::updateOpacity()
+{
+    bool opaque = false;
+    if (!drawsWithGL() && m_bAnimate && !m_bBackRoll) {
+        QImage back;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (m_pOSDBackImage)
+                back = m_pOSDBackImage->toImage();
+        }
+        opaque = !back.isNull() && (!back.hasAlphaChannel() || isOpaque(back));
+    }
+    if (opaque != testAttribute(Qt::WA_OpaquePaintEvent))
+        setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
 void COSDRenderWidget::renderTick()
 {
     if (m_bAnimate && !m_scrollTimer->isActive())
@@ -160,8 +195,13 @@ void COSDRenderWidget::renderTick()
 
 void COSDRenderWidget::onScrollTimer()
 {
-    m_picture = composePicture();
-    m_stale = false;
+    if (drawsWithGL()) {
+        m_picture = composePicture();
+        m_stale = false;
+    } else {
+        m_shownPos = m_movedPos;
+        advanceScroll();
+    }
     update();
 }
 
@@ -181,18 +221,27 @@ void COSDRenderWidget::resizeEvent(QResizeEvent* event)
 {
     CGLWidgetBase::resizeEvent(event);
     m_stale = true;
+    m_screenStale = true;
     updateScrollTimer(); // the step on screen follows the size
 }
 
-void COSDRenderWidget::drawScrollStep(QPainter& painter)
+void COSDRenderWidget::drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const
 {
-    const QPixmap& content = *m_pOSDContentImage;
-    const quint64 L = quint64(content.width());
-    const qint64 mod = qint64(m_movedPos % L);
+    // Positions in OSD pixels, as the content's own width L gives them; the
+    // content pixmap may be scaled to the screen already (scale: its pixels
+    // per OSD pixel), so places are mapped, not the painter.
+    const quint64 L = quint64(std::lround(content.width() / scale));
+    if (L == 0)
+        return;
+    const qint64 mod = qint64(pos % L);
     const qint64 x = m_runDirection == 0 ? mod - qint64(L) : m_osdWidth - mod;
-    painter.drawPixmap(int(x), 0, content);
-    if (m_movedPos > L)
-        painter.drawPixmap(int(m_runDirection == 0 ? mod : x - qint64(L)), 0, content);
+    painter.drawPixmap(int(std::lround(x * scale)), 0, content);
+    if (pos > L)
+        painter.drawPixmap(int(std::lround((m_runDirection == 0 ? mod : x - qint64(L)) * scale)), 0, content);
+}
+
+void COSDRenderWidget::advanceScroll()
+{
     m_movedPos += quint64(std::max(0, scrollStep(m_runSpeed))) * quint64(m_framesPerMove);
 }
 
@@ -212,7 +261,8 @@ QImage COSDRenderWidget::composePicture()
             painter.save();
             painter.scale(double(picture.width()) / m_osdWidth, double(picture.height()) / m_osdHeight);
             painter.setClipRect(QRect(0, 0, m_osdWidth, m_osdHeight));
-            drawScrollStep(painter);
+            drawScrollAt(painter, *m_pOSDContentImage, 1.0, m_movedPos);
+            advanceScroll();
             painter.restore();
         } else if (!m_bAnimate) {
             painter.drawPixmap(picture.rect(), *m_pOSDContentImage);
@@ -239,5 +289,48 @@ void COSDRenderWidget::paintGL()
 
 void COSDRenderWidget::paintPicture(QPainter& painter)
 {
-    painter.drawImage(0, 0, currentPicture());
+    drawOnScreen(painter);
+}
+
+void COSDRenderWidget::drawOnScreen(QPainter& painter)
+{
+    const bool scrolling = m_bAnimate && m_osdWidth > 0 && m_osdHeight > 0;
+    if (m_screenStale.exchange(false)) {
+        // Scaled once here, not at every step: smooth, like the still text.
+        QMutexLocker lock(&m_mutex);
+        const bool hasContent = m_pOSDContentImage && m_pOSDContentImage->width() > 0
+                                && m_pOSDContentImage->height() > 0;
+        m_screenBack = QPixmap();
+        if (m_bAnimate && !m_bBackRoll && m_pOSDBackImage && !m_pOSDBackImage->isNull()) {
+            // An opaque background is kept without alpha: drawn by copying,
+            // not blending.
+            const QImage back = m_pOSDBackImage->toImage().scaled(size(), Qt::IgnoreAspectRatio,
+                                                                   Qt::SmoothTransformation);
+            m_screenBack = QPixmap::fromImage(testAttribute(Qt::WA_OpaquePaintEvent)
+                                                  ? back.convertToFormat(QImage::Format_RGB32)
+                                                  : back);
+        }
+        m_screenContent = QPixmap();
+        m_screenScaleX = 0;
+        if (hasContent && scrolling) {
+            m_screenScaleX = double(width()) / m_osdWidth;
+            const double scaleY = double(height()) / m_osdHeight;
+            const QSize onScreen(std::max(1, int(std::lround(m_pOSDContentImage->width() * m_screenScaleX))),
+                                 std::max(1, int(std::lround(m_pOSDContentImage->height() * scaleY))));
+            // The width in OSD pixels must come back exactly from the
+            // scaled width: keep the exact factor of the rounded size.
+            m_screenScaleX = double(onScreen.width()) / m_pOSDContentImage->width();
+            m_screenContent = m_pOSDContentImage->scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        } else if (hasContent && !m_bAnimate) {
+            m_screenContent = m_pOSDContentImage->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        }
+    }
+    if (!m_screenBack.isNull())
+        painter.drawPixmap(0, 0, m_screenBack);
+    if (m_screenContent.isNull())
+        return;
+    if (!m_bAnimate)
+        painter.drawPixmap(0, 0, m_screenContent);
+    else if (scrolling && m_screenScaleX > 0)
+        drawScrollAt(painter, m_screenContent, m_screenScaleX, m_shownPos);
 }

@@ -7,8 +7,11 @@
 // The banner moves on its own timer, only as often as it moves by at least
 // one pixel on screen (at most once per render period), and repaints only
 // its own rectangle; a still banner repaints only when something changes.
-// Each timer step composes the next picture once; paints in between (an
-// item below it repainting) draw that picture again without moving it.
+// Paints in between steps (an item below it repainting) draw the same step
+// again without moving it. On the OpenGL road each step composes the
+// picture for the texture once; on the painter road the content and the
+// background are scaled to the screen once, when they or the size change,
+// and each step only draws them at the new place.
 
 #include "dialog/cglwidgetbase.h"
 
@@ -66,11 +69,21 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void drawScrollStep(QPainter& painter);
+    // The content at scroll position pos, in OSD pixels (the painter's
+    // coordinates): one copy, and a second one once the first has run past.
+    void drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const;
+    // Moves the scroll on by one timer step.
+    void advanceScroll();
+    // The painter road's picture: the screen-sized pixmaps, rebuilt when stale.
+    void drawOnScreen(QPainter& painter);
     // A setter changed what the banner shows: compose again at the next
     // paint and schedule one (from any thread).
     void pictureChanged();
     void updateScrollTimer();
+    // On the painter road a banner whose background covers it with opaque
+    // pixels is marked opaque, so that its steps do not repaint the canvas
+    // and the windows below it.
+    void updateOpacity();
     void onScrollTimer();
     const QImage& currentPicture();
 
@@ -87,6 +100,13 @@ private:
     bool m_bShowPic = false;
     QTimer* m_scrollTimer = nullptr;
     int m_framesPerMove = 1; // render periods per timer step
-    QImage m_picture;        // the last composed picture
+    QImage m_picture;        // the last composed picture (OpenGL road)
     std::atomic<bool> m_stale{true};
+    // Painter road: the content and background at screen size, and the
+    // scroll position of the step shown.
+    QPixmap m_screenContent;
+    QPixmap m_screenBack;
+    double m_screenScaleX = 0;
+    quint64 m_shownPos = 0;
+    std::atomic<bool> m_screenStale{true};
 };

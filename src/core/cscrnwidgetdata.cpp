@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 
 bool compareScrnName(const sScrnBasicInfo& a, const sScrnBasicInfo& b)
 {
@@ -563,6 +564,11 @@ void CScrnWidgetData::getNameList(qint64 signalID, QStringList& scrnNameList, QS
 // ---------------------------------------------------------------------------
 // Scales
 
+bool CScrnWidgetData::isUsableScale(double scale)
+{
+    return std::isfinite(scale) && scale > 0.0;
+}
+
 double CScrnWidgetData::getCurScrnScale() const
 {
     Lock lock(m_mutex);
@@ -571,13 +577,15 @@ double CScrnWidgetData::getCurScrnScale() const
 
 void CScrnWidgetData::setCurScrnScale(double scale)
 {
+    if (!isUsableScale(scale))
+        return;
     Lock lock(m_mutex);
     m_scrnScale.insert(m_curScrnID, scale);
 }
 
 void CScrnWidgetData::setScrnScale(qint64 scrnID, double scale)
 {
-    if (scrnID < 1)
+    if (scrnID < 1 || !isUsableScale(scale))
         return;
     Lock lock(m_mutex);
     m_scrnScale.insert(scrnID, scale);
@@ -585,6 +593,8 @@ void CScrnWidgetData::setScrnScale(qint64 scrnID, double scale)
 
 void CScrnWidgetData::setScrnInitScale(qint64 scrnID, double scale)
 {
+    if (!isUsableScale(scale))
+        return;
     Lock lock(m_mutex);
     const bool first = !m_scrn100Scale.contains(scrnID);
     m_scrn100Scale.insert(scrnID, scale);

@@ -177,6 +177,9 @@ public:
                      std::vector<qint64>& vWndID) const;
 
     // ---- Scales -----------------------------------------------------------
+    // A scale that is not finite or not above 0 is never stored: the setters
+    // ignore it and the screen keeps what it had.
+    static bool isUsableScale(double scale);
     double getCurScrnScale() const;
     void setCurScrnScale(double scale);
     void setScrnScale(qint64 scrnID, double scale);

@@ -123,6 +123,8 @@ private slots:
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
     void reenteringShowsTheWallFitted();
+    void syncPushesKeepTheWallFitted_data();
+    void syncPushesKeepTheWallFitted();
     void toolBarForgetsAGoneWindow_data();
     void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
@@ -449,6 +451,83 @@ void tst_WallPage::reenteringShowsTheWallFitted()
         const QSize wall = data()->getScrnSize(scrnID);
         const double s = data()->getCurScrnScale();
         QTRY_COMPARE(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize());
+    }
+}
+
+void tst_WallPage::syncPushesKeepTheWallFitted_data()
+{
+    QTest::addColumn<qint64>("wall");
+    QTest::addColumn<QSize>("wallSize");
+    QTest::addColumn<double>("share");
+    // The screen list describes every wall as 1920 x 1080 until the wall's
+    // own description comes: a wall of another size gets a new fit after
+    // each list, one of that size keeps the fit and the operator's zoom.
+    QTest::newRow("5760 x 2160 at its fit") << qint64(101) << QSize(5760, 2160) << 1.0;
+    QTest::newRow("3840 x 2160 at its fit") << qint64(103) << QSize(3840, 2160) << 1.0;
+    QTest::newRow("1920 x 1080 at 50 %") << qint64(104) << QSize(1920, 1080) << 0.5;
+}
+
+// Another client busy on every wall: window, preset, OSD and matrix notices
+// for each wall in turn, the list of walls read again after each new window.
+// However many come, the shown wall still fits the frame (or keeps the
+// chosen share of the fit) and the canvas keeps the wall's size.
+void tst_WallPage::syncPushesKeepTheWallFitted()
+{
+    QFETCH(qint64, wall);
+    QFETCH(QSize, wallSize);
+    QFETCH(double, share);
+    constexpr int kRounds = 15;
+    const QList<int> syncTypes{1505, 1524, 1522, 1518, 1506, 2501};
+    const QList<qint64> walls{101, 102, 103, 104};
+    // Per round: each wall's 1522 reads the list and then the shown wall; the
+    // shown wall's 1524 and 1505 read that wall once more each.
+    const int listReads = int(walls.size());
+    const int shownWallReads = int(walls.size()) + 2;
+
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"path", PageTestFixture::demoPath()}}));
+    QVERIFY(enter());
+    if (data()->getCurScrnID() != wall)
+        emit page()->scrnWidget()->switchBar()->switchScrn(wall);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() == wall && data()->getScrnSize(wall) == wallSize, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+    data()->setCurScrnScale(share * data()->getScrnInitScale(wall));
+    frame()->ScreenScaleChanged(false);
+
+    int shown = 0;
+    QObject marks;
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, [&shown] { ++shown; });
+    auto readsOfShownWall = [this, wall] {
+        int count = 0;
+        for (const QJsonObject& body : m_manager.bodies(1502))
+            count += body.value("scrnID").toVariant().toLongLong() == wall;
+        return count;
+    };
+    QVERIFY(m_manager.clearFrames());
+    closeToasts();
+    for (int round = 1; round <= kRounds; ++round) {
+        for (qint64 pushed : walls) {
+            for (int syncType : syncTypes) {
+                const QJsonObject body{{"res", 0}, {"data", QJsonObject{{"syncType", syncType}, {"scrnID", pushed}}}};
+                QVERIFY(m_manager.sendFrame(21000, body));
+            }
+        }
+        // Every notice answered and every description of the shown wall shown.
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1554), listReads * round, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(readsOfShownWall(), shownWallReads * round, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(shown, shownWallReads * round, 60000);
+
+        QCOMPARE(data()->getCurScrnID(), wall);
+        const double fit = data()->getScrnInitScale(wall);
+        const double scale = data()->getCurScrnScale();
+        QVERIFY2(qAbs(fit - expectedFit()) < 1e-9,
+                 qPrintable(QStringLiteral("round %1: fit %2, expected %3").arg(round).arg(fit).arg(expectedFit())));
+        QVERIFY2(qAbs(scale - share * fit) < 1e-9,
+                 qPrintable(QStringLiteral("round %1: scale %2, fit %3").arg(round).arg(scale).arg(fit)));
+        QCOMPARE(data()->getScrnSize(wall), wallSize);
+        const QSize scaled = QSizeF(wallSize.width() * scale, wallSize.height() * scale).toSize();
+        QVERIFY(scaled.width() > 100 && scaled.height() > 100);
+        QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), scaled, 60000);
+        closeToasts();
     }
 }
 

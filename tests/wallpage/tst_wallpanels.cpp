@@ -27,6 +27,7 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -84,6 +85,12 @@ private slots:
     void floatHidesAfterLeaving();
     void ctrlWheelZooms_data();
     void ctrlWheelZooms();
+    void droppedFitOpensAtTheNewFit_data();
+    void droppedFitOpensAtTheNewFit();
+    void noRoomKeepsTheScales_data();
+    void noRoomKeepsTheScales();
+    void unusableScalesAreNotStored_data();
+    void unusableScalesAreNotStored();
 
     void xPastTheWall();
     void widthBelowMinimumOnEnter();
@@ -223,6 +230,101 @@ void tst_WallPanels::ctrlWheelZooms()
     QApplication::sendEvent(&frame, &wheel);
     QCOMPARE(frame.scaleFloat()->curPercent(), percent);
     QCOMPARE(frame.scaleFloat()->isVisible(), floatShown);
+}
+
+// The wall changed size while shown (a wall described anew after the list
+// of walls, which knows no sizes): its fit is dropped and it comes back at
+// the new fit, however often that happens, whatever zoom it had.
+void tst_WallPanels::droppedFitOpensAtTheNewFit_data()
+{
+    QTest::addColumn<double>("share");
+    QTest::newRow("at its fit") << 1.0;
+    QTest::newRow("zoomed to 50 %") << 0.5;
+    QTest::newRow("zoomed to 200 %") << 2.0;
+}
+
+void tst_WallPanels::droppedFitOpensAtTheNewFit()
+{
+    QFETCH(double, share);
+    CScrnMainWidget frame(m_data.get());
+    frame.resize(1000, 600);
+    const double fit = frame.ResetScale(kWall);
+    m_data->setCurScrnScale(share * fit);
+    const QSize sizes[] = {QSize(1920, 1080), QSize(3840, 2160)};
+    for (int round = 0; round < 20; ++round) {
+        const QSize wallSize = sizes[round % 2];
+        sScrnInfo described;
+        described.scrnID = kWall;
+        described.width = wallSize.width();
+        described.height = wallSize.height();
+        m_data->CheckScrnScaleData(described);
+        QVERIFY(!m_data->hasScrnInitScale(kWall));
+        m_data->updateSingleScrnBasicInfo(screen(kWall, "wall", wallSize.width(), wallSize.height()));
+        frame.refitCurrentWall();
+        const double newFit = (1000.0 - 20) / wallSize.width();
+        QVERIFY(qAbs(m_data->getScrnInitScale(kWall) - newFit) < 1e-6);
+        QVERIFY2(qAbs(m_data->getCurScrnScale() - newFit) < 1e-6,
+                 qPrintable(QStringLiteral("round %1: scale %2, fit %3").arg(round).arg(m_data->getCurScrnScale()).arg(newFit)));
+    }
+}
+
+// A frame with no room for the wall beyond the fit margin, or a wall of no
+// size, gives no fit: neither the reset nor a refit stores one, and the wall
+// keeps the scales it had.
+void tst_WallPanels::noRoomKeepsTheScales_data()
+{
+    QTest::addColumn<QSize>("frameSize");
+    QTest::addColumn<QSize>("wallSize");
+    QTest::newRow("frame narrower than the margin") << QSize(15, 600) << QSize(3840, 2160);
+    QTest::newRow("frame as wide as the margin") << QSize(20, 600) << QSize(3840, 2160);
+    QTest::newRow("frame lower than the margin") << QSize(1000, 15) << QSize(3840, 2160);
+    QTest::newRow("wall of no size") << QSize(1000, 600) << QSize(0, 0);
+    QTest::newRow("wall of negative width") << QSize(1000, 600) << QSize(-3840, 2160);
+    QTest::newRow("wall of negative height") << QSize(1000, 600) << QSize(3840, -2160);
+}
+
+void tst_WallPanels::noRoomKeepsTheScales()
+{
+    QFETCH(QSize, frameSize);
+    QFETCH(QSize, wallSize);
+    m_data->setScrnInitScale(kWall, 0.25);
+    m_data->setCurScrnScale(0.125);
+    m_data->updateSingleScrnBasicInfo(screen(kWall, "wall", wallSize.width(), wallSize.height()));
+    CScrnMainWidget frame(m_data.get());
+    frame.resize(frameSize);
+    QCOMPARE(frame.size(), frameSize);
+    QCOMPARE(frame.ResetScale(kWall), 1.0);
+    frame.refitCurrentWall();
+    frame.ScreenScaleChanged(true); // the reset button
+    QCOMPARE(m_data->getScrnInitScale(kWall), 0.25);
+    QCOMPARE(m_data->getCurScrnScale(), 0.125);
+}
+
+void tst_WallPanels::unusableScalesAreNotStored_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("zero") << 0.0;
+    QTest::newRow("negative") << -0.25;
+    QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+}
+
+void tst_WallPanels::unusableScalesAreNotStored()
+{
+    QFETCH(double, scale);
+    const qint64 fresh = 2;
+    m_data->addScrn(screen(fresh, "fresh"));
+    m_data->setScrnInitScale(kWall, 0.25);
+    m_data->setCurScrnScale(0.125);
+    m_data->setCurScrnScale(scale);
+    m_data->setScrnScale(kWall, scale);
+    m_data->setScrnInitScale(kWall, scale);
+    m_data->setScrnInitScale(fresh, scale);
+    QCOMPARE(m_data->getCurScrnScale(), 0.125);
+    QCOMPARE(m_data->getScrnInitScale(kWall), 0.25);
+    QVERIFY(!m_data->hasScrnInitScale(fresh));
+    m_data->setCurScrnID(fresh);
+    QCOMPARE(m_data->getCurScrnScale(), 1.0);
 }
 
 // ---- Tool bar -----------------------------------------------------------

@@ -128,13 +128,13 @@ CScrnMainWidget::~CScrnMainWidget()
     delete m_pScrollArea->takeWidget();
 }
 
-double CScrnMainWidget::ResetScale(int64_t scrnID)
+double CScrnMainWidget::fitScale(int64_t scrnID) const
 {
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const float fw = float(width());
     const float fh = float(height());
-    if (fh == 0.0f || wall.width() == 0 || wall.height() == 0)
-        return 1.0;
+    if (fh <= 0.0f || wall.width() <= 0 || wall.height() <= 0)
+        return 0.0;
     const float wallW = float(wall.width());
     const float wallH = float(wall.height());
     float fit = 0.0f;
@@ -142,25 +142,37 @@ double CScrnMainWidget::ResetScale(int64_t scrnID)
         fit = (fh - kFitMarginPx) / wallH;
     else
         fit = (fw - kFitMarginPx) / wallW;
-    if (std::fabs(fit) > 0.00001f)
-        m_pScrnData->setScrnInitScale(scrnID, fit);
+    // A frame no larger than the margin has no room for the wall.
+    if (!CScrnWidgetData::isUsableScale(fit) || fit <= 0.00001f)
+        return 0.0;
+    return double(fit);
+}
+
+double CScrnMainWidget::ResetScale(int64_t scrnID)
+{
+    const double fit = fitScale(scrnID);
+    if (fit <= 0.0)
+        return 1.0; // nothing stored: the wall keeps the scales it has
+    m_pScrnData->setScrnInitScale(scrnID, fit);
     return fit;
 }
 
 void CScrnMainWidget::refitCurrentWall()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const QSize wall = m_pScrnData->getScrnSize(scrnID);
-    if (scrnID < 1 || height() == 0 || wall.isEmpty())
+    if (scrnID < 1)
         return;
-    // A wall without a stored fit (never shown, or its fit dropped because
-    // its size changed) opens at the new fit, which ResetScale stores as its
-    // scale too; only a stored fit carries the operator's zoom over.
+    const double fit = fitScale(scrnID);
+    if (fit <= 0.0)
+        return;
+    // A wall without a stored fit (never shown, or its size changed) opens at
+    // the new fit: setScrnInitScale makes that its scale. Its old scale
+    // belongs to no fit it could keep a share of.
     const bool hadFit = m_pScrnData->hasScrnInitScale(scrnID);
     const double oldFit = m_pScrnData->getScrnInitScale(scrnID);
     const double oldScale = m_pScrnData->getCurScrnScale();
-    const double fit = ResetScale(scrnID);
-    if (!hadFit || std::fabs(fit) <= 0.00001 || std::fabs(oldFit) <= 0.00001)
+    m_pScrnData->setScrnInitScale(scrnID, fit);
+    if (!hadFit)
         return;
     const double scale = oldScale * fit / oldFit;
     if (qFuzzyCompare(scale, oldScale))
@@ -323,7 +335,12 @@ void CScrnMainWidget::ScreenScaleChanged(bool resetScale)
 {
     if (resetScale) {
         const qint64 scrnID = m_pScrnData->getCurScrnID();
-        m_pScrnData->setScrnScale(scrnID, ResetScale(scrnID));
+        // Without room for the wall the scale stays as it is.
+        const double fit = fitScale(scrnID);
+        if (fit > 0.0) {
+            m_pScrnData->setScrnInitScale(scrnID, fit);
+            m_pScrnData->setScrnScale(scrnID, fit);
+        }
     }
     m_pScrnWnd->refreshScale();
     UpdateScaleWidgetScale();

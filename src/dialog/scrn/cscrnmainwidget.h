@@ -43,6 +43,9 @@ public:
     void wndLockChanged();
     void updateSpliteline();
     double ResetScale(int64_t scrnID);
+    // The scale at which the wall fits the frame as it is now, 0 when the
+    // wall has no size or the frame no room for it.
+    double fitScale(int64_t scrnID) const;
     // Fits the current wall to the frame's present size again; a zoom step
     // the operator chose stays the same share of the new fit.
     void refitCurrentWall();

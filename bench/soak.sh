@@ -12,9 +12,11 @@
 # is typed into with xdotool, installed when missing) and keeps its own polls
 # running. Every minute one line:
 #
-#   minute  rss_mb  hwm_mb  threads  link
+#   minute  rss_mb  hwm_mb  threads  cpu_pct  link
 #
-# rss_mb/hwm_mb: VmRSS and VmHWM of /proc/PID/status; link: the client's TCP
+# rss_mb/hwm_mb: VmRSS and VmHWM of /proc/PID/status; cpu_pct: the client's
+# CPU over the minute before, in % of one core (a GUI thread caught in a
+# loop shows as 100 and more); link: the client's TCP
 # link to the manager is established ("up") or not ("DOWN": the figures of
 # that minute do not count). The last line sums up start (minute 1, once the
 # main window has loaded the installation), end and peak.
@@ -24,7 +26,8 @@
 #   SOAK_WRAP       put a profiler in front of the client, e.g.
 #                   SOAK_WRAP="heaptrack -o /tmp/soak.heaptrack"
 #   KORVANE_BIN     client executable (default build/Korvane)
-#   SOAK_SHOT       a PNG file: the screen is saved there when the login fails
+#   SOAK_SHOT       a PNG file: the screen is saved there when the login fails,
+#                   and at the end of the run
 #   SKIP_BUILD=1    do not run scripts/build.sh first
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -143,6 +146,8 @@ fi
 
 mb() { awk -v kb="$1" 'BEGIN { printf "%.1f", kb / 1024 }'; }
 status_kb() { awk -v k="$1:" '$1 == k { print $2 }' "/proc/$measured_pid/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$measured_pid/stat"; }
+clk_tck=$(getconf CLK_TCK)
 link_state() {
     if ss -Htn state established dst "$KORVANE_NETNS_MANAGER_IP" dport = :18888 | grep -q .; then
         echo up
@@ -151,25 +156,35 @@ link_state() {
     fi
 }
 echo "soak: ${minutes} min, pushes every ${push_ms} ms, client pid $measured_pid, $(date -u +%FT%TZ)"
-printf '%6s %8s %8s %8s %5s\n' minute rss_mb hwm_mb threads link
+printf '%6s %8s %8s %8s %8s %5s\n' minute rss_mb hwm_mb threads cpu_pct link
 first_rss=""
 peak_rss=0
 min_threads=""
 max_threads=0
+max_cpu=0
+last_ticks=$(cpu_ticks)
 for minute in $(seq 0 "$minutes"); do
     [ "$minute" -gt 0 ] && sleep 60
     kill -0 "$measured_pid" 2>/dev/null || { echo "soak: the client ended" >&2; exit 1; }
     rss=$(status_kb VmRSS)
     hwm=$(status_kb VmHWM)
     threads=$(status_kb Threads)
-    printf '%6d %8s %8s %8d %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
-        "$threads" "$(link_state)"
+    ticks=$(cpu_ticks)
+    cpu=$(awk -v d="$((ticks - last_ticks))" -v t="$clk_tck" -v m="$minute" 'BEGIN { printf "%.1f", m > 0 ? 100 * d / t / 60 : 0 }')
+    last_ticks=$ticks
+    printf '%6d %8s %8s %8d %8s %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
+        "$threads" "$cpu" "$(link_state)"
     # Minute 0 is taken just after the login, before the main window has
     # loaded the installation: the run's start is minute 1.
     [ "$minute" -le 1 ] && first_rss=$rss
     [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
     [ -z "$min_threads" ] || [ "$threads" -lt "$min_threads" ] && min_threads=$threads
     [ "$threads" -gt "$max_threads" ] && max_threads=$threads
+    max_cpu=$(awk -v a="$max_cpu" -v b="$cpu" 'BEGIN { print (b > a ? b : a) }')
 done
-printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d\n' \
-    "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads"
+printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d; CPU per minute at most %s %%\n' \
+    "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads" "$max_cpu"
+if [ -n "${SOAK_SHOT:-}" ]; then
+    ffmpeg -nostdin -v error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 "$SOAK_SHOT" \
+        && echo "soak: screen at the end saved in $SOAK_SHOT"
+fi

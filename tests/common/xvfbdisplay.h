@@ -10,6 +10,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
+
+#include <dlfcn.h>
+#include <link.h>
 
 #include "statewait.h"
 
@@ -64,6 +68,26 @@ private:
     std::unique_ptr<QProcess> m_process;
 };
 
+// Mesa unloads its OpenGL driver (the *_dri.so) when the application closes
+// its X connection, before LeakSanitizer looks for leaks at exit. What the
+// driver still holds then looks leaked (its globals are gone) and cannot be
+// named or suppressed (its module is gone). Opening the loaded driver once
+// more keeps it, and what it holds, until the process ends.
+inline void keepOpenGlDriversLoaded()
+{
+    std::vector<QByteArray> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) {
+            const QByteArray path(info->dlpi_name);
+            if (path.endsWith("_dri.so"))
+                static_cast<std::vector<QByteArray>*>(found)->push_back(path);
+            return 0;
+        },
+        &drivers);
+    for (const QByteArray& path : drivers)
+        dlopen(path.constData(), RTLD_NOW | RTLD_NOLOAD);
+}
+
 // main() for a test that draws with OpenGL: a private X server with screen 0
 // of `screen` (Xvfb's WxHxDepth), then `prepare()` once the application
 // exists, then the test runs like under QTEST_MAIN. The test includes
@@ -79,7 +103,9 @@ private:
         QApplication app(argc, argv);                                 \
         prepare();                                                    \
         TestObject test;                                              \
-        return QTest::qExec(&test, argc, argv);                       \
+        const int failures = QTest::qExec(&test, argc, argv);         \
+        keepOpenGlDriversLoaded();                                    \
+        return failures;                                              \
     }
 
 #define KORVANE_XVFB_TEST_MAIN(TestObject) KORVANE_XVFB_TEST_MAIN_WITH(TestObject, "1024x768x24", [] {})

@@ -653,11 +653,19 @@ void tst_PictureDialogs::guiStaysLiveThroughLargeUpload()
         widestCpuGapUs = qMax(widestCpuGapUs, cpuUs - lastCpuUs);
         lastCpuUs = cpuUs;
     });
+    // A failure warning is closed and fails the test instead of waiting for
+    // a click for ever.
+    ModalAnswerer answerer;
     clock.start();
     tick.start();
     dlg.uploadFile(path);
+    // The GUI thread is measured here, not the dialog's time limit: a slow
+    // machine (a sanitizer build beside other work) may take more than its
+    // 20 s to send 20 MiB, so the limit is the readiness ceiling instead.
+    dlg.progressDialog()->startProgress(kStateWaitMs / 1000.0);
     QVERIFY(sent.waitFor(1));
     tick.stop();
+    QVERIFY2(answerer.messages().isEmpty(), qPrintable(answerer.messages().join(' ')));
     QCOMPARE(m_manager.frameCount(1527), 1);
     QVERIFY2(widestCpuGapUs <= 100 * 1000, qPrintable(QString::number(widestCpuGapUs)));
     QVERIFY2(widestGapMs <= 2000, qPrintable(QString::number(widestGapMs)));

@@ -47,6 +47,8 @@ void tst_galleryshots::dialogFrameRenders()
     env.insert("QT_QPA_PLATFORM", "xcb");
     env.remove("XAUTHORITY");
     gallery.setProcessEnvironment(env);
+    // Its messages (a sanitizer's report, for one) show in the test's output.
+    gallery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
     // Many screenshots: minutes on a busy machine; only a hang reaches the ceiling.
     QVERIFY2(gallery.waitForFinished(30 * 60 * 1000), "the gallery did not finish");
@@ -90,7 +92,8 @@ void tst_galleryshots::screenshotsNeedNoDisplay()
     gallery.setProcessEnvironment(env);
     gallery.setProcessChannelMode(QProcess::ForwardedChannels);
     gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
-    QVERIFY2(gallery.waitForFinished(60000), "the gallery did not finish");
+    // The same screenshots as above: only a hang reaches the ceiling.
+    QVERIFY2(gallery.waitForFinished(30 * 60 * 1000), "the gallery did not finish");
     QCOMPARE(gallery.exitStatus(), QProcess::NormalExit);
     QCOMPARE(gallery.exitCode(), 0);
     const QStringList shots = QDir(out.path()).entryList({"*.png"});

@@ -634,7 +634,12 @@ void tst_mediastream::deadStreamRetriesLessOften()
         QTRY_COMPARE(ours(false).size(), 2);
         QVERIFY(ours(false).last().text.contains(url + QLatin1String("-----Init success.")));
     }
-    QCOMPARE(ours(false).size(), 2);
+    // Closing the stream adds nothing at the operator's levels.
+    const QVector<LogLine> afterClose = ours(false);
+    QStringList texts;
+    for (const LogLine& line : afterClose)
+        texts << line.text;
+    QVERIFY2(afterClose.size() == 2, qPrintable(texts.join(QLatin1Char('\n'))));
 }
 
 void tst_mediastream::idleStreamNeverPolls()

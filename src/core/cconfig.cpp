@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -423,13 +422,13 @@ void CConfig::setMaxAccountRecoder(int maxNum)
 
 void CConfig::setSessionPassword(const QString& password)
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     m_sessionPassword = password;
 }
 
 QString CConfig::GetSessionPassword() const
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     return m_sessionPassword;
 }
 
@@ -450,37 +449,37 @@ void CConfig::setLoginInfo(const sManagerLoginInfo& loginInfo)
         r.deviceStatusRights = e_all_right;
         r.loginRights = true;
     }
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     m_loginInfo = info;
 }
 
 sManagerLoginInfo CConfig::getLoginInfo() const
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     return m_loginInfo;
 }
 
 int CConfig::GetUserRole() const
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     return m_loginInfo.role;
 }
 
 qint64 CConfig::getUserID() const
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     return m_loginInfo.userID;
 }
 
 KorvaneRights CConfig::getModuleRights() const
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     return m_loginInfo.moduleRights;
 }
 
 void CConfig::setModuleRights(const KorvaneRights& rights)
 {
-    QMutexLocker lock(&m_loginMutex);
+    std::lock_guard<std::mutex> lock(m_loginMutex);
     m_loginInfo.moduleRights = rights;
 }
 

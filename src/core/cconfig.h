@@ -13,7 +13,6 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QLocale>
-#include <QMutex>
 #include <QString>
 #include <QStringList>
 
@@ -106,7 +105,8 @@ private:
     const VerType VERSION_TYPE = E_Main_Ver;
     QString _version = QStringLiteral("Korvane");
     std::vector<sLoginInfo> m_vLoginInfo;
-    mutable QMutex m_loginMutex; // guards m_loginInfo
+    // std::mutex: ThreadSanitizer sees its ordering (not that of QMutex).
+    mutable std::mutex m_loginMutex; // guards m_loginInfo
     sManagerLoginInfo m_loginInfo;
     QString m_sessionPassword; // guarded by m_loginMutex
     bool m_bScrnPreviewOpen = false;

@@ -172,10 +172,13 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
 
     av_dict_free(&options);
     m_lastError.clear();
+    const bool hasVideo = m_pVideoCodecContext && m_width > 0 && m_height > 0;
+    m_bHasVideo.store(hasVideo);
+    m_bHasAudio.store(m_pAudioCodecContext != nullptr);
     m_bErrorOccur.store(false);
     m_bReadEOF.store(false);
     m_readFuture = std::async(std::launch::async, &CWebMediaDecoder::ReadProc, this);
-    if (HasVideo()) {
+    if (hasVideo) {
         m_bVideoDecodeEOF.store(false);
         m_videoDecodeFuture = std::async(std::launch::async, &CWebMediaDecoder::VideoDecodeProc, this);
     }
@@ -507,11 +510,6 @@ bool CWebMediaDecoder::IsCacheFinish() const
     return m_pVideoCodecContext && m_bCacheVideoFinish.load();
 }
 
-bool CWebMediaDecoder::HasVideo() const
-{
-    return m_pVideoCodecContext && m_width > 0 && m_height > 0;
-}
-
 double CWebMediaDecoder::GetFrameRate() const
 {
     const int64_t frameTime = m_frameTime.load();
@@ -548,6 +546,8 @@ void CWebMediaDecoder::UnInit()
             return;
         }
     }
+    m_bHasVideo.store(false);
+    m_bHasAudio.store(false);
     // Wakes both tasks wherever they wait; a blocked read returns through
     // the interrupt callback.
     m_packetSpace.notify_all();

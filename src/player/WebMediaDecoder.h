@@ -60,8 +60,9 @@ public:
     bool IsErrorOccur() const { return m_bErrorOccur.load(); }
     void setErrorOccur(bool error);
     bool IsCacheFinish() const;
-    bool HasVideo() const;
-    bool HasAudio() const { return m_pAudioCodecContext != nullptr; }
+    // Safe on any thread (a stream's readers ask while its task reopens).
+    bool HasVideo() const { return m_bHasVideo.load(); }
+    bool HasAudio() const { return m_bHasAudio.load(); }
     double GetFrameRate() const;
     unsigned GetTimeout() const { return readTimeoutMs() / 1000; }
     int64_t GetDuration() const;
@@ -120,6 +121,9 @@ private:
     std::atomic<int> m_width{0};
     std::atomic<int> m_height{0};
     std::atomic<int64_t> m_frameTime{0}; // microseconds per frame
+    // Set by a successful Init, cleared by UnInit before anything is freed.
+    std::atomic<bool> m_bHasVideo{false};
+    std::atomic<bool> m_bHasAudio{false};
     std::deque<AVPacket*> m_videoPacketList;
     int64_t m_videoPacketDuration = 0; // in the stream's time base
     std::deque<AVFrame*> m_videoFrameList;

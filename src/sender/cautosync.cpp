@@ -3,7 +3,9 @@
 #include "csyncobserver.h"
 #include "observer/cobservercontainer.h"
 
-#include <QDeadlineTimer>
+#include <QtGlobal>
+
+#include <chrono>
 
 CAutoSync& CAutoSync::getInstance()
 {
@@ -30,36 +32,34 @@ int CAutoSync::res(sSyncInfo& syncInfo)
 
 void CAutoSync::arm(const sSyncInfo& syncInfo)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_syncInfo = syncInfo;
 }
 
 int CAutoSync::wait()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     if (m_stopped)
         return -1;
-    QDeadlineTimer deadline(qMax(0, m_syncInfo.timeout), Qt::PreciseTimer);
-    while (!m_syncInfo.bBlack && !m_stopped) {
-        if (!m_released.wait(&m_mutex, deadline) && !m_syncInfo.bBlack)
-            break; // timed out
-    }
+    // steady_clock: a change of the wall clock neither ends nor stretches the wait.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, m_syncInfo.timeout));
+    m_released.wait_until(lock, deadline, [this] { return m_syncInfo.bBlack || m_stopped; });
     return m_stopped ? -1 : m_syncInfo.result;
 }
 
 void CAutoSync::setRes(int cmd, int res)
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     if (cmd != m_syncInfo.cmd)
         return;
     m_syncInfo.result = res;
     m_syncInfo.bBlack = true;
-    m_released.wakeAll();
+    m_released.notify_all();
 }
 
 void CAutoSync::stop()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_stopped = true;
-    m_released.wakeAll();
+    m_released.notify_all();
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QMutex>
-#include <QWaitCondition>
+#include <condition_variable>
+#include <mutex>
 
 class CSyncObserver;
 
@@ -44,8 +44,10 @@ private:
     CAutoSync();
     ~CAutoSync();
 
-    QMutex m_mutex;
-    QWaitCondition m_released;
+    // Standard types: the wait crosses threads, and ThreadSanitizer sees
+    // their ordering (not that of Qt's own locks).
+    std::mutex m_mutex;
+    std::condition_variable m_released;
     sSyncInfo m_syncInfo;
     bool m_stopped = false;
     CSyncObserver* m_pSyncObserver = nullptr;

@@ -6,9 +6,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <atomic>
+#include <thread>
 #include <sys/stat.h>
 
 #include "core/cconfig.h"
@@ -525,7 +525,8 @@ void tst_config::loginFieldsAcrossThreads()
     first.role = e_operator;
     m_config->setLoginInfo(first);
     std::atomic<bool> stop{false};
-    QThread* writer = QThread::create([this, &stop] {
+    // std::thread: ThreadSanitizer sees its join, not QThread::wait().
+    std::thread writer([this, &stop] {
         for (int k = 0; !stop.load(); k = (k + 1) % 4) {
             sManagerLoginInfo login;
             login.userID = k;
@@ -535,7 +536,6 @@ void tst_config::loginFieldsAcrossThreads()
             m_config->setLoginInfo(login);
         }
     });
-    writer->start();
     int torn = 0;
     for (int i = 0; i < 20000; ++i) {
         const sManagerLoginInfo copy = m_config->getLoginInfo();
@@ -544,8 +544,7 @@ void tst_config::loginFieldsAcrossThreads()
         }
     }
     stop = true;
-    writer->wait();
-    delete writer;
+    writer.join();
     QCOMPARE(torn, 0);
 }
 

@@ -5,9 +5,9 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QSet>
-#include <QThread>
 
 #include <atomic>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -417,9 +417,10 @@ void tst_idgen::uniqueAcrossThreads()
     constexpr int kThreads = 4;
     constexpr int kPerThread = 5000;
     std::vector<std::vector<int64_t>> made(kThreads);
-    std::vector<QThread*> threads;
+    // std::thread: ThreadSanitizer sees its join, not QThread::wait().
+    std::vector<std::thread> threads;
     for (int t = 0; t < kThreads; ++t) {
-        threads.push_back(QThread::create([&made, t] {
+        threads.emplace_back([&made, t] {
             int64_t previous = 0;
             for (int i = 0; i < kPerThread; ++i) {
                 const int64_t id = NextId();
@@ -428,13 +429,12 @@ void tst_idgen::uniqueAcrossThreads()
                 previous = id;
                 made[t].push_back(id);
             }
-        }));
-        threads.back()->start();
+        });
     }
+    for (std::thread& thread : threads)
+        thread.join();
     QSet<int64_t> all;
     for (int t = 0; t < kThreads; ++t) {
-        QVERIFY(threads[t]->wait(30000));
-        delete threads[t];
         QCOMPARE(int(made[t].size()), kPerThread);
         for (int64_t id : made[t])
             all.insert(id);

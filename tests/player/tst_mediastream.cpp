@@ -20,6 +20,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <memory>
@@ -75,6 +76,7 @@ private slots:
     void audioOnlyShowsNothing();
     void sizeChangeMidStream();
     void oddWidthReachesRightEdge();
+    void readersMeetReopens();
 
     void rtspRedReadsBack();
     void reconnectsAfterServerRestart();
@@ -299,6 +301,40 @@ void tst_mediastream::oddWidthReachesRightEdge()
     QCOMPARE(stream.GetVideo(&probe, format), 0);
     QCOMPARE(format.Width, 1918);
     QCOMPARE(format.Height, 64);
+}
+
+void tst_mediastream::readersMeetReopens()
+{
+    // A stream is shared with readers on other threads (paints, the frame
+    // store); every accessor stays safe while the stream's own thread closes
+    // and reopens its decoder. A clip is reopened at its end, so a short one
+    // reopens again and again. Meant for ThreadSanitizer, which reports any
+    // unguarded access; a plain build checks that pictures keep coming.
+    const QString reopened = m_withAac + QStringLiteral("-----Init success.");
+    const int before = logText().count(reopened);
+    CWebMediaStream stream(m_withAac.toStdString(), 100);
+    std::atomic<bool> stop{false};
+    std::atomic<int> pictures{0};
+    std::thread reader([&] {
+        while (!stop.load()) {
+            SVideoStreamFormat format;
+            QImage image(8, 6, QImage::Format_ARGB32);
+            if (stream.GetVideo(&image, format) == 0 && isSolid(image, kRed))
+                ++pictures;
+            // Both false for a moment between a close and the reopen.
+            (void)stream.HasVideo();
+            (void)stream.HasAudio();
+            (void)stream.initStatus();
+            (void)stream.frameSerial();
+            (void)stream.decodedFrames();
+        }
+    });
+    auto joinReader = qScopeGuard([&] {
+        stop.store(true);
+        reader.join();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(logText().count(reopened) >= before + 3, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pictures.load() > 0, kStateWaitMs);
 }
 
 void tst_mediastream::rtspRedReadsBack()
@@ -598,7 +634,12 @@ void tst_mediastream::deadStreamRetriesLessOften()
         QTRY_COMPARE(ours(false).size(), 2);
         QVERIFY(ours(false).last().text.contains(url + QLatin1String("-----Init success.")));
     }
-    QCOMPARE(ours(false).size(), 2);
+    // Closing the stream adds nothing at the operator's levels.
+    const QVector<LogLine> afterClose = ours(false);
+    QStringList texts;
+    for (const LogLine& line : afterClose)
+        texts << line.text;
+    QVERIFY2(afterClose.size() == 2, qPrintable(texts.join(QLatin1Char('\n'))));
 }
 
 void tst_mediastream::idleStreamNeverPolls()

@@ -26,6 +26,10 @@ thread_local std::string t_pending;
 thread_local int t_printPrefix = 1;
 thread_local int t_pendingLevel = kTraceLevel;
 
+// A message of a codec context: the decoder's, or that of the parser a
+// stream keeps on a context without a codec, which FFmpeg files as an
+// encoder's (the client has no encoders). Both report damaged or partial
+// data, routine when joining a live stream mid-picture.
 bool isDecoderMessage(void* avcl)
 {
     if (!avcl) {
@@ -36,7 +40,7 @@ bool isDecoderMessage(void* avcl)
         return false;
     }
     const AVClassCategory category = cls->get_category ? cls->get_category(avcl) : cls->category;
-    return category == AV_CLASS_CATEGORY_DECODER;
+    return category == AV_CLASS_CATEGORY_DECODER || category == AV_CLASS_CATEGORY_ENCODER;
 }
 
 int levelFor(int avLevel, bool decoder)

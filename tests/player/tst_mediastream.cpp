@@ -5,6 +5,7 @@
 #include "logger/clogger.h"
 #include "player/WebMediaDecoder.h"
 #include "player/WebMediaStream.h"
+#include "player/cavlogrouter.h"
 #include "player/cvideodevice.h"
 #include "statewait.h"
 #include "teststreams.h"
@@ -28,7 +29,9 @@
 #include <unistd.h>
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavutil/frame.h>
+#include <libavutil/log.h>
 }
 
 namespace {
@@ -86,6 +89,7 @@ private slots:
     void deadStreamRetriesLessOften_data();
     void deadStreamRetriesLessOften();
     void idleStreamNeverPolls();
+    void codecChatterStaysAtTrace();
 
 private:
     QString logText() const;
@@ -669,6 +673,24 @@ void tst_mediastream::idleStreamNeverPolls()
     for (auto it = after.cbegin(); it != after.cend(); ++it)
         wakeUps += it.value() - before.value(it.key(), it.value());
     QVERIFY2(wakeUps * 1000 / elapsedMs < 100, qPrintable(QStringLiteral("%1 wake-ups in %2 ms").arg(wakeUps).arg(elapsedMs)));
+}
+
+
+// The parser of a live stream joined mid-picture complains on a codec
+// context that has no codec yet; like the decoder's, that is trace, not
+// a line for the operator (it once made a playing stream's log grow).
+void tst_mediastream::codecChatterStaysAtTrace()
+{
+    CAvLogRouter::install();
+    const int skip = logText().split(QLatin1Char('\n'), Qt::SkipEmptyParts).size();
+    AVCodecContext* parserContext = avcodec_alloc_context3(nullptr);
+    QVERIFY(parserContext);
+    av_log(parserContext, AV_LOG_ERROR, "missing picture in access unit with size 6\n");
+    avcodec_free_context(&parserContext);
+    QVector<LogLine> lines;
+    QTRY_VERIFY_WITH_TIMEOUT(!(lines = logLinesAfter(logText(), skip)).isEmpty(), kStateWaitMs);
+    QVERIFY2(lines.last().text.contains(QLatin1String("missing picture in access unit")), qPrintable(lines.last().text));
+    QVERIFY2(lines.last().trace, qPrintable(lines.last().text));
 }
 
 QTEST_GUILESS_MAIN(tst_mediastream)

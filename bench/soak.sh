@@ -170,7 +170,7 @@ for minute in $(seq 0 "$minutes"); do
     hwm=$(status_kb VmHWM)
     threads=$(status_kb Threads)
     ticks=$(cpu_ticks)
-    cpu=$(awk -v d="$((ticks - last_ticks))" -v t="$clk_tck" -v m="$minute" 'BEGIN { printf "%.1f", m > 0 ? 100 * d / t / 60 : 0 }')
+    cpu=$(awk -v d="$((ticks - last_ticks))" -v t="$clk_tck" -v m="$minute" 'BEGIN { printf "%.1f", (m > 0 ? 100 * d / t / 60 : 0) }')
     last_ticks=$ticks
     printf '%6d %8s %8s %8d %8s %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
         "$threads" "$cpu" "$(link_state)"

@@ -63,10 +63,13 @@ void COSDRenderWidget::setOSDContentPic(const QPixmap& pic)
 
 void COSDRenderWidget::setOSDBackPic(const QPixmap& pic)
 {
+    // Checked once per picture, on the caller's thread, not at every setter.
+    const bool opaque = !pic.isNull() && (!pic.hasAlphaChannel() || isOpaque(pic.toImage()));
     {
         QMutexLocker lock(&m_mutex);
         delete m_pOSDBackImage;
         m_pOSDBackImage = new QPixmap(pic);
+        m_backOpaque = opaque;
     }
     pictureChanged();
 }
@@ -175,13 +178,8 @@ void COSDRenderWidget::updateOpacity()
 {
     bool opaque = false;
     if (!drawsWithGL() && m_bAnimate && !m_bBackRoll) {
-        QImage back;
-        {
-            QMutexLocker lock(&m_mutex);
-            if (m_pOSDBackImage)
-                back = m_pOSDBackImage->toImage();
-        }
-        opaque = !back.isNull() && (!back.hasAlphaChannel() || isOpaque(back));
+        QMutexLocker lock(&m_mutex);
+        opaque = m_backOpaque;
     }
     if (opaque != testAttribute(Qt::WA_OpaquePaintEvent))
         setAttribute(Qt::WA_OpaquePaintEvent, opaque);

@@ -92,6 +92,7 @@ private:
     int m_runSpeed = 0;
     QPixmap* m_pOSDBackImage = nullptr;
     QPixmap* m_pOSDContentImage = nullptr;
+    bool m_backOpaque = false; // the background has no pixel that is not opaque
     quint64 m_movedPos = 0;
     int m_osdWidth = 0;
     int m_osdHeight = 0;

@@ -197,6 +197,9 @@ private slots:
 
 private:
     bool showWall(qint64 scrnID);
+    // Makes a scrolling banner across the top 160 wall pixels of the guide
+    // wall the current OSD and lays the canvas out again.
+    void putBanner(qint64 osdID, int alpha);
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
@@ -888,27 +891,33 @@ void tst_WallCanvas::bannerStepsAtItsOwnRate()
 // A scrolling banner on an idle wall (the render tick running, no new
 // frames): the banner repaints on its own timer and only its own rectangle,
 // the window items outside it are not repainted, and a still banner does not
-// repaint at all.
-void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
+void tst_WallCanvas::putBanner(qint64 osdID, int alpha)
 {
-    QVERIFY(CRenderThread::getInstance()->isRunning()); // the main window's
-    QVERIFY(showWall(kGuideWall));
     sOSDParam osd;
-    osd.osdID = 801;
+    osd.osdID = osdID;
     osd.scrnID = kGuideWall;
     osd.content = "banner";
     osd.bAnimate = true;
     osd.speed = 5;
+    osd.alpha = alpha;
     osd.x = 0;
     osd.y = 0;
     osd.w = 3840;
     osd.h = 160;
     data()->setScrnOSD(osd);
-    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 801, true});
-    // Windows below the banner (which covers the top 40 canvas pixels).
-    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 400, 1920, 680));
+    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, osdID, true});
     canvas()->refreshScale();
     canvas()->updateCurOSD();
+}
+
+// repaint at all.
+void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
+{
+    QVERIFY(CRenderThread::getInstance()->isRunning()); // the main window's
+    QVERIFY(showWall(kGuideWall));
+    // Windows below the banner (which covers the top 40 canvas pixels).
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 400, 1920, 680));
+    putBanner(801, 255);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
@@ -958,22 +967,8 @@ void tst_WallCanvas::bannerOverWindows()
     QFETCH(int, alpha);
     QFETCH(bool, windowRepaints);
     QVERIFY(showWall(kGuideWall));
-    sOSDParam osd;
-    osd.osdID = 802;
-    osd.scrnID = kGuideWall;
-    osd.content = "banner";
-    osd.bAnimate = true;
-    osd.speed = 5;
-    osd.alpha = alpha;
-    osd.x = 0;
-    osd.y = 0;
-    osd.w = 3840;
-    osd.h = 160;
-    data()->setScrnOSD(osd);
-    data()->setCurScrnOSDUsedInfo(sScrnCurOSDInfo{kGuideWall, 802, true});
     data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 1920, 1080)); // under the banner
-    canvas()->refreshScale();
-    canvas()->updateCurOSD();
+    putBanner(802, alpha);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());

@@ -3598,6 +3598,13 @@
     </message>
 </context>
 <context>
+    <name>CViewOnlyTip</name>
+    <message>
+        <source>当前账号权限不足</source>
+        <translation>当前账号权限不足</translation>
+    </message>
+</context>
+<context>
     <name>CScrnSceneWidget</name>
     <message>
         <source>场景</source>

@@ -3689,6 +3689,13 @@
     </message>
 </context>
 <context>
+    <name>CViewOnlyTip</name>
+    <message>
+        <source>当前账号权限不足</source>
+        <translation>Insufficient permissions for the current account.</translation>
+    </message>
+</context>
+<context>
     <name>CScrnSceneWidget</name>
     <message>
         <source>场景</source>

@@ -21,6 +21,7 @@
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
+#include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -53,6 +54,7 @@ constexpr qint64 kSouth = 12; // 1920 x 1080, empty
 constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
+constexpr qint64 kBanner = 601;
 
 QJsonObject window(qint64 id, qint64 signal, QRect r, int layer)
 {
@@ -75,17 +77,27 @@ QJsonObject signal(qint64 id, const QString& name, qint64 source = 0)
                        {"clipEnable", source != 0}, {"audioType", 0}, {"volume", 50}};
 }
 
-QJsonObject installation(bool withScreens = true)
+QJsonObject installation(bool withScreens = true, bool withBanner = false)
 {
     const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
     QJsonArray screens;
+    QJsonArray osds;
     if (withScreens) {
-        screens = QJsonArray{screen(kNorth, "north", guides,
-                                    {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                     window(1102, kSignalB, QRect(960, 540, 960, 540), 2)}),
-                             screen(kSouth, "south", {}, {})};
+        QJsonObject north = screen(kNorth, "north", guides,
+                                   {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                    window(1102, kSignalB, QRect(960, 540, 960, 540), 2)});
+        if (withBanner) {
+            // A still banner across the top of the wall, switched on.
+            north.insert("osdEnable", true);
+            north.insert("curOSDID", kBanner);
+            osds.append(QJsonObject{{"osdID", kBanner}, {"scrnID", kNorth}, {"osdName", "notice"},
+                                    {"content", "notice"}, {"fontSize", 40}, {"alpha", 255}, {"bAnimate", false},
+                                    {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 120}});
+        }
+        screens = QJsonArray{north, screen(kSouth, "south", {}, {})};
     }
     return QJsonObject{
+        {"osds", osds},
         {"screens", screens},
         {"scenes", QJsonArray{QJsonObject{{"id", 501}, {"scrnID", kNorth}, {"name", "morning"},
                                           {"wndInfo", QJsonArray{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)}},
@@ -128,6 +140,10 @@ private slots:
     void toolBarForgetsAGoneWindow_data();
     void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
+    void presetKeepsTheBanner_data();
+    void presetKeepsTheBanner();
+    void viewOnlyActionsSayWhy_data();
+    void viewOnlyActionsSayWhy();
     void mainRoad();
 
 private:
@@ -645,6 +661,106 @@ void tst_WallPage::cropDeleteClosesWindowsOnTheirScreens()
                       .arg(body.value("wndID").toVariant().toLongLong());
     QCOMPARE(closed, (QSet<QString>{QStringLiteral("11/1109"), QStringLiteral("12/1209")}));
     QCOMPARE(codes({1523, 1554, 1501, 3027}), (QList<int>{1523, 1523, 1554, 3027}));
+}
+
+// A preset recalled from the tree or reached by a running loop replaces the
+// windows; the wall's banner stays switched on and in front of them.
+void tst_WallPage::presetKeepsTheBanner_data()
+{
+    QTest::addColumn<bool>("byLoop");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("loop") << true;
+}
+
+void tst_WallPage::presetKeepsTheBanner()
+{
+    QFETCH(bool, byLoop);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enter());
+    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+
+    if (byLoop) {
+        page()->sceneWidget()->switchToLoop();
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        QTRY_VERIFY(loops->count() > 0);
+        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+        QVERIFY(row);
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+    } else {
+        CTreeView* presets = page()->sceneWidget()->treeView();
+        QModelIndex row;
+        QTRY_VERIFY((row = presets->model()
+                               ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive)
+                               .value(0))
+                        .isValid());
+        QTRY_VERIFY(presets->isEnabled());
+        presets->scrollTo(row);
+        const QPoint at = presets->visualRect(row).center();
+        QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    }
+    // The preset's one window covers the whole wall. A running loop opens
+    // it again at every step, so the items are read only once it is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501)
+                                 && canvas()->findWnd(1501)->isVisible(),
+                             kStateWaitMs);
+    CScrnWndWidget* item = canvas()->findWnd(1501);
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QVERIFY(banner->isVisible());
+    QVERIFY(item->geometry().intersects(banner->geometry()));
+    // Siblings are stacked in the order of the parent's children, last on top.
+    const QObjectList stack = canvas()->children();
+    QVERIFY2(stack.indexOf(banner) > stack.indexOf(item), "the window is stacked over the banner");
+}
+
+// On a wall the account may only view, recalling a preset and starting a
+// loop send nothing; a tip says why.
+void tst_WallPage::viewOnlyActionsSayWhy_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("code"); // the request the action would send
+    QTest::newRow("preset") << QStringLiteral("preset") << 1505;
+    QTest::newRow("loop") << QStringLiteral("loop") << 1546;
+}
+
+void tst_WallPage::viewOnlyActionsSayWhy()
+{
+    QFETCH(QString, action);
+    QFETCH(int, code);
+    KorvaneRights rights;
+    rights.scrnRights = e_read_only;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(enter());
+    QTRY_VERIFY(!canvas()->isEnabled());
+    closeToasts();
+    QVERIFY(m_manager.clearFrames());
+
+    const QString why = QStringLiteral("当前账号权限不足");
+    if (action == QLatin1String("preset")) {
+        CTreeView* presets = page()->sceneWidget()->treeView();
+        QModelIndex row;
+        QTRY_VERIFY((row = presets->model()
+                               ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive)
+                               .value(0))
+                        .isValid());
+        QVERIFY(!presets->isEnabled());
+        const QPoint at = presets->visualRect(row).center();
+        QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    } else {
+        page()->sceneWidget()->switchToLoop();
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        QTRY_VERIFY(loops->count() > 0);
+        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+        QVERIFY(row);
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+    }
+    QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
+    QCOMPARE(m_manager.frameCount(code), 0);
+    QVERIFY(!data()->isCurLoopStart());
 }
 
 void tst_WallPage::mainRoad()

@@ -163,6 +163,9 @@ private:
     double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
     void dropSignal(qint64 signalID, const QPoint& pos);
+    // Recalls the preset "morning": a double-click on its row, or the start
+    // button of the loop that holds it. True once the click was made.
+    bool recallMorning(bool byLoop);
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -264,6 +267,39 @@ void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
     QApplication::sendEvent(canvas(), &move);
     QDropEvent drop(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &drop);
+}
+
+bool tst_WallPage::recallMorning(bool byLoop)
+{
+    if (byLoop) {
+        page()->sceneWidget()->switchToLoop();
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        if (!QTest::qWaitFor([loops] { return loops->count() > 0; }, kStateWaitMs))
+            return false;
+        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+        if (row == nullptr)
+            return false;
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        return true;
+    }
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    QModelIndex row;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            row = presets->model()
+                      ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                              Qt::MatchExactly | Qt::MatchRecursive)
+                      .value(0);
+            return row.isValid();
+        },
+        kStateWaitMs);
+    if (!listed)
+        return false;
+    presets->scrollTo(row);
+    const QPoint at = presets->visualRect(row).center();
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at); // the view needs the press first
+    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 // The basic list (waited for by the module switcher), then the current group
@@ -680,27 +716,9 @@ void tst_WallPage::presetKeepsTheBanner()
     QTRY_VERIFY(canvas()->isEnabled());
     QTRY_VERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
 
-    if (byLoop) {
-        page()->sceneWidget()->switchToLoop();
-        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
-        QTRY_VERIFY(loops->count() > 0);
-        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
-        QVERIFY(row);
-        QTest::mouseClick(row->button(), Qt::LeftButton);
-    } else {
-        CTreeView* presets = page()->sceneWidget()->treeView();
-        QModelIndex row;
-        QTRY_VERIFY((row = presets->model()
-                               ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
-                                       Qt::MatchExactly | Qt::MatchRecursive)
-                               .value(0))
-                        .isValid());
-        QTRY_VERIFY(presets->isEnabled());
-        presets->scrollTo(row);
-        const QPoint at = presets->visualRect(row).center();
-        QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-        QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    }
+    if (!byLoop)
+        QTRY_VERIFY(page()->sceneWidget()->treeView()->isEnabled());
+    QVERIFY(recallMorning(byLoop));
     // The preset's one window covers the whole wall. A running loop opens
     // it again at every step, so the items are read only once it is shown.
     QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501)
@@ -720,15 +738,15 @@ void tst_WallPage::presetKeepsTheBanner()
 // loop send nothing; a tip says why.
 void tst_WallPage::viewOnlyActionsSayWhy_data()
 {
-    QTest::addColumn<QString>("action");
+    QTest::addColumn<bool>("byLoop");
     QTest::addColumn<int>("code"); // the request the action would send
-    QTest::newRow("preset") << QStringLiteral("preset") << 1505;
-    QTest::newRow("loop") << QStringLiteral("loop") << 1546;
+    QTest::newRow("preset") << false << 1505;
+    QTest::newRow("loop") << true << 1546;
 }
 
 void tst_WallPage::viewOnlyActionsSayWhy()
 {
-    QFETCH(QString, action);
+    QFETCH(bool, byLoop);
     QFETCH(int, code);
     KorvaneRights rights;
     rights.scrnRights = e_read_only;
@@ -739,25 +757,9 @@ void tst_WallPage::viewOnlyActionsSayWhy()
     QVERIFY(m_manager.clearFrames());
 
     const QString why = QStringLiteral("当前账号权限不足");
-    if (action == QLatin1String("preset")) {
-        CTreeView* presets = page()->sceneWidget()->treeView();
-        QModelIndex row;
-        QTRY_VERIFY((row = presets->model()
-                               ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
-                                       Qt::MatchExactly | Qt::MatchRecursive)
-                               .value(0))
-                        .isValid());
-        QVERIFY(!presets->isEnabled());
-        const QPoint at = presets->visualRect(row).center();
-        QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    } else {
-        page()->sceneWidget()->switchToLoop();
-        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
-        QTRY_VERIFY(loops->count() > 0);
-        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
-        QVERIFY(row);
-        QTest::mouseClick(row->button(), Qt::LeftButton);
-    }
+    if (!byLoop)
+        QVERIFY(!page()->sceneWidget()->treeView()->isEnabled());
+    QVERIFY(recallMorning(byLoop));
     QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
     QCOMPARE(m_manager.frameCount(code), 0);
     QVERIFY(!data()->isCurLoopStart());

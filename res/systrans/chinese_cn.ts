@@ -3301,6 +3301,10 @@
 <context>
     <name>PictureFileDialog</name>
     <message>
+        <source>图片文件 (*.png *.jpg *.bmp)</source>
+        <translation>图片文件 (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
         <source>文件名:</source>
         <translation>文件名:</translation>
     </message>

@@ -3392,6 +3392,10 @@
 <context>
     <name>PictureFileDialog</name>
     <message>
+        <source>图片文件 (*.png *.jpg *.bmp)</source>
+        <translation>Image Files (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
         <source>文件名:</source>
         <translation>File name:</translation>
     </message>

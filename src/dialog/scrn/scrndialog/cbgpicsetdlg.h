@@ -106,7 +106,7 @@ private:
     QRadioButton* m_pTileBtn = nullptr;
     QPushButton* m_pUploadBtn = nullptr;
     CProgressDialog* m_pProgressDialog = nullptr;
-    QString m_prePath = QStringLiteral(".");
+    QString m_prePath; // empty: the file dialog picks its own start folder
     QString _path;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     CScrnBgPicSetWidgetObserver* m_pObserver = nullptr;

@@ -35,13 +35,16 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScreen>
 #include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QWidgetAction>
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -194,6 +197,7 @@ private slots:
     void idleBannerLeavesPreviewsAlone();
     void bannerOverWindows_data();
     void bannerOverWindows();
+    void bannerStepRepaintsOnlyItsText();
 
 private:
     bool showWall(qint64 scrnID);
@@ -991,6 +995,70 @@ void tst_WallCanvas::bannerOverWindows()
         QVERIFY(windowPaints.paints > 0);
     else
         QCOMPARE(windowPaints.paints, 0);
+}
+
+namespace {
+
+// The widths of the regions a widget is asked to paint.
+class PaintRegions : public QObject
+{
+public:
+    std::vector<int> widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            widths.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect().width());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// A step of a scrolling banner repaints the columns where its text was and
+// where it goes, not the whole banner (its scrolling picture is as wide as
+// the banner, the text a part of it); what reaches the screen is what a
+// full paint of the banner shows.
+void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
+{
+    QVERIFY(showWall(kGuideWall));
+    putBanner(803, 255);
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    if (banner->drawsWithGL())
+        QSKIP("the OpenGL road composes the whole banner at each step");
+
+    PaintRegions regions;
+    banner->installEventFilter(&regions);
+    QTRY_VERIFY_WITH_TIMEOUT(regions.widths.size() >= 15, kStateWaitMs);
+    // The first paints of the new wall cover the banner whole; the last
+    // five are steps.
+    for (size_t i = regions.widths.size() - 5; i < regions.widths.size(); ++i)
+        QVERIFY2(regions.widths[i] < banner->width() / 2, qPrintable(QString::number(regions.widths[i])));
+
+    // The steps so far painted to the screen, then the banner painted whole.
+    QWidget* window = banner->window();
+    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
+    const QPoint at = banner->mapTo(window, QPoint(0, 0));
+    const QImage onScreen = QGuiApplication::primaryScreen()
+                                ->grabWindow(window->winId(), at.x(), at.y(), banner->width(), banner->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(onScreen.size(), whole.size());
+    int worst = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        for (int x = 0; x < whole.width(); ++x) {
+            const QRgb a = onScreen.pixel(x, y);
+            const QRgb b = whole.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    }
+    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("largest channel difference %1").arg(worst)));
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

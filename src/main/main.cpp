@@ -11,7 +11,9 @@
 #include <QNetworkProxy>
 #include <QScreen>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
@@ -51,6 +53,31 @@ int reportAlreadyRunning(CConfig* config)
     }
     return -1;
 }
+
+// Runs call once, from the event loop, right after the first paint of
+// window has been handled (its first picture is on screen then).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> call)
+        : m_call(std::move(call))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QMetaObject::invokeMethod(this, m_call, Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -147,10 +174,6 @@ int main(int argc, char* argv[])
     installQtMessageRouting();
     CStartupTrace::mark("log started");
 
-    // How previews are drawn, from the GL renderer (logged): QPainter where
-    // OpenGL is software, OpenGL surfaces where it is hardware.
-    CDrawRoad::initialise();
-
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.
     CSender::getInstance();
@@ -164,6 +187,20 @@ int main(int argc, char* argv[])
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
+    // How previews are drawn, from the GL renderer (logged): QPainter where
+    // OpenGL is software, OpenGL surfaces where it is hardware. Asking loads
+    // the GL driver, which takes longer than everything else before the
+    // dialog; the first preview widget comes with the main window, so the
+    // driver is asked once the dialog is on screen, while the user types.
+    bool drawRoadChosen = false;
+    auto chooseDrawRoad = [&drawRoadChosen] {
+        if (drawRoadChosen)
+            return;
+        drawRoadChosen = true;
+        CDrawRoad::initialise();
+        CStartupTrace::mark("drawing road chosen");
+    };
+    AfterFirstPaint chooseWhenShown(&loginDlg, chooseDrawRoad);
     const int loginResult = loginDlg.exec();
     joinStartUpThreads();
     if (loginResult == 0) {
@@ -174,6 +211,7 @@ int main(int argc, char* argv[])
 
     // 14. Main window, centred on the primary screen's full area.
     CStartupTrace::mark("login accepted");
+    chooseDrawRoad(); // a dialog that closed before it was painted
     MainWindow mainWindow(nullptr);
     CStartupTrace::mark("main window built");
     CStartupTrace::markAfterFirstPaint(&mainWindow, "main window painted");

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QScreen>
+#include <QTimer>
 
 #include <functional>
 #include <thread>
@@ -54,8 +55,8 @@ int reportAlreadyRunning(CConfig* config)
     return -1;
 }
 
-// Runs call once, from the event loop, right after the first paint of
-// window has been handled (its first picture is on screen then).
+// Runs call once, from the event loop, after the first paint of window has
+// been handled and flushed (its first picture is on screen then).
 class AfterFirstPaint : public QObject
 {
 public:
@@ -70,7 +71,10 @@ protected:
     {
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
-            QMetaObject::invokeMethod(this, m_call, Qt::QueuedConnection);
+            // Two turns of the event loop: the start-up trace marks the
+            // painted window one turn after the paint, and that mark must
+            // not include the call.
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, m_call); });
         }
         return false;
     }

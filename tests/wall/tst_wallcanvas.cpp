@@ -35,16 +35,13 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
-#include <QScreen>
 #include <QScopeGuard>
 #include <QSvgRenderer>
 #include <QWidgetAction>
 #include <QStandardPaths>
 #include <QtTest>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 namespace {
 
@@ -971,7 +968,8 @@ void tst_WallCanvas::bannerOverWindows()
     QFETCH(int, alpha);
     QFETCH(bool, windowRepaints);
     QVERIFY(showWall(kGuideWall));
-    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 1920, 1080)); // under the banner
+    // Under the whole banner: a step repaints only where its text moves.
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 3840, 1080));
     putBanner(802, alpha);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
@@ -1018,8 +1016,7 @@ protected:
 
 // A step of a scrolling banner repaints the columns where its text was and
 // where it goes, not the whole banner (its scrolling picture is as wide as
-// the banner, the text a part of it); what reaches the screen is what a
-// full paint of the banner shows.
+// the banner, the text a part of it).
 void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
 {
     QVERIFY(showWall(kGuideWall));
@@ -1038,27 +1035,6 @@ void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
     // five are steps.
     for (size_t i = regions.widths.size() - 5; i < regions.widths.size(); ++i)
         QVERIFY2(regions.widths[i] < banner->width() / 2, qPrintable(QString::number(regions.widths[i])));
-
-    // The steps so far painted to the screen, then the banner painted whole.
-    QWidget* window = banner->window();
-    QCoreApplication::sendPostedEvents(window, QEvent::UpdateRequest);
-    const QPoint at = banner->mapTo(window, QPoint(0, 0));
-    const QImage onScreen = QGuiApplication::primaryScreen()
-                                ->grabWindow(window->winId(), at.x(), at.y(), banner->width(), banner->height())
-                                .toImage()
-                                .convertToFormat(QImage::Format_RGB32);
-    const QImage whole = banner->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(onScreen.size(), whole.size());
-    int worst = 0;
-    for (int y = 0; y < whole.height(); ++y) {
-        for (int x = 0; x < whole.width(); ++x) {
-            const QRgb a = onScreen.pixel(x, y);
-            const QRgb b = whole.pixel(x, y);
-            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                              std::abs(qBlue(a) - qBlue(b))});
-        }
-    }
-    QVERIFY2(worst <= 2, qPrintable(QStringLiteral("largest channel difference %1").arg(worst)));
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

@@ -78,8 +78,10 @@ struct DecodeTool
     void stop()
     {
         process->terminate();
-        if (!process->waitForFinished(5000))
+        if (!process->waitForFinished(5000)) {
             process->kill();
+            process->waitForFinished(5000);
+        }
     }
     bool running() const { return process && process->state() == QProcess::Running; }
     double cpuSeconds() const { return processCpuSeconds(process->processId()); }

@@ -192,10 +192,10 @@ int main(int argc, char* argv[])
     CStartupTrace::mark("login dialog filled");
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
     // How previews are drawn, from the GL renderer (logged): QPainter where
-    // OpenGL is software, OpenGL surfaces where it is hardware. Asking loads
-    // the GL driver, which takes longer than everything else before the
-    // dialog; the first preview widget comes with the main window, so the
-    // driver is asked once the dialog is on screen, while the user types.
+    // OpenGL is software, OpenGL surfaces where it is hardware. Asking
+    // creates a throwaway GL context; the first preview widget comes with
+    // the main window, so the driver is asked once the dialog is on screen,
+    // while the user types.
     bool drawRoadChosen = false;
     auto chooseDrawRoad = [&drawRoadChosen] {
         if (drawRoadChosen)

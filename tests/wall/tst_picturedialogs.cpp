@@ -46,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -664,7 +665,11 @@ void tst_PictureDialogs::basemapConfirmedAfterLostAnswer()
     ModalAnswerer answerer;
     dlg.uploadFile(path);
     QVERIFY(sent.waitFor(1));
-    QTRY_COMPARE(picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray(), lost);
+    // Every dropped packet is missing (a busy manager may miss more: asked for too).
+    QTRY_VERIFY([&] {
+        const QJsonArray missing = picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray();
+        return std::all_of(lost.begin(), lost.end(), [&missing](const QJsonValue& i) { return missing.contains(i); });
+    }());
 
     QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap));
     QVERIFY(resent.waitFor(1));

@@ -75,6 +75,8 @@ QImage CMatrixPreviewSurface::composePicture() const
 
 void CMatrixPreviewSurface::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial)
         update();
 }

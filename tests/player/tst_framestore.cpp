@@ -258,7 +258,9 @@ void tst_framestore::previewDecodesOnlyWhileAsked()
     CSignalSource::getInstance()->refill({input(81, m_server.url("red")), input(82, m_server.url("blue"))}, {});
     addSignal(81);
     addSignal(82);
-    QCOMPARE(decodingThreadCount(), 0);
+    // Threads of earlier streams may still be returning; these two start none.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
+    QVERIFY(getCurRenderSignal().size() == 2);
     QTRY_VERIFY_WITH_TIMEOUT(pictureIs(81, kRed), kStateWaitMs);
     QVERIFY(decodingThreadCount() >= 3);
 

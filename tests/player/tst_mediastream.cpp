@@ -764,14 +764,16 @@ void tst_mediastream::unshownStreamStopsAndComesBack()
     QVERIFY(server.start({"cam=ff0000"}));
     CWebMediaStream stream(server.url("cam").toStdString(), 100, CWebMediaStream::Start::WhenAsked);
     QVERIFY(!stream.isRunning());
-    QCOMPARE(decodingThreadCount(), 0);
+    // Threads of earlier streams may still be returning.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
     QImage image(8, 6, QImage::Format_ARGB32);
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
     QVERIFY(stream.isRunning());
     QVERIFY(decodingThreadCount() >= 3);
 
     QTRY_VERIFY_WITH_TIMEOUT(!stream.isRunning(), kStateWaitMs);
-    QCOMPARE(decodingThreadCount(), 0);
+    // The thread has done its last work; it may still be returning.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
     const uint64_t decoded = stream.decodedFrames();
     QTest::qWait(100);
     QCOMPARE(stream.decodedFrames(), decoded);

@@ -53,6 +53,8 @@ QString CSignalRenderWidget::lookKey() const
 
 void CSignalRenderWidget::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial || lookKey() != m_paintedLook)
         update();
 }

@@ -73,6 +73,8 @@ QImage CMatrixPreviewSurface::composePicture() const
 
 void CMatrixPreviewSurface::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial)
         update();
 }

@@ -83,22 +83,23 @@ ip netns exec "$KORVANE_NETNS_MANAGER" python3 tests/fakemanager/fakemanager.py 
     --push-every-ms "$push_ms" ${PUSH_TYPES:+--push-sync-types "$PUSH_TYPES"} --quiet \
     </dev/null >"$work/manager.ready" &
 manager_pid=$!
-for _ in $(seq 100); do
-    grep -q '"ready"' "$work/manager.ready" && break
-    sleep 0.1
-done
-grep -q '"ready"' "$work/manager.ready" || { echo "soak: the fake manager did not start" >&2; exit 1; }
+# Waits up to TENTHS tenths of a second for PATTERN in FILE; else says WHAT did not start.
+wait_ready() {
+    local file=$1 pattern=$2 tenths=$3 what=$4
+    for _ in $(seq "$tenths"); do
+        grep -q "$pattern" "$file" && return 0
+        sleep 0.1
+    done
+    grep -q "$pattern" "$file" || { echo "soak: $what did not start" >&2; exit 1; }
+}
+wait_ready "$work/manager.ready" '"ready"' 100 "the fake manager"
 
 if [ "$previews" = 1 ]; then
     # The demo's streams on this namespace's loopback (as scripts/teststreams.sh).
     mapfile -t stream_args < <(python3 tests/fakemanager/demostreams.py tests/fakemanager/demo.json)
     /usr/bin/python3 tests/common/rtspserver.py --size 320x180 "${stream_args[@]}" </dev/null >"$work/streams.ready" &
     streams_pid=$!
-    for _ in $(seq 300); do
-        grep -q '^ready' "$work/streams.ready" && break
-        sleep 0.1
-    done
-    grep -q '^ready' "$work/streams.ready" || { echo "soak: the test streams did not start" >&2; exit 1; }
+    wait_ready "$work/streams.ready" '^ready' 300 "the test streams"
 fi
 
 exec 3>"$work/display"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Long run of the client against the demo installation: resident memory and
-# thread count once a minute, to see whether anything grows without bound.
+# Long run of the client against the demo installation: resident memory,
+# threads and descriptors once a minute, to see whether anything grows
+# without bound.
 #
 #   bench/soak.sh [MINUTES]          (default 60)
 #
@@ -10,19 +11,28 @@
 # PUSH_EVERY_MS (default 900 ms, about 1.1 a second). The client runs on a
 # private Xvfb with an empty home folder, logs in as admin (the login dialog
 # is typed into with xdotool, installed when missing) and keeps its own polls
-# running. Every minute one line:
+# running. With SOAK_PREVIEWS=1 the live previews are on from the start and
+# the demo's test streams (solid colour, 320 x 180) are served on the
+# client's loopback, so the windows of the wall and the preview strip play.
+# Every minute one line:
 #
-#   minute  rss_mb  hwm_mb  threads  cpu_pct  link
+#   minute  rss_mb  anon_mb  hwm_mb  threads  fds  cpu_pct  link
 #
-# rss_mb/hwm_mb: VmRSS and VmHWM of /proc/PID/status; cpu_pct: the client's
+# rss_mb/anon_mb/hwm_mb: VmRSS, its anonymous part RssAnon and VmHWM of
+# /proc/PID/status; fds: open descriptors; cpu_pct: the client's
 # CPU over the minute before, in % of one core (a GUI thread caught in a
 # loop shows as 100 and more); link: the client's TCP
 # link to the manager is established ("up") or not ("DOWN": the figures of
-# that minute do not count). The last line sums up start (minute 1, once the
-# main window has loaded the installation), end and peak.
+# that minute do not count). The last lines sum up start (minute 1, once the
+# main window has loaded the installation), end and peak, and the slope of
+# the resident memory (least squares, MB a minute) over the last 40 minutes
+# (over minutes 1 to the end in a shorter run).
 #
 # Environment:
 #   PUSH_EVERY_MS   push interval (0: no pushes)
+#   PUSH_TYPES      the sync types the pushes cycle through, comma-separated
+#                   (default: the fake manager's own cycle)
+#   SOAK_PREVIEWS=1 live previews on, with the test streams
 #   SOAK_WRAP       put a profiler in front of the client, e.g.
 #                   SOAK_WRAP="heaptrack -o /tmp/soak.heaptrack"
 #   KORVANE_BIN     client executable (default build/Korvane)
@@ -36,7 +46,7 @@ if [ "${1:-}" != --inner ]; then
     minutes=${1:-60}
     [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo --preserve-env=PUSH_EVERY_MS,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
+        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
     fi
     if ! command -v xdotool >/dev/null; then
         apt-get install -y -q xdotool >/dev/null
@@ -48,8 +58,10 @@ fi
 minutes=$2
 bin=${KORVANE_BIN:-build/Korvane}
 push_ms=${PUSH_EVERY_MS:-900}
+previews=${SOAK_PREVIEWS:-0}
 work=$(mktemp -d /tmp/korvane-soak.XXXXXX)
 manager_pid=""
+streams_pid=""
 xvfb_pid=""
 client_pid=""
 cleanup() {
@@ -57,6 +69,7 @@ cleanup() {
     [ -n "$client_pid" ] && kill -TERM "$client_pid" 2>/dev/null && wait "$client_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null
+    [ -n "$streams_pid" ] && kill "$streams_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
 }
@@ -67,13 +80,27 @@ trap "exit 143" TERM
 ip netns exec "$KORVANE_NETNS_MANAGER" python3 tests/fakemanager/fakemanager.py \
     --host 0.0.0.0 --udp-host 0.0.0.0 --tcp-port 18888 --udp-port 17799 --control-port -1 \
     --manager-ip "$KORVANE_NETNS_MANAGER_IP" --scenario tests/fakemanager/demo.json \
-    --push-every-ms "$push_ms" --quiet </dev/null >"$work/manager.ready" &
+    --push-every-ms "$push_ms" ${PUSH_TYPES:+--push-sync-types "$PUSH_TYPES"} --quiet \
+    </dev/null >"$work/manager.ready" &
 manager_pid=$!
-for _ in $(seq 100); do
-    grep -q '"ready"' "$work/manager.ready" && break
-    sleep 0.1
-done
-grep -q '"ready"' "$work/manager.ready" || { echo "soak: the fake manager did not start" >&2; exit 1; }
+# Waits up to TENTHS tenths of a second for PATTERN in FILE; else says WHAT did not start.
+wait_ready() {
+    local file=$1 pattern=$2 tenths=$3 what=$4
+    for _ in $(seq "$tenths"); do
+        grep -q "$pattern" "$file" && return 0
+        sleep 0.1
+    done
+    grep -q "$pattern" "$file" || { echo "soak: $what did not start" >&2; exit 1; }
+}
+wait_ready "$work/manager.ready" '"ready"' 100 "the fake manager"
+
+if [ "$previews" = 1 ]; then
+    # The demo's streams on this namespace's loopback (as scripts/teststreams.sh).
+    mapfile -t stream_args < <(python3 tests/fakemanager/demostreams.py tests/fakemanager/demo.json)
+    /usr/bin/python3 tests/common/rtspserver.py --size 320x180 "${stream_args[@]}" </dev/null >"$work/streams.ready" &
+    streams_pid=$!
+    wait_ready "$work/streams.ready" '^ready' 300 "the test streams"
+fi
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
@@ -87,6 +114,11 @@ export DISPLAY=":$(head -n1 "$work/display")"
 export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
 mkdir -p "$HOME/Documents" "$XDG_RUNTIME_DIR"
 chmod 700 "$XDG_RUNTIME_DIR"
+if [ "$previews" = 1 ]; then
+    # The client's own setting, as the tool bar's Preview box stores it.
+    mkdir -p "$HOME/Documents/Marrowin/Korvane/config"
+    echo '{"bPreview": true}' >"$HOME/Documents/Marrowin/Korvane/config/config.json"
+fi
 export QT_QPA_PLATFORM=xcb QT_XCB_NO_XI2=1
 
 # The client's own process (under a SOAK_WRAP profiler it is a child).
@@ -155,8 +187,11 @@ link_state() {
         echo DOWN
     fi
 }
-echo "soak: ${minutes} min, pushes every ${push_ms} ms, client pid $measured_pid, $(date -u +%FT%TZ)"
-printf '%6s %8s %8s %8s %8s %5s\n' minute rss_mb hwm_mb threads cpu_pct link
+fds() { find "/proc/$measured_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
+echo "soak: ${minutes} min, pushes every ${push_ms} ms${PUSH_TYPES:+ (types $PUSH_TYPES)}," \
+    "previews $([ "$previews" = 1 ] && echo on || echo off), client pid $measured_pid, $(date -u +%FT%TZ)," \
+    "load $(cut -d' ' -f1-3 /proc/loadavg)"
+printf '%6s %8s %8s %8s %8s %6s %8s %5s\n' minute rss_mb anon_mb hwm_mb threads fds cpu_pct link
 first_rss=""
 peak_rss=0
 min_threads=""
@@ -167,13 +202,15 @@ for minute in $(seq 0 "$minutes"); do
     [ "$minute" -gt 0 ] && sleep 60
     kill -0 "$measured_pid" 2>/dev/null || { echo "soak: the client ended" >&2; exit 1; }
     rss=$(status_kb VmRSS)
+    anon=$(status_kb RssAnon)
     hwm=$(status_kb VmHWM)
     threads=$(status_kb Threads)
     ticks=$(cpu_ticks)
     cpu=$(awk -v d="$((ticks - last_ticks))" -v t="$clk_tck" -v m="$minute" 'BEGIN { printf "%.1f", (m > 0 ? 100 * d / t / 60 : 0) }')
     last_ticks=$ticks
-    printf '%6d %8s %8s %8d %8s %5s\n' "$minute" "$(mb "$rss")" "$(mb "$hwm")" \
-        "$threads" "$cpu" "$(link_state)"
+    printf '%6d %8s %8s %8s %8d %6d %8s %5s\n' "$minute" "$(mb "$rss")" "$(mb "$anon")" "$(mb "$hwm")" \
+        "$threads" "$(fds)" "$cpu" "$(link_state)"
+    [ "$minute" -ge 1 ] && echo "$minute $rss $anon" >>"$work/series"
     # Minute 0 is taken just after the login, before the main window has
     # loaded the installation: the run's start is minute 1.
     [ "$minute" -le 1 ] && first_rss=$rss
@@ -184,6 +221,17 @@ for minute in $(seq 0 "$minutes"); do
 done
 printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d; CPU per minute at most %s %%\n' \
     "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads" "$max_cpu"
+# Least-squares slope of the resident memory and of its anonymous part over
+# the last 40 minutes (or all minutes from 1 in a shorter run), MB a minute.
+awk -v last="$minutes" 'BEGIN { from = last - 40; if (from < 1) from = 1 }
+    $1 >= from { n++; sx += $1; sxx += $1 * $1; sr += $2; sxr += $1 * $2; sa += $3; sxa += $1 * $3 }
+    END {
+        d = n * sxx - sx * sx
+        if (n < 2 || d == 0) { print "soak: too few minutes for a slope"; exit }
+        printf "soak: slope over minutes %d to %d: RSS %+.3f MB/min, anonymous %+.3f MB/min\n",
+            from, last, (n * sxr - sx * sr) / d / 1024, (n * sxa - sx * sa) / d / 1024
+        printf "soak: load at the end %s\n", load
+    }' load="$(cut -d' ' -f1-3 /proc/loadavg)" "$work/series"
 if [ -n "${SOAK_SHOT:-}" ]; then
     ffmpeg -nostdin -v error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 "$SOAK_SHOT" \
         && echo "soak: screen at the end saved in $SOAK_SHOT"

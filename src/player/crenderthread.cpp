@@ -1,16 +1,41 @@
 #include "player/crenderthread.h"
 
+#include <QCoreApplication>
+
 #include <chrono>
+
+CRendSig::CRendSig()
+{
+    // The widgets' thread: render() reaches them by direct calls there.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        moveToThread(app->thread());
+}
 
 void CRendSig::addConnect(QObject* widget)
 {
     // A widget with a renderTick() slot repaints only when its picture
-    // changed; any other widget repaints on every tick.
+    // changed; any other widget repaints on every tick. A widget added again
+    // (a strip tile refilled) keeps its one connection.
     if (widget->metaObject()->indexOfSlot("renderTick()") >= 0) {
-        connect(this, SIGNAL(render()), widget, SLOT(renderTick()));
+        connect(this, SIGNAL(render()), widget, SLOT(renderTick()), Qt::UniqueConnection);
     } else {
-        connect(this, SIGNAL(render()), widget, SLOT(update()));
+        connect(this, SIGNAL(render()), widget, SLOT(update()), Qt::UniqueConnection);
     }
+}
+
+bool CRendSig::postTick()
+{
+    if (m_pending.exchange(true))
+        return false;
+    QMetaObject::invokeMethod(this, "deliverTick", Qt::QueuedConnection);
+    return true;
+}
+
+void CRendSig::deliverTick()
+{
+    // Cleared first: a tick due while the widgets paint is posted anew.
+    m_pending.store(false);
+    emit render();
 }
 
 void CRendSig::disConnect(QObject* widget)
@@ -36,6 +61,7 @@ bool CRenderThread::startRender()
         return false;
     }
     m_stop.store(false, std::memory_order_release);
+    m_pRendSig->resetPending();
     m_pThread = std::make_unique<std::thread>(&CRenderThread::threadRun, this);
     return true;
 }
@@ -88,7 +114,7 @@ void CRenderThread::threadRun()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_stop.load(std::memory_order_acquire)) {
-        emit m_pRendSig->render();
+        m_pRendSig->postTick();
         m_wake.wait_for(lock, std::chrono::milliseconds(renderInterVal),
                         [this] { return m_stop.load(std::memory_order_acquire); });
     }

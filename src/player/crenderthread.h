@@ -12,19 +12,37 @@
 #include <set>
 #include <thread>
 
-// Carries the tick to the widgets: render() is connected to their
-// renderTick() slot when they have one, else to update(); queued because the
-// widgets live on the GUI thread. Widgets are taken as objects and reached
-// through their slots by name, so the non-widget library needs no widgets.
+// Carries the tick to the widgets: render() is connected (once per widget)
+// to their renderTick() slot when they have one, else to update(). It lives
+// on the GUI thread and emits there: the tick thread only asks it to, and
+// asks again only once the previous tick was delivered, so a GUI thread that
+// falls behind finds one tick waiting, not one queued call per widget per
+// tick piling up for as long as it is busy. Widgets are taken as objects and
+// reached through their slots by name, so the non-widget library needs no
+// widgets.
 class CRendSig : public QObject
 {
     Q_OBJECT
 public:
+    CRendSig();
+
     void addConnect(QObject* widget);
     void disConnect(QObject* widget);
 
+    // Called on the tick thread: true when a tick was posted to the GUI
+    // thread, false while the previous one is still waiting there.
+    bool postTick();
+    // Forgets a tick that was never delivered (the tick starts again).
+    void resetPending() { m_pending.store(false); }
+
 signals:
     void render();
+
+private slots:
+    void deliverTick();
+
+private:
+    std::atomic<bool> m_pending{false};
 };
 
 class CRenderThread

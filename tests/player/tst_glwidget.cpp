@@ -11,9 +11,14 @@
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +62,17 @@ protected:
     }
 };
 
+// A preview as the tick sees it: counts the tick's calls.
+class TickCounter : public QObject
+{
+    Q_OBJECT
+public:
+    int ticks = 0;
+public slots:
+    void renderTick() { ++ticks; }
+    void update() {} // the removal's last repaint
+};
+
 // Quadrants: red top left, green top right, blue bottom left, white bottom right.
 QImage quadrants(const QSize& size, QImage::Format format)
 {
@@ -88,6 +104,8 @@ private slots:
     void uploadsOnlyNewPictures();
     void tickRepaintsRegisteredWidgets();
     void tickStartsAndStops();
+    void busyGuiThreadFindsOneTickWaiting_data();
+    void busyGuiThreadFindsOneTickWaiting();
     void roadFromRenderer_data();
     void roadFromRenderer();
     void painterRoadHasNoOpenGL();
@@ -178,6 +196,64 @@ void tst_glwidget::tickRepaintsRegisteredWidgets()
     QTest::qWait(10 * CRenderThread::renderInterVal);
     QCOMPARE(widget.paints, afterRemoval);
     tick->closeRender();
+}
+
+void tst_glwidget::busyGuiThreadFindsOneTickWaiting_data()
+{
+    QTest::addColumn<int>("widgets");
+    QTest::newRow("one preview") << 1;
+    QTest::newRow("wall windows, strip tiles and a banner") << 12;
+}
+
+// While the GUI thread is busy (a sync push rebuilding the wall, a loaded
+// machine) the tick goes on. However long the spell and however many
+// previews, the GUI thread then finds one tick waiting, not one call per
+// preview for every tick it missed: what waits for it stays level instead of
+// growing with each busy spell. A preview added twice (a strip tile filled
+// again) is still called once per tick.
+void tst_glwidget::busyGuiThreadFindsOneTickWaiting()
+{
+    QFETCH(int, widgets);
+    constexpr int kSpells = 10;
+    constexpr int kSpellTicks = 20;
+    CRenderThread* tick = CRenderThread::getInstance();
+    std::vector<std::unique_ptr<TickCounter>> previews;
+    for (int i = 0; i < widgets; ++i) {
+        previews.push_back(std::make_unique<TickCounter>());
+        tick->addRenderWidget(previews.back().get());
+        tick->addRenderWidget(previews.back().get());
+    }
+    // Also when a check fails: the next row starts its own tick.
+    const auto stop = qScopeGuard([&] {
+        for (const auto& preview : previews)
+            tick->removeRenderWidget(preview.get());
+        tick->closeRender();
+    });
+    QVERIFY(tick->startRender());
+    QTRY_VERIFY_WITH_TIMEOUT(previews.back()->ticks > 0, kStateWaitMs);
+    for (int spell = 0; spell < kSpells; ++spell) {
+        QCoreApplication::sendPostedEvents();
+        for (const auto& preview : previews)
+            preview->ticks = 0;
+        // Busy without an event loop for many ticks' time.
+        QThread::msleep(kSpellTicks * CRenderThread::renderInterVal);
+        QElapsedTimer drain;
+        drain.start();
+        QCoreApplication::sendPostedEvents();
+        // The tick waiting, and any that fell due while these were delivered.
+        const int allowed = 2 + int(drain.elapsed() / CRenderThread::renderInterVal);
+        for (const auto& preview : previews) {
+            QVERIFY2(preview->ticks <= allowed, qPrintable(QStringLiteral("spell %1: %2 calls waited, at most %3 expected")
+                                                               .arg(spell)
+                                                               .arg(preview->ticks)
+                                                               .arg(allowed)));
+        }
+    }
+    // The tick still reaches every preview afterwards.
+    for (const auto& preview : previews)
+        preview->ticks = 0;
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(previews.begin(), previews.end(), [](const auto& p) { return p->ticks > 0; }),
+                             kStateWaitMs);
 }
 
 void tst_glwidget::tickStartsAndStops()

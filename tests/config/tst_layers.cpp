@@ -36,6 +36,7 @@ const Unit kUnits[] = {
     {1, "core", "src/observer"},
     {1, "core", "src/job"},
     {1, "core", "src/player"},
+    {1, "core", "src/shutdown"},
     // The widget kit: the lowest widgets, then the shared dialogs and widgets.
     {2, "ui", "src/ui"},
     {3, "kit", "src/dialog/customUI"},

@@ -7,7 +7,7 @@
 // files of a lower rank, and files of the same rank only within their own
 // group: two pages share the page rank but not each other's widgets. The
 // non-widget library is ranked inside too, so that a parser cannot reach an
-// observer, nor the sender a preview. The few includes the design asks for
+// observer, nor the link the sender. The few includes the design asks for
 // against that order are listed in kAllowed with their reason.
 
 #include <QtTest>
@@ -266,7 +266,9 @@ void tst_layers::order_data()
     row("link -> parser", "src/net/cdataanswer.cpp", "src/net/parse/cscrnctrlparse.h", true);
     row("parser -> link", "src/net/parse/cparsebase.cpp", "src/net/ctcpclient.h", false);
     row("sender -> link", "src/sender/csender.cpp", "src/net/ctcpclient.h", true);
-    row("sender -> previews", "src/sender/csender.cpp", "src/player/cframe.h", false);
+    row("previews -> sender", "src/player/cframe.cpp", "src/sender/csender.h", false);
+    row("sender -> registry", "src/sender/cautosync.cpp", "src/observer/cobservercontainer.h", true);
+    row("sender -> observer", "src/sender/cautosync.cpp", "src/observer/cscrnwidgetobserver.h", false);
     row("sender -> job", "src/sender/csender.cpp", "src/job/cjobbase.h", false);
     row("configuration -> previews", "src/core/cconfig.cpp", "src/player/playutils.h", true);
     row("signal store -> configuration", "src/core/csignalsource.cpp", "src/core/cconfig.h", false);
@@ -277,7 +279,8 @@ void tst_layers::order_data()
         true);
     row("other observer -> job", "src/observer/cscrnwidgetobserver.cpp", "src/job/cscrnwidgetjob.h", false);
     row("job -> sender", "src/job/cscrnwidgetjob.cpp", "src/sender/csender.h", true);
-    row("job -> observer", "src/job/cscrnwidgetjob.cpp", "src/observer/cscrnwidgetobserver.h", false);
+    row("observer -> record table", "src/observer/cscrnwidgetobserver.cpp", "src/net/parse/replyrecord.h", true);
+    row("link -> sender", "src/net/ctcpclient.cpp", "src/sender/csender.h", false);
     row("shutdown -> previews", "src/shutdown/cshutdown.cpp", "src/player/cframe.h", true);
     row("job -> widgets", "src/job/cscrnwidgetjob.cpp", "src/ui/ctabbutton.h", false);
     row("page -> other page", "src/dialog/matrixmanage/cmatrixmanagewidget.cpp",

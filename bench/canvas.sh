@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the wall canvas benchmark inside a private network namespace: makes a
 # 1080p H.264 clip, serves it over RTSP on 127.0.0.1 and runs
-# build/bench/canvasbench (16 windows on a private Xvfb) on it.
+# build/bench/canvasbench (the wall of 16 windows and the preview strip in one
+# window on a private Xvfb, the ffmpeg reference beside it) on it.
 #   bench/canvas.sh [SECONDS]
 # BENCH_WRAP puts a profiler in front of the benchmark, e.g.
 #   BENCH_WRAP="perf record -g -o /tmp/canvas.perf" bench/canvas.sh
@@ -13,9 +14,8 @@ seconds=${1:-10}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clip=$work/clip1080.mp4
-# Longer than the run with its warm-up and the decode-only pass.
-ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=s=1920x1080:r=30:d=$((2 * seconds + 20))" \
-    -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p "$clip"
+# Longer than the three phases with their warm-ups.
+bench/makeclip.sh "$((3 * seconds + 60))" "$clip"
 
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)

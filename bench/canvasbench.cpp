@@ -1,20 +1,25 @@
-// Wall canvas benchmark: 16 windows (4 x 4 on a 3840 x 2160 wall, about
-// 1600 x 900 on screen) showing 16 live 1080p preview streams, on a private
-// Xvfb. Reports the GL renderer and the drawing road, the GUI thread's busy
-// time per 33 ms render tick (mean and 95th percentile), and the process's
-// CPU per decoded frame against the ffmpeg tool decoding the same 16
-// streams (-f null) side by side in the same window of time; a run where
-// either side got less than 90 % of the stream's frames is flagged as
-// fallen behind. Then the same busy time for the preview strip at 1920 px
-// (8 live tiles). Run it through bench/canvas.sh, which serves the streams
-// inside a private network namespace.
+// Wall canvas benchmark: the workspace as an operator sees it, on a private
+// Xvfb: one window holding the wall canvas (16 windows, 4 x 4 on a
+// 3840 x 2160 wall, 1600 x 900 on screen) with 16 live 1080p preview
+// streams and, below it, the preview strip at 1920 px (8 live tiles of the
+// same streams). Three phases of SECONDS each:
+//   wall and strip         the window as shown (the headline);
+//   strip collapsed        the same wall, the strip hidden;
+//   strip, empty wall      the wall's windows closed, the strip shown.
+// For each: the GUI thread's busy time per 33 ms render tick (mean and 95th
+// percentile; wall time, so it includes waits for a core), its CPU per tick,
+// and the process's CPU per decoded frame against the ffmpeg tool decoding
+// the same 16 streams (-f null). The tools start before the first phase and
+// run through all three; both sides are measured inside each phase's window
+// (CPU between two samples of each process, frames counted between the same
+// two samples). A phase where either side got less than 90 % of its streams'
+// frames is flagged as fallen behind. Run it through bench/canvas.sh, which
+// serves the streams inside a private network namespace.
 //
 //   canvasbench URL SECONDS [FPS]     (FPS of the served clip, default 30)
 //
 // KORVANE_DRAWING=gl|painter forces a drawing road (default: chosen from
-// the renderer as the client does). CANVAS_REFERENCE=after runs the ffmpeg
-// reference after the canvas instead of beside it, for a stream server that
-// cannot carry both at once (then "the same window of time" does not hold).
+// the renderer as the client does).
 
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
@@ -27,9 +32,10 @@
 #include "dialog/cdrawroad.h"
 #include "xvfbdisplay.h"
 
+#include "decodetool.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -40,7 +46,7 @@
 #include <memory>
 #include <thread>
 #include <ctime>
-#include <sys/resource.h>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -49,54 +55,8 @@ constexpr int kColumns = 4;
 constexpr int kWindows = kColumns * kColumns;
 constexpr int kTickMs = CRenderThread::renderInterVal;
 
-double cpuSeconds(int who)
-{
-    rusage usage{};
-    getrusage(who, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-// The reference beside the canvas: the ffmpeg tool decoding n copies of url
-// (-f null) for the same seconds. Frames are read from its progress lines.
-class DecodeOnly
-{
-public:
-    void start(const QString& url, int n, int seconds)
-    {
-        m_cpuBefore = cpuSeconds(RUSAGE_CHILDREN);
-        for (int i = 0; i < n; ++i) {
-            auto tool = std::make_unique<QProcess>();
-            tool->setProcessChannelMode(QProcess::SeparateChannels);
-            tool->start(QStringLiteral("ffmpeg"),
-                        {"-nostdin", "-v", "error", "-nostats", "-progress", "pipe:1", "-rtsp_transport", "tcp", "-i",
-                         url, "-t", QString::number(seconds), "-f", "null", "-"});
-            m_tools.push_back(std::move(tool));
-        }
-    }
-    // Waits for the tools; CPU seconds of all of them, frames decoded.
-    void finish(int waitMs, double* cpu, qint64* frames)
-    {
-        *frames = 0;
-        for (auto& tool : m_tools) {
-            tool->waitForFinished(waitMs);
-            qint64 last = 0;
-            for (const QByteArray& line : tool->readAllStandardOutput().split('\n')) {
-                if (line.startsWith("frame="))
-                    last = line.mid(6).trimmed().toLongLong();
-            }
-            *frames += last;
-        }
-        *cpu = cpuSeconds(RUSAGE_CHILDREN) - m_cpuBefore;
-        m_tools.clear();
-    }
-
-private:
-    std::vector<std::unique_ptr<QProcess>> m_tools;
-    double m_cpuBefore = 0;
-};
-
 // Counts the new frames the canvas's streams deliver (frame serial changes)
-// on a thread of its own, polling faster than the clip's frame rate.
+// on a thread of its own, polling much faster than the clip's frame rate.
 class FrameCounter
 {
 public:
@@ -105,19 +65,23 @@ public:
         m_stop = false;
         m_thread = std::thread([this, ids] {
             std::vector<quint64> last(ids.size(), 0);
+            std::vector<bool> active(ids.size(), false);
             qint64 frames = 0;
             while (!m_stop.load()) {
                 for (size_t i = 0; i < ids.size(); ++i) {
                     const quint64 serial = CFrame::getInstance()->frameSerial(ids[i]);
                     if (serial != last[i]) {
-                        if (last[i] != 0)
+                        if (last[i] != 0) {
                             ++frames;
+                            active[i] = true;
+                        }
                         last[i] = serial;
                     }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(4));
             }
             m_frames = frames;
+            m_activeStreams = int(std::count(active.begin(), active.end(), true));
         });
     }
     qint64 stop()
@@ -127,11 +91,14 @@ public:
             m_thread.join();
         return m_frames;
     }
+    // Streams that delivered a new frame between start and stop.
+    int activeStreams() const { return m_activeStreams; }
 
 private:
     std::thread m_thread;
     std::atomic<bool> m_stop{false};
     qint64 m_frames = 0;
+    int m_activeStreams = 0;
 };
 
 // The calling thread's CPU time.
@@ -181,6 +148,9 @@ public:
     void startMeasuring(int seconds)
     {
         m_busyNs.assign(size_t(seconds * 1000 / kTickMs), 0);
+        m_itemNs = 0;
+        m_windowNs = 0;
+        m_cpuNs = 0;
         m_clock.start();
     }
     const std::vector<qint64>& busyNs() const { return m_busyNs; }
@@ -204,6 +174,34 @@ private:
     qint64 m_windowNs = 0;
     qint64 m_cpuNs = 0;
 };
+
+// Waits in the event loop for ms.
+void runEvents(QApplication& app, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms)
+        app.processEvents(QEventLoop::AllEvents, 50);
+}
+
+struct Sides
+{
+    double clientCpu = 0;
+    double referenceCpu = 0;
+    qint64 referenceFrames = 0;
+};
+
+Sides sample(std::vector<bench::DecodeTool>& tools)
+{
+    Sides sides;
+    sides.clientCpu = bench::selfCpuSeconds();
+    for (bench::DecodeTool& tool : tools) {
+        tool.poll();
+        sides.referenceCpu += tool.cpuSeconds();
+        sides.referenceFrames += tool.frames;
+    }
+    return sides;
+}
 
 } // namespace
 
@@ -235,6 +233,7 @@ int main(int argc, char** argv)
     data.addScrn(wall);
     data.setCurScrnID(kScrn);
     data.setCurScrnScale(1600.0 / 3840.0);
+    std::vector<long long> ids;
     for (int i = 0; i < kWindows; ++i) {
         sSignalInfo signal;
         signal.signalID = 1000 + i;
@@ -242,107 +241,120 @@ int main(int argc, char** argv)
         signal.streamURL = url.toStdString();
         signal.status = e_online;
         CSignalSource::getInstance()->addSignal(signal);
+        ids.push_back(signal.signalID);
         const QRect rect((i % kColumns) * 960, (i / kColumns) * 540, 960, 540);
         data.addScrnWnd(kScrn, sScrnWnd(2000 + i, signal.signalID, rect, rect, i + 1, i + 1));
     }
 
-    CScrnViewWidget canvas(&data);
-    canvas.scrnChanged(kScrn);
-    canvas.refreshScale();
-    canvas.show();
+    // One window, as the workspace shows them: the canvas, the strip below.
+    QWidget window;
+    auto* wallArea = new QWidget(&window);
+    wallArea->setGeometry(0, 0, 1920, 900);
+    auto* canvas = new CScrnViewWidget(&data, wallArea);
+    auto* strip = new CPreviewListWidget(&window);
+    strip->setGeometry(0, 900, 1920, 126);
+    window.resize(1920, 1026);
+    canvas->scrnChanged(kScrn);
+    canvas->refreshScale();
+    window.show();
+    strip->updateLayout();
     CRenderThread::getInstance()->startRender();
 
-    // Let the streams open and the first frames arrive, then measure.
-    QElapsedTimer warmup;
-    warmup.start();
-    while (warmup.elapsed() < 3000)
+    // The reference runs from before the first phase to after the last.
+    std::vector<bench::DecodeTool> tools(static_cast<size_t>(kWindows));
+    for (bench::DecodeTool& tool : tools)
+        tool.start(url, 0);
+    QElapsedTimer startClock;
+    startClock.start();
+    auto allDecoding = [&] {
+        for (bench::DecodeTool& tool : tools) {
+            tool.poll();
+            if (tool.frames == 0)
+                return false;
+        }
+        for (long long id : ids) {
+            if (CFrame::getInstance()->frameSerial(id) == 0)
+                return false;
+        }
+        return true;
+    };
+    while (!allDecoding() && startClock.elapsed() < 60000)
         app.processEvents(QEventLoop::AllEvents, 50);
+    const bool allStarted = allDecoding();
     const QString renderer = CDrawRoad::rendererName().isEmpty() ? QStringLiteral("none") : CDrawRoad::rendererName();
-
-    // The canvas and the reference decode the same streams in the same
-    // window of time.
-    std::vector<long long> ids;
-    for (int i = 0; i < kWindows; ++i)
-        ids.push_back(1000 + i);
-    FrameCounter canvasFrames;
-    DecodeOnly reference;
-    const bool referenceAfter = qEnvironmentVariable("CANVAS_REFERENCE") == QLatin1String("after");
-    if (!referenceAfter)
-        reference.start(url, kWindows, seconds);
-    canvasFrames.start(ids);
-    const double cpuBefore = cpuSeconds(RUSAGE_SELF);
-    app.startMeasuring(seconds);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-    const double previewCpu = cpuSeconds(RUSAGE_SELF) - cpuBefore;
-    const qint64 previewFrames = canvasFrames.stop();
-    double decodeCpu = 0;
-    qint64 decodeFrames = 0;
-    if (referenceAfter) {
-        CRenderThread::getInstance()->closeRender();
-        canvas.deleteAllScrnWnd();
-        CFrame::getInstance()->closeAll(5000);
-        reference.start(url, kWindows, seconds);
-        std::printf("reference: ffmpeg after the canvas, not beside it\n");
-    }
-    reference.finish(seconds * 1000 + 30000, &decodeCpu, &decodeFrames);
-
-    std::vector<qint64> busy = app.busyNs();
-    double sumMs = 0;
-    for (qint64 ns : busy)
-        sumMs += ns / 1e6;
-    std::sort(busy.begin(), busy.end());
-    const double meanMs = busy.empty() ? 0 : sumMs / busy.size();
-    const double p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
-
-    CRenderThread::getInstance()->closeRender();
-    canvas.deleteAllScrnWnd();
-    CFrame::getInstance()->closeAll(5000);
-
     std::printf("GL renderer: %s; drawing road: %s\n", qPrintable(renderer), CDrawRoad::name(road));
-    std::printf("windows: %d on 3840x2160 at %dx%d px, %d s, %zu ticks of %d ms\n", kWindows, canvas.width(),
-                canvas.height(), seconds, busy.size(), kTickMs);
-    std::printf("GUI thread per tick: mean %.2f ms, p95 %.2f ms\n", meanMs, p95Ms);
-    const double ticks = busy.empty() ? 1.0 : double(busy.size());
-    std::printf("  of which item events %.2f ms, window composition %.2f ms per tick\n", app.itemNs() / 1e6 / ticks,
-                app.windowNs() / 1e6 / ticks);
-    std::printf("GUI thread CPU per tick: mean %.2f ms\n", app.cpuNs() / 1e6 / ticks);
-    // Per decoded frame, so that a side that fell behind is not flattered.
-    const qint64 expectedFrames = qint64(fps) * seconds * kWindows;
-    const double canvasMsPerFrame = previewFrames > 0 ? previewCpu * 1000.0 / previewFrames : 0.0;
-    const double decodeMsPerFrame = decodeFrames > 0 ? decodeCpu * 1000.0 / decodeFrames : 0.0;
-    std::printf("CPU: canvas process %.1f %% of a core per stream, ffmpeg -f null beside it %.1f %%\n",
-                100.0 * previewCpu / seconds / kWindows, 100.0 * decodeCpu / seconds / kWindows);
-    std::printf("frames: canvas %lld, ffmpeg %lld of %lld expected\n", (long long)previewFrames,
-                (long long)decodeFrames, (long long)expectedFrames);
-    std::printf("CPU per decoded frame: canvas %.2f ms, ffmpeg %.2f ms (ratio %.2f)\n", canvasMsPerFrame,
-                decodeMsPerFrame, decodeMsPerFrame > 0 ? canvasMsPerFrame / decodeMsPerFrame : 0.0);
-    const bool canvasBehind = previewFrames < expectedFrames * 9 / 10;
-    const bool decodeBehind = decodeFrames < expectedFrames * 9 / 10;
-    if (canvasBehind || decodeBehind)
-        std::printf("FELL BEHIND:%s%s (the ratio is not comparable)\n", canvasBehind ? " canvas" : "",
-                    decodeBehind ? " ffmpeg" : "");
+    std::printf("window 1920x1026: wall of %d windows on 3840x2160 at %dx%d px, strip of %d tiles at 1920 px; "
+                "%d s per phase, ticks of %d ms%s\n",
+                kWindows, canvas->width(), canvas->height(), strip->countPerPage(), seconds, kTickMs,
+                allStarted ? "" : "; NOT EVERY STREAM STARTED");
+    std::printf("reference: ffmpeg -f null on the same %d streams (default threads), beside every phase\n", kWindows);
 
-    // The preview strip as wide as a 1920-px screen: eight tiles per page.
-    CPreviewListWidget strip;
-    strip.resize(1920, 126);
-    strip.show();
-    strip.updateLayout();
-    CRenderThread::getInstance()->startRender();
-    warmup.restart();
-    while (warmup.elapsed() < 3000)
-        app.processEvents(QEventLoop::AllEvents, 50);
-    app.startMeasuring(seconds);
-    QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
-    app.exec();
-    busy = app.busyNs();
-    sumMs = 0;
-    for (qint64 ns : busy)
-        sumMs += ns / 1e6;
-    std::sort(busy.begin(), busy.end());
-    std::printf("preview strip: %d tiles at 1920 px, GUI thread per tick: mean %.2f ms, p95 %.2f ms\n",
-                strip.countPerPage(), busy.empty() ? 0 : sumMs / busy.size(),
-                busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6);
+    struct Phase
+    {
+        const char* name;
+        std::function<void()> enter;
+    };
+    const Phase phases[] = {
+        {"wall and strip", [] {}},
+        {"strip collapsed", [strip] { strip->hide(); }},
+        {"strip, empty wall",
+         [strip, canvas] {
+             strip->show();
+             canvas->deleteAllScrnWnd();
+         }},
+    };
+    for (const Phase& phase : phases) {
+        phase.enter();
+        runEvents(app, 3000); // settles: streams opened or closed, caches warm
+        FrameCounter clientFrames;
+        clientFrames.start(ids);
+        const Sides before = sample(tools);
+        app.startMeasuring(seconds);
+        QElapsedTimer window;
+        window.start();
+        QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
+        app.exec();
+        const Sides after = sample(tools);
+        const double windowSeconds = window.elapsed() / 1000.0;
+        const qint64 frames = clientFrames.stop();
+        const int activeStreams = clientFrames.activeStreams();
+
+        std::vector<qint64> busy = app.busyNs();
+        double sumMs = 0;
+        for (qint64 ns : busy)
+            sumMs += ns / 1e6;
+        std::sort(busy.begin(), busy.end());
+        const double ticks = busy.empty() ? 1.0 : double(busy.size());
+        const double p95Ms = busy.empty() ? 0 : busy[std::min(busy.size() - 1, size_t(busy.size() * 0.95))] / 1e6;
+        std::printf("%s:\n", phase.name);
+        std::printf("  GUI thread per tick: busy mean %.2f ms, p95 %.2f ms; CPU mean %.2f ms\n", sumMs / ticks, p95Ms,
+                    app.cpuNs() / 1e6 / ticks);
+        std::printf("  of the busy time: wall windows' events %.2f ms, window composition %.2f ms per tick\n",
+                    app.itemNs() / 1e6 / ticks, app.windowNs() / 1e6 / ticks);
+        const double clientCpu = after.clientCpu - before.clientCpu;
+        const double referenceCpu = after.referenceCpu - before.referenceCpu;
+        const qint64 referenceFrames = after.referenceFrames - before.referenceFrames;
+        const double clientMsPerFrame = frames > 0 ? clientCpu * 1000.0 / frames : 0.0;
+        const double referenceMsPerFrame = referenceFrames > 0 ? referenceCpu * 1000.0 / referenceFrames : 0.0;
+        const qint64 clientExpected = qint64(fps * windowSeconds * activeStreams);
+        const qint64 referenceExpected = qint64(fps * windowSeconds * kWindows);
+        std::printf("  CPU: benchmark process %.1f %% of a core, ffmpeg %.1f %%\n", 100.0 * clientCpu / windowSeconds,
+                    100.0 * referenceCpu / windowSeconds);
+        std::printf("  frames: client %lld from %d streams (%lld expected), ffmpeg %lld (%lld expected)\n",
+                    (long long)frames, activeStreams, (long long)clientExpected, (long long)referenceFrames,
+                    (long long)referenceExpected);
+        std::printf("  CPU per decoded frame: client %.2f ms, ffmpeg %.2f ms (ratio %.2f)\n", clientMsPerFrame,
+                    referenceMsPerFrame, referenceMsPerFrame > 0 ? clientMsPerFrame / referenceMsPerFrame : 0.0);
+        const bool clientBehind = frames < clientExpected * 9 / 10;
+        const bool referenceBehind = referenceFrames < referenceExpected * 9 / 10;
+        if (clientBehind || referenceBehind)
+            std::printf("  FELL BEHIND:%s%s (the ratio is not comparable)\n", clientBehind ? " client" : "",
+                        referenceBehind ? " ffmpeg" : "");
+        std::fflush(stdout);
+    }
+
+    for (bench::DecodeTool& tool : tools)
+        tool.stop();
     CRenderThread::getInstance()->closeRender();
     CFrame::getInstance()->closeAll(5000);
     return 0;

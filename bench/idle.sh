@@ -2,26 +2,40 @@
 # Idle cost of the client after login, as an operator leaves it: the demo
 # installation (fake manager and local test streams) in private network
 # namespaces, the client on a private Xvfb of 1920x1080, logged in as admin;
-# the workspace opens on the demo's LED wall, whose OSD banner scrolls. The
-# client's CPU (all its threads, % of one core), resident memory and threads are
-# measured over SECONDS after a settling time, once with the live previews
-# off and once on. With the previews on, ffmpeg -f null decodes as many of
-# the test streams as the client plays, side by side in the same window of
-# time, as the reference for what decoding alone costs; a reference that got
-# less than 90 % of its frames is flagged as fallen behind.
+# the workspace opens on the demo's LED wall, whose OSD banner scrolls.
+# Four rows, each a client of its own:
+#   previews off, banner off   the demo with every OSD disabled (reference);
+#   previews off, banner on    the demo as it is;
+#   previews on, test streams  the demo's 320x180 solid-colour streams;
+#   previews on, 1080p clip    every stream serves the 1080p test clip.
+# Over a window of SECONDS after a settling time: the client's CPU (all its
+# threads, % of one core), the Xvfb server's, the client's resident memory
+# and threads. With the previews on, ffmpeg -f null decodes as many of the
+# same streams as the client holds open, started before the window and
+# measured over the same window (CPU between two samples of each process,
+# frames counted from its progress output between the same two samples), as
+# the reference for what decoding alone costs; a reference that got less than
+# 90 % of its frames in the window is flagged as fallen behind.
 #   bench/idle.sh [SECONDS]
 # KORVANE_BIN runs another client binary (default build/Korvane);
 # KORVANE_DRAWING=gl|painter forces the drawing road; IDLE_SHOT=DIR keeps a
-# screenshot of each run there.
+# screenshot of each row there; IDLE_ROWS picks rows by number (e.g. "1 2").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Inside the namespaces, on the Xvfb display: one measured run.
+# Inside the namespaces, on the Xvfb display: one measured row.
 if [ "${1:-}" = --inside ]; then
-    preview=$2 seconds=$3 bin=$4
+    label=$2 preview=$3 seconds=$4 bin=$5
     settleSec=8
     home=$(mktemp -d)
-    trap 'rm -rf "$home"' EXIT
+    ref=$(mktemp -d)
+    tools=()
+    stopTools() {
+        for tool in ${tools[@]+"${tools[@]}"}; do kill "$tool" 2>/dev/null || true; done
+        for tool in ${tools[@]+"${tools[@]}"}; do wait "$tool" 2>/dev/null || true; done
+        tools=()
+    }
+    trap 'stopTools; rm -rf "$home" "$ref"' EXIT
     # The login dialog (no window manager: fields are clicked, at their
     # places relative to the dialog): user name, password, log in. A client
     # that found no manager in time (a busy machine) is started again.
@@ -74,59 +88,107 @@ if [ "${1:-}" = --inside ]; then
         exit 1
     fi
     tck=$(getconf CLK_TCK)
-    cpu() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+    cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
     xvfb=$(pgrep -n -f "Xvfb :${DISPLAY#:} " || true)
+    # The streams the client holds open, and their names (the reference
+    # decodes the same ones).
     streams=$(ss -tnpH state established '( dport = :8554 )' 2>/dev/null | grep -c "pid=$pid," || true)
-    mounts=(signal301 signal302 signal303 signal304 signal305 signal306)
-    ref=$(mktemp -d)
-    # CPU of this shell's waited-for children, from `times` run in this shell.
-    childCpu() { tail -1 "$1" | awk '{split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2] + s[1] * 60 + s[2]}'; }
-    times >"$ref/times0"
-    tools=()
+    mapfile -t mounts < <(grep -ho 'rtsp://127\.0\.0\.1:8554/[A-Za-z0-9_]*' "$home/client.log" 2>/dev/null |
+                              sed 's|.*/||' | sort -u || true)
+    [ ${#mounts[@]} -gt 0 ] || mounts=(signal301)
     for ((i = 0; i < streams; i++)); do
-        ffmpeg -nostdin -v error -nostats -progress "$ref/$i.progress" -rtsp_transport tcp \
-            -i "rtsp://127.0.0.1:8554/${mounts[i % ${#mounts[@]}]}" -t "$seconds" -f null - &
+        ffmpeg -nostdin -v error -nostats -stats_period 0.5 -progress "$ref/$i.progress" -rtsp_transport tcp \
+            -i "rtsp://127.0.0.1:8554/${mounts[i % ${#mounts[@]}]}" -f null - 2>/dev/null &
         tools+=($!)
     done
-    c0=$(cpu "$pid")
-    x0=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0)
+    frames() { # frames decoded so far by every reference tool
+        local sum=0 f n
+        for f in "$ref"/*.progress; do
+            [ -e "$f" ] || continue
+            n=$(grep '^frame=' "$f" | tail -1 | cut -d= -f2)
+            sum=$((sum + ${n:-0}))
+        done
+        echo "$sum"
+    }
+    toolsCpu() { local sum=0 t; for t in ${tools[@]+"${tools[@]}"}; do sum=$((sum + $(cpu "$t"))); done; echo "$sum"; }
+    # The window opens once every reference tool decodes, plus 2 s.
+    deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
+        started=0
+        for f in "$ref"/*.progress; do
+            [ -e "$f" ] && grep -q '^frame=[1-9]' "$f" && started=$((started + 1))
+        done
+        [ "$started" -ge "$streams" ] && break
+        sleep 0.2
+    done
+    [ "$streams" -gt 0 ] && sleep 2
+    now_ns() { date +%s%N; }
+    t0=$(now_ns) c0=$(cpu "$pid") x0=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r0=$(toolsCpu) f0=$(frames)
     sleep "$seconds"
-    c1=$(cpu "$pid")
-    x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0)
+    t1=$(now_ns) c1=$(cpu "$pid") x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r1=$(toolsCpu) f1=$(frames)
+    alive=0
+    for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
     threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
-    for tool in ${tools[@]+"${tools[@]}"}; do wait "$tool" || true; done
-    times >"$ref/times1"
-    refCpu=$(awk -v a="$(childCpu "$ref/times0")" -v b="$(childCpu "$ref/times1")" 'BEGIN {print b - a}')
-    refFrames=0
-    for f in "$ref"/*.progress; do
-        [ -e "$f" ] || continue
-        refFrames=$((refFrames + $(grep '^frame=' "$f" | tail -1 | cut -d= -f2)))
-    done
-    [ -n "${IDLE_SHOT:-}" ] && import -window root "$IDLE_SHOT/idle-preview-$preview.png" 2>/dev/null || true
+    stopTools
+    [ -n "${IDLE_SHOT:-}" ] && import -window root "$IDLE_SHOT/idle-${label// /-}.png" 2>/dev/null || true
     renderer=$(grep -rhao 'GL renderer: [^;]*; previews drawn with [A-Za-z]*' "$home" 2>/dev/null | tail -1 || true)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    awk -v p="$preview" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$seconds" -v m="$rss" -v th="$threads" \
-        -v n="$streams" -v rc="$refCpu" -v rf="$refFrames" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
-        printf "previews %s: client %.1f %% of a core, Xvfb %.1f %%, %d MiB resident, %d threads; %s\n",
-            p == "true" ? "on " : "off", 100 * c / t / s, 100 * x / t / s, m, th, r
+    awk -v l="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$(((t1 - t0) / 1000000))" \
+        -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
+        -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
+        s /= 1000
+        printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, %4d MiB resident, %3d threads; %s\n",
+            l ":", 100 * c / t / s, 100 * x / t / s, m, th, r
         if (n > 0) {
-            printf "  %d streams; ffmpeg -f null beside it: %.1f %% of a core (%d of %d frames)%s\n",
-                n, 100 * rc / s, rf, n * 30 * s, rf < n * 30 * s * 0.9 ? "  FELL BEHIND" : ""
+            printf "%-26s %d streams; ffmpeg -f null on the same streams, same window: %.1f %% of a core, %d of %d frames%s%s\n",
+                "", n, 100 * rc / t / s, rf, n * 30 * s, rf < n * 30 * s * 0.9 ? "  FELL BEHIND" : "",
+                al < n ? "  (a reference tool ended early)" : ""
         }
     }'
-    rm -rf "$ref"
     exit 0
 fi
 
 seconds=${1:-10}
 bin=$(readlink -f "${KORVANE_BIN:-build/Korvane}")
 [ -n "${KORVANE_BIN:-}" ] || [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
+work=$(mktemp -d /tmp/korvane-idle.XXXXXX)
+chmod 755 "$work"
+trap 'rm -rf "$work"' EXIT
+# The banner-off reference: the demo with every OSD disabled.
+python3 - tests/fakemanager/demo.json "$work/nobanner.json" <<'PY'
+import json, sys
+demo = json.load(open(sys.argv[1]))
+def walk(node):
+    if isinstance(node, dict):
+        if "osdEnable" in node:
+            node["osdEnable"] = False
+        for value in node.values():
+            walk(value)
+    elif isinstance(node, list):
+        for value in node:
+            walk(value)
+walk(demo)
+json.dump(demo, open(sys.argv[2], "w"), ensure_ascii=False)
+PY
+chmod 644 "$work/nobanner.json"
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run; $(date -u '+%Y-%m-%d %H:%M UTC')"
 as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=KORVANE_DRAWING,IDLE_SHOT)
-for preview in false true; do
-    "${as_root[@]}" tests/fakemanager/demo.sh scripts/teststreams.sh \
-        xvfb-run -a -s '-screen 0 1920x1080x24' "$0" --inside "$preview" "$seconds" "$bin" 2>/dev/null ||
-        echo "previews $preview: the run failed ($?)"
+[ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=KORVANE_DRAWING,IDLE_SHOT,KORVANE_DEMO_SCENARIO,TESTSTREAMS_CLIP)
+rows=${IDLE_ROWS:-1 2 3 4}
+for row in $rows; do
+    scenario=$PWD/tests/fakemanager/demo.json clip= preview=true
+    case $row in
+        1) label="previews off, banner off" preview=false scenario=$work/nobanner.json ;;
+        2) label="previews off, banner on" preview=false ;;
+        3) label="previews on, test streams" ;;
+        4) label="previews on, 1080p clip" clip=$work/clip1080.mp4
+           [ -e "$clip" ] || bench/makeclip.sh "$((seconds + 90))" "$clip" ;;
+        *) continue ;;
+    esac
+    KORVANE_DEMO_SCENARIO=$scenario TESTSTREAMS_CLIP=$clip "${as_root[@]}" tests/fakemanager/demo.sh \
+        scripts/teststreams.sh xvfb-run -a -s '-screen 0 1920x1080x24' \
+        "$0" --inside "$label" "$preview" "$seconds" "$bin" 2>/dev/null ||
+        echo "$label: the run failed ($?)"
 done

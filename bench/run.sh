@@ -3,7 +3,8 @@
 # 1080p H.264 clip, serves it over RTSP on 127.0.0.1 and runs
 # build/bench/previewbench on it for 1, 4 and 16 streams, each count in a
 # process of its own (so memory freed by one count does not hide the next
-# one's growth). The preview and the ffmpeg tool run side by side.
+# one's growth). The preview and the ffmpeg tool run side by side, twice:
+# beside ffmpeg with its default decoder threads and beside ffmpeg with one.
 #   bench/run.sh [SECONDS] [N ...]
 # BENCH_THREADS=T sets the preview's decoder threads per stream (0: one per core).
 set -euo pipefail
@@ -17,10 +18,9 @@ counts=("$@")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 clip=$work/clip1080.mp4
-# Longer than a run (warm-up of a few seconds and the window), so every client watches a
-# live clip throughout.
-ffmpeg -nostdin -v error -y -f lavfi -i "testsrc2=s=1920x1080:r=30:d=$((seconds + 40))" \
-    -c:v libx264 -preset veryfast -g 60 -pix_fmt yuv420p "$clip"
+# Longer than a run (two windows, one per reference, with their warm-ups), so
+# every client watches a live clip throughout.
+bench/makeclip.sh "$((2 * seconds + 60))" "$clip"
 
 threads=()
 [ -n "${BENCH_THREADS:-}" ] && threads=(--threads "$BENCH_THREADS")

@@ -11,12 +11,13 @@
 # The second includes the login dialog's fixed progress run (51 ticks of
 # 30 ms). Medians are printed at the end, with the whole trace of the last run.
 #   bench/startup.sh [RUNS]     (default 11)
+# KORVANE_BIN runs another client binary (default build/Korvane).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = --inner ]; then
-    # Runs in the client's namespace under xvfb-run: $2 work folder, $3 runs, $4 password key.
-    work=$2; runs=$3; key=$4
+    # Runs in the client's namespace under xvfb-run: $2 work folder, $3 runs, $4 password key, $5 binary.
+    work=$2; runs=$3; key=$4; bin=$5
     export HOME=$work/home
     # The configuration folder of this edition (CConfig::getConfigPath).
     config=$HOME/Documents/Marrowin/Korvane/config
@@ -40,7 +41,7 @@ json.dump({"user": [{"userName": "admin", "password": scrambled, "remeberPsw": T
            "bPreview": False, "language": "CN"}, open(path, "w"))
 PY
         log=$work/client$run.log
-        build/Korvane >"$log" 2>&1 &
+        "$bin" >"$log" 2>&1 &
         pid=$!
         wait_line "$log" "start-up: login dialog painted"
         wid=$(xdotool search --onlyvisible --pid "$pid" 2>/dev/null | head -n1 || true)
@@ -60,6 +61,7 @@ PY
         echo "${login_ms:--1} $main_ms" >>"$work/times"
     done
     median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
+    echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
     echo "median of $runs: start -> login dialog $(cut -d' ' -f1 "$work/times" | median) ms," \
         "Return -> main window $(cut -d' ' -f2 "$work/times" | median) ms"
     echo "client trace of the last run:"
@@ -68,7 +70,9 @@ PY
 fi
 
 runs=${1:-11}
-[ "${SKIP_BUILD:-0}" = 1 ] || BUILD_TARGET=Korvane scripts/build.sh
+bin=$(readlink -f "${KORVANE_BIN:-build/Korvane}")
+echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) before the run; $(date -u '+%Y-%m-%d %H:%M UTC')"
+[ -n "${KORVANE_BIN:-}" ] || [ "${SKIP_BUILD:-0}" = 1 ] || BUILD_TARGET=Korvane scripts/build.sh
 key=$(sed -n 's/^KORVANE_PASSWORD_KEY:[A-Z]*=//p' build/CMakeCache.txt)
 work=$(mktemp -d /tmp/korvane-startup.XXXXXX)
 chmod 755 "$work"
@@ -76,4 +80,4 @@ trap 'rm -rf "$work"' EXIT
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo --preserve-env=HOME)
 "${as_root[@]}" tests/fakemanager/demo.sh xvfb-run -a -s "-screen 0 1920x1080x24" \
-    "$PWD/bench/startup.sh" --inner "$work" "$runs" "$key"
+    "$PWD/bench/startup.sh" --inner "$work" "$runs" "$key" "$bin"

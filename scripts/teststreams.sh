@@ -6,7 +6,9 @@
 # (127.0.0.1:8554). Meant to run inside the private namespace of the client
 # (scripts/run.sh does that); nothing listens beyond loopback. The streams
 # stop when the command ends. KORVANE_DEMO_SCENARIO names another scenario
-# (as for tests/fakemanager/demo.sh); empty: no streams.
+# (as for tests/fakemanager/demo.sh); empty: no streams. TESTSTREAMS_CLIP
+# names an H.264 MP4 clip served on every one of those streams instead of the
+# solid colours (the idle benchmark's 1080p row).
 #   scripts/teststreams.sh command [args...]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -14,6 +16,11 @@ scenario="${KORVANE_DEMO_SCENARIO-$here/tests/fakemanager/demo.json}"
 args=()
 if [ -n "$scenario" ]; then
     mapfile -t args < <(/usr/bin/python3 "$here/tests/fakemanager/demostreams.py" "$scenario")
+    if [ -n "${TESTSTREAMS_CLIP:-}" ]; then
+        for i in "${!args[@]}"; do
+            case ${args[i]} in *=*) args[i]="${args[i]%%=*}=@$TESTSTREAMS_CLIP" ;; esac
+        done
+    fi
 fi
 if [ ${#args[@]} -gt 2 ]; then
     ready="$(mktemp -u /tmp/korvane-streams.XXXXXX)"

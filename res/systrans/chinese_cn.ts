@@ -1624,16 +1624,16 @@
         <translation>URL主流</translation>
     </message>
     <message>
-        <source>请输入主流RUL</source>
-        <translation>请输入主流RUL</translation>
+        <source>请输入主流URL</source>
+        <translation>请输入主流URL</translation>
     </message>
     <message>
         <source>URL辅流</source>
         <translation>URL辅流</translation>
     </message>
     <message>
-        <source>请输入辅流RUL</source>
-        <translation>请输入辅流RUL</translation>
+        <source>请输入辅流URL</source>
+        <translation>请输入辅流URL</translation>
     </message>
     <message>
         <source>厂家</source>
@@ -3301,6 +3301,10 @@
 <context>
     <name>PictureFileDialog</name>
     <message>
+        <source>图片文件 (*.png *.jpg *.bmp)</source>
+        <translation>图片文件 (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
         <source>文件名:</source>
         <translation>文件名:</translation>
     </message>
@@ -3595,6 +3599,13 @@
     <message>
         <source>缩放</source>
         <translation>缩放</translation>
+    </message>
+</context>
+<context>
+    <name>CViewOnlyTip</name>
+    <message>
+        <source>当前账号权限不足</source>
+        <translation>当前账号权限不足</translation>
     </message>
 </context>
 <context>

@@ -402,7 +402,7 @@
     <name>CMessageDialog</name>
     <message>
         <source>退出</source>
-        <translation>Exit</translation>
+        <translation>Close</translation>
     </message>
     <message>
         <source>知道了</source>
@@ -1715,7 +1715,7 @@
         <translation>Main stream URL</translation>
     </message>
     <message>
-        <source>请输入主流RUL</source>
+        <source>请输入主流URL</source>
         <translation>Enter the main stream URL</translation>
     </message>
     <message>
@@ -1723,7 +1723,7 @@
         <translation>Sub stream URL</translation>
     </message>
     <message>
-        <source>请输入辅流RUL</source>
+        <source>请输入辅流URL</source>
         <translation>Enter the sub stream URL</translation>
     </message>
     <message>
@@ -3392,6 +3392,10 @@
 <context>
     <name>PictureFileDialog</name>
     <message>
+        <source>图片文件 (*.png *.jpg *.bmp)</source>
+        <translation>Image Files (*.png *.jpg *.bmp)</translation>
+    </message>
+    <message>
         <source>文件名:</source>
         <translation>File name:</translation>
     </message>
@@ -3686,6 +3690,13 @@
     <message>
         <source>缩放</source>
         <translation>Zoom</translation>
+    </message>
+</context>
+<context>
+    <name>CViewOnlyTip</name>
+    <message>
+        <source>当前账号权限不足</source>
+        <translation>Insufficient permissions for the current account.</translation>
     </message>
 </context>
 <context>

@@ -7,7 +7,33 @@
 #include "core/csingleinstance.h"
 #include "logger/clogger.h"
 
+#include <cstdlib>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The new copy is to inherit nothing but the standard streams. What this
+// program opens is close-on-exec already; libraries may open descriptors
+// without it, and each restart would hand those on once more.
+void markDescriptorsCloseOnExec()
+{
+    DIR* folder = ::opendir("/proc/self/fd");
+    if (!folder)
+        return;
+    while (const dirent* entry = ::readdir(folder)) {
+        char* end = nullptr;
+        const long fd = std::strtol(entry->d_name, &end, 10);
+        if (end == entry->d_name || *end != '\0' || fd <= STDERR_FILENO)
+            continue;
+        const int flags = ::fcntl(int(fd), F_GETFD);
+        if (flags >= 0 && !(flags & FD_CLOEXEC))
+            ::fcntl(int(fd), F_SETFD, flags | FD_CLOEXEC);
+    }
+    ::closedir(folder);
+}
 
 bool g_restarted = false;
 bool g_armed = false;
@@ -47,6 +73,7 @@ bool CAppRestart::restart()
     g_restarted = true;
     CConfig::getInstance()->saveConfig();
     CSingleInstance::getInstance()->release();
+    markDescriptorsCloseOnExec();
     const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments());
     if (!started) {
         LOG_OUTPUT(4, "The new copy of the client could not be started");

@@ -2,7 +2,8 @@
 // The one road by which the client restarts itself (log-out and lost link):
 // save the configuration, give up the single-instance guard, start a new copy
 // with this copy's arguments (without the program name, which the starter
-// adds again), and quit the event loop. The start-up then stops the link and
+// adds again) that inherits no descriptor but the standard streams, and quit
+// the event loop. The start-up then stops the link and
 // the pages, and the new copy opens at its login dialog. It runs at most once
 // per process, so a second link-lost notice during the quit starts no second
 // copy.

@@ -49,6 +49,32 @@ QIcon svgIcon(const QString& path)
     return *it;
 }
 
+QString rootText()
+{
+    return QCoreApplication::translate("CSignalListWidgetData", "所有信号源");
+}
+
+// Positions (into `values`) of a longest strictly increasing subsequence.
+std::vector<int> longestIncreasing(const std::vector<int>& values)
+{
+    std::vector<int> tails;             // positions of the smallest tail of each length
+    std::vector<int> before(values.size(), -1);
+    for (int i = 0; i < int(values.size()); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), values[size_t(i)],
+                                         [&values](int pos, int value) { return values[size_t(pos)] < value; });
+        if (at != tails.begin())
+            before[size_t(i)] = *(at - 1);
+        if (at == tails.end())
+            tails.push_back(i);
+        else
+            *at = i;
+    }
+    std::vector<int> lis(tails.size());
+    for (int i = tails.empty() ? -1 : tails.back(), k = int(tails.size()) - 1; i >= 0; i = before[size_t(i)], --k)
+        lis[size_t(k)] = i;
+    return lis;
+}
+
 int levelOf(const QStandardItem* item)
 {
     int level = 1;
@@ -64,18 +90,6 @@ std::pair<int, int> treeOrder(const QStandardItem* item)
     while (top->parent())
         top = top->parent();
     return {top->row(), item->row()};
-}
-
-QStandardItem* cloneTree(const QStandardItem* item)
-{
-    QStandardItem* copy = item->clone();
-    QList<QStandardItem*> children;
-    children.reserve(item->rowCount());
-    for (int r = 0; r < item->rowCount(); ++r)
-        children.append(cloneTree(item->child(r)));
-    if (!children.isEmpty())
-        copy->appendRows(children);
-    return copy;
 }
 
 // The stores' comparison (CSignalSource::FindSingleSignal and
@@ -126,6 +140,15 @@ struct CSignalListWidgetData::SignalLookup
     }
     QHash<qint64, QVector<int>> byId;    // positions of each id, in list order
     QHash<qint64, QVector<int>> clipsOf; // positions of the signals cut from each id, in list order
+};
+
+// One row of the tree a full build gives.
+struct CSignalListWidgetData::TreeNode
+{
+    qint64 id = 0;
+    const sSignalInfo* signal = nullptr;     // a signal or clip row
+    const sSignalGroupInfo* group = nullptr; // a group folder (null for the root)
+    std::vector<TreeNode> children;
 };
 
 CSignalListWidgetData::CSignalListWidgetData()
@@ -278,19 +301,6 @@ int CSignalListWidgetData::firstTopRowOf(qint64 id) const
     return tops.isEmpty() ? -1 : tops.first()->row();
 }
 
-void CSignalListWidgetData::moveToFreshModel()
-{
-    auto fresh = std::make_unique<CSignalListMode>();
-    QList<QStandardItem*> tops;
-    for (int r = 0; r < m_pModel->rowCount(); ++r)
-        tops.append(cloneTree(m_pModel->item(r)));
-    for (QStandardItem* top : tops)
-        fresh->appendRow(top);
-    m_pReplacedModel = std::move(m_pModel);
-    m_pModel = std::move(fresh);
-    reindexModel();
-}
-
 void CSignalListWidgetData::releaseReplacedModel()
 {
     m_pReplacedModel.reset();
@@ -305,15 +315,207 @@ void CSignalListWidgetData::InitTreeMode()
     const std::vector<sSignalGroupInfo> groups = storeGroups();
     const std::vector<sSignalInfo> signalList = storeSignals();
     rememberShown(signalList, groups);
-    m_pModel->clear();
+    fillModel(m_pModel.get(), signalList, groups);
+}
+
+bool CSignalListWidgetData::buildTarget(const std::vector<sSignalInfo>& signalList,
+                                        const std::vector<sSignalGroupInfo>& groups, std::vector<TreeNode>& top)
+{
+    QHash<qint64, int> at;
+    QHash<qint64, QVector<int>> clipsOf;
+    at.reserve(int(signalList.size()));
+    for (int i = 0; i < int(signalList.size()); ++i) {
+        const sSignalInfo& signal = signalList[size_t(i)];
+        if (at.contains(signal.signalID))
+            return false;
+        at.insert(signal.signalID, i);
+        if (signal.sourceID != 0)
+            clipsOf[signal.sourceID].append(i);
+    }
+    QSet<qint64> groupIds;
+    for (const sSignalGroupInfo& group : groups) {
+        // Id 0 is the root's: its members would join the root too.
+        if (group.groupID == 0 || groupIds.contains(group.groupID))
+            return false;
+        groupIds.insert(group.groupID);
+    }
+    auto addMain = [&](qint64 id, std::vector<TreeNode>& into) {
+        const auto found = at.constFind(id);
+        if (found == at.constEnd())
+            return;
+        const sSignalInfo& signal = signalList[size_t(*found)];
+        if (isHidden(signal) || signal.sourceID != 0)
+            return;
+        TreeNode node{id, &signal, nullptr, {}};
+        for (int clipAt : clipsOf.value(id)) {
+            const sSignalInfo& clip = signalList[size_t(clipAt)];
+            if (!isHidden(clip))
+                node.children.push_back(TreeNode{clip.signalID, &clip, nullptr, {}});
+        }
+        into.push_back(std::move(node));
+    };
+    top.clear();
+    top.push_back(TreeNode{});
+    for (const sSignalInfo& signal : signalList)
+        addMain(signal.signalID, top.front().children);
+    // A folder whose text a top-level row already shows is not added.
+    QSet<QString> taken{rootText()};
+    for (const sSignalGroupInfo& group : groups) {
+        const QString name = QString::fromStdString(group.groupName);
+        if (taken.contains(name))
+            continue;
+        taken.insert(name);
+        TreeNode folder{group.groupID, nullptr, &group, {}};
+        for (qint64 memberID : group.vSignalID)
+            addMain(memberID, folder.children);
+        top.push_back(std::move(folder));
+    }
+    return true;
+}
+
+void CSignalListWidgetData::fillModel(CSignalListMode* model, const std::vector<sSignalInfo>& signalList,
+                                      const std::vector<sSignalGroupInfo>& groups)
+{
+    model->clear();
     m_rowsById.clear();
+    m_showsTree = true;
+    std::vector<TreeNode> top;
+    if (buildTarget(signalList, groups, top)) {
+        m_rowsIndexed = false; // built when a single-row operation needs it
+        // Each top row joins the model whole: one insertion for it and its rows.
+        for (const TreeNode& node : top)
+            model->appendRow(newRowFor(node, 1));
+        return;
+    }
+    // Repeated ids: the row-by-row build, on the model being filled.
+    std::unique_ptr<CSignalListMode> shown;
+    if (model != m_pModel.get()) {
+        shown = std::move(m_pModel);
+        m_pModel.reset(model);
+    }
     m_rowsIndexed = true;
     const SignalLookup lookup(signalList);
-    appendRow(nullptr, newFolderItem(QCoreApplication::translate("CSignalListWidgetData", "所有信号源"), 0, true));
+    appendRow(nullptr, newFolderItem(rootText(), 0, true));
     for (const sSignalInfo& signal : signalList)
         addMainSignalItem(signal.signalID, 0, signalList, lookup);
     for (const sSignalGroupInfo& group : groups)
         addGroupItem(group.groupID, groups, signalList, lookup);
+    if (shown) {
+        m_pModel.release();
+        m_pModel = std::move(shown);
+        m_rowsIndexed = false;
+        m_rowsById.clear();
+    }
+}
+
+QStandardItem* CSignalListWidgetData::newRowFor(const TreeNode& node, int level) const
+{
+    QStandardItem* item = nullptr;
+    if (level == 1)
+        item = node.group ? newFolderItem(QString::fromStdString(node.group->groupName), node.id, false)
+                          : newFolderItem(rootText(), 0, true);
+    else
+        item = newSignalItem(*node.signal, level == 3);
+    if (!node.children.empty()) {
+        QList<QStandardItem*> children;
+        children.reserve(int(node.children.size()));
+        for (const TreeNode& child : node.children)
+            children.append(newRowFor(child, level + 1));
+        item->appendRows(children);
+    }
+    return item;
+}
+
+void CSignalListWidgetData::reconcile(QStandardItem* parent, const std::vector<TreeNode>& target, int level,
+                                      const QHash<qint64, const sSignalInfo*>& oldSignalById,
+                                      const QHash<qint64, const sSignalGroupInfo*>& oldGroupById)
+{
+    auto childAt = [this, parent](int row) { return parent ? parent->child(row) : m_pModel->item(row); };
+    const int rowCount = parent ? parent->rowCount() : m_pModel->rowCount();
+
+    // Each target row takes the first row not yet taken that has its id.
+    QHash<qint64, QVector<int>> rowsById;
+    rowsById.reserve(rowCount);
+    for (int r = 0; r < rowCount; ++r)
+        rowsById[GetItemID(childAt(r))].append(r);
+    std::vector<int> oldRow(target.size(), -1);
+    std::vector<QStandardItem*> kept(target.size(), nullptr);
+    std::vector<char> taken(size_t(rowCount), 0);
+    std::vector<int> keptOrder; // old rows of the kept rows, in target order
+    std::vector<int> keptAt;    // their target positions
+    for (size_t i = 0; i < target.size(); ++i) {
+        const auto found = rowsById.find(target[i].id);
+        if (found == rowsById.end() || found->isEmpty())
+            continue;
+        oldRow[i] = found->takeFirst();
+        taken[size_t(oldRow[i])] = 1;
+        kept[i] = childAt(oldRow[i]);
+        keptOrder.push_back(oldRow[i]);
+        keptAt.push_back(int(i));
+    }
+    // The kept rows already in order stay; the others move.
+    std::vector<char> stays(target.size(), 0);
+    for (int k : longestIncreasing(keptOrder))
+        stays[size_t(keptAt[size_t(k)])] = 1;
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (kept[i] && !stays[i])
+            taken[size_t(oldRow[i])] = 2; // moves
+    }
+    // Rows that go, and rows that move, leave from the bottom up (a run at a time).
+    for (int r = rowCount - 1; r >= 0;) {
+        if (taken[size_t(r)] == 1) {
+            --r;
+            continue;
+        }
+        if (taken[size_t(r)] == 2) {
+            if (parent)
+                parent->takeRow(r);
+            else
+                m_pModel->takeRow(r);
+            --r;
+            continue;
+        }
+        int first = r;
+        while (first > 0 && taken[size_t(first - 1)] == 0)
+            --first;
+        if (parent)
+            parent->removeRows(first, r - first + 1);
+        else
+            m_pModel->removeRows(first, r - first + 1);
+        r = first - 1;
+    }
+    // Only the staying rows are left, in order: the others go in at their place.
+    for (size_t i = 0; i < target.size(); ++i) {
+        if (stays[i])
+            continue;
+        QStandardItem* item = kept[i] ? kept[i] : newRowFor(target[i], level);
+        if (parent)
+            parent->insertRow(int(i), item);
+        else
+            m_pModel->insertRow(int(i), item);
+        m_insertedRows.append(item);
+    }
+    // Kept rows show their new record, and their own rows follow the target.
+    for (size_t i = 0; i < target.size(); ++i) {
+        QStandardItem* item = kept[i];
+        if (!item)
+            continue;
+        const TreeNode& node = target[i];
+        if (node.group) {
+            const sSignalGroupInfo* old = oldGroupById.value(node.id, nullptr);
+            if (!old || old->groupName != node.group->groupName)
+                item->setText(QString::fromStdString(node.group->groupName));
+        } else if (node.signal) {
+            const sSignalInfo* old = oldSignalById.value(node.id, nullptr);
+            if (!old || !(*old == *node.signal)) {
+                setSignalItem(item, *node.signal, level == 3);
+                if (level == 2)
+                    item->setIcon(svgIcon(getSignalImageURL(*node.signal)));
+            }
+        }
+        if (level < 3)
+            reconcile(item, node.children, level + 1, oldSignalById, oldGroupById);
+    }
 }
 
 void CSignalListWidgetData::AddModelGroupItem(qint64 groupID, const std::vector<sSignalGroupInfo>& groups,
@@ -471,15 +673,16 @@ void CSignalListWidgetData::DeleteGroupSigleItem(qint64 itemID, qint64 groupID)
 
 void CSignalListWidgetData::UpdateTreeMode()
 {
-    if (!m_rowsIndexed)
-        reindexModel();
+    m_insertedRows.clear();
+    // The rows move and change below without the index: built again when needed.
+    m_rowsIndexed = false;
+    m_rowsById.clear();
     const std::vector<sSignalInfo> newSignals = storeSignals();
     const std::vector<sSignalGroupInfo> newGroups = storeGroups();
     const QHash<qint64, const sSignalInfo*> oldSignalById = firstById(m_vSignal, &sSignalInfo::signalID);
     const QHash<qint64, const sSignalInfo*> newSignalById = firstById(newSignals, &sSignalInfo::signalID);
     const QHash<qint64, const sSignalGroupInfo*> oldGroupById = firstById(m_vGroup, &sSignalGroupInfo::groupID);
     const QHash<qint64, const sSignalGroupInfo*> newGroupById = firstById(newGroups, &sSignalGroupInfo::groupID);
-    const SignalLookup lookup(newSignals);
 
     // How many rows the differences touch decides where they are applied.
     int changes = 0;
@@ -510,56 +713,17 @@ void CSignalListWidgetData::UpdateTreeMode()
         if (findGroup(group, oldGroupById) == 0)
             changes += 1 + int(group.vSignalID.size());
     }
-    if (changes > kBulkRowChanges)
-        moveToFreshModel();
-
-    for (const sSignalInfo& old : m_vSignal) {
-        if (findSignal(old, newSignalById) == 0)
-            DeleteModelEveryItemFromID(old.signalID);
-    }
-    for (const sSignalGroupInfo& old : m_vGroup) {
-        switch (findGroup(old, newGroupById)) {
-        case 0:
-            DeleteModelEveryItemFromID(old.groupID);
-            break;
-        case 2:
-            modifyItem(old.groupID, newGroups, newSignals, lookup); // a rename; member changes wait
-            break;
-        case 3: {
-            const sSignalGroupInfo& now = *newGroupById.value(old.groupID);
-            for (qint64 id : old.vSignalID) {
-                if (std::find(now.vSignalID.begin(), now.vSignalID.end(), id) == now.vSignalID.end())
-                    DeleteGroupSigleItem(id, old.groupID);
-            }
-            for (qint64 id : now.vSignalID) {
-                if (std::find(old.vSignalID.begin(), old.vSignalID.end(), id) == old.vSignalID.end())
-                    addMainSignalItem(id, old.groupID, newSignals, lookup);
-            }
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    for (const sSignalInfo& signal : newSignals) {
-        if (findSignal(signal, oldSignalById) != 2)
-            continue;
-        if (isHidden(signal))
-            DeleteModelEveryItemFromID(signal.signalID);
-        else
-            modifyItem(signal.signalID, newGroups, newSignals, lookup);
-    }
-    for (const sSignalInfo& signal : newSignals) {
-        if (isHidden(signal) || findSignal(signal, oldSignalById) != 0)
-            continue;
-        if (signal.sourceID != 0)
-            addCopySignalItem(signal.signalID, newSignals, lookup);
-        else
-            addMainSignalItem(signal.signalID, 0, newSignals, lookup);
-    }
-    for (const sSignalGroupInfo& group : newGroups) {
-        if (findGroup(group, oldGroupById) == 0)
-            addGroupItem(group.groupID, newGroups, newSignals, lookup);
+    std::vector<TreeNode> target;
+    if (!m_showsTree) {
+        fillModel(m_pModel.get(), newSignals, newGroups);
+    } else if (changes > kBulkRowChanges || !buildTarget(newSignals, newGroups, target)) {
+        // Built apart and shown in one step (see the opening comment).
+        auto fresh = std::make_unique<CSignalListMode>();
+        fillModel(fresh.get(), newSignals, newGroups);
+        m_pReplacedModel = std::move(m_pModel);
+        m_pModel = std::move(fresh);
+    } else {
+        reconcile(nullptr, target, 1, oldSignalById, oldGroupById);
     }
     // What the tree now shows. Reading the store again here would record a
     // refill made meanwhile on the socket thread as shown, and the tree
@@ -572,6 +736,7 @@ bool CSignalListWidgetData::updateSrcCompleterMode(const QString& text)
     m_pModel->clear();
     m_rowsById.clear();
     m_rowsIndexed = false; // the tree's next change indexes whatever the model holds
+    m_showsTree = false;
     const bool draggable = mayDragToWall();
     for (const sSignalInfo& signal : storeSignals()) {
         if (isHidden(signal) || !QString::fromStdString(signal.signalName).contains(text))

@@ -4,12 +4,19 @@
 // first build the tree follows the signal store by applying only the
 // differences to its rows.
 //
-// Every row is found through an id -> rows index, so a difference costs the
-// rows of that id, not a walk of the tree. When many rows change at once the
-// differences are applied to a copy of the tree in a model of its own, which
+// After any update the tree is exactly the one a full build from the same
+// stores gives, in the same order: the update works out that tree and brings
+// each parent's rows to it, keeping the rows whose id stays (so a view keeps
+// their expansion and selection), inserting new rows at their sorted place
+// and moving the rows whose place changed (a rename). The rows it inserted or
+// moved are reported, so the view can open them as a full build would. When
+// many rows change at once the new tree is built in a model of its own, which
 // no view watches, and that model replaces the shown one in one step: the
 // view then lays the tree out once instead of once per row (the panel keeps
 // its expansion, selection and scroll position across the swap).
+//
+// The Part's single-row operations (AddModel..., Delete..., ModifyModelItem)
+// find rows through an id -> rows index, built when they first need it.
 //
 // GUI thread only: it reads snapshots of the stores, which the socket
 // thread refills (doc/threading.md).
@@ -46,6 +53,9 @@ public:
     void InitTreeMode();
     // Brings the tree up to date with the stores by differences.
     void UpdateTreeMode();
+    // The rows the last UpdateTreeMode inserted into the shown model or moved
+    // inside it (each with the rows under it); empty when it replaced the model.
+    const QVector<QStandardItem*>& insertedRows() const { return m_insertedRows; }
     // Flat search list of every visible signal whose name holds `text`; true when it has rows.
     bool updateSrcCompleterMode(const QString& text);
 
@@ -73,6 +83,19 @@ public:
 
 private:
     struct SignalLookup;
+    struct TreeNode;
+    // The tree a full build gives, as ids and records; false when the lists
+    // hold repeated ids (then only the row-by-row build gives that tree).
+    static bool buildTarget(const std::vector<sSignalInfo>& signalList, const std::vector<sSignalGroupInfo>& groups,
+                            std::vector<TreeNode>& top);
+    // A full build of the stores' lists into `model` (emptied first).
+    void fillModel(CSignalListMode* model, const std::vector<sSignalInfo>& signalList,
+                   const std::vector<sSignalGroupInfo>& groups);
+    QStandardItem* newRowFor(const TreeNode& node, int level) const;
+    // Brings the rows under `parent` (the top level when null) to `target`.
+    void reconcile(QStandardItem* parent, const std::vector<TreeNode>& target, int level,
+                   const QHash<qint64, const sSignalInfo*>& oldSignalById,
+                   const QHash<qint64, const sSignalGroupInfo*>& oldGroupById);
     void addGroupItem(qint64 groupID, const std::vector<sSignalGroupInfo>& groups,
                       const std::vector<sSignalInfo>& signalList, const SignalLookup& lookup);
     void addMainSignalItem(qint64 signalID, qint64 groupID, const std::vector<sSignalInfo>& signalList,
@@ -92,8 +115,6 @@ private:
     QVector<QStandardItem*> rowsOf(qint64 id, int level) const;
     // Row of the first top-level row with that id; -1 when none.
     int firstTopRowOf(qint64 id) const;
-    // Moves the tree to a copy in a new model (see the opening comment).
-    void moveToFreshModel();
     // m_vSignal (visible signals only) and m_vGroup from these copies.
     void rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups);
 
@@ -104,7 +125,9 @@ private:
     std::unique_ptr<CSignalListMode> m_pModel;
     std::unique_ptr<CSignalListMode> m_pReplacedModel;
     QHash<qint64, QVector<QStandardItem*>> m_rowsById; // every row of m_pModel by its id
-    bool m_rowsIndexed = true;                         // false after a search list filled the model
+    bool m_rowsIndexed = false;                        // m_rowsById is up to date
+    bool m_showsTree = true;                           // false while the model holds a search list
+    QVector<QStandardItem*> m_insertedRows;
     std::vector<sSignalInfo> m_vSignal;     // visible signals at the last build or update
     std::vector<sSignalGroupInfo> m_vGroup; // groups at the last build or update
 };

@@ -45,6 +45,24 @@ CGLWidgetBase::~CGLWidgetBase()
     m_surface = nullptr;
 }
 
+bool CGLWidgetBase::isShownOnScreen() const
+{
+    if (!isVisible())
+        return false;
+    // Clipped by each parent in turn: a tile in a folded strip or scrolled
+    // out of its area is visible to Qt but shows nothing.
+    QRect shown = rect();
+    const QWidget* widget = this;
+    while (!widget->isWindow()) {
+        shown.translate(widget->pos());
+        widget = widget->parentWidget();
+        shown &= widget->rect();
+        if (shown.isEmpty())
+            return false;
+    }
+    return !shown.isEmpty() && !widget->isMinimized();
+}
+
 QImage CGLWidgetBase::grabFramebuffer()
 {
     return m_surface ? m_surface->grabFramebuffer() : grab().toImage();

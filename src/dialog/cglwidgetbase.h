@@ -30,6 +30,10 @@ public:
     bool drawsWithGL() const { return m_surface != nullptr; }
     // What the widget shows: the OpenGL framebuffer, or the painted widget.
     QImage grabFramebuffer();
+    // Visible, with some part inside every parent up to its window. A preview
+    // widget's render tick asks for its picture only then: asking keeps its
+    // stream decoding.
+    bool isShownOnScreen() const;
     // The OpenGL surface's context calls; nothing on the painter road.
     void makeCurrent();
     void doneCurrent();

@@ -255,6 +255,14 @@ void MainWindow::resizeEvent(QResizeEvent* event)
         }
         return;
     }
+    // Without a window manager nothing stops another program's configure
+    // request from making the window smaller than its minimum, and the pages
+    // are laid out for the minimum: take the minimum back.
+    const QSize allowed = event->size().expandedTo(minimumSize());
+    if (allowed != event->size()) {
+        resize(allowed);
+        return;
+    }
     QMainWindow::resizeEvent(event);
 }
 

@@ -61,7 +61,9 @@ std::size_t utf8SafeLength(const char* text, std::size_t len)
 // The log names accounts and manager addresses: its files are their
 // owner's only. A new file (also the fresh one after a rotation) is created
 // so before the library opens it, and a file left readable by an older
-// version is tightened when it is opened.
+// version is tightened when it is opened. The library opens its files
+// without close-on-exec; the flag is set at once, so a copy of the client
+// started by a restart does not inherit them.
 spdlog::file_event_handlers ownerOnlyFiles()
 {
     spdlog::file_event_handlers handlers;
@@ -70,7 +72,11 @@ spdlog::file_event_handlers ownerOnlyFiles()
         if (fd >= 0)
             ::close(fd);
     };
-    handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) { ::fchmod(::fileno(file), 0600); };
+    handlers.after_open = [](const spdlog::filename_t&, std::FILE* file) {
+        const int fd = ::fileno(file);
+        ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
+        ::fchmod(fd, 0600);
+    };
     return handlers;
 }
 

@@ -10,8 +10,11 @@
 #include <QMessageBox>
 #include <QNetworkProxy>
 #include <QScreen>
+#include <QTimer>
 
+#include <functional>
 #include <thread>
+#include <utility>
 
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
@@ -52,6 +55,34 @@ int reportAlreadyRunning(CConfig* config)
     }
     return -1;
 }
+
+// Runs call once, from the event loop, after the first paint of window has
+// been handled and flushed (its first picture is on screen then).
+class AfterFirstPaint : public QObject
+{
+public:
+    AfterFirstPaint(QWidget* window, std::function<void()> call)
+        : m_call(std::move(call))
+    {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Two turns of the event loop: the start-up trace marks the
+            // painted window one turn after the paint, and that mark must
+            // not include the call.
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, m_call); });
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_call;
+};
 
 } // namespace
 
@@ -148,10 +179,6 @@ int main(int argc, char* argv[])
     installQtMessageRouting();
     CStartupTrace::mark("log started");
 
-    // How previews are drawn, from the GL renderer (logged): QPainter where
-    // OpenGL is software, OpenGL surfaces where it is hardware.
-    CDrawRoad::initialise();
-
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.
     CSender::getInstance();
@@ -165,6 +192,20 @@ int main(int argc, char* argv[])
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
+    // How previews are drawn, from the GL renderer (logged): QPainter where
+    // OpenGL is software, OpenGL surfaces where it is hardware. Asking
+    // creates a throwaway GL context; the first preview widget comes with
+    // the main window, so the driver is asked once the dialog is on screen,
+    // while the user types.
+    bool drawRoadChosen = false;
+    auto chooseDrawRoad = [&drawRoadChosen] {
+        if (drawRoadChosen)
+            return;
+        drawRoadChosen = true;
+        CDrawRoad::initialise();
+        CStartupTrace::mark("drawing road chosen");
+    };
+    AfterFirstPaint chooseWhenShown(&loginDlg, chooseDrawRoad);
     const int loginResult = loginDlg.exec();
     joinStartUpThreads();
     if (loginResult == 0) {
@@ -175,6 +216,7 @@ int main(int argc, char* argv[])
 
     // 14. Main window, centred on the primary screen's full area.
     CStartupTrace::mark("login accepted");
+    chooseDrawRoad(); // a dialog that closed before it was painted
     MainWindow mainWindow(nullptr);
     CStartupTrace::mark("main window built");
     CStartupTrace::markAfterFirstPaint(&mainWindow, "main window painted");

@@ -15,6 +15,23 @@ qint64 CFrameReassembler::maxFrameBytes(int code)
     }
 }
 
+qint64 CFrameReassembler::frameLimit(int code) const
+{
+    if (hasPictureAllowance(code) && m_picturesAsked.value(code) > 0)
+        return maxFrameBytes(code);
+    return kMaxFrameBytes;
+}
+
+void CFrameReassembler::expectReply(int replyCode)
+{
+    if (!hasPictureAllowance(replyCode))
+        return;
+    int& asked = m_picturesAsked[replyCode];
+    // Counting stops far above any real backlog; it only has to stay positive.
+    if (asked < (1 << 20))
+        ++asked;
+}
+
 void CFrameReassembler::append(const char* data, qint64 sizeBytes)
 {
     if (m_bad || !data || sizeBytes <= 0)
@@ -29,10 +46,13 @@ CFrameReassembler::EResult CFrameReassembler::takeFrame(QByteArray& frame)
     if (m_buffer.size() < kFrameHeaderSize)
         return e_frame_incomplete;
     // Read signed: a length that would be negative is as bad as one below 18.
+    const int code = FrameHeader::code(m_buffer.constData());
     const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
-    if (frameBytes < kFrameHeaderSize || frameBytes > maxFrameBytes(FrameHeader::code(m_buffer.constData()))) {
+    if (frameBytes < kFrameHeaderSize || frameBytes > frameLimit(code)) {
         m_bad = true;
-        m_buffer.clear();
+        // Only the header is kept, so the fault can be named.
+        m_buffer.truncate(kFrameHeaderSize);
+        m_buffer.squeeze();
         return e_frame_bad;
     }
     if (m_buffer.size() < frameBytes) {
@@ -41,6 +61,9 @@ CFrameReassembler::EResult CFrameReassembler::takeFrame(QByteArray& frame)
             m_buffer.reserve(int(frameBytes));
         return e_frame_incomplete;
     }
+    auto asked = m_picturesAsked.find(code);
+    if (asked != m_picturesAsked.end() && --asked.value() <= 0)
+        m_picturesAsked.erase(asked);
     if (m_buffer.size() == frameBytes) {
         frame = m_buffer;
         m_buffer = QByteArray();
@@ -57,14 +80,25 @@ qint64 CFrameReassembler::bytesMissing() const
         return 0;
     if (m_buffer.size() < kFrameHeaderSize)
         return kFrameHeaderSize - m_buffer.size();
-    const qint64 frameBytes = qint32(FrameHeader::frameLength(m_buffer.constData()));
-    if (frameBytes < kFrameHeaderSize || frameBytes > maxFrameBytes(FrameHeader::code(m_buffer.constData())))
+    const qint64 frameBytes = pendingFrameBytes();
+    if (frameBytes < kFrameHeaderSize || frameBytes > frameLimit(pendingCode()))
         return 0;
     return qMax<qint64>(0, frameBytes - m_buffer.size());
+}
+
+int CFrameReassembler::pendingCode() const
+{
+    return m_buffer.size() < kFrameHeaderSize ? 0 : FrameHeader::code(m_buffer.constData());
+}
+
+qint64 CFrameReassembler::pendingFrameBytes() const
+{
+    return m_buffer.size() < kFrameHeaderSize ? 0 : qint32(FrameHeader::frameLength(m_buffer.constData()));
 }
 
 void CFrameReassembler::reset()
 {
     m_buffer = QByteArray();
     m_bad = false;
+    m_picturesAsked.clear();
 }

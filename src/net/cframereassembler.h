@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 
+#include <QHash>
+
 // Cuts a TCP byte stream into whole frames by the length in their 18-byte
 // header. Pure: it never touches a socket, so it can be tested as a table;
 // the socket code only feeds it and drains complete frames.
@@ -27,8 +29,16 @@ public:
     static constexpr qint64 kMaxPictureFrameBytes = 320 * 1024 * 1024;
     static_assert(kMaxPictureFrameBytes >= kMaxPicturesPerReply * (4 * ((kMaxPictureFileBytes + 2) / 3)) + kMaxFrameBytes,
                   "ten base64 pictures and the ordinary allowance fit");
-    // The cap for a frame of this command code.
+    // The cap for a frame of this command code when the client asked for it.
     static qint64 maxFrameBytes(int code);
+    // The cap for a frame of this code now: the picture allowance holds only
+    // while a request for that reply is unanswered; anything else, asked for
+    // or not, gets the ordinary allowance.
+    qint64 frameLimit(int code) const;
+
+    // The client sent a request answered by `replyCode`; replies with a
+    // picture allowance are counted until their frame has come.
+    void expectReply(int replyCode);
 
     // Appends received bytes. Bytes after a bad header are ignored until reset().
     void append(const char* data, qint64 sizeBytes);
@@ -41,13 +51,21 @@ public:
     // The socket reads no more than this, so at most one frame is ever buffered.
     qint64 bytesMissing() const;
 
-    // Forgets everything, e.g. for a new connection.
+    // Forgets everything, e.g. for a new connection (whose manager owes no
+    // reply to the requests of the old one).
     void reset();
 
     qint64 bufferedBytes() const { return m_buffer.size(); }
     bool isBad() const { return m_bad; }
+    // Code and announced length of the frame being assembled, or of the bad
+    // header (0 while the header is incomplete).
+    int pendingCode() const;
+    qint64 pendingFrameBytes() const;
 
 private:
+    static bool hasPictureAllowance(int code) { return maxFrameBytes(code) > kMaxFrameBytes; }
+
     QByteArray m_buffer;
     bool m_bad = false;
+    QHash<int, int> m_picturesAsked; // reply code -> unanswered requests
 };

@@ -97,19 +97,18 @@ bool CTcpclient::waitForLink(int timeoutMs) const
 
 void CTcpclient::setTimings(const sLinkTimings& timings)
 {
-    m_attemptTimeoutMs = timings.attemptTimeoutMs;
-    m_reconnectDelayMs = timings.reconnectDelayMs;
+    {
+        QMutexLocker locker(&m_serverMutex);
+        m_timings = timings;
+    }
     m_linkWaitMs = timings.linkWaitMs;
-    m_tcpSocket.setTimings(timings.attemptTimeoutMs, timings.reconnectDelayMs);
+    m_tcpSocket.setTimings(timings);
 }
 
 sLinkTimings CTcpclient::timings() const
 {
-    sLinkTimings timings;
-    timings.attemptTimeoutMs = m_attemptTimeoutMs;
-    timings.reconnectDelayMs = m_reconnectDelayMs;
-    timings.linkWaitMs = m_linkWaitMs;
-    return timings;
+    QMutexLocker locker(&m_serverMutex);
+    return m_timings;
 }
 
 void CTcpclient::NotifyData(char* lpData, qint64 nDataLen)

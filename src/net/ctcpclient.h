@@ -67,11 +67,10 @@ private:
     CTcpSocket m_tcpSocket;
     CDataAnswer* m_pDataAnswer = nullptr;
 
-    mutable QMutex m_serverMutex; // guards the two below (callers on several threads)
+    mutable QMutex m_serverMutex; // guards the three below (callers on several threads)
     QString m_serverIP;
     int m_serverPort = 0;
+    sLinkTimings m_timings;
 
-    std::atomic<int> m_attemptTimeoutMs{1000};
-    std::atomic<int> m_reconnectDelayMs{1000};
     std::atomic<int> m_linkWaitMs{WAIT_LINK_TIME};
 };

@@ -1,5 +1,6 @@
 #include "ctcpsocket.h"
 
+#include "cprotocolDefine.h"
 #include "logger/clogger.h"
 
 #include <QDebug>
@@ -12,11 +13,15 @@ CTcpSocket::CTcpSocket(QObject* parent)
     , m_pTcpSocket(new QTcpSocket(this))
     , m_attemptTimer(new QTimer(this))
     , m_reconnectTimer(new QTimer(this))
+    , m_silenceTimer(new QTimer(this))
+    , m_stallTimer(new QTimer(this))
 {
-    m_attemptTimer->setSingleShot(true);
-    m_reconnectTimer->setSingleShot(true);
+    for (QTimer* timer : {m_attemptTimer, m_reconnectTimer, m_silenceTimer, m_stallTimer})
+        timer->setSingleShot(true);
     connect(m_attemptTimer, &QTimer::timeout, this, &CTcpSocket::attemptFailed);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CTcpSocket::reconnectAfterLoss);
+    connect(m_silenceTimer, &QTimer::timeout, this, &CTcpSocket::managerSilent);
+    connect(m_stallTimer, &QTimer::timeout, this, &CTcpSocket::frameStalled);
     connect(m_pTcpSocket, &QAbstractSocket::connected, this, &CTcpSocket::connected);
     connect(m_pTcpSocket, &QIODevice::readyRead, this, &CTcpSocket::readyRead);
     // Tag each notice with the connection it belongs to at the moment it is
@@ -64,10 +69,17 @@ bool CTcpSocket::waitForReady(quint64 connectRequests, QDeadlineTimer deadline) 
     }
 }
 
-void CTcpSocket::setTimings(int attemptTimeoutMs, int reconnectDelayMs)
+void CTcpSocket::setTimings(const sLinkTimings& timings)
 {
-    m_attemptTimeoutMs = qMax(1, attemptTimeoutMs);
-    m_reconnectDelayMs = qMax(0, reconnectDelayMs);
+    m_attemptTimeoutMs = qMax(1, timings.attemptTimeoutMs);
+    m_reconnectDelayMs = qMax(0, timings.reconnectDelayMs);
+    m_silenceLimitMs = qMax(1, timings.silenceLimitMs);
+    m_stallLimitMs = qMax(1, timings.stallLimitMs);
+}
+
+bool CTcpSocket::isPollRequest(int code)
+{
+    return code == host_get_signal_and_group || code == host_IPCInfo || code == host_deviceNode;
 }
 
 void CTcpSocket::beginStop()
@@ -170,6 +182,7 @@ void CTcpSocket::bulidLink()
     ++m_generation;
     ++m_attempts;
     m_receiver.reset(); // nothing of an earlier connection may frame the new one
+    stopWatches();
     QString ip;
     int port = 0;
     {
@@ -220,6 +233,7 @@ void CTcpSocket::closeTcpLink()
     if (!m_pTcpSocket)
         return;
     m_attemptTimer->stop();
+    stopWatches();
     ++m_generation; // a closed link is not reconnected by its own notices
     if (m_pTcpSocket->state() == QAbstractSocket::ConnectedState)
         m_pTcpSocket->disconnectFromHost();
@@ -237,20 +251,84 @@ void CTcpSocket::closeTcpLink()
 
 void CTcpSocket::disconnected()
 {
-    if (!m_pTcpSocket)
+    if (!dropConnection())
         return;
+    LOG_OUTPUT(3, "QTcpSocket is Disconnected");
+    reconnectLater();
+}
+
+bool CTcpSocket::dropConnection()
+{
+    if (!m_pTcpSocket)
+        return false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_phase != e_phase_connected)
-            return;
+            return false;
         m_state = e_link_failed;
         setPhaseLocked(e_phase_idle);
     }
     ++m_generation; // later notices of this connection are stale
+    stopWatches();
     m_pTcpSocket->abort();
-    LOG_OUTPUT(3, "QTcpSocket is Disconnected");
+    return true;
+}
+
+void CTcpSocket::reconnectLater()
+{
     if (!m_stopping)
         m_reconnectTimer->start(m_reconnectDelayMs);
+}
+
+void CTcpSocket::stopWatches()
+{
+    m_silenceTimer->stop();
+    m_stallTimer->stop();
+}
+
+void CTcpSocket::managerSilent()
+{
+    QString ip;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_phase != e_phase_connected || m_stopping)
+            return;
+        ip = _ip;
+    }
+    // The connection may stay up while the manager itself no longer works
+    // (stopped, hung): only its silence tells. That is a lost link, and it
+    // takes the lost link's road, not a quiet reconnection to the same
+    // silent peer.
+    LOG_OUTPUT(3, "the server ip: %s has sent nothing for %d ms since a poll: the link is taken as lost",
+               qPrintable(ip), m_silenceLimitMs.load());
+    closeTcpLink();
+    emit notifyDisconnected();
+}
+
+void CTcpSocket::frameStalled()
+{
+    if (m_receiver.bufferedBytes() == 0 || m_receiver.isBad())
+        return;
+    const int code = m_receiver.pendingCode();
+    const qint64 received = m_receiver.bufferedBytes();
+    const qint64 announced = m_receiver.pendingFrameBytes();
+    const QString ip = serverIp();
+    if (!dropConnection())
+        return;
+    if (received < kFrameHeaderSize)
+        LOG_OUTPUT(3, "a frame header from the server ip: %s stalled at %lld of %d bytes for %d ms: the link is reset",
+                   qPrintable(ip), static_cast<long long>(received), kFrameHeaderSize, m_stallLimitMs.load());
+    else
+        LOG_OUTPUT(3, "frame %d from the server ip: %s stalled at %lld of %lld bytes for %d ms: the link is reset",
+                   code, qPrintable(ip), static_cast<long long>(received), static_cast<long long>(announced),
+                   m_stallLimitMs.load());
+    reconnectLater();
+}
+
+QString CTcpSocket::serverIp() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return _ip;
 }
 
 void CTcpSocket::reconnectAfterLoss()
@@ -307,7 +385,15 @@ void CTcpSocket::sendData(QByteArray frame)
     if (m_pTcpSocket->write(frame) < 0) {
         disconnected();
         LOG_OUTPUT(3, "send data error");
+        return;
     }
+    if (frame.size() < kFrameHeaderSize)
+        return;
+    const int code = FrameHeader::code(frame.constData());
+    m_receiver.expectReply(replyCode(code));
+    // The watch counts from the oldest poll that nothing has answered yet.
+    if (isPollRequest(code) && !m_silenceTimer->isActive())
+        m_silenceTimer->start(m_silenceLimitMs);
 }
 
 void CTcpSocket::readyRead()
@@ -327,13 +413,30 @@ void CTcpSocket::readyRead()
         if (result == CFrameReassembler::e_frame_bad) {
             // No frame can be cut from this stream any more: drop the
             // connection and let the reconnection start afresh.
-            LOG_OUTPUT(3, "bad frame length from the server ip: %s, closing the link", qPrintable(_ip));
-            disconnected();
+            const int code = m_receiver.pendingCode();
+            const qint64 announced = m_receiver.pendingFrameBytes();
+            const QString ip = serverIp();
+            if (!dropConnection())
+                return;
+            if (announced < kFrameHeaderSize)
+                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, less than its header: the link is reset",
+                           code, qPrintable(ip), static_cast<long long>(announced));
+            else
+                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, more than any reply asked for: "
+                              "the link is reset",
+                           code, qPrintable(ip), static_cast<long long>(announced));
+            reconnectLater();
             return;
         }
         const qint64 available = m_pTcpSocket->bytesAvailable();
-        if (available <= 0)
+        if (available <= 0) {
+            // A frame left half way is watched until its next bytes come.
+            if (m_receiver.bufferedBytes() > 0)
+                m_stallTimer->start(m_stallLimitMs);
+            else
+                m_stallTimer->stop();
             return;
+        }
         // Never read past the frame being assembled.
         QByteArray chunk(int(qMin(available, m_receiver.bytesMissing())), Qt::Uninitialized);
         const qint64 readBytes = m_pTcpSocket->read(chunk.data(), chunk.size());
@@ -345,6 +448,7 @@ void CTcpSocket::readyRead()
             qDebug() << "no data can read";
             return;
         }
+        m_silenceTimer->stop(); // the manager is alive: every poll so far counts as answered
         m_receiver.append(chunk.constData(), readBytes);
     }
 }
@@ -355,6 +459,7 @@ void CTcpSocket::shutdown()
     ++m_generation;
     m_attemptTimer->stop();
     m_reconnectTimer->stop();
+    stopWatches();
     if (!m_pTcpSocket)
         return;
     m_pTcpSocket->abort();

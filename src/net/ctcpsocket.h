@@ -21,6 +21,14 @@ struct sLinkTimings
     int attemptTimeoutMs = 1000; // one connection attempt
     int reconnectDelayMs = 1000; // pause after a loss before reconnecting
     int linkWaitMs = 200;        // how long SendData waits for a missing link
+    // The pollers ask every 5 s; when nothing at all has come from the
+    // manager for three of their periods since a poll went out, the manager
+    // is taken as lost although its connection stays up.
+    int silenceLimitMs = 15000;
+    // A frame whose bytes stop coming for this long resets the link; below
+    // the silence limit, so a stalled frame is dropped before the manager
+    // counts as lost.
+    int stallLimitMs = 10000;
 };
 
 // The socket side of the TCP link. Lives on the link's own thread: connects
@@ -49,13 +57,18 @@ public:
     // least `connectRequests` connect requests have been carried out, until
     // the deadline, or until the link stops. True when the link is ready.
     bool waitForReady(quint64 connectRequests, QDeadlineTimer deadline) const;
-    void setTimings(int attemptTimeoutMs, int reconnectDelayMs);
+    void setTimings(const sLinkTimings& timings);
     // Any thread: from now on no connection is started and waiters are
     // released; the socket thread then drops what it is doing (shutdown()).
     void beginStop();
     bool isStopping() const { return m_stopping; }
 
     static constexpr int RECONNECT_COUNNT = 2;
+
+    // The requests the pollers repeat (signals and groups, cameras, device
+    // nodes): the manager answers every one, so while one waits for any
+    // sign of life the link is watched for silence.
+    static bool isPollRequest(int code);
 
 signals:
     void notifyRecv(char* pBuf, qint64 len); // one complete frame, valid during the call
@@ -84,6 +97,16 @@ private:
     void reconnectAfterLoss();
     void onSocketDisconnected(quint64 generation);
     void onSocketError(quint64 generation, QAbstractSocket::SocketError socketError);
+    // Ends the current connection (false when none is up); the caller logs
+    // why and then reconnects after the pause (reconnectLater).
+    bool dropConnection();
+    void reconnectLater();
+    QString serverIp() const;
+    // The watches: a poll unanswered by anything for the silence limit, a
+    // frame whose bytes stopped for the stall limit.
+    void managerSilent();
+    void frameStalled();
+    void stopWatches();
     // Under m_mutex.
     void setPhaseLocked(EPhase phase);
     void finishRequestsLocked();
@@ -91,6 +114,8 @@ private:
     QTcpSocket* m_pTcpSocket = nullptr;
     QTimer* m_attemptTimer = nullptr;
     QTimer* m_reconnectTimer = nullptr;
+    QTimer* m_silenceTimer = nullptr; // runs while a poll waits for any answer
+    QTimer* m_stallTimer = nullptr;   // runs while a frame is partly received
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
     int m_attempts = 0;       // socket thread only
@@ -112,5 +137,7 @@ private:
 
     std::atomic<int> m_attemptTimeoutMs{1000};
     std::atomic<int> m_reconnectDelayMs{1000};
+    std::atomic<int> m_silenceLimitMs{15000};
+    std::atomic<int> m_stallLimitMs{10000};
     std::atomic<bool> m_stopping{false};
 };

@@ -37,7 +37,10 @@ void CScrnBgPicSetWidgetObserver::SendPicData(qint64 id, int picFunc, const QStr
     {
         QMutexLocker lock(&m_pathMutex);
         _filePath = path;
+        _heldMD5.clear();
+        _heldBase64.clear();
     }
+    _picJob->StopSendJob(true); // ends the previous upload
     _picJob->StopSendJob(false);
     _picJob->SendPicData(id, picFunc, path);
 }
@@ -60,6 +63,8 @@ void CScrnBgPicSetWidgetObserver::SendPreparedPicture(qint64 id, int picFunc, co
         _heldMD5 = md5;
         _heldBase64 = base64;
     }
+    // A new upload ends the previous one, whose packets may still be leaving.
+    _picJob->StopSendJob(true);
     _picJob->StopSendJob(false);
     PicPackInfo info;
     info.id = id;
@@ -100,6 +105,17 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
             _picJob->AppendPicData(*request, filePath());
         else if (request->md5 == heldMD5)
             _picJob->BasicAppendPicData(*request, heldBase64);
+    } else if (cmd == server_send2host_pic_send) {
+        bool held = false;
+        {
+            QMutexLocker lock(&m_pathMutex);
+            held = !_heldBase64.isEmpty() || !_filePath.isEmpty();
+        }
+        if (!held)
+            return; // not a picture of this dialog
+        // Whole or given up: the manager asks for no more packets of it.
+        ClearPicData();
+        emit picConfirmBack(res);
     } else if (cmd == server_send2host_upload_scrnbackpic) {
         emit uploadBkPicBack(res == 0);
     } else if (const sScrnBkPic* list = recordOf<server_send2host_get_scrnbackpic>(cmd, pData)) {

@@ -1,7 +1,13 @@
 #pragma once
 // The background-picture dialog's observer: its picture list (11538), the
-// answers to an upload (11527) and to choosing a picture (11539), and the
-// manager's re-send requests (202) for the picture being uploaded.
+// answers to an upload (11527 for its description, 10201 for the picture
+// itself) and to choosing a picture (11539), and the manager's re-send
+// requests (202) for the picture being uploaded.
+//
+// A picture is held, and re-sends are served from it, until the manager
+// confirms it whole (10201) or says nothing is missing (an empty 202), the
+// next upload starts, or the dialog forgets it (ClearPicData): an answer to
+// the description may come before the last packet has left.
 //
 // Owns the upload machinery on a worker thread: the upload and every
 // re-send run there, never on the GUI thread (a 20 MiB picture takes
@@ -36,7 +42,7 @@ public:
     // Streams a picture prepared before (its base64 text and digest);
     // re-sends are served from those bytes until ClearPicData().
     void SendPreparedPicture(qint64 id, int picFunc, const std::string& md5, const QByteArray& base64);
-    // The manager answered the upload: stop and forget the picture.
+    // Stops the upload and forgets the picture.
     void ClearPicData();
 
     PicSendJob* picJob() const { return _picJob; }
@@ -44,6 +50,9 @@ public:
 signals:
     void scrnBkPicBack();
     void uploadBkPicBack(bool isSuccess);
+    // The manager's word on the picture being uploaded (10201): result 0
+    // when it holds the picture whole. Only while a picture is held.
+    void picConfirmBack(int res);
     void setBkPicBack(bool isSuccess);
     void picturePrepared(const PictureFile& picture);
 

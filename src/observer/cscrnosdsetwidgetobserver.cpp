@@ -42,6 +42,8 @@ void CScrnOSDSetWidgetObserver::SetOsdData(bool isScrnOSD)
     // Copies made here, on the GUI thread; the worker never reads the dialog's data.
     const sOSDParam osd = *_osdData->GetOSDParamData();
     const QByteArray backPic = QByteArray::fromStdString(*_osdData->GetOSDBackgData());
+    // A new apply ends the previous upload, whose packets may still be leaving.
+    _picJob->StopSendJob(true);
     QMetaObject::invokeMethod(
         _convertPic, [converter = _convertPic, osd, backPic, isScrnOSD] { converter->OnSetOsdData(osd, backPic, isScrnOSD); },
         Qt::QueuedConnection);

@@ -2,6 +2,7 @@
 
 #include "core/urlredaction.h"
 #include "player/cavlogrouter.h"
+#include "player/previewthread.h"
 #include "logger/clogger.h"
 
 extern "C" {
@@ -41,6 +42,11 @@ void setInputOptions(AVDictionary** options)
 #endif
     av_dict_set(options, "rtsp_transport", "tcp", 0);
     av_dict_set(options, "reorder_queue_size", "0", 0);
+    // Probing would otherwise read 20 frames (two thirds of a second) only
+    // to estimate the frame rate, which H.264 and H.265 streams carry in
+    // their parameter sets anyway: a preview that opens when it is shown
+    // would show its first picture that much later.
+    av_dict_set(options, "fpsprobesize", "0", 0);
 }
 
 void setDecoderOptions(AVDictionary** options)
@@ -346,6 +352,7 @@ bool CWebMediaDecoder::IsVideoPacketsEnough() const
 
 int CWebMediaDecoder::ReadProc()
 {
+    PreviewThread::enter("preview read");
     for (;;) {
         {
             // Audio packets are never queued (nothing consumes them), so the
@@ -395,6 +402,7 @@ int CWebMediaDecoder::ReadProc()
 
 int CWebMediaDecoder::VideoDecodeProc()
 {
+    PreviewThread::enter("preview decode");
     // A packet the decoder refused with "try again": sent after the next receive.
     AVPacket* pending = nullptr;
     auto roomForFrame = [this] { return m_videoFrameList.size() <= kMaxQueuedVideoFrames; };
@@ -497,10 +505,10 @@ AVFrame* CWebMediaDecoder::GetVideoFrame()
     return frame;
 }
 
-void CWebMediaDecoder::waitForFrameOrError()
+void CWebMediaDecoder::waitForFrameOrError(int timeoutMs)
 {
     std::unique_lock<std::mutex> lock(m_queueMutex);
-    m_frameReady.wait(lock, [this] {
+    m_frameReady.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] {
         return m_bAbort.load() || m_bEnd.load() || m_bErrorOccur.load() || frameReadyLocked();
     });
 }

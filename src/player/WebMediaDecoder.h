@@ -52,8 +52,9 @@ public:
     // The next decoded video frame, owned by the caller (av_frame_free), or null.
     AVFrame* GetVideoFrame();
     // Blocks until GetVideoFrame has a frame to hand out, the error flag is
-    // set, or the decoder is closed or aborted. For the owner's task.
-    void waitForFrameOrError();
+    // set, the decoder is closed or aborted, or timeoutMs has passed. For the
+    // owner's task.
+    void waitForFrameOrError(int timeoutMs);
     // Frames decoded since the decoder was made, across reopens.
     uint64_t decodedFrames() const { return m_decodedFrames.load(std::memory_order_relaxed); }
 

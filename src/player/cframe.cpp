@@ -24,12 +24,8 @@ CFrame* CFrame::getInstance()
 
 CVideoDevice* CFrame::findLocked(long long signalID) const
 {
-    for (const auto& device : m_decoderList) {
-        if (device->getSignalID() == signalID) {
-            return device.get();
-        }
-    }
-    return nullptr;
+    const auto it = m_byId.find(signalID);
+    return it == m_byId.end() ? nullptr : it->second;
 }
 
 void CFrame::addSignal(long long signalID)
@@ -61,6 +57,7 @@ void CFrame::addSignal(long long signalID)
     }
     auto device = std::make_unique<CVideoDevice>(signalID);
     device->openDevice(mainUrl, subUrl);
+    m_byId.emplace(signalID, device.get());
     m_decoderList.push_back(std::move(device));
 }
 
@@ -79,6 +76,7 @@ void CFrame::deleteSignal(long long signalID)
         }
         device = std::move(*it);
         m_decoderList.erase(it);
+        m_byId.erase(signalID);
     }
     // Dropping the device hands its stream to a closer thread.
 }
@@ -106,8 +104,8 @@ bool CFrame::getImage(long long signalID, QImage* image)
             stream = device->stream();
         }
     }
-    // Converted without the registry lock: other paints and the observers
-    // never wait for a conversion.
+    // Fetched without the registry lock: other paints and the observers
+    // never wait for a picture.
     SVideoStreamFormat format;
     return stream && stream->GetVideo(image, format) == 0;
 }
@@ -164,6 +162,7 @@ bool CFrame::closeAll(int timeoutMs)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         devices.swap(m_decoderList);
+        m_byId.clear();
     }
     devices.clear();
     return CWebMediaStream::waitForClosedStreams(timeoutMs);

@@ -1,13 +1,16 @@
 #pragma once
 // The frame store: at most one video device per signal or camera id. Widgets
 // never touch streams; when they paint they ask getImage for the newest
-// picture of their signal, at the size of the image they pass in.
+// picture of their signal, at the size of the image they pass in. A device's
+// stream decodes only while widgets ask for its picture or its serial (see
+// CWebMediaStream): an open preview that no page shows costs nothing.
 
 #include <QImage>
 
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class CVideoDevice;
@@ -27,9 +30,11 @@ public:
     void SetUrlType(long long signalID, bool main);
     // The newest picture scaled to *image's size; false, *image untouched,
     // without a device or a picture. Never converts under the store's lock.
+    // Counts as showing the preview (it opens, or keeps, its stream).
     bool getImage(long long signalID, QImage* image);
     // Changes whenever the id's newest picture does; 0 without a device or
-    // a picture. Painters compare it to skip repaints.
+    // a picture. Painters compare it to skip repaints; a painter asks only
+    // while it is shown, since asking counts as showing the preview.
     quint64 frameSerial(long long signalID);
     std::vector<long long> getAllRenderSignal() const;
     // The URL the id's device plays; empty without a device.
@@ -52,5 +57,8 @@ private:
     CVideoDevice* findLocked(long long signalID) const;
 
     std::vector<std::unique_ptr<CVideoDevice>> m_decoderList; // in order of creation
+    // The same devices by id: painters look theirs up every tick, and an
+    // installation may hold thousands.
+    std::unordered_map<long long, CVideoDevice*> m_byId;
     mutable std::mutex m_mutex; // the registry and every device reached through it
 };

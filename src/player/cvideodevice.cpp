@@ -41,7 +41,9 @@ void CVideoDevice::play(const std::string& url)
 {
     // The new stream replaces the old one before the old one closes, and the
     // old one closes on a closer thread: callers holding a lock never wait.
-    _stream = CWebMediaStream::start(url, kCacheTimeMs);
+    // It opens when a widget first asks for its picture: a preview that no
+    // page shows costs no decoding.
+    _stream = CWebMediaStream::start(url, kCacheTimeMs, CWebMediaStream::Start::WhenAsked);
 }
 
 bool CVideoDevice::getFrame(QImage* image) const

@@ -69,4 +69,15 @@ void paintCentred(QPainter* painter, const QString& path, const QRectF& area)
     paint(painter, path, QRectF(area.x() + (area.width() - size.width()) / 2,
                                 area.y() + (area.height() - size.height()) / 2, size.width(), size.height()));
 }
+
+void paintCentredFraction(QPainter* painter, const QString& path, const QRectF& area, qreal fraction)
+{
+    const QSizeF size = naturalSize(path);
+    if (size.isEmpty()) {
+        return;
+    }
+    const QSizeF box = size.scaled(area.size() * fraction, Qt::KeepAspectRatio);
+    paint(painter, path, QRectF(area.x() + (area.width() - box.width()) / 2,
+                                area.y() + (area.height() - box.height()) / 2, box.width(), box.height()));
+}
 } // namespace SvgIcon

@@ -16,4 +16,8 @@ QSizeF naturalSize(const QString& path);
 void paint(QPainter* painter, const QString& path, const QRectF& box);
 // Renders the file at its natural size centred in area.
 void paintCentred(QPainter* painter, const QString& path, const QRectF& area);
+// Renders the file centred in area, keeping its aspect, within a box of
+// `fraction` of the area's width and height (a placeholder that leaves the
+// area's edges to what is drawn over them).
+void paintCentredFraction(QPainter* painter, const QString& path, const QRectF& area, qreal fraction);
 } // namespace SvgIcon

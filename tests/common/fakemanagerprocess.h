@@ -290,6 +290,9 @@ public:
     {
         return ok(QStringLiteral("listen"), {{QStringLiteral("enabled"), false}, {QStringLiteral("drop"), true}});
     }
+    // true: the manager hangs with its connections up (nothing read or
+    // answered); false: it reads and answers what came meanwhile.
+    bool setPaused(bool paused) { return ok(QStringLiteral("pause"), {{QStringLiteral("paused"), paused}}); }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }
 

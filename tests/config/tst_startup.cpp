@@ -24,6 +24,7 @@ private slots:
     void initTestCase();
     void cleanupTestCase();
     void firstCopyStartsAndLogs();
+    void glDriverAskedOnceLoginDialogShown();
     void secondCopyShowsOnceAndExitsMinusOne();
     void crashWritesDump();
     void crashedCopyDoesNotBlock();
@@ -135,6 +136,26 @@ void tst_startup::firstCopyStartsAndLogs()
     QVERIFY(!QFileInfo::exists(m_work.path() + "/softversion")); // nothing written into the working directory
     QVERIFY(QFile::exists(configDir() + "/flag.json"));
     QCOMPARE(flagOpen(), false);
+}
+
+// Loading the GL driver to choose the drawing road is the longest step
+// before the login dialog; it waits until the dialog is on screen.
+void tst_startup::glDriverAskedOnceLoginDialogShown()
+{
+    QVERIFY(m_first);
+    auto indexOf = [this](const char* text) {
+        const QStringList lines = logLines();
+        for (int i = 0; i < lines.size(); ++i) {
+            if (lines.at(i).contains(QLatin1String(text)))
+                return i;
+        }
+        return -1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(indexOf("GL renderer: ") >= 0, kStateWaitMs);
+    const int painted = indexOf("start-up: login dialog painted");
+    QVERIFY2(painted >= 0, "the GL driver was asked before the login dialog was painted");
+    QVERIFY(painted < indexOf("GL renderer: "));
+    QCOMPARE(m_first->state(), QProcess::Running);
 }
 
 void tst_startup::secondCopyShowsOnceAndExitsMinusOne()

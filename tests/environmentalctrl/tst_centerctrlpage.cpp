@@ -391,11 +391,10 @@ void tst_centerctrlpage::commandsArePagedAndSearched()
     QCOMPARE(center->pageBar()->pageCount(), 3);
     QCOMPARE(m_manager.bodies(5607).last().value(QStringLiteral("groupID")).toInt(), 0);
 
-    // Typing filters the page shown; the page buttons stay.
-    const QString buttons = center->pageBar()->buttonsText();
+    // Typing filters the commands; the page buttons follow the matches.
     center->researchEdit()->setText(QStringLiteral("空调"));
-    QVERIFY(center->commandTable()->model()->rowCount() < 20);
-    QCOMPARE(center->pageBar()->buttonsText(), buttons);
+    QCOMPARE(center->commandTable()->model()->rowCount(), 3);
+    QCOMPARE(center->pageBar()->buttonsText(), QStringLiteral("[1]"));
 }
 
 void tst_centerctrlpage::executeAndDeleteSendOnlyChosenRows()

@@ -275,6 +275,7 @@ class FakeManager:
         self.closed_links = 0
         self.controls = []
         self.tcp_listener = None
+        self.paused = False  # stopped as a hung process is: nothing read, accepted or written
         self.black_hole = []
         self.control_listeners = []
         self.stdin_channel = None
@@ -436,13 +437,15 @@ class FakeManager:
         lst.bind((self.args.host, self.tcp_port))
         lst.listen(16)
         lst.setblocking(False)
-        self.selector.register(lst, selectors.EVENT_READ, ("tcp-accept", None))
+        if not self.paused:
+            self.selector.register(lst, selectors.EVENT_READ, ("tcp-accept", None))
         self.tcp_listener = lst
         self.tcp_port = lst.getsockname()[1]
 
     def close_listener(self):
         if self.tcp_listener is not None:
-            self.selector.unregister(self.tcp_listener)
+            if not self.paused:
+                self.selector.unregister(self.tcp_listener)
             self.tcp_listener.close()
             self.tcp_listener = None
 
@@ -510,7 +513,8 @@ class FakeManager:
         if link.closed:
             return
         link.outbuf += data
-        self.flush_link(link)
+        if not self.paused:
+            self.flush_link(link)
 
     def flush_link(self, link):
         while link.outbuf and not link.closed:
@@ -1095,6 +1099,29 @@ class FakeManager:
                 self.open_black_hole()
         return {"listening": self.tcp_listener is not None, "tcpPort": self.tcp_port,
                 "dropping": bool(self.black_hole)}
+
+    def cmd_pause(self, command):
+        """Stops answering as a stopped process would, the connections kept:
+        nothing is read, accepted or written (the kernel still completes new
+        connections on the backlog) until "paused": false, after which what
+        came meanwhile is read and answered, late."""
+        paused = bool(command.get("paused", True))
+        if paused == self.paused:
+            return {"paused": paused}
+        self.paused = paused
+        sockets = [(l.sock, ("link", l)) for l in self.links.values()]
+        if self.tcp_listener is not None:
+            sockets.append((self.tcp_listener, ("tcp-accept", None)))
+        for sock, data in sockets:
+            if paused:
+                self.selector.unregister(sock)
+            else:
+                self.selector.register(sock, selectors.EVENT_READ, data)
+        if not paused:
+            for link in list(self.links.values()):
+                self.flush_link(link)
+        self.log("paused" if paused else "resumed")
+        return {"paused": paused}
 
     def open_black_hole(self):
         # A listener that never accepts, its one-slot queue filled by our own

@@ -4,6 +4,7 @@
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "net/cdataanswer.h"
+#include "net/parse/cjsonreader.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 
@@ -73,6 +74,8 @@ private slots:
     void pictureMessages();
     void linkLost();
     void unknownCodesNotifyNobody();
+    void unreadableBodyIsWarnedOnce_data();
+    void unreadableBodyIsWarnedOnce();
 
 private:
     CDataAnswer m_answer;
@@ -302,6 +305,41 @@ void TestDispatch::unknownCodesNotifyNobody()
     for (int code : {11523, 13011, 13017, 21001, 0, 65535})
         dispatch(m_answer, code, R"({"res":0,"data":{}})");
     QVERIFY(m_log.isEmpty());
+}
+
+// A body that cannot be read notifies nobody and is logged as a warning,
+// once per fault and not again at each poll that repeats it; after a good
+// reply the same fault is news again.
+void TestDispatch::unreadableBodyIsWarnedOnce_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("text") << QByteArray("no list today");
+    QTest::newRow("cut JSON") << QByteArray(R"({"res":0,"data":[)");
+    QTest::newRow("nested 3000 levels")
+        << QByteArray(R"({"res":0,"data":)") + QByteArray(3000, '[') + QByteArray(3000, ']') + "}";
+    QTest::newRow("top-level array") << QByteArray(R"([{"res":0,"data":[{"scrnID":3}]}])");
+    QTest::newRow("empty") << QByteArray();
+}
+
+void TestDispatch::unreadableBodyIsWarnedOnce()
+{
+    QFETCH(QByteArray, body);
+    const int code = server_send2host_scrn_basic_list;
+    const QByteArray good(R"({"res":0,"data":[{"scrnID":3}]})");
+    dispatch(m_answer, code, good);
+    m_log.clear();
+
+    int before = CJsonReader::faultsLogged();
+    for (int poll = 0; poll < 3; ++poll)
+        dispatch(m_answer, code, body);
+    QCOMPARE(CJsonReader::faultsLogged() - before, 1);
+    QVERIFY(m_log.isEmpty());
+
+    before = CJsonReader::faultsLogged();
+    dispatch(m_answer, code, good);
+    dispatch(m_answer, code, body);
+    dispatch(m_answer, code, body);
+    QCOMPARE(CJsonReader::faultsLogged() - before, 1);
 }
 
 QTEST_GUILESS_MAIN(TestDispatch)

@@ -29,9 +29,12 @@ struct Outcome
     bool bad = false;
 };
 
-Outcome feed(const QList<QByteArray>& segments)
+// `asked`: the replies the client asked for before the segments came.
+Outcome feed(const QList<QByteArray>& segments, const QList<int>& asked = {})
 {
     CFrameReassembler reassembler;
+    for (int code : asked)
+        reassembler.expectReply(code);
     Outcome outcome;
     for (const QByteArray& segment : segments) {
         reassembler.append(segment);
@@ -71,6 +74,7 @@ void TestReassembly::table_data()
     QTest::addColumn<QList<QByteArray>>("expected");
     QTest::addColumn<QList<int>>("framesAfterSegment");
     QTest::addColumn<bool>("bad");
+    QTest::addColumn<QList<int>>("asked");
 
     const QByteArray a = frame(13001, 40);
     const QByteArray b = frame(21000, 7);
@@ -79,48 +83,67 @@ void TestReassembly::table_data()
 
     QTest::newRow("header split 10+8, then body")
         << QList<QByteArray>{a.left(10), a.mid(10, 8), a.mid(18)}
-        << QList<QByteArray>{a} << QList<int>{0, 0, 1} << false;
+        << QList<QByteArray>{a} << QList<int>{0, 0, 1} << false << QList<int>{};
     QTest::newRow("two frames in one segment")
-        << QList<QByteArray>{a + b} << QList<QByteArray>{a, b} << QList<int>{2} << false;
+        << QList<QByteArray>{a + b} << QList<QByteArray>{a, b} << QList<int>{2} << false << QList<int>{};
     QTest::newRow("one frame over three segments")
         << QList<QByteArray>{a.left(5), a.mid(5, 25), a.mid(30)}
-        << QList<QByteArray>{a} << QList<int>{0, 0, 1} << false;
+        << QList<QByteArray>{a} << QList<int>{0, 0, 1} << false << QList<int>{};
     QTest::newRow("18-byte frame, empty body")
-        << QList<QByteArray>{empty} << QList<QByteArray>{empty} << QList<int>{1} << false;
+        << QList<QByteArray>{empty} << QList<QByteArray>{empty} << QList<int>{1} << false << QList<int>{};
     QTest::newRow("100018-byte frame")
         << QList<QByteArray>{big.left(4000), big.mid(4000, 60000), big.mid(64000)}
-        << QList<QByteArray>{big} << QList<int>{0, 0, 1} << false;
+        << QList<QByteArray>{big} << QList<int>{0, 0, 1} << false << QList<int>{};
     QTest::newRow("frame and a half, then the rest")
         << QList<QByteArray>{a + b.left(20), b.mid(20)}
-        << QList<QByteArray>{a, b} << QList<int>{1, 2} << false;
+        << QList<QByteArray>{a, b} << QList<int>{1, 2} << false << QList<int>{};
     QTest::newRow("length announces more than arrives: nothing delivered")
         << QList<QByteArray>{rawHeader(13001, 60) + QByteArray(30, 'x')}
-        << QList<QByteArray>{} << QList<int>{0} << false;
+        << QList<QByteArray>{} << QList<int>{0} << false << QList<int>{};
     QTest::newRow("length announces less than sent: the rest is read as a header")
         << QList<QByteArray>{rawHeader(13001, 20) + "ab" + QByteArray(18, '\0')}
-        << QList<QByteArray>{rawHeader(13001, 20) + "ab"} << QList<int>{1} << true;
+        << QList<QByteArray>{rawHeader(13001, 20) + "ab"} << QList<int>{1} << true << QList<int>{};
     QTest::newRow("length 17 is bad")
-        << QList<QByteArray>{rawHeader(13001, 17) + b} << QList<QByteArray>{} << QList<int>{0} << true;
+        << QList<QByteArray>{rawHeader(13001, 17) + b} << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
     QTest::newRow("length 0 is bad")
-        << QList<QByteArray>{rawHeader(13001, 0)} << QList<QByteArray>{} << QList<int>{0} << true;
+        << QList<QByteArray>{rawHeader(13001, 0)} << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
     QTest::newRow("negative length is bad")
-        << QList<QByteArray>{rawHeader(13001, -5)} << QList<QByteArray>{} << QList<int>{0} << true;
+        << QList<QByteArray>{rawHeader(13001, -5)} << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
     QTest::newRow("length above the 16 MiB cap is bad")
-        << QList<QByteArray>{rawHeader(13001, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << true;
-    // Picture replies carry whole pictures: their own, larger cap.
+        << QList<QByteArray>{rawHeader(13001, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
+    // Picture replies carry whole pictures: their own, larger cap, while
+    // the client waits for one.
     QTest::newRow("picture reply above 16 MiB waits for its body")
-        << QList<QByteArray>{rawHeader(11544, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << false;
+        << QList<QByteArray>{rawHeader(11544, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << false
+        << QList<int>{11544};
     QTest::newRow("ten 20 MiB pictures in one reply fit")
-        << QList<QByteArray>{rawHeader(11538, 10 * 27962028 + 1000)} << QList<QByteArray>{} << QList<int>{0} << false;
+        << QList<QByteArray>{rawHeader(11538, 10 * 27962028 + 1000)} << QList<QByteArray>{} << QList<int>{0} << false
+        << QList<int>{11538};
     QTest::newRow("OSD reply of 320 MiB waits for its body")
-        << QList<QByteArray>{rawHeader(11521, 320 * 1024 * 1024)} << QList<QByteArray>{} << QList<int>{0} << false;
+        << QList<QByteArray>{rawHeader(11521, 320 * 1024 * 1024)} << QList<QByteArray>{} << QList<int>{0} << false
+        << QList<int>{11521};
     QTest::newRow("picture reply above its cap is bad")
         << QList<QByteArray>{rawHeader(13012, qint32(CFrameReassembler::kMaxPictureFrameBytes + 1))}
-        << QList<QByteArray>{} << QList<int>{0} << true;
+        << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{13012};
+    QTest::newRow("picture reply above 16 MiB that nobody asked for is bad")
+        << QList<QByteArray>{rawHeader(11544, 300000000)} << QList<QByteArray>{} << QList<int>{0} << true
+        << QList<int>{};
+    QTest::newRow("another picture asked for opens no allowance for this one")
+        << QList<QByteArray>{rawHeader(11544, 300000000)} << QList<QByteArray>{} << QList<int>{0} << true
+        << QList<int>{11538};
+    QTest::newRow("the answered picture request allows no second large reply")
+        << QList<QByteArray>{frame(11544, 10), rawHeader(11544, 300000000)} << QList<QByteArray>{frame(11544, 10)}
+        << QList<int>{1, 1} << true << QList<int>{11544};
+    QTest::newRow("two picture requests allow two large replies")
+        << QList<QByteArray>{frame(11544, 10), rawHeader(11544, 300000000)} << QList<QByteArray>{frame(11544, 10)}
+        << QList<int>{1, 1} << false << QList<int>{11544, 11544};
+    QTest::newRow("other requests open no allowance")
+        << QList<QByteArray>{rawHeader(11501, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << true
+        << QList<int>{11501};
     QTest::newRow("good frame, then a bad header: first delivered, then bad")
-        << QList<QByteArray>{a + rawHeader(1, 3)} << QList<QByteArray>{a} << QList<int>{1} << true;
+        << QList<QByteArray>{a + rawHeader(1, 3)} << QList<QByteArray>{a} << QList<int>{1} << true << QList<int>{};
     QTest::newRow("bytes after a bad header never make a frame")
-        << QList<QByteArray>{rawHeader(1, 3), b} << QList<QByteArray>{} << QList<int>{0, 0} << true;
+        << QList<QByteArray>{rawHeader(1, 3), b} << QList<QByteArray>{} << QList<int>{0, 0} << true << QList<int>{};
 }
 
 void TestReassembly::table()
@@ -129,8 +152,9 @@ void TestReassembly::table()
     QFETCH(QList<QByteArray>, expected);
     QFETCH(QList<int>, framesAfterSegment);
     QFETCH(bool, bad);
+    QFETCH(QList<int>, asked);
 
-    const Outcome outcome = feed(segments);
+    const Outcome outcome = feed(segments, asked);
     QCOMPARE(outcome.frames, expected);
     QCOMPARE(outcome.framesAfterSegment, framesAfterSegment);
     QCOMPARE(outcome.bad, bad);
@@ -190,6 +214,14 @@ void TestReassembly::resetForgetsPartialFrame()
     QVERIFY(!reassembler.isBad());
     reassembler.append(next);
     QCOMPARE(reassembler.takeFrame(out), CFrameReassembler::e_frame_complete);
+
+    // A new connection owes no reply to the requests of the old one.
+    reassembler.expectReply(11544);
+    reassembler.reset();
+    reassembler.append(rawHeader(11544, 300000000));
+    QCOMPARE(reassembler.takeFrame(out), CFrameReassembler::e_frame_bad);
+    QCOMPARE(reassembler.pendingCode(), 11544);
+    QCOMPARE(reassembler.pendingFrameBytes(), qint64(300000000));
 }
 
 void TestReassembly::codeIsUnsigned()

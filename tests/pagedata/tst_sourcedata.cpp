@@ -182,9 +182,9 @@ void tst_sourcedata::treeFollowsTheStoreByDifferences_data()
         << newClip << groups << "所有信号源[a[a-cut a-cut2] b] g1[a[a-cut a-cut2]] g2[b]";
     QTest::newRow("a deleted signal leaves every folder, clips too")
         << std::vector<sSignalInfo>{signal(2, "b"), signal(11, "a-cut", 1)} << groups << "所有信号源[b] g1[] g2[b]";
-    QTest::newRow("renamed and new members at once: only the name")
+    QTest::newRow("renamed and new members at once")
         << before << std::vector<sSignalGroupInfo>{group(50, "g1x", {1, 2}), group(51, "g2", {2})}
-        << "所有信号源[a[a-cut] b] g1x[a[a-cut]] g2[b]";
+        << "所有信号源[a[a-cut] b] g1x[a[a-cut] b] g2[b]";
     QTest::newRow("new members only")
         << before << std::vector<sSignalGroupInfo>{group(50, "g1", {2}), group(51, "g2", {2})}
         << "所有信号源[a[a-cut] b] g1[b] g2[b]";

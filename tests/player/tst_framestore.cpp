@@ -7,10 +7,12 @@
 #include "player/cframe.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
+#include "previewthreads.h"
 #include "statewait.h"
 #include "teststreams.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -75,6 +77,7 @@ private slots:
     void noPictureLeavesImageAlone();
     void deleteNeverWaits();
     void renderObjects();
+    void previewDecodesOnlyWhileAsked();
 
 private:
     RtspTestServer m_server;
@@ -251,6 +254,29 @@ void tst_framestore::renderObjects()
     QCOMPARE(getCurRenderSignal(), std::vector<long long>{71});
     removeRenderObject(&widget, 71);
     QCOMPARE(getCurRenderSignal(), std::vector<long long>{71});
+}
+
+void tst_framestore::previewDecodesOnlyWhileAsked()
+{
+    // An open preview that no widget asks for holds no thread; a widget's ask
+    // opens its stream, which stops again a while after the last ask. Which
+    // previews are open, and their addresses, never change meanwhile.
+    CWebMediaStream::setIdleAfterMs(500);
+    auto restoreIdle = qScopeGuard([] { CWebMediaStream::setIdleAfterMs(3000); });
+    CSignalSource::getInstance()->refill({input(81, m_server.url("red")), input(82, m_server.url("blue"))}, {});
+    addSignal(81);
+    addSignal(82);
+    // Threads of earlier streams may still be returning; these two start none.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
+    QVERIFY(getCurRenderSignal().size() == 2);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(81, kRed), kStateWaitMs);
+    QVERIFY(decodingThreadCount() >= 3);
+
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
+    QCOMPARE(getCurRenderSignal(), (std::vector<long long>{81, 82}));
+    QCOMPARE(GetSignalUrl(81), m_server.url("red").toStdString());
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(81, kRed), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(pictureIs(82, kBlue), kStateWaitMs);
 }
 
 QTEST_MAIN(tst_framestore)

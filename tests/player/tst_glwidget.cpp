@@ -91,6 +91,8 @@ private slots:
     void roadFromRenderer_data();
     void roadFromRenderer();
     void painterRoadHasNoOpenGL();
+    void shownOnlyInsideItsParents_data();
+    void shownOnlyInsideItsParents();
 };
 
 void tst_glwidget::drawsPictureUprightWithColoursInPlace_data()
@@ -245,6 +247,45 @@ void tst_glwidget::painterRoadHasNoOpenGL()
     QVERIFY2(near(frame.pixel(150, 25), qRgb(0, 255, 0)), "top right is green");
     QVERIFY2(near(frame.pixel(50, 75), qRgb(0, 0, 255)), "bottom left is blue");
     QVERIFY2(near(frame.pixel(150, 75), qRgb(255, 255, 255)), "bottom right is white");
+}
+
+void tst_glwidget::shownOnlyInsideItsParents_data()
+{
+    // A preview asks for pictures (and keeps its stream decoding) only while
+    // it shows something: not hidden, not in a folded strip, not scrolled out.
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("in place") << "none" << true;
+    QTest::newRow("partly outside its parent") << "partly out" << true;
+    QTest::newRow("hidden") << "hide" << false;
+    QTest::newRow("parent hidden") << "hide parent" << false;
+    QTest::newRow("parent folded to height 0") << "fold parent" << false;
+    QTest::newRow("outside its parent") << "out" << false;
+}
+
+void tst_glwidget::shownOnlyInsideItsParents()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, shown);
+    QWidget window;
+    window.resize(200, 120);
+    auto* strip = new QWidget(&window);
+    strip->setGeometry(0, 20, 200, 80);
+    auto* tile = new PictureWidget(strip);
+    tile->setGeometry(10, 10, 60, 40);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    if (change == QLatin1String("partly out"))
+        tile->move(170, 10);
+    else if (change == QLatin1String("hide"))
+        tile->hide();
+    else if (change == QLatin1String("hide parent"))
+        strip->hide();
+    else if (change == QLatin1String("fold parent"))
+        strip->resize(200, 0);
+    else if (change == QLatin1String("out"))
+        tile->move(210, 10);
+    QCOMPARE(tile->isShownOnScreen(), shown);
 }
 
 // The base's OpenGL road is tested here whatever the renderer.

@@ -7,6 +7,7 @@
 #include "player/WebMediaStream.h"
 #include "player/cavlogrouter.h"
 #include "player/cvideodevice.h"
+#include "previewthreads.h"
 #include "statewait.h"
 #include "teststreams.h"
 
@@ -24,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <sched.h>
 #include <memory>
 #include <thread>
 #include <unistd.h>
@@ -38,6 +40,9 @@ namespace {
 
 const QRgb kRed = qRgb(255, 0, 0);
 const QRgb kBlue = qRgb(0, 0, 255);
+// Most tests here watch streams that nobody asks for a while (breaks,
+// reopens, failures): those never stop for idleness. The stop has a test.
+constexpr int kNeverIdleMs = 3600000;
 
 // Polls a stream for a picture that satisfies test, at most timeoutMs.
 template <typename Test>
@@ -90,6 +95,10 @@ private slots:
     void deadStreamRetriesLessOften();
     void idleStreamNeverPolls();
     void codecChatterStaysAtTrace();
+    void sizesConvertOnTheStreamThread_data();
+    void sizesConvertOnTheStreamThread();
+    void unshownStreamStopsAndComesBack();
+    void previewThreadsRunBelowTheGui();
 
 private:
     QString logText() const;
@@ -115,6 +124,7 @@ void tst_mediastream::initTestCase()
     CWebMediaDecoder::setAllowLocalFilesForTesting(true);
     CWebMediaDecoder::setReadTimeoutMs(1000);
     CWebMediaStream::setReopenDelayMs(300);
+    CWebMediaStream::setIdleAfterMs(kNeverIdleMs);
 
     const QDir dir(m_dir.path());
     const QStringList x264{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"};
@@ -691,6 +701,112 @@ void tst_mediastream::codecChatterStaysAtTrace()
     QTRY_VERIFY_WITH_TIMEOUT(!(lines = logLinesAfter(logText(), skip)).isEmpty(), kStateWaitMs);
     QVERIFY2(lines.last().text.contains(QLatin1String("missing picture in access unit")), qPrintable(lines.last().text));
     QVERIFY2(lines.last().trace, qPrintable(lines.last().text));
+}
+
+void tst_mediastream::sizesConvertOnTheStreamThread_data()
+{
+    QTest::addColumn<QList<QSize>>("sizes");
+    // A signal on the wall and in the strip; and also in the crop dialog.
+    QTest::newRow("wall and strip") << QList<QSize>{QSize(160, 90), QSize(48, 27)};
+    QTest::newRow("wall, strip and crop") << QList<QSize>{QSize(160, 90), QSize(48, 27), QSize(96, 54)};
+}
+
+void tst_mediastream::sizesConvertOnTheStreamThread()
+{
+    // Painters of one signal at several sizes each find their picture ready:
+    // once each size has been asked, every new frame is converted at every
+    // size on the stream's thread, and the asking thread only picks it up.
+    QFETCH(QList<QSize>, sizes);
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    CWebMediaStream stream(server.url("cam").toStdString(), 100);
+    auto askAll = [&] {
+        bool all = true;
+        for (const QSize& size : sizes) {
+            QImage picture(size, QImage::Format_RGBA8888);
+            SVideoStreamFormat format;
+            all = stream.GetVideo(&picture, format) == 0 && picture.size() == size && isSolid(picture, kRed) && all;
+        }
+        return all;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(askAll(), kStateWaitMs);
+
+    // A size nobody asked for within half a second is dropped, and asked
+    // again it is converted once by the asker: a test thread held up that
+    // long by a busy machine starts counting afresh.
+    constexpr int kHeldUpMs = 300;
+    const uint64_t aheadBefore = stream.aheadConversions();
+    uint64_t askerBaseline = stream.askerConversions();
+    QElapsedTimer sinceAsked;
+    sinceAsked.start();
+    QDeadlineTimer deadline(kStateWaitMs);
+    // Twenty frames at each size.
+    while (stream.aheadConversions() < aheadBefore + 20 * uint64_t(sizes.size()) && !deadline.hasExpired()) {
+        const bool heldUp = sinceAsked.elapsed() > kHeldUpMs;
+        QVERIFY(askAll());
+        sinceAsked.restart();
+        if (heldUp)
+            askerBaseline = stream.askerConversions();
+        QCOMPARE(stream.askerConversions(), askerBaseline);
+        QTest::qWait(5);
+    }
+    QVERIFY(!deadline.hasExpired());
+}
+
+void tst_mediastream::unshownStreamStopsAndComesBack()
+{
+    // A stream nobody asks for stops: no decoding, no thread. The next ask
+    // opens it again and a picture comes with the next key frame.
+    CWebMediaStream::setIdleAfterMs(500);
+    auto restoreIdle = qScopeGuard([] { CWebMediaStream::setIdleAfterMs(kNeverIdleMs); });
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kStateWaitMs));
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    CWebMediaStream stream(server.url("cam").toStdString(), 100, CWebMediaStream::Start::WhenAsked);
+    QVERIFY(!stream.isRunning());
+    // Threads of earlier streams may still be returning.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+    QVERIFY(stream.isRunning());
+    QVERIFY(decodingThreadCount() >= 3);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!stream.isRunning(), kStateWaitMs);
+    // The thread has done its last work; it may still be returning.
+    QTRY_COMPARE_WITH_TIMEOUT(decodingThreadCount(), 0, kStateWaitMs);
+    const uint64_t decoded = stream.decodedFrames();
+    QTest::qWait(100);
+    QCOMPARE(stream.decodedFrames(), decoded);
+
+    // Asked again: the first picture. Normally within half a second here
+    // (key frames every 15 frames); the bound only catches a stream that
+    // waits for something else (a read time-out, a reopen pause).
+    constexpr int kFirstPictureBoundMs = 15000;
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+    QVERIFY2(timer.elapsed() < kFirstPictureBoundMs, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(stream.decodedFrames() > decoded);
+}
+
+void tst_mediastream::previewThreadsRunBelowTheGui()
+{
+    // Every thread that reads, decodes or converts runs at a lower priority
+    // than the GUI thread, which started the program.
+    RtspTestServer server;
+    QVERIFY(server.start({"cam=ff0000"}));
+    CWebMediaStream stream(server.url("cam").toStdString(), 100);
+    QImage image(8, 6, QImage::Format_ARGB32);
+    QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }));
+    QStringList names;
+    const int guiNice = mainThreadNice();
+    for (const PreviewThreadInfo& thread : previewThreads()) {
+        names << thread.name;
+        QVERIFY2(thread.nice > guiNice && thread.policy == SCHED_BATCH,
+                 qPrintable(QStringLiteral("%1 at %2, policy %3").arg(thread.name).arg(thread.nice).arg(thread.policy)));
+    }
+    for (const char* name : {"preview stream", "preview read", "preview decode"})
+        QVERIFY2(names.contains(QLatin1String(name)), qPrintable(names.join(QLatin1String(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_mediastream)

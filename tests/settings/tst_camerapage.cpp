@@ -177,6 +177,8 @@ void tst_camerapage::defaultNameTakesTheFirstFreeNumber()
     QCOMPARE(dialog.nameEdit()->text(), QStringLiteral("IPC003"));
     QCOMPARE(dialog.nameEdit()->selectedText(), QStringLiteral("003"));
     QVERIFY(!dialog.okButton()->isEnabled()); // the URLs are still empty
+    QCOMPARE(dialog.mainUrlEdit()->placeholderText(), QStringLiteral("请输入主流URL"));
+    QCOMPARE(dialog.subUrlEdit()->placeholderText(), QStringLiteral("请输入辅流URL"));
     dialog.mainUrlEdit()->setText(QStringLiteral("rtsp://127.0.0.1/a"));
     dialog.subUrlEdit()->setText(QStringLiteral("rtsp://127.0.0.1/b"));
     QVERIFY(dialog.okButton()->isEnabled());

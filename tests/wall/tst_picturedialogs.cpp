@@ -24,6 +24,7 @@
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/picsendjob.h"
+#include "logger/clogger.h"
 #include "modalanswerer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
 #include "sender/csender.h"
@@ -45,6 +46,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <ctime>
 
 namespace {
@@ -144,6 +146,11 @@ private slots:
 
     // Background pictures
     void basemapUploadDelivered();
+    void basemapConfirmedAfterLostAnswer();
+    void uploadFailureLogged_data();
+    void uploadFailureLogged();
+    void resendsServedAfterSuccess_data();
+    void resendsServedAfterSuccess();
     void guiStaysLiveThroughLargeUpload();
     void tenTilesRefuseUpload();
     void currentPictureKeptWhileEnabled();
@@ -155,6 +162,8 @@ private:
     void addScreen(int width, int height);
     QString writeFile(const QString& name, const QByteArray& bytes);
     QJsonObject waitForPicture(qint64 id, int picFunc, bool complete = true);
+    // Lines of the program's log that hold `text`.
+    QStringList logLines(const QString& text) const;
 
     FakeManagerProcess m_manager;
     QTemporaryDir m_dir;
@@ -174,6 +183,12 @@ void tst_PictureDialogs::initTestCase()
     QVERIFY(connectBareLink(sender, m_manager.tcpPort()));
     QVERIFY(pointPictureChannelAtLoopback(sender));
     QVERIFY(m_dir.isValid());
+    // The program's own log, into the test's folder: failures name their reason there.
+    setLogType(CLogger::SinkFile);
+    setLogLevel(2);
+    setLogPath(m_dir.path().toUtf8().constData());
+    setLogName("/basic_log.txt");
+    startLogger();
 }
 
 void tst_PictureDialogs::init()
@@ -221,6 +236,14 @@ QString tst_PictureDialogs::writeFile(const QString& name, const QByteArray& byt
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         return QString();
     return path;
+}
+
+QStringList tst_PictureDialogs::logLines(const QString& text) const
+{
+    QFile file(m_dir.filePath(QStringLiteral("basic_log.txt")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).filter(text);
 }
 
 QJsonObject tst_PictureDialogs::waitForPicture(qint64 id, int picFunc, bool complete)
@@ -616,6 +639,129 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QCOMPARE(dlg.tiles().front()->getName(), std::string("a.b"));
     QCOMPARE(QString::fromStdString(dlg.tiles().front()->getMD5()), md5);
     QTRY_VERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+}
+
+// The answer to the picture's description is lost and most packets with
+// it; the manager asks for the missing ones and then confirms the picture
+// (10201): the upload is reported done, with its tile, and nothing warns.
+void tst_PictureDialogs::basemapConfirmedAfterLostAnswer()
+{
+    addScreen(1920, 1080);
+    const QByteArray bytes = noisyPng(1600, 900); // a picture of its own: the manager keeps what it got
+    const QString path = writeFile(QStringLiteral("lost.png"), bytes);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1527", "noreply"}}));
+    const int packCount = PicSendJob::packCount(bytes.toBase64().size());
+    QVERIFY(packCount > 3);
+    QJsonArray lost;
+    for (int i = 2; i < packCount; ++i)
+        lost.append(i);
+    QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
+                         {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", lost}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
+    EmissionCounter resent(dlg.observer()->picJob(), &PicSendJob::appendFinished);
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    ModalAnswerer answerer;
+    dlg.uploadFile(path);
+    QVERIFY(sent.waitFor(1));
+    // Every dropped packet is missing (a busy manager may miss more: asked for too).
+    QTRY_VERIFY([&] {
+        const QJsonArray missing = picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray();
+        return std::all_of(lost.begin(), lost.end(), [&missing](const QJsonValue& i) { return missing.contains(i); });
+    }());
+
+    QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap));
+    QVERIFY(resent.waitFor(1));
+    QVERIFY(waitForPicture(kScrn, e_scrn_basemap).value("md5Matches").toBool());
+    QVERIFY(handled.isEmpty()); // nothing is decided before the manager's word
+    QVERIFY(m_manager.confirmPicture(0));
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+    QVERIFY2(handled.first().first().toBool(), qPrintable(logLines(QStringLiteral("BackgroundPic_Upload")).join('\n')));
+    QCOMPARE(dlg.tiles().size(), size_t(1));
+    QCOMPARE(QString::fromStdString(dlg.tiles().front()->getMD5()), QString::fromStdString(genMD5(bytes)));
+    QTRY_VERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+    QVERIFY2(answerer.messages().isEmpty(), qPrintable(answerer.messages().join('|')));
+}
+
+void tst_PictureDialogs::uploadFailureLogged_data()
+{
+    QTest::addColumn<QJsonValue>("rule1527");
+    QTest::addColumn<int>("confirmResult"); // -1: no confirmation
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("description refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 1}}}}) << -1
+                                         << "the manager refused the picture's description (reply 11527)";
+    QTest::newRow("picture refused") << QJsonValue(QStringLiteral("noreply")) << 2
+                                     << "the manager refused the picture (reply 10201, result 2)";
+    QTest::newRow("no answer") << QJsonValue(QStringLiteral("noreply")) << -1
+                               << "no answer from the manager within 0.5 s of the last packet";
+}
+
+// An upload that fails says so once and logs why, as a warning.
+void tst_PictureDialogs::uploadFailureLogged()
+{
+    QFETCH(QJsonValue, rule1527);
+    QFETCH(int, confirmResult);
+    QFETCH(QString, reason);
+    addScreen(1920, 1080);
+    const QString path = writeFile(QStringLiteral("refused.png"), plainPng(320, 180, Qt::darkRed));
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1527", rule1527}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    if (confirmResult < 0 && rule1527.isString())
+        dlg.setSendTimeoutSeconds(0.5);
+    EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    ModalAnswerer answerer;
+    dlg.uploadFile(path);
+    QVERIFY(sent.waitFor(1));
+    if (confirmResult >= 0)
+        QVERIFY(m_manager.confirmPicture(confirmResult));
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+    QCOMPARE(handled.first().first().toBool(), false);
+    QTRY_VERIFY(answerer.sawMessage(QStringLiteral("上传失败")));
+    QCOMPARE(answerer.messages().size(), 1);
+    QVERIFY(dlg.tiles().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines(reason).isEmpty(), kStateWaitMs);
+    QVERIFY2(logLines(reason).first().contains(QStringLiteral("[warning]")), qPrintable(logLines(reason).first()));
+}
+
+void tst_PictureDialogs::resendsServedAfterSuccess_data()
+{
+    QTest::addColumn<bool>("osd");
+    QTest::newRow("basemap") << false;
+    QTest::newRow("OSD") << true;
+}
+
+// The manager answers the description (or the OSD record) at once, before
+// it has every packet; it may still ask for packets afterwards, and gets them.
+void tst_PictureDialogs::resendsServedAfterSuccess()
+{
+    QFETCH(bool, osd);
+    addScreen(1920, 1080);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}));
+    qint64 id = kScrn;
+    const int picFunc = osd ? e_scrn_osd : e_scrn_basemap;
+    std::unique_ptr<CBgPicSetDlg> basemap;
+    std::unique_ptr<CScrnOSDSetDlg> osdDlg;
+    if (osd) {
+        osdDlg = std::make_unique<CScrnOSDSetDlg>(m_model.get());
+        QVERIFY(osdDlg->InitOSDParam(0));
+        id = osdDlg->osdData()->GetOSDParamData()->osdID;
+    } else {
+        basemap = std::make_unique<CBgPicSetDlg>(m_model.get());
+        QTRY_VERIFY(basemap->progressDialog()->ProgressIsStop());
+    }
+    QVERIFY(m_manager.ok(QStringLiteral("dropPackets"), {{"id", double(id)}, {"picFunc", picFunc}, {"indexes", QJsonArray{0}}}));
+    if (osd)
+        osdDlg->onOK();
+    else
+        basemap->uploadFile(writeFile(QStringLiteral("quick.png"), noisyPng(640, 360)));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(osd ? QStringLiteral("应用成功") : QStringLiteral("上传成功")),
+                             kStateWaitMs);
+    QTRY_COMPARE(picture(m_manager, id, picFunc).value("missing").toArray(), QJsonArray{0});
+    QVERIFY(m_manager.requestResend(id, picFunc));
+    QVERIFY(waitForPicture(id, picFunc).value("md5Matches").toBool());
 }
 
 // A 20 MiB picture is read, digested and streamed off the GUI thread: a

@@ -3,6 +3,7 @@
 // cropped copies, signal groups; the empty page's button.
 #include "core/cconfig.h"
 #include "core/csignalsource.h"
+#include "dialog/customUI/csignalrenderwidget.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnemptywidget.h"
 #include "dialog/signalList/csignalwidget.h"
@@ -70,6 +71,9 @@ private slots:
     void paging();
     void cropFollowsItsSource();
     void groupChoice();
+    void widthChangeReflows();
+    void tileTitleClearOfPlaceholder_data();
+    void tileTitleClearOfPlaceholder();
     void emptyPage();
 
 private:
@@ -236,6 +240,60 @@ void tst_PreviewStrip::groupChoice()
     m_strip->signalPreviewGroupChanged(0);
     QVERIFY(!m_strip->isEmptyShown());
     QCOMPARE(m_strip->pageCount(), 3);
+}
+
+// The strip fills the width it gets, also when that width arrives without
+// the window's end-of-resize notice (first show, maximising without a window
+// manager): from 1358 px (6 tiles) to 1912 px the row grows to 8 tiles that
+// reach the next-page button.
+void tst_PreviewStrip::widthChangeReflows()
+{
+    load(11);
+    m_strip = std::make_unique<CPreviewListWidget>();
+    m_strip->resize(1358, 126);
+    m_strip->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_strip.get()));
+    m_strip->updateLayout(); // as the wall page does when it is shown
+    QTRY_COMPARE(m_strip->countPerPage(), 6);
+
+    m_strip->resize(1912, 126);
+    QTRY_COMPARE(m_strip->tiles().size(), 8);
+    QTRY_COMPARE(shownIds().size(), 8);
+    const int gapToButton = m_strip->nextButton()->geometry().left() - m_strip->tiles().last()->geometry().right();
+    QVERIFY2(gapToButton > 0 && gapToButton <= m_strip->space() + 12 + 8, qPrintable(QString::number(gapToButton)));
+}
+
+void tst_PreviewStrip::tileTitleClearOfPlaceholder_data()
+{
+    QTest::addColumn<bool>("online");
+    QTest::newRow("offline") << false;
+    QTest::newRow("online, no picture yet") << true;
+}
+
+// The placeholder picture of a tile stays below the tile's title band (the
+// name and type icon are drawn over the picture's top).
+void tst_PreviewStrip::tileTitleClearOfPlaceholder()
+{
+    QFETCH(bool, online);
+    CSignalWidget tile(CPreviewListWidget::S_signalW, 1);
+    tile.renderWidget()->changeSignal(9901); // no frames ever
+    tile.renderWidget()->setSignalState(online);
+    const QImage picture = tile.renderWidget()->composePicture();
+    const int band = CSignalWidget::kTitleHeightPx - tile.renderWidget()->y() + 1;
+    auto drawnRows = [&picture](int top, int bottom) {
+        int rows = 0;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 2; x < picture.width() - 2; ++x) {
+                if (qGray(picture.pixel(x, y)) > 40) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    QCOMPARE(drawnRows(2, band), 0);                         // nothing under the title
+    QVERIFY(drawnRows(band, picture.height() - 2) > 0);       // the placeholder is there
 }
 
 void tst_PreviewStrip::emptyPage()

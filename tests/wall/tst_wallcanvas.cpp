@@ -194,6 +194,7 @@ private slots:
     void idleBannerLeavesPreviewsAlone();
     void bannerOverWindows_data();
     void bannerOverWindows();
+    void bannerStepRepaintsOnlyItsText();
 
 private:
     bool showWall(qint64 scrnID);
@@ -967,7 +968,8 @@ void tst_WallCanvas::bannerOverWindows()
     QFETCH(int, alpha);
     QFETCH(bool, windowRepaints);
     QVERIFY(showWall(kGuideWall));
-    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 1920, 1080)); // under the banner
+    // Under the whole banner: a step repaints only where its text moves.
+    data()->setScrnWndPos(kGuideWall, 1101, QRectF(0, 0, 3840, 1080));
     putBanner(802, alpha);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
@@ -991,6 +993,48 @@ void tst_WallCanvas::bannerOverWindows()
         QVERIFY(windowPaints.paints > 0);
     else
         QCOMPARE(windowPaints.paints, 0);
+}
+
+namespace {
+
+// The widths of the regions a widget is asked to paint.
+class PaintRegions : public QObject
+{
+public:
+    std::vector<int> widths;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            widths.push_back(static_cast<QPaintEvent*>(event)->region().boundingRect().width());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+// A step of a scrolling banner repaints the columns where its text was and
+// where it goes, not the whole banner (its scrolling picture is as wide as
+// the banner, the text a part of it).
+void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
+{
+    QVERIFY(showWall(kGuideWall));
+    putBanner(803, 255);
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    if (banner->drawsWithGL())
+        QSKIP("the OpenGL road composes the whole banner at each step");
+
+    PaintRegions regions;
+    banner->installEventFilter(&regions);
+    QTRY_VERIFY_WITH_TIMEOUT(regions.widths.size() >= 15, kStateWaitMs);
+    // The first paints of the new wall cover the banner whole; the last
+    // five are steps.
+    for (size_t i = regions.widths.size() - 5; i < regions.widths.size(); ++i)
+        QVERIFY2(regions.widths[i] < banner->width() / 2, qPrintable(QString::number(regions.widths[i])));
 }
 
 KORVANE_XVFB_TEST_MAIN(tst_WallCanvas)

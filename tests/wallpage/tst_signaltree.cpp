@@ -1,9 +1,11 @@
 // The signal list panel's tree across signal list refills of every kind: a
-// single rename and a few rows added and removed (applied to the shown rows)
-// and refills that change many rows (applied to a copy of the tree that
-// replaces the shown one at once). The rows afterwards are those a full
-// build from the new store shows, and the operator keeps the open and
-// closed rows, the selected and current row and the scroll position.
+// single rename, a rename that moves its row, a few rows added and removed,
+// a pair of signals taken out and listed again (applied to the shown rows)
+// and refills that change many rows (applied to a new tree that replaces the
+// shown one at once). After every refill the rows, in their order, are those
+// a full build from the new store shows; the rows the operator closed stay
+// closed and every other row with rows under it is open, as a full build
+// shows it; the selected and current row and the scroll position stay.
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "core/csignallistwidgetdata.h"
@@ -27,6 +29,9 @@ namespace {
 constexpr int kSignals = 200; // all renamed: far more changes than the shown rows take one by one
 constexpr int kGroups = 4;
 constexpr int kClipEvery = 5; // every fifth signal is a clip of the main signal before it
+// Two main signals with a clip each, names in the middle of the list, and a
+// group that holds only them.
+constexpr int kPair[] = {53, 58};
 
 struct Installation
 {
@@ -64,6 +69,32 @@ Installation makeInstallation(qint64 firstID, const std::string& prefix)
             inst.groups[size_t(i % kGroups)].vSignalID.push_back(s.signalID);
         }
         inst.signalList.push_back(s);
+    }
+    sSignalGroupInfo pair;
+    pair.groupID = firstID + 100000 + kGroups;
+    pair.groupName = "group pair";
+    for (int i : kPair)
+        pair.vSignalID.push_back(firstID + i);
+    inst.groups.push_back(pair);
+    return inst;
+}
+
+// The pair of signals (with their clips and group places) taken out.
+Installation withoutPair(Installation inst)
+{
+    QSet<qint64> gone;
+    for (int i : kPair)
+        gone.insert(inst.signalList[size_t(i)].signalID);
+    std::vector<sSignalInfo> kept;
+    for (const sSignalInfo& s : inst.signalList) {
+        if (!gone.contains(s.signalID) && !gone.contains(s.sourceID))
+            kept.push_back(s);
+    }
+    inst.signalList = kept;
+    for (sSignalGroupInfo& group : inst.groups) {
+        auto& members = group.vSignalID;
+        members.erase(std::remove_if(members.begin(), members.end(), [&gone](qint64 id) { return gone.contains(id); }),
+                      members.end());
     }
     return inst;
 }
@@ -130,15 +161,16 @@ Path pathOf(QModelIndex index)
     return path;
 }
 
-// Paths of every row of the model (`open` false) or of the open ones only.
-void collect(const QTreeView* view, const QModelIndex& parent, bool open, QSet<Path>& out)
+// Paths of every row of the model (`open` false) or of the open ones only;
+// with `parentsOnly`, of the rows that have rows under them.
+void collect(const QTreeView* view, const QModelIndex& parent, bool open, QSet<Path>& out, bool parentsOnly = false)
 {
     const QAbstractItemModel* model = view->model();
     for (int r = 0; r < model->rowCount(parent); ++r) {
         const QModelIndex index = model->index(r, 0, parent);
-        if (!open || view->isExpanded(index))
+        if ((!open || view->isExpanded(index)) && (!parentsOnly || model->hasChildren(index)))
             out.insert(pathOf(index));
-        collect(view, index, open, out);
+        collect(view, index, open, out, parentsOnly);
     }
 }
 
@@ -161,6 +193,7 @@ QModelIndex findRow(const QAbstractItemModel* model, const Path& path)
 } // namespace
 
 Q_DECLARE_METATYPE(Installation)
+Q_DECLARE_METATYPE(QVector<Installation>)
 
 class tst_SignalTree : public QObject
 {
@@ -178,23 +211,27 @@ void tst_SignalTree::initTestCase()
 
 void tst_SignalTree::refillKeepsRowsAndView_data()
 {
-    QTest::addColumn<Installation>("after");
-    QTest::addColumn<bool>("manyRows"); // applied to a copy that replaces the shown model
+    QTest::addColumn<QVector<Installation>>("refills"); // stored one after the other
+    QTest::addColumn<bool>("manyRows"); // applied to a new tree that replaces the shown model
     QTest::addColumn<bool>("sameIds");  // every row of the view keeps its id path
 
     const Installation base = makeInstallation(1000, "input ");
     Installation oneRename = base;
     oneRename.signalList[kSignals / 2].signalName += " x";
-    QTest::newRow("one rename") << oneRename << false << true;
-    QTest::newRow("all renamed") << makeInstallation(1000, "renamed ") << true << true;
-    QTest::newRow("all ids replaced") << makeInstallation(50000, "renamed ") << true << false;
-    QTest::newRow("a few rows added and removed") << addAndRemove(base, 20, 2) << false << false;
-    QTest::newRow("many rows added and removed") << addAndRemove(base, 4, 40) << true << false;
+    QTest::newRow("one rename") << QVector<Installation>{oneRename} << false << true;
+    Installation firstNow = base;
+    firstNow.signalList[120].signalName = "a first";
+    QTest::newRow("a rename that moves its row") << QVector<Installation>{firstNow} << false << true;
+    QTest::newRow("all renamed") << QVector<Installation>{makeInstallation(1000, "renamed ")} << true << true;
+    QTest::newRow("all ids replaced") << QVector<Installation>{makeInstallation(50000, "renamed ")} << true << false;
+    QTest::newRow("a few rows added and removed") << QVector<Installation>{addAndRemove(base, 20, 2)} << false << false;
+    QTest::newRow("many rows added and removed") << QVector<Installation>{addAndRemove(base, 4, 40)} << true << false;
+    QTest::newRow("a pair taken out and listed again") << QVector<Installation>{withoutPair(base), base} << false << true;
 }
 
 void tst_SignalTree::refillKeepsRowsAndView()
 {
-    QFETCH(Installation, after);
+    QFETCH(QVector<Installation>, refills);
     QFETCH(bool, manyRows);
     QFETCH(bool, sameIds);
 
@@ -219,6 +256,7 @@ void tst_SignalTree::refillKeepsRowsAndView()
     QVERIFY(mainWithClips.isValid());
     tree->collapse(mainWithClips);
     tree->collapse(shown->index(2, 0));
+    const QSet<Path> closed{pathOf(mainWithClips), pathOf(shown->index(2, 0))};
     const QModelIndex selected = shown->index(3, 0, shown->index(1, 0));
     QVERIFY(selected.isValid());
     tree->setCurrentIndex(selected);
@@ -227,34 +265,31 @@ void tst_SignalTree::refillKeepsRowsAndView()
     QVERIFY(tree->verticalScrollBar()->maximum() > 0);
     tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
 
-    QSet<Path> openBefore;
-    collect(tree, QModelIndex(), true, openBefore);
-    const Path closedPath = pathOf(mainWithClips);
     const Path selectedPath = pathOf(selected);
     const int scrollBefore = tree->verticalScrollBar()->value();
 
-    CSignalSource::getInstance()->refill(after.signalList, after.groups);
-    emit CCommonObserver::getInstanceObject()->signalDataBack();
+    for (const Installation& after : refills) {
+        CSignalSource::getInstance()->refill(after.signalList, after.groups);
+        emit CCommonObserver::getInstanceObject()->signalDataBack();
 
-    // The rows are those a full build from the new store shows.
-    CSignalListWidgetData reference;
-    reference.InitTreeMode();
-    QCOMPARE(dump(tree->model()), dump(reference.getModel()));
+        // The rows, in their order, are those a full build from the new store shows.
+        CSignalListWidgetData reference;
+        reference.InitTreeMode();
+        QCOMPARE(dump(tree->model()), dump(reference.getModel()));
+
+        // Rows the operator closed stay closed; every other row with rows under it is open.
+        QSet<Path> parents;
+        collect(tree, QModelIndex(), false, parents, true);
+        QSet<Path> openAfter;
+        collect(tree, QModelIndex(), true, openAfter, true); // open or not shows on rows with rows under them
+        const QSet<Path> openWanted = parents - closed;
+        for (const Path& p : openAfter - openWanted)
+            qWarning() << "opened" << p;
+        for (const Path& p : openWanted - openAfter)
+            qWarning() << "closed" << p;
+        QCOMPARE(openAfter, openWanted);
+    }
     QCOMPARE(tree->model() != shown, manyRows);
-
-    // Rows that are still there keep their state; rows that are new are closed.
-    QSet<Path> rowsAfter;
-    collect(tree, QModelIndex(), false, rowsAfter);
-    QSet<Path> openAfter;
-    collect(tree, QModelIndex(), true, openAfter);
-    QSet<Path> openKept = openBefore;
-    openKept.intersect(rowsAfter);
-    for (const Path& p : openAfter - openKept)
-        qWarning() << "opened" << p;
-    for (const Path& p : openKept - openAfter)
-        qWarning() << "closed" << p;
-    QCOMPARE(openAfter, openKept);
-    QVERIFY(!openAfter.contains(closedPath));
 
     const QModelIndex selectedAfter = findRow(tree->model(), selectedPath);
     if (selectedAfter.isValid()) {

@@ -21,6 +21,7 @@
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
+#include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -53,6 +54,7 @@ constexpr qint64 kSouth = 12; // 1920 x 1080, empty
 constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
+constexpr qint64 kBanner = 601;
 
 QJsonObject window(qint64 id, qint64 signal, QRect r, int layer)
 {
@@ -75,17 +77,27 @@ QJsonObject signal(qint64 id, const QString& name, qint64 source = 0)
                        {"clipEnable", source != 0}, {"audioType", 0}, {"volume", 50}};
 }
 
-QJsonObject installation(bool withScreens = true)
+QJsonObject installation(bool withScreens = true, bool withBanner = false)
 {
     const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
     QJsonArray screens;
+    QJsonArray osds;
     if (withScreens) {
-        screens = QJsonArray{screen(kNorth, "north", guides,
-                                    {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                     window(1102, kSignalB, QRect(960, 540, 960, 540), 2)}),
-                             screen(kSouth, "south", {}, {})};
+        QJsonObject north = screen(kNorth, "north", guides,
+                                   {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                    window(1102, kSignalB, QRect(960, 540, 960, 540), 2)});
+        if (withBanner) {
+            // A still banner across the top of the wall, switched on.
+            north.insert("osdEnable", true);
+            north.insert("curOSDID", kBanner);
+            osds.append(QJsonObject{{"osdID", kBanner}, {"scrnID", kNorth}, {"osdName", "notice"},
+                                    {"content", "notice"}, {"fontSize", 40}, {"alpha", 255}, {"bAnimate", false},
+                                    {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 120}});
+        }
+        screens = QJsonArray{north, screen(kSouth, "south", {}, {})};
     }
     return QJsonObject{
+        {"osds", osds},
         {"screens", screens},
         {"scenes", QJsonArray{QJsonObject{{"id", 501}, {"scrnID", kNorth}, {"name", "morning"},
                                           {"wndInfo", QJsonArray{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)}},
@@ -128,6 +140,10 @@ private slots:
     void toolBarForgetsAGoneWindow_data();
     void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
+    void presetKeepsTheBanner_data();
+    void presetKeepsTheBanner();
+    void viewOnlyActionsSayWhy_data();
+    void viewOnlyActionsSayWhy();
     void mainRoad();
 
 private:
@@ -147,6 +163,9 @@ private:
     double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
     void dropSignal(qint64 signalID, const QPoint& pos);
+    // Recalls the preset "morning": a double-click on its row, or the start
+    // button of the loop that holds it. True once the click was made.
+    bool recallMorning(bool byLoop);
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -248,6 +267,39 @@ void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
     QApplication::sendEvent(canvas(), &move);
     QDropEvent drop(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &drop);
+}
+
+bool tst_WallPage::recallMorning(bool byLoop)
+{
+    if (byLoop) {
+        page()->sceneWidget()->switchToLoop();
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        if (!QTest::qWaitFor([loops] { return loops->count() > 0; }, kStateWaitMs))
+            return false;
+        auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+        if (row == nullptr)
+            return false;
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        return true;
+    }
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    QModelIndex row;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            row = presets->model()
+                      ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                              Qt::MatchExactly | Qt::MatchRecursive)
+                      .value(0);
+            return row.isValid();
+        },
+        kStateWaitMs);
+    if (!listed)
+        return false;
+    presets->scrollTo(row);
+    const QPoint at = presets->visualRect(row).center();
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at); // the view needs the press first
+    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    return true;
 }
 
 // The basic list (waited for by the module switcher), then the current group
@@ -645,6 +697,72 @@ void tst_WallPage::cropDeleteClosesWindowsOnTheirScreens()
                       .arg(body.value("wndID").toVariant().toLongLong());
     QCOMPARE(closed, (QSet<QString>{QStringLiteral("11/1109"), QStringLiteral("12/1209")}));
     QCOMPARE(codes({1523, 1554, 1501, 3027}), (QList<int>{1523, 1523, 1554, 3027}));
+}
+
+// A preset recalled from the tree or reached by a running loop replaces the
+// windows; the wall's banner stays switched on and in front of them.
+void tst_WallPage::presetKeepsTheBanner_data()
+{
+    QTest::addColumn<bool>("byLoop");
+    QTest::newRow("double-click") << false;
+    QTest::newRow("loop") << true;
+}
+
+void tst_WallPage::presetKeepsTheBanner()
+{
+    QFETCH(bool, byLoop);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enter());
+    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+
+    if (!byLoop)
+        QTRY_VERIFY(page()->sceneWidget()->treeView()->isEnabled());
+    QVERIFY(recallMorning(byLoop));
+    // The preset's one window covers the whole wall. A running loop opens
+    // it again at every step, so the items are read only once it is shown.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501)
+                                 && canvas()->findWnd(1501)->isVisible(),
+                             kStateWaitMs);
+    CScrnWndWidget* item = canvas()->findWnd(1501);
+    COSDRenderWidget* banner = canvas()->osdWidget();
+    QVERIFY(banner);
+    QVERIFY(banner->isVisible());
+    QVERIFY(item->geometry().intersects(banner->geometry()));
+    // Siblings are stacked in the order of the parent's children, last on top.
+    const QObjectList stack = canvas()->children();
+    QVERIFY2(stack.indexOf(banner) > stack.indexOf(item), "the window is stacked over the banner");
+}
+
+// On a wall the account may only view, recalling a preset and starting a
+// loop send nothing; a tip says why.
+void tst_WallPage::viewOnlyActionsSayWhy_data()
+{
+    QTest::addColumn<bool>("byLoop");
+    QTest::addColumn<int>("code"); // the request the action would send
+    QTest::newRow("preset") << false << 1505;
+    QTest::newRow("loop") << true << 1546;
+}
+
+void tst_WallPage::viewOnlyActionsSayWhy()
+{
+    QFETCH(bool, byLoop);
+    QFETCH(int, code);
+    KorvaneRights rights;
+    rights.scrnRights = e_read_only;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(enter());
+    QTRY_VERIFY(!canvas()->isEnabled());
+    closeToasts();
+    QVERIFY(m_manager.clearFrames());
+
+    const QString why = QStringLiteral("当前账号权限不足");
+    if (!byLoop)
+        QVERIFY(!page()->sceneWidget()->treeView()->isEnabled());
+    QVERIFY(recallMorning(byLoop));
+    QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
+    QCOMPARE(m_manager.frameCount(code), 0);
+    QVERIFY(!data()->isCurLoopStart());
 }
 
 void tst_WallPage::mainRoad()

@@ -5,11 +5,13 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 
 #include <functional>
 #include <memory>
@@ -123,6 +125,7 @@ private slots:
 
     void messageCountdown_data();
     void messageCountdown();
+    void messageButtonInEnglish();
     void messageEarlyButton();
     void importSummary_data();
     void importSummary();
@@ -351,6 +354,24 @@ void tst_kitdialogs::messageCountdown()
         QCOMPARE(seen.value(0), QStringLiteral("退出"));
         QCOMPARE(seen.size(), 1);
     }
+}
+
+// The single button only closes the box (a wrong password, a failed save):
+// in English it says so, and does not offer to exit.
+void tst_kitdialogs::messageButtonInEnglish()
+{
+    QTranslator english;
+    QVERIFY(english.load(QStringLiteral(":/res/res/systrans/english_en.qm")));
+    QCoreApplication::installTranslator(&english);
+    const auto restore = qScopeGuard([&english] { QCoreApplication::removeTranslator(&english); });
+    CMessageDialog box(QStringLiteral("Incorrect account or password."), nullptr, e_warning);
+    QStringList texts;
+    for (const QPushButton* button : box.findChildren<QPushButton*>()) {
+        if (!button->isHidden())
+            texts << button->text();
+    }
+    QVERIFY2(texts.contains(QStringLiteral("Close")), qPrintable(texts.join('|')));
+    QVERIFY2(!texts.contains(QStringLiteral("Exit")), qPrintable(texts.join('|')));
 }
 
 void tst_kitdialogs::messageEarlyButton()

@@ -16,6 +16,8 @@ public:
     // Before every use: clears the count and the stop flag, keeps the tag.
     void initData(int type);
     void startProgress(double sec);
+    // The time-out counts again from now (a wait that shows progress).
+    void restartCount() { m_pCount = 0; }
     void StopProgress();
     bool ProgressIsStop() const { return _isStop; }
     void EndProgress();

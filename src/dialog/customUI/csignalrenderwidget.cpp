@@ -31,8 +31,9 @@ QImage CSignalRenderWidget::composePicture() const
         placeholder = QStringLiteral(":/res/res/image/signal/signal_offline.svg");
     else if (!gotFrame)
         placeholder = QStringLiteral(":/res/res/image/signal/signal_online.svg");
+    // A third of the surface, centred: clear of a tile's title band on top.
     if (!placeholder.isEmpty())
-        SvgIcon::paint(&painter, placeholder, QRectF(picture.rect()));
+        SvgIcon::paintCentredFraction(&painter, placeholder, QRectF(picture.rect()), 1.0 / 3);
     painter.setPen(QPen(_borderClr, _borderWidth));
     painter.setBrush(Qt::NoBrush);
     painter.drawRect(QRect(QPoint(0, 0), size()).adjusted(1, 1, -1, -1));
@@ -52,6 +53,8 @@ QString CSignalRenderWidget::lookKey() const
 
 void CSignalRenderWidget::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial || lookKey() != m_paintedLook)
         update();
 }

@@ -33,6 +33,7 @@ CustomListView::CustomListView(QWidget* parent)
     connect(_headerView, &ListHeaderView::SigAllSelectOrCancel, this, &CustomListView::AllSelectOrCancel);
     connect(_headerView, &ListHeaderView::SigHasItemSelect, this, &CustomListView::SigHasItemSelect);
     connect(_contentView, &ListContentView::SigListItemClicked, this, &CustomListView::OnListItemClicked);
+    connect(_contentView, &ListContentView::rowWidthChanged, _headerView, &ListHeaderView::setRowWidth);
 }
 
 void CustomListView::SetHeaderLayout(const std::vector<StrIntInfo>& columns)

@@ -1,5 +1,9 @@
 #include "listcontentdelegate.h"
 
+#include "ui/columnfit.h"
+
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -29,15 +33,60 @@ void ListContentDelegate::SetContentLayout(const std::vector<StrIntInfo>& column
     for (const StrIntInfo& column : columns) {
         _contentLen.push_back(column.length);
     }
+    _fitLen = _contentLen;
+}
+
+ListContentDelegate::RowFit ListContentDelegate::fitRow(const std::vector<int>& lengths, int rowWidth)
+{
+    RowFit fit;
+    fit.widths = lengths;
+    const int n = int(lengths.size());
+    int sum = 0;
+    for (int len : lengths) {
+        sum += len;
+    }
+    const double space = rowWidth - 2.0 * MARGIN_L_R - sum;
+    if (space >= 10) {
+        fit.gap = n > 1 ? space / double(n - 1) : space;
+        return fit;
+    }
+    // Too narrow: the first column keeps its check box and a number, the
+    // last its icons; the text columns give up width.
+    QVector<ColumnFit::Column> columns;
+    for (int i = 0; i < n; ++i) {
+        const int least = i == n - 1 ? lengths[i] : i == 0 ? std::min(lengths[i], 64) : std::min(lengths[i], std::max(48, lengths[i] / 2));
+        columns.push_back({lengths[i], least});
+    }
+    ColumnFit columnFit(columns, MARGIN_L_R, MARGIN_L_R, 10, false);
+    columnFit.setRowWidth(rowWidth);
+    for (int i = 0; i < n; ++i) {
+        fit.widths[size_t(i)] = columnFit.width(i);
+    }
+    return fit;
+}
+
+int ListContentDelegate::RowFit::left(int n) const
+{
+    double left = MARGIN_L_R;
+    for (int k = 1; k < n && k - 1 < int(widths.size()); ++k) {
+        left = int(left + widths[size_t(k - 1)] + gap);
+    }
+    return int(left);
+}
+
+void ListContentDelegate::setRowWidth(int rowWidth)
+{
+    const RowFit fit = fitRow(_contentLen, rowWidth);
+    _space = fit.gap;
+    _fitLen = fit.widths;
 }
 
 int ListContentDelegate::columnLeft(int n) const
 {
-    double left = MARGIN_L_R;
-    for (int k = 1; k < n && k - 1 < int(_contentLen.size()); ++k) {
-        left = int(left + _contentLen[k - 1] + _space);
-    }
-    return int(left);
+    RowFit fit;
+    fit.gap = _space;
+    fit.widths = _fitLen;
+    return fit.left(n);
 }
 
 QRect ListContentDelegate::iconBox(int left, int top) const
@@ -108,11 +157,11 @@ void ListContentDelegate::paint(QPainter* painter, const QStyleOptionViewItem& o
         }
         renderSvg(painter, icon, QRectF(row.left() + MARGIN_L_R, iconTop, IMG_WID_HEI, IMG_WID_HEI));
         const QRect numberBox(row.left() + MARGIN_L_R + IMG_WID_HEI + TEXT_ICON_SPACE, y0,
-                              _contentLen[0] - (TEXT_ICON_SPACE + IMG_WID_HEI), _rowHeight - 2);
+                              _fitLen[0] - (TEXT_ICON_SPACE + IMG_WID_HEI), _rowHeight - 2);
         painter->drawText(numberBox, Qt::AlignLeft | Qt::AlignVCenter, QString::number(index.row() + 1));
     }
     for (int n = 2; n <= columns - 1; ++n) {
-        const QRect box(row.left() + columnLeft(n), y0, _contentLen[n - 1], _rowHeight);
+        const QRect box(row.left() + columnLeft(n), y0, _fitLen[size_t(n - 1)], _rowHeight);
         QString text = index.data(Qt::UserRole + 1 + n).toString();
         if (text.isEmpty()) {
             text = QStringLiteral("--");

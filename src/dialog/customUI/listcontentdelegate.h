@@ -36,6 +36,21 @@ public:
 
     // Left edge of column n (counted from 1) in row coordinates.
     int columnLeft(int n) const;
+
+    // The columns fitted to a row: with room, their own widths and the rest
+    // spread over the gaps (a real number, at least 10); in a narrower row a
+    // gap of 10 and text columns that give up width (down to about half of
+    // theirs), so the icon column stays inside the row. The header places
+    // its titles by the same fit.
+    struct RowFit
+    {
+        double gap = 10.0;
+        std::vector<int> widths;
+        int left(int n) const; // column n counted from 1
+    };
+    static RowFit fitRow(const std::vector<int>& lengths, int rowWidth);
+    // Fits the columns to rows of this width and takes the gap from the fit.
+    void setRowWidth(int rowWidth);
     // Row-relative box of a clickable part (grown like the painted boxes);
     // num is the row number shown after the check icon.
     QRect clickedRect(ClickType type, const QFontMetrics& metrics, int num) const;
@@ -54,6 +69,7 @@ private:
     static const int TEXT_ICON_SPACE = 6;
     static const int ICON_ICON_SPACE = 20;
     std::vector<int> _contentLen;
+    std::vector<int> _fitLen; // the column widths of the last fit
     QPoint _hoverPoint;
     int _type = 0;
     bool _showSnedBtn = false;

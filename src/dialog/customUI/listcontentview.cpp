@@ -73,18 +73,19 @@ void ListContentView::SetEnabled(bool enabled)
 
 void ListContentView::ReSizeWidget()
 {
-    const int margin = _listDelegate->GetMaigin();
-    double sum = 0;
-    for (int len : _contentLen) {
-        sum += len;
-    }
-    const double space = width() - 2.0 * margin - sum;
-    double gap = 10.0;
-    if (space >= 10) {
-        gap = _contentLen.size() > 1 ? space / double(_contentLen.size() - 1) : space;
-    }
-    _listDelegate->SetCurSpace(gap);
+    // The rows are as wide as the viewport, which also narrows when the
+    // vertical scroll bar appears.
+    _listDelegate->setRowWidth(viewport()->width());
+    emit rowWidthChanged(viewport()->width());
     viewport()->update();
+}
+
+bool ListContentView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::Resize) {
+        ReSizeWidget();
+    }
+    return QListView::viewportEvent(event);
 }
 
 QRect ListContentView::GetClickedRect(ClickType type, int num) const

@@ -29,6 +29,8 @@ public:
     ListContentDelegate* contentDelegate() const { return _listDelegate; }
 
 signals:
+    // The rows' width changed (the header fits its titles to it).
+    void rowWidthChanged(int widthPx);
     void SigShowScrollBar(bool bShowScrollBar);
     void SigListItemClicked(ClickType type, int64_t groupID);
 
@@ -41,6 +43,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     ListContentDelegate* _listDelegate;

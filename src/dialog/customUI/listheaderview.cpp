@@ -1,4 +1,5 @@
 #include "listheaderview.h"
+#include "listcontentdelegate.h"
 #include "ui/windowfill.h"
 
 #include <QCheckBox>
@@ -23,6 +24,8 @@ void ListHeaderView::SetHeaderLayout(const std::vector<StrIntInfo>& columns)
     font.setPixelSize(13);
 
     if (!_mainLayout) {
+        // The titles follow the rows' width; they never hold the page wide.
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         _mainLayout = new QHBoxLayout(this);
         _mainLayout->setContentsMargins(MARGIN_L, 0, _marginR, 0);
         _mainLayout->setSpacing(0);
@@ -52,7 +55,12 @@ void ListHeaderView::SetHeaderLayout(const std::vector<StrIntInfo>& columns)
             label->setFont(font);
             _mainLayout->addWidget(label);
         }
+        // The gap after each title is sized by ReSizeWidget.
+        if (i + 1 < columns.size()) {
+            _mainLayout->addSpacing(0);
+        }
     }
+    _mainLayout->addStretch();
     ReSizeWidget();
 }
 
@@ -81,16 +89,28 @@ void ListHeaderView::ReSizeWidget()
     if (!_mainLayout) {
         return;
     }
-    int sum = 0;
-    for (int len : _contentLen) {
-        sum += len;
+    // Each title is as wide as its column and the gap after it ends where
+    // the row painter starts the next column.
+    const ListContentDelegate::RowFit fit =
+        ListContentDelegate::fitRow(_contentLen, m_rowWidth >= 0 ? m_rowWidth : width());
+    int column = 0;
+    for (int i = 0; i < _mainLayout->count() && column < int(_contentLen.size()); ++i) {
+        QLayoutItem* item = _mainLayout->itemAt(i);
+        if (QWidget* title = item->widget()) {
+            title->setFixedWidth(fit.widths[size_t(column)]);
+            ++column;
+        } else if (QSpacerItem* gap = item->spacerItem()) {
+            gap->changeSize(fit.left(column + 1) - fit.left(column) - fit.widths[size_t(column - 1)], 0,
+                            QSizePolicy::Fixed, QSizePolicy::Minimum);
+        }
     }
-    const int space = width() - MARGIN_L - _marginR - sum;
-    double gap = SPACE;
-    if (space >= SPACE) {
-        gap = _contentLen.size() > 1 ? double(space) / double(_contentLen.size() - 1) : space;
-    }
-    _mainLayout->setSpacing(int(gap));
+    _mainLayout->invalidate();
+}
+
+void ListHeaderView::setRowWidth(int widthPx)
+{
+    m_rowWidth = widthPx;
+    ReSizeWidget();
 }
 
 void ListHeaderView::paintEvent(QPaintEvent* event)

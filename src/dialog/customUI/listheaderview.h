@@ -30,6 +30,8 @@ signals:
 public slots:
     void AllSelectStateChange(bool state);
     void ReSizeWidget();
+    // Lines the titles up with rows of this width (the list's viewport).
+    void setRowWidth(int widthPx);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,4 +45,5 @@ private:
     static const int MARGIN_L = 24;
     static const int SPACE = 10;
     std::vector<int> _contentLen;
+    int m_rowWidth = -1; // -1: the header's own width
 };

@@ -174,7 +174,10 @@ void CenterCtrlWidget::UpdateBtnLayout()
 
 void CenterCtrlWidget::OnResearchFinished(QString text)
 {
-    // The page buttons stay as they are while typing.
+    // The page buttons follow the commands the search leaves, so no button
+    // offers an empty page; the pager falls back to page 1 when the current
+    // one is gone.
+    UpdateBtnLayout();
     _cmdData->UpdateCmdCompleterMode(_btnListWidget->GetCurPage(), text);
     _centerListView->UpdateListModel(_cmdData->getCmdModel());
 }

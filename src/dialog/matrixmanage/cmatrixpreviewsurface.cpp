@@ -1,10 +1,10 @@
 #include "dialog/matrixmanage/cmatrixpreviewsurface.h"
 
 #include <QPainter>
-#include <QSvgRenderer>
 
 #include "player/cframe.h"
 #include "player/playutils.h"
+#include "ui/svgicon.h"
 
 CMatrixPreviewSurface::CMatrixPreviewSurface(QWidget* parent)
     : CGLWidgetBase(parent)
@@ -58,12 +58,10 @@ QImage CMatrixPreviewSurface::composePicture() const
     const bool hasFrame = m_signalID > 0 && CFrame::getInstance()->getImage(m_signalID, &picture);
     QPainter painter(&picture);
     if (!m_online || !hasFrame) {
-        QSvgRenderer svg(m_online ? QStringLiteral(":/res/res/image/signal/signal_online.svg")
-                                  : QStringLiteral(":/res/res/image/signal/signal_offline.svg"));
-        if (svg.isValid()) {
-            const QSize icon = svg.defaultSize().scaled(width() / 3, height() / 3, Qt::KeepAspectRatio);
-            svg.render(&painter, QRectF(QPointF((width() - icon.width()) / 2.0, (height() - icon.height()) / 2.0), icon));
-        }
+        SvgIcon::paintCentredFraction(&painter,
+                                      m_online ? QStringLiteral(":/res/res/image/signal/signal_online.svg")
+                                               : QStringLiteral(":/res/res/image/signal/signal_offline.svg"),
+                                      QRectF(QPointF(0, 0), QSizeF(size())), 1.0 / 3);
     }
     if (m_borderWidth > 0) {
         painter.setPen(QPen(m_borderColour, m_borderWidth));
@@ -75,6 +73,8 @@ QImage CMatrixPreviewSurface::composePicture() const
 
 void CMatrixPreviewSurface::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     if (CFrame::getInstance()->frameSerial(m_signalID) != m_paintedSerial)
         update();
 }

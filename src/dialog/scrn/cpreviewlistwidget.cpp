@@ -11,6 +11,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
@@ -125,6 +126,24 @@ void CPreviewListWidget::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     refreshWidget();
+}
+
+void CPreviewListWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The window's end-of-resize notice does not cover every width change
+    // (the first show, maximising without a window manager, the side panels):
+    // the strip follows its own width, once per turn of the event loop.
+    if (event->size().width() == event->oldSize().width() || m_reflowPending)
+        return;
+    m_reflowPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_reflowPending = false;
+        if (isVisible())
+            updateLayout();
+        else
+            CalCulatePageCount();
+    });
 }
 
 void CPreviewListWidget::OnUpdateSignalList()

@@ -55,6 +55,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     CSignalWidget* newTile();
@@ -75,4 +76,5 @@ private:
     int64_t _select_singalID = 0;
     int _space = 40;
     int64_t m_groupId = 0;
+    bool m_reflowPending = false; // a reflow for a new width is queued
 };

@@ -3,6 +3,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/pagedatarules.h"
 #include "dialog/scrn/cloopitemwidget.h"
+#include "dialog/scrn/cviewonlytip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
@@ -147,6 +148,10 @@ bool CScrnLoopWidget::stopLoop()
 void CScrnLoopWidget::onLoopStateChanged()
 {
     auto* row = qobject_cast<CLoopItemWidget*>(sender());
+    if (row != nullptr && !_handleRight) {
+        CViewOnlyTip::show();
+        return;
+    }
     if (!mayHandle() || row == nullptr)
         return;
     QListWidgetItem* item = nullptr;

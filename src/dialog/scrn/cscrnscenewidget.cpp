@@ -8,6 +8,7 @@
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cscrnloopwidget.h"
+#include "dialog/scrn/cviewonlytip.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -95,6 +96,9 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(m_pSceneButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
     connect(m_pLoopButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
     connect(m_pTreeView, &CTreeView::doubleClicked, this, &CScrnSceneWidget::onCurrentChanged);
+    // The tree of a view-only wall is disabled and takes no clicks; its
+    // viewport still tells this panel of a double-click, to say why.
+    m_pTreeView->viewport()->installEventFilter(this);
     connect(m_pTreeView, &CTreeView::customContextMenuRequested, this, &CScrnSceneWidget::sceneTreeMenu);
     connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopStateChanged, this, [this] {
         emit sigLoopStateChanged();
@@ -192,6 +196,16 @@ void CScrnSceneWidget::rereadScenes()
 void CScrnSceneWidget::warn(const QString& text)
 {
     CMessageDialog::showModal(text, e_warning);
+}
+
+bool CScrnSceneWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pTreeView->viewport() && event->type() == QEvent::MouseButtonDblClick && !_handleRight) {
+        const QModelIndex index = m_pTreeView->indexAt(static_cast<QMouseEvent*>(event)->pos());
+        if (index.isValid() && index.parent().isValid())
+            CViewOnlyTip::show();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CScrnSceneWidget::onCurrentChanged(QModelIndex index)

@@ -74,6 +74,7 @@ public slots:
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Edits act on the screen group the panel was last refreshed for: between

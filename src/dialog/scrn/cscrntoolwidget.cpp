@@ -33,6 +33,7 @@ constexpr int kEditHeightPx = 28;
 constexpr int kToolButtonPx = 32;
 constexpr int kRatioButtonPx = 20;
 constexpr int kSeparatorHeightPx = 28;
+constexpr int kCompactSpacePx = 3;
 constexpr int kTooltipDurationMs = 43200000; // 12 h: the tip stays while the pointer rests
 
 } // namespace
@@ -592,9 +593,15 @@ void CScrnToolWidget::resizeEvent(QResizeEvent* event)
 void CScrnToolWidget::ResizeWidget()
 {
     const bool hidden = width() < _allShowWidth;
-    if (hidden == m_pVertSpaceWidget->isHidden())
-        return;
-    m_pVertSpaceWidget->setHidden(hidden);
-    for (eToolBtn which : {e_move_up, e_move_down, e_move_top, e_move_bottom})
-        m_toolBtn[which]->setHidden(hidden);
+    if (hidden != m_pVertSpaceWidget->isHidden()) {
+        m_pVertSpaceWidget->setHidden(hidden);
+        for (eToolBtn which : {e_move_up, e_move_down, e_move_top, e_move_bottom})
+            m_toolBtn[which]->setHidden(hidden);
+    }
+    // Narrower still (the least window size): the gaps tighten, so that no
+    // control is drawn over another or cut at the bar's end.
+    auto* box = static_cast<QBoxLayout*>(layout());
+    box->setSpacing(SPACE);
+    if (box->minimumSize().width() > width())
+        box->setSpacing(kCompactSpacePx);
 }

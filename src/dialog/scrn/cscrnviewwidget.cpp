@@ -146,6 +146,8 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
         item->show();
     item->setLayerOperation(m_pLayerOperation.get());
     m_pWndList.append(item);
+    // A new child lies above its siblings, the banner included.
+    raiseBanner();
     return item;
 }
 
@@ -318,8 +320,12 @@ void CScrnViewWidget::wndPosChanged()
 
 void CScrnViewWidget::wndLayerChanged(bool sendLayer)
 {
-    if (m_pWndList.size() < 2)
+    if (m_pWndList.size() < 2) {
+        // Nothing to restack or send, but an item made since the banner
+        // was shown lies above it: the banner stays in front of the windows.
+        raiseBanner();
         return;
+    }
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     QList<CScrnWndWidget*> sorted = m_pWndList;
     std::stable_sort(sorted.begin(), sorted.end(), [&](CScrnWndWidget* a, CScrnWndWidget* b) {
@@ -330,9 +336,14 @@ void CScrnViewWidget::wndLayerChanged(bool sendLayer)
     sorted.first()->raise();
     for (int i = 1; i < sorted.size(); ++i)
         sorted.at(i)->stackUnder(sorted.at(i - 1));
+    raiseBanner();
+    emit curWndChanged(false);
+}
+
+void CScrnViewWidget::raiseBanner()
+{
     if (m_pOSDRenderWidget)
         m_pOSDRenderWidget->raise();
-    emit curWndChanged(false);
 }
 
 void CScrnViewWidget::setPreview(bool on)

@@ -110,6 +110,8 @@ private:
     void initSpliteline();
     void updateOSDParam();
     void destroyOSD();
+    // Keeps the OSD banner in front of the window items.
+    void raiseBanner();
     void ReplaceSignalTips(bool isShow);
     void genMovingWidget();
     void destroyMovingWidget();

@@ -384,6 +384,8 @@ QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
 
 void CScrnWndWidget::renderTick()
 {
+    if (!isShownOnScreen())
+        return;
     const qint64 signalID = m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), m_wndID);
     const bool preview = previewOn();
     const quint64 serial = preview ? CFrame::getInstance()->frameSerial(signalID) : 0;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -27,6 +28,32 @@ bool isOpaque(const QImage& image)
         }
     }
     return true;
+}
+
+// The columns of image that hold a pixel that is not fully transparent, as
+// [left, left + width); width 0 when there is none. The scrolling content
+// is as wide as the banner plus a gap, its text only a part of it.
+std::pair<int, int> inkColumns(const QImage& image)
+{
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int left = argb.width();
+    int right = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < left; ++x) {
+            if (qAlpha(line[x]) != 0) {
+                left = x;
+                break;
+            }
+        }
+        for (int x = argb.width() - 1; x > right; --x) {
+            if (qAlpha(line[x]) != 0) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return right < left ? std::make_pair(0, 0) : std::make_pair(left, right - left + 1);
 }
 
 } // namespace
@@ -196,11 +223,32 @@ void COSDRenderWidget::onScrollTimer()
     if (drawsWithGL()) {
         m_picture = composePicture();
         m_stale = false;
-    } else {
-        m_shownPos = m_movedPos;
-        advanceScroll();
+        update();
+        return;
     }
-    update();
+    const quint64 before = m_shownPos;
+    m_shownPos = m_movedPos;
+    advanceScroll();
+    if (m_screenStale || m_screenContent.isNull() || m_screenScaleX <= 0) {
+        update();
+        return;
+    }
+    // Only where the text was and where it goes: the rest of the banner
+    // shows the same pixels as before.
+    update(inkRegion(before) + inkRegion(m_shownPos));
+}
+
+QRegion COSDRenderWidget::inkRegion(quint64 pos) const
+{
+    QRegion region;
+    if (m_inkWidth <= 0)
+        return region;
+    const std::array<int, 2> places = copyPlaces(m_screenContent.width(), m_screenScaleX, pos);
+    for (size_t i = 0; i < places.size() && places[i] != kNoPlace; ++i) {
+        // A pixel either side for the rounding of the places.
+        region += QRect(places[i] + m_inkLeft - 1, 0, m_inkWidth + 2, height()).intersected(rect());
+    }
+    return region;
 }
 
 void COSDRenderWidget::showEvent(QShowEvent* event)
@@ -223,19 +271,29 @@ void COSDRenderWidget::resizeEvent(QResizeEvent* event)
     updateScrollTimer(); // the step on screen follows the size
 }
 
-void COSDRenderWidget::drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const
+std::array<int, 2> COSDRenderWidget::copyPlaces(int contentWidth, double scale, quint64 pos) const
 {
     // Positions in OSD pixels, as the content's own width L gives them; the
-    // content pixmap may be scaled to the screen already (scale: its pixels
-    // per OSD pixel), so places are mapped, not the painter.
-    const quint64 L = quint64(std::lround(content.width() / scale));
+    // content may be scaled to the screen already (scale: its pixels per
+    // OSD pixel), so places are mapped, not the painter.
+    std::array<int, 2> places{kNoPlace, kNoPlace};
+    const quint64 L = quint64(std::lround(contentWidth / scale));
     if (L == 0)
-        return;
+        return places;
     const qint64 mod = qint64(pos % L);
     const qint64 x = m_runDirection == 0 ? mod - qint64(L) : m_osdWidth - mod;
-    painter.drawPixmap(int(std::lround(x * scale)), 0, content);
+    places[0] = int(std::lround(x * scale));
     if (pos > L)
-        painter.drawPixmap(int(std::lround((m_runDirection == 0 ? mod : x - qint64(L)) * scale)), 0, content);
+        places[1] = int(std::lround((m_runDirection == 0 ? mod : x - qint64(L)) * scale));
+    return places;
+}
+
+void COSDRenderWidget::drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const
+{
+    for (const int x : copyPlaces(content.width(), scale, pos)) {
+        if (x != kNoPlace)
+            painter.drawPixmap(x, 0, content);
+    }
 }
 
 void COSDRenderWidget::advanceScroll()
@@ -310,6 +368,8 @@ void COSDRenderWidget::drawOnScreen(QPainter& painter)
         }
         m_screenContent = QPixmap();
         m_screenScaleX = 0;
+        m_inkLeft = 0;
+        m_inkWidth = 0;
         if (hasContent && scrolling) {
             m_screenScaleX = double(width()) / m_osdWidth;
             const double scaleY = double(height()) / m_osdHeight;
@@ -318,7 +378,10 @@ void COSDRenderWidget::drawOnScreen(QPainter& painter)
             // The width in OSD pixels must come back exactly from the
             // scaled width: keep the exact factor of the rounded size.
             m_screenScaleX = double(onScreen.width()) / m_pOSDContentImage->width();
-            m_screenContent = m_pOSDContentImage->scaled(onScreen, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QImage scaled = m_pOSDContentImage->toImage().scaled(onScreen, Qt::IgnoreAspectRatio,
+                                                                        Qt::SmoothTransformation);
+            std::tie(m_inkLeft, m_inkWidth) = inkColumns(scaled);
+            m_screenContent = QPixmap::fromImage(scaled);
         } else if (hasContent && !m_bAnimate) {
             m_screenContent = m_pOSDContentImage->scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         }

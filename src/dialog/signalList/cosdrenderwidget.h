@@ -5,8 +5,10 @@
 // against composing.
 //
 // The banner moves on its own timer, only as often as it moves by at least
-// one pixel on screen (at most once per render period), and repaints only
-// its own rectangle; a still banner repaints only when something changes.
+// one pixel on screen (at most once per render period). On the painter road
+// a step repaints only the columns where the text was and where it goes
+// (the scrolling picture is as wide as the banner, its text a part of it);
+// a still banner repaints only when something changes.
 // Paints in between steps (an item below it repainting) draw the same step
 // again without moving it. On the OpenGL road each step composes the
 // picture for the texture once; on the painter road the content and the
@@ -18,8 +20,11 @@
 #include <QImage>
 #include <QMutex>
 #include <QPixmap>
+#include <QRegion>
 
+#include <array>
 #include <atomic>
+#include <limits>
 
 class QTimer;
 
@@ -69,6 +74,11 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    static constexpr int kNoPlace = std::numeric_limits<int>::min();
+    // Where the copies of content (contentWidth pixels, scale of them per
+    // OSD pixel) start at scroll position pos, in the content's pixels: one
+    // copy, and a second one once the first has run past; kNoPlace for none.
+    std::array<int, 2> copyPlaces(int contentWidth, double scale, quint64 pos) const;
     // The content at scroll position pos, in OSD pixels (the painter's
     // coordinates): one copy, and a second one once the first has run past.
     void drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const;
@@ -85,6 +95,9 @@ private:
     // and the windows below it.
     void updateOpacity();
     void onScrollTimer();
+    // Painter road: the widget's columns that the text covers at scroll
+    // position pos.
+    QRegion inkRegion(quint64 pos) const;
     const QImage& currentPicture();
 
     QMutex m_mutex;
@@ -108,6 +121,8 @@ private:
     QPixmap m_screenContent;
     QPixmap m_screenBack;
     double m_screenScaleX = 0;
+    int m_inkLeft = 0; // the columns of m_screenContent that are not transparent
+    int m_inkWidth = 0;
     quint64 m_shownPos = 0;
     std::atomic<bool> m_screenStale{true};
 };

@@ -29,6 +29,7 @@
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QStandardItem>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QLabel>
@@ -104,6 +105,15 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
     connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalGroupDataBack, this,
             &CSignalListWidget::onIpcSignalGroupBack);
     connect(m_pSignalTreeView, &CTreeView::customContextMenuRequested, this, &CSignalListWidget::signalTreeMenu);
+    // The rows the operator closed stay closed across refills, by their path.
+    connect(m_pSignalTreeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
+        if (m_pSrcResearch->text().isEmpty())
+            m_closedRows.insert(CTreeViewState::pathOf(index, ItemIdRole));
+    });
+    connect(m_pSignalTreeView, &QTreeView::expanded, this, [this](const QModelIndex& index) {
+        if (!m_closedRows.isEmpty()) // a refill opens thousands of rows
+            m_closedRows.remove(CTreeViewState::pathOf(index, ItemIdRole));
+    });
 
     setCurTabSel();
     InitSignalData();
@@ -150,6 +160,7 @@ void CSignalListWidget::InitSignalData()
     m_pSignalData->InitTreeMode();
     m_pSignalTreeView->setModel(m_pSignalData->getModel());
     m_pSignalTreeView->expandAll();
+    m_closedRows.clear(); // every row open, as built
     m_pSrcNoMatch->hide();
 }
 
@@ -178,8 +189,12 @@ void CSignalListWidget::updateSignalData()
             QItemSelectionModel* oldSelection = m_pSignalTreeView->selectionModel();
             m_pSignalTreeView->setModel(m_pSignalData->getModel());
             delete oldSelection; // setModel made a new one and leaves the old to us
-            state.restore(m_pSignalTreeView);
+            state.restore(m_pSignalTreeView, m_closedRows);
             m_pSignalData->releaseReplacedModel();
+        } else {
+            // Rows put in (new, come back or moved) open as a full build opens them.
+            for (QStandardItem* item : m_pSignalData->insertedRows())
+                CTreeViewState::openRows(m_pSignalTreeView, item->index(), ItemIdRole, m_closedRows);
         }
         m_pSignalTreeView->viewport()->update();
     } else {

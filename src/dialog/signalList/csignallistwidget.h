@@ -8,6 +8,8 @@
 // panel is visible.
 
 #include <QFrame>
+#include <QSet>
+#include <QVector>
 
 #include <memory>
 
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<CSignalListWidgetJob> m_pSignalListJob;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     int m_tabFlag = 0;
+    QSet<QVector<qint64>> m_closedRows; // id paths of the tree rows the operator closed
     // Editing allowed; false until the page grants it.
     bool _hasHandleRight = false;
 };

@@ -5,17 +5,13 @@
 #include <QScrollBar>
 #include <QTreeView>
 
-namespace {
-
-QVector<qint64> pathOf(QModelIndex index, int idRole)
+CTreeViewState::Path CTreeViewState::pathOf(QModelIndex index, int idRole)
 {
-    QVector<qint64> path;
+    Path path;
     for (; index.isValid(); index = index.parent())
         path.prepend(index.siblingAtColumn(0).data(idRole).toLongLong());
     return path;
 }
-
-} // namespace
 
 CTreeViewState CTreeViewState::save(const QTreeView* view, int idRole)
 {
@@ -23,8 +19,6 @@ CTreeViewState CTreeViewState::save(const QTreeView* view, int idRole)
     state.m_idRole = idRole;
     if (!view->model())
         return state;
-    Path path;
-    state.saveRows(view, QModelIndex(), path);
     if (const QItemSelectionModel* selection = view->selectionModel()) {
         for (const QModelIndex& index : selection->selectedRows())
             state.m_selected.insert(pathOf(index, idRole));
@@ -38,34 +32,20 @@ CTreeViewState CTreeViewState::save(const QTreeView* view, int idRole)
     return state;
 }
 
-void CTreeViewState::saveRows(const QTreeView* view, const QModelIndex& parent, Path& path)
-{
-    const QAbstractItemModel* model = view->model();
-    for (int r = 0, rows = model->rowCount(parent); r < rows; ++r) {
-        const QModelIndex index = model->index(r, 0, parent);
-        path.append(index.data(m_idRole).toLongLong());
-        // Rows without children count too: a clip added under one shows
-        // only when it is open.
-        if (view->isExpanded(index))
-            m_expanded.insert(path);
-        saveRows(view, index, path);
-        path.removeLast();
-    }
-}
-
-void CTreeViewState::restore(QTreeView* view) const
+void CTreeViewState::restore(QTreeView* view, const QSet<Path>& closed) const
 {
     if (!view->model())
         return;
     Path path;
-    restoreRows(view, QModelIndex(), path);
+    restoreRows(view, QModelIndex(), path, closed);
     // The scroll range follows the layout: lay the rows out before scrolling.
     view->doItemsLayout();
     view->verticalScrollBar()->setValue(m_verticalScroll);
     view->horizontalScrollBar()->setValue(m_horizontalScroll);
 }
 
-void CTreeViewState::restoreRows(QTreeView* view, const QModelIndex& parent, Path& path) const
+void CTreeViewState::restoreRows(QTreeView* view, const QModelIndex& parent, Path& path,
+                                 const QSet<Path>& closed) const
 {
     const QAbstractItemModel* model = view->model();
     for (int r = 0, rows = model->rowCount(parent); r < rows; ++r) {
@@ -75,9 +55,43 @@ void CTreeViewState::restoreRows(QTreeView* view, const QModelIndex& parent, Pat
             view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
         if (m_selected.contains(path))
             view->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        if (m_expanded.contains(path))
-            view->expand(index);
-        restoreRows(view, index, path);
+        if (model->hasChildren(index)) {
+            if (!closed.contains(path))
+                view->expand(index);
+            restoreRows(view, index, path, closed);
+        }
+        path.removeLast();
+    }
+}
+
+void CTreeViewState::openRows(QTreeView* view, const QModelIndex& index, int idRole, const QSet<Path>& closed)
+{
+    if (!index.isValid())
+        return;
+    Path path = pathOf(index, idRole);
+    // The rows above: a folder left without rows by an earlier refill may
+    // have been closed by the view itself.
+    Path above = path;
+    for (QModelIndex parent = index.parent(); parent.isValid(); parent = parent.parent()) {
+        above.removeLast();
+        if (!closed.contains(above) && !view->isExpanded(parent))
+            view->expand(parent);
+    }
+    openBelow(view, index, idRole, path, closed);
+}
+
+void CTreeViewState::openBelow(QTreeView* view, const QModelIndex& index, int idRole, Path& path,
+                               const QSet<Path>& closed)
+{
+    const QAbstractItemModel* model = view->model();
+    if (!model->hasChildren(index))
+        return;
+    if (!closed.contains(path))
+        view->expand(index);
+    for (int r = 0, rows = model->rowCount(index); r < rows; ++r) {
+        const QModelIndex child = model->index(r, 0, index);
+        path.append(child.data(idRole).toLongLong());
+        openBelow(view, child, idRole, path, closed);
         path.removeLast();
     }
 }

@@ -8,12 +8,14 @@
 
 #include <limits>
 
-bool getJsonObject(const sCmdPack& pack, QJsonObject& object)
+bool getJsonObject(const sCmdPack& pack, QJsonObject& object, std::string* fault)
 {
     // QByteArray takes an int length, and a negative one means "up to the
     // first NUL": a body that does not fit is refused, never cut or over-read.
     if (pack.bufLen > size_t(std::numeric_limits<int>::max())) {
         qDebug() << "json error! body of" << quint64(pack.bufLen) << "bytes";
+        if (fault)
+            *fault = "the body is too large to read";
         return false;
     }
     const QByteArray body = (pack.pBuf && pack.bufLen > 0)
@@ -23,10 +25,16 @@ bool getJsonObject(const sCmdPack& pack, QJsonObject& object)
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError) {
         qDebug().noquote() << "json error!" << error.errorString();
+        if (fault)
+            *fault = body.isEmpty() ? "the body is empty"
+                                    : "the body is not JSON (" + error.errorString().toStdString() + ")";
         return false;
     }
-    if (document.isNull() || !document.isObject())
+    if (document.isNull() || !document.isObject()) {
+        if (fault)
+            *fault = document.isArray() ? "the body is a JSON array, not an object" : "the body is not a JSON object";
         return false;
+    }
     object = document.object();
     return true;
 }

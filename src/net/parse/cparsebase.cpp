@@ -30,8 +30,12 @@ bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res)
 {
     res = -1;
     QJsonObject envelope;
-    if (!getJsonObject(pack, envelope))
+    std::string fault;
+    if (!getJsonObject(pack, envelope, &fault)) {
+        // Nobody is told of this reply; the log is (once per fault).
+        CJsonReader::noteFault(subjectOf(pack.cmdType), fault + "; the reply is dropped");
         return false;
+    }
     const QJsonValue resValue = envelope.value(QStringLiteral("res"));
     if (resValue.isUndefined() || resValue.isNull())
         return false;
@@ -78,6 +82,7 @@ int CParseBase::handleResultOnly(const sCmdPack& pack)
     int res = -1;
     if (!getObject(pack, unused, res))
         return -1;
+    noteReadable(pack.cmdType);
     notifyResult(pack.cmdType, res);
     return 1;
 }
@@ -104,14 +109,19 @@ bool CParseBase::payloadOf(const QJsonValue& data, QJsonArray& array)
     return true;
 }
 
+std::string CParseBase::subjectOf(int cmd)
+{
+    return "reply " + std::to_string(cmd);
+}
+
 void CParseBase::noteUnreadable(int cmd)
 {
-    CJsonReader::noteFault("reply " + std::to_string(cmd),
+    CJsonReader::noteFault(subjectOf(cmd),
                            "\"data\" is missing, of the wrong type or without readable entries; "
                            "the last good data is kept");
 }
 
 void CParseBase::noteReadable(int cmd)
 {
-    CJsonReader::noteFault("reply " + std::to_string(cmd), std::string());
+    CJsonReader::noteFault(subjectOf(cmd), std::string());
 }

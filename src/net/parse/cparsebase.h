@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
+#include <string>
 #include <type_traits>
 #include <utility>
 
@@ -90,6 +91,8 @@ protected:
     static void noteReadable(int cmd);
 
 private:
+    // What the log calls reply `cmd`; its faults are noted under it.
+    static std::string subjectOf(int cmd);
     static bool payloadOf(const QJsonValue& data, QJsonObject& object);
     static bool payloadOf(const QJsonValue& data, QJsonArray& array);
 

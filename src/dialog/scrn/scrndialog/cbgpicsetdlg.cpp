@@ -8,6 +8,7 @@
 #include "dialog/scrn/cbkimgitem.h"
 #include "dialog/scrn/scrndialog/picturefiledialog.h"
 #include "job/cscrnbkpicsetwidgetjob.h"
+#include "job/picsendjob.h"
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
@@ -108,8 +109,28 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                 m_pProgressDialog->StopProgress();
                 BkPicListReturn(true);
             });
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this,
-            whileWaiting(&CBgPicSetDlg::UploadBkPicReturn));
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this, [this](bool isSuccess) {
+        if (m_pProgressDialog->ProgressIsStop())
+            return;
+        m_pProgressDialog->StopProgress();
+        UploadBkPicReturn(isSuccess, QStringLiteral("the manager refused the picture's description (reply 11527)"));
+    });
+    // The manager holds the picture whole (or gave it up): the upload's end,
+    // also when the answer to its description was lost with the link.
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picConfirmBack, this, [this](int res) {
+        if (!m_uploadWaiting || m_pProgressDialog->ProgressIsStop())
+            return;
+        m_pProgressDialog->StopProgress();
+        UploadBkPicReturn(res == 0, QStringLiteral("the manager refused the picture (reply 10201, result %1)").arg(res));
+    });
+    // While packets still leave, first sends or re-sends the manager asked
+    // for, the upload is alive: its time limit counts from the last of them.
+    for (auto finished : {&PicSendJob::sendFinished, &PicSendJob::appendFinished}) {
+        connect(m_pObserver->picJob(), finished, this, [this] {
+            if (m_uploadWaiting && !m_pProgressDialog->ProgressIsStop())
+                m_pProgressDialog->restartCount();
+        });
+    }
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this,
             whileWaiting(&CBgPicSetDlg::ApplyBkPicReturn));
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
@@ -150,7 +171,8 @@ void CBgPicSetDlg::onTimeOut(int type)
     if (type == LIST_BACK_TYPE)
         BkPicListReturn(false);
     else if (type == UPLOAD_TYPE)
-        UploadBkPicReturn(false);
+        UploadBkPicReturn(false, QStringLiteral("no answer from the manager within %1 s of the last packet")
+                                     .arg(m_sendTimeoutS));
     else if (type == APPLY_TYPE)
         ApplyBkPicReturn(false);
 }
@@ -322,15 +344,17 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
     record.showType = getCurShowType();
     m_uploading = picture;
     m_uploading->bytes.clear(); // the tile needs name, digest and thumbnail only
+    m_uploadWaiting = true;
     m_pProgressDialog->initData(UPLOAD_TYPE);
-    m_pProgressDialog->startProgress(PIC_SEND_TIME_S);
+    m_pProgressDialog->startProgress(m_sendTimeoutS);
     m_pProgressDialog->open();
     m_pScrnBkPicSetJob->uploadScrnBkPic(scrnID, record);
     m_pObserver->SendPreparedPicture(scrnID, e_scrn_basemap, picture.md5, picture.base64);
 }
 
-void CBgPicSetDlg::UploadBkPicReturn(bool isSuc)
+void CBgPicSetDlg::UploadBkPicReturn(bool isSuc, const QString& failure)
 {
+    m_uploadWaiting = false;
     if (isSuc && m_uploading) {
         sScrnBkPicData record;
         record.picInfo.fileName = m_uploading->name;
@@ -343,12 +367,17 @@ void CBgPicSetDlg::UploadBkPicReturn(bool isSuc)
         QPixmap pixmap = QPixmap::fromImage(m_uploading->thumbnail);
         addTile(genBkImgItem(pixmap, QString::fromStdString(m_uploading->name), m_uploading->md5));
         ToastDialog::popUp(tr("上传成功"), e_suc);
+        LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: 1");
+        // The picture stays held: the manager may still ask for packets of
+        // it after answering its description.
     } else {
         isSuc = false;
+        const QByteArray why = (failure.isEmpty() ? QStringLiteral("no picture being uploaded") : failure).toUtf8();
+        const std::string name = m_uploading ? m_uploading->name : std::string();
+        LOG_OUTPUT(3, "BackgroundPic_Upload failed: %s; picture: %s", why.constData(), name.c_str());
+        m_pObserver->ClearPicData();
         CMessageDialog::showModal(tr("上传失败"), e_warning);
     }
-    LOG_OUTPUT(2, "BackgroundPic_Upload SetRes: %d", int(isSuc));
-    m_pObserver->ClearPicData();
     emit uploadHandled(isSuc);
 }
 

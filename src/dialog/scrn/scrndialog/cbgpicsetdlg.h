@@ -9,6 +9,13 @@
 // (at thumbnail size), digested and encoded once on the observer's worker
 // thread, and its packets leave from there; the duplicate query, the
 // announcement, the packets and the new tile all use that one digest.
+//
+// An upload ends with the manager's word: the answer to its description
+// (11527) or its confirmation of the picture (10201), whichever comes first,
+// so an upload whose first answer was lost with the link still ends in the
+// outcome the manager gave. Without either, it fails once its time limit has
+// passed since the last packet (re-sends the manager asks for count). Every
+// failure is logged with its reason.
 
 #include "core/picturefile.h"
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
@@ -57,6 +64,8 @@ public:
 
     // Uploads a file as if the operator had picked it in the file dialog.
     void uploadFile(const QString& path);
+    // Seconds an upload may go without an answer after its last packet.
+    void setSendTimeoutSeconds(double seconds) { m_sendTimeoutS = seconds; }
 
     const std::vector<CBkImgItem*>& tiles() const { return m_vpWidgetItem; }
     QRadioButton* fitButton(int showType) const;
@@ -80,7 +89,8 @@ protected slots:
 
 private:
     void BkPicListReturn(bool isSuc);
-    void UploadBkPicReturn(bool isSuc);
+    // `failure` says why, for the log, when isSuc is false.
+    void UploadBkPicReturn(bool isSuc, const QString& failure = QString());
     void ApplyBkPicReturn(bool isSuc);
     void onPicturePrepared(const PictureFile& picture);
     void onTilePressed(CBkImgItem* pItem);
@@ -96,12 +106,14 @@ private:
     QRadioButton* m_pTileBtn = nullptr;
     QPushButton* m_pUploadBtn = nullptr;
     CProgressDialog* m_pProgressDialog = nullptr;
-    QString m_prePath = QStringLiteral(".");
+    QString m_prePath; // empty: the file dialog picks its own start folder
     QString _path;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     CScrnBgPicSetWidgetObserver* m_pObserver = nullptr;
     CScrnBkPicData* m_pBkPicData = nullptr;
     CScrnBkPicSetWidgetJob* m_pScrnBkPicSetJob = nullptr;
     bool m_bPreparing = false;               // a picked file is being read on the worker
+    bool m_uploadWaiting = false;            // an upload waits for the manager's answer
+    double m_sendTimeoutS = PIC_SEND_TIME_S;
     std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

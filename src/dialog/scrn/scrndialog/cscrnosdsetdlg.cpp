@@ -3,6 +3,7 @@
 #include "core/cosdsetdlgdata.h"
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
+#include "cprotocolDefine.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/toastdialog.h"
@@ -56,7 +57,10 @@ CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent, this, &CScrnOSDSetDlg::onSignalOSDAbsent);
 
     _progressDialog = new CProgressDialog(this);
-    connect(_progressDialog, &CProgressDialog::SigTimeOut, this, [this](int) { SaveOsdReturn(false); });
+    connect(_progressDialog, &CProgressDialog::SigTimeOut, this, [this](int) {
+        LOG_OUTPUT(3, "Osd_Param failed: no answer from the manager within %g s", m_sendTimeoutS);
+        SaveOsdReturn(false);
+    });
 }
 
 CScrnOSDSetDlg::~CScrnOSDSetDlg()
@@ -310,6 +314,9 @@ void CScrnOSDSetDlg::onSaveBack(bool isSuccess)
     if (_progressDialog->ProgressIsStop())
         return;
     _progressDialog->StopProgress();
+    if (!isSuccess)
+        LOG_OUTPUT(3, "Osd_Param failed: the manager refused the OSD (reply %d)",
+                   isScrnMode() ? int(server_send2host_set_screenosd) : int(server_send2host_setsignalosd));
     SaveOsdReturn(isSuccess);
     if (isSuccess) {
         _isInit = true;
@@ -342,10 +349,12 @@ void CScrnOSDSetDlg::SaveOsdReturn(bool isSuccess)
                        1, int(o.enable), o.signalID, int(o.bBold), int(o.bItalic), int(o.bAnimate),
                        long(o.backColor), long(o.fontColor), o.fontSize, o.alignType, o.alpha, o.backScroll,
                        o.backType, o.direction, o.speed, o.x, o.y, o.w, o.h, o.osdName.c_str(), o.fontType.c_str());
+        // The pictures stay held: their packets may still be leaving, and
+        // the manager may ask for some again after answering the record.
     } else {
+        _osdObserver->ClearOsdPicData();
         CMessageDialog::showModal(tr("应用失败"), e_warning);
     }
-    _osdObserver->ClearOsdPicData();
 }
 
 void CScrnOSDSetDlg::UpdateScrnOsd()

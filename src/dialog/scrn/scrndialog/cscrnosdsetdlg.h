@@ -5,7 +5,11 @@
 // applies and keeps the dialog open, so its modal run always ends rejected.
 //
 // Applying hands copies of the record to the OSD observer, whose worker
-// thread draws the pictures, sends the record and uploads the pictures.
+// thread draws the pictures, sends the record and uploads the pictures. The
+// manager's answer to the record reports the apply; the pictures stay held
+// for its re-send requests until the next apply or the dialog closes, as
+// that answer may come before their last packet has left. A failure is
+// logged with its reason.
 
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
 

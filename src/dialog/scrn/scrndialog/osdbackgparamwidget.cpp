@@ -253,7 +253,7 @@ void OsdBackgParamWidget::onBackColour()
 void OsdBackgParamWidget::OnOpenSelectFile()
 {
     bool accepted = false;
-    const QString path = choosePictureFile(QStringLiteral("."), &accepted);
+    const QString path = choosePictureFile(QString(), &accepted);
     if (!accepted)
         return;
     if (path.isEmpty()) {

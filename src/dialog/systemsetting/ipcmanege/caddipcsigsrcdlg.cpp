@@ -87,9 +87,9 @@ CAddIpcSigSrcDlg::CAddIpcSigSrcDlg(QString title, QWidget* parent)
         return edit;
     };
     _nameEdit = addField(requiredLabel(tr("名称")), tr("请输入名称"));
-    _mainURLEdit = addField(requiredLabel(tr("URL主流")), tr("请输入主流RUL"));
+    _mainURLEdit = addField(requiredLabel(tr("URL主流")), tr("请输入主流URL"));
     _mainURLEdit->IsLimitCharLen(false);
-    _subURLEdit = addField(requiredLabel(tr("URL辅流")), tr("请输入辅流RUL"));
+    _subURLEdit = addField(requiredLabel(tr("URL辅流")), tr("请输入辅流URL"));
     _subURLEdit->IsLimitCharLen(false);
     _manufactorEdit = addField(tr("厂家"), tr("请输入厂家"));
     _manufactorEdit->SetMaxLength(32);

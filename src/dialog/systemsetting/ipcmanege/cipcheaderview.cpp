@@ -5,8 +5,13 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <iterator>
+
+#include "dialog/systemsetting/ipcmanege/cipctabledelegate.h"
+
 CIpcHeaderView::CIpcHeaderView(QWidget* parent)
     : QWidget(parent)
+    , m_fit(CIpcTableDelegate::columnFit())
 {
     QFont headerFont = font();
     headerFont.setBold(true);
@@ -19,7 +24,7 @@ CIpcHeaderView::CIpcHeaderView(QWidget* parent)
 
     _allSelect = new QCheckBox(tr("序号"), this);
     _allSelect->setObjectName(QStringLiteral("ipcHeaderAllSelect"));
-    _allSelect->setFixedWidth(LONG_150);
+    _allSelect->setFixedWidth(m_fit.width(CIpcTableDelegate::e_numberColumn));
     connect(_allSelect, &QCheckBox::clicked, this, &CIpcHeaderView::sigStateChanged);
 
     auto makeLabel = [this](const QString& text, int width) {
@@ -31,14 +36,17 @@ CIpcHeaderView::CIpcHeaderView(QWidget* parent)
         }
         return label;
     };
-    _name = makeLabel(tr("名称"), LONG_220);
-    _ipAddr = makeLabel(tr("IP"), LONG_220);
-    _protoType = makeLabel(tr("协议"), LONG_150);
-    _manufactor = makeLabel(tr("厂家"), LONG_220);
-    _model = makeLabel(tr("型号"), LONG_150);
+    _name = makeLabel(tr("名称"), m_fit.width(CIpcTableDelegate::e_nameColumn));
+    _ipAddr = makeLabel(tr("IP"), m_fit.width(CIpcTableDelegate::e_ipColumn));
+    _protoType = makeLabel(tr("协议"), m_fit.width(CIpcTableDelegate::e_protocolColumn));
+    _manufactor = makeLabel(tr("厂家"), m_fit.width(CIpcTableDelegate::e_manufacturerColumn));
+    _model = makeLabel(tr("型号"), m_fit.width(CIpcTableDelegate::e_modelColumn));
     _operate = makeLabel(tr("操作"), 0);
 
+    // The titles follow the rows' width; they never hold the page wide.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* layout = new QHBoxLayout(this);
+    m_layout = layout;
     layout->setContentsMargins(MARGIN_L, 0, _marginR, 0);
     layout->setSpacing(SPACE);
     layout->setAlignment(Qt::AlignVCenter);
@@ -48,6 +56,15 @@ CIpcHeaderView::CIpcHeaderView(QWidget* parent)
                        static_cast<QWidget*>(_operate)})
         layout->addWidget(w);
     layout->addStretch();
+}
+
+void CIpcHeaderView::setRowWidth(int widthPx)
+{
+    m_fit.setRowWidth(widthPx);
+    QWidget* columns[] = {_allSelect, _name, _ipAddr, _protoType, _manufactor, _model};
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        columns[i]->setFixedWidth(m_fit.width(i));
+    m_layout->setSpacing(m_fit.gap());
 }
 
 void CIpcHeaderView::UpdateSelectCount(int count)

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+#include "ui/columnfit.h"
+
+class QHBoxLayout;
+
 class QCheckBox;
 class QLabel;
 
@@ -21,6 +25,8 @@ signals:
     void SigHasIpcSelect(bool isSelect);
 
 public slots:
+    // Lines the titles up with rows of this width (the table's viewport).
+    void setRowWidth(int widthPx);
     void AllSelectStateChange(bool state);
 
 protected:
@@ -34,9 +40,9 @@ private:
     QLabel* _manufactor = nullptr;
     QLabel* _model = nullptr;
     QLabel* _operate = nullptr;
+    ColumnFit m_fit;
+    QHBoxLayout* m_layout = nullptr;
     int _marginR = 24;
     const int MARGIN_L = 24;
     const int SPACE = 10;
-    const int LONG_220 = 220;
-    const int LONG_150 = 150;
 };

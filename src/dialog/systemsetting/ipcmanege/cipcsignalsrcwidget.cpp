@@ -146,6 +146,9 @@ void CIpcSignalSrcWidget::OnUpdateCurPage(int curPage)
 
 void CIpcSignalSrcWidget::researchIpcSigSrc(QString name)
 {
+    // The page buttons follow the cameras the search leaves (page 1 when
+    // the current page is gone).
+    m_pIpcSigSrcListWidget->InitListLayout(name);
     m_pIpcData->updateModel(_btnListWIdget->GetCurPage(), name);
     m_pIpcSigSrcListWidget->updateListModel(m_pIpcData->getModel());
 }

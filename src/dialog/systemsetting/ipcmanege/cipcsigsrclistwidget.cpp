@@ -47,6 +47,7 @@ CIpcSigSrcListWidget::CIpcSigSrcListWidget(CIpcWidgetData* pData, QWidget* paren
     connect(m_pHeaderView, &CIpcHeaderView::sigStateChanged, this, &CIpcSigSrcListWidget::OnAllSelectOrCancel);
     connect(m_pHeaderView, &CIpcHeaderView::SigHasIpcSelect, this, &CIpcSigSrcListWidget::SigHasIpcSelect);
     connect(m_pSignalTable, &CIpcTableView::sigItemCheck, this, &CIpcSigSrcListWidget::singleSelectOrCancel);
+    connect(m_pSignalTable, &CIpcTableView::rowWidthChanged, m_pHeaderView, &CIpcHeaderView::setRowWidth);
     connect(m_pSignalTable, &CIpcTableView::sigDoubleClickItem, this, &CIpcSigSrcListWidget::setIpcSignal);
     connect(m_pSignalTable, &CIpcTableView::SigItemEdit, this, &CIpcSigSrcListWidget::setIpcSignal);
     connect(m_pSignalTable, &CIpcTableView::SigItemDelete, this, &CIpcSigSrcListWidget::DeleteSingleIpc);

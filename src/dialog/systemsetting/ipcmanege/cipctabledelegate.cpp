@@ -28,6 +28,14 @@ CIpcTableDelegate::CIpcTableDelegate(QListView* parent)
 {
 }
 
+ColumnFit CIpcTableDelegate::columnFit()
+{
+    // Least widths: the check box and a three-digit number; a full IPv4
+    // address; short protocol, manufacturer and model names.
+    return ColumnFit({{150, 64}, {220, 100}, {220, 112}, {150, 72}, {220, 90}, {150, 80}, {52, 52}}, 24, 24, 10,
+                     false);
+}
+
 QRect CIpcTableDelegate::GetCheckRect() const
 {
     return QRect(MARGIN_L_R, (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
@@ -35,8 +43,7 @@ QRect CIpcTableDelegate::GetCheckRect() const
 
 QRect CIpcTableDelegate::GetEditRect() const
 {
-    const int x = MARGIN_L_R + 3 * LONG_150 + 3 * LONG_220 + 6 * SPACE;
-    return QRect(x, (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
+    return QRect(m_fit.left(e_actionColumn), (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
 }
 
 QRect CIpcTableDelegate::GetDeleteRect() const
@@ -111,18 +118,16 @@ void CIpcTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
         painter->drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, shown);
         painter->restore();
     };
-    int x = MARGIN_L_R + IMG_WID_HEI + TEXT_ICON_SPACE;
-    drawCell(x, MARGIN_L_R + LONG_150 - x, QString::number(index.row() + 1), false);
-    x = MARGIN_L_R + LONG_150 + SPACE;
-    drawCell(x, LONG_220, QString::fromStdString(camera.name), false);
-    x += LONG_220 + SPACE;
-    drawCell(x, LONG_220, QString::fromStdString(camera.ip), false);
-    x += LONG_220 + SPACE;
-    drawCell(x, LONG_150, QString::fromStdString(camera.protocolType), false);
-    x += LONG_150 + SPACE;
-    drawCell(x, LONG_220, QString::fromStdString(camera.manufactor), true);
-    x += LONG_220 + SPACE;
-    drawCell(x, LONG_150, QString::fromStdString(camera.model), true);
+    auto column = [this, &drawCell](int c, const QString& text, bool elideOrDash) {
+        drawCell(m_fit.left(c), m_fit.width(c), text, elideOrDash);
+    };
+    const int numberLeft = MARGIN_L_R + IMG_WID_HEI + TEXT_ICON_SPACE;
+    drawCell(numberLeft, m_fit.right(e_numberColumn) - numberLeft, QString::number(index.row() + 1), false);
+    column(e_nameColumn, QString::fromStdString(camera.name), false);
+    column(e_ipColumn, QString::fromStdString(camera.ip), false);
+    column(e_protocolColumn, QString::fromStdString(camera.protocolType), false);
+    column(e_manufacturerColumn, QString::fromStdString(camera.manufactor), true);
+    column(e_modelColumn, QString::fromStdString(camera.model), true);
     painter->restore();
 }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Paints one camera row of the camera table: check box and row number, name,
 // address, protocol, manufacturer, model, and the edit and delete icons.
-// Every position derives from the constants below; the view hit-tests with
-// the same rectangles.
+// Every position derives from one column fit; the view hit-tests with the
+// same rectangles.
 
 #include <QEvent>
 #include <QPoint>
 #include <QRect>
 #include <QStyledItemDelegate>
+
+#include "ui/columnfit.h"
 
 class QListView;
 
@@ -27,6 +29,16 @@ public:
     QRect GetDeleteRect() const;
     QString GetCheckIconPath(bool checked) const;
 
+    // The columns: number with check box, name, address, protocol,
+    // manufacturer, model, actions; natural widths from 1270 px on, and
+    // narrower rows take width from the text columns (the header follows
+    // the same fit).
+    enum EColumn { e_numberColumn, e_nameColumn, e_ipColumn, e_protocolColumn, e_manufacturerColumn,
+                   e_modelColumn, e_actionColumn };
+    static ColumnFit columnFit();
+    void setRowWidth(int widthPx) { m_fit.setRowWidth(widthPx); }
+    const ColumnFit& fit() const { return m_fit; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
@@ -41,8 +53,7 @@ private:
     const int MARGIN_L_R = 24;
     const int SPACE = 10;
     const int TEXT_ICON_SPACE = 6;
-    const int LONG_220 = 220;
-    const int LONG_150 = 150;
+    ColumnFit m_fit = columnFit();
     QPoint _hoverPoint;
     QEvent::Type _type = QEvent::None;
 };

@@ -103,6 +103,17 @@ bool CIpcTableView::eventFilter(QObject* watched, QEvent* event)
     return QListView::eventFilter(watched, event);
 }
 
+bool CIpcTableView::viewportEvent(QEvent* event)
+{
+    // The rows are as wide as the viewport, which also narrows when the
+    // vertical scroll bar appears.
+    if (event->type() == QEvent::Resize) {
+        m_pListDelegate->setRowWidth(viewport()->width());
+        emit rowWidthChanged(viewport()->width());
+    }
+    return QListView::viewportEvent(event);
+}
+
 void CIpcTableView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

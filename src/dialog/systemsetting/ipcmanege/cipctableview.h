@@ -24,6 +24,8 @@ signals:
     void sigItemCheck(int64_t signalID);
     void SigItemEdit(int64_t signalID);
     void SigItemDelete(int64_t signalID);
+    // The rows' width changed (the header fits its titles to it).
+    void rowWidthChanged(int widthPx);
     void sigDoubleClickItem(int64_t signalID);
     void sigRightBtnclicked(int64_t signalID);
     void SigShowScrollBar(bool visible);
@@ -34,6 +36,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -5,12 +5,19 @@
 #include <QLabel>
 #include <QPainter>
 
+#include <iterator>
+
+#include "dialog/systemsetting/rightmanage/righttabledelegate.h"
+
 RightHeaderView::RightHeaderView(QWidget* parent)
     : QWidget(parent)
+    , m_fit(RightTableDelegate::columnFit())
 {
     QFont bold = font();
     bold.setPixelSize(13);
     bold.setBold(true);
+    // The titles follow the rows' width; they never hold the page wide.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     _layout = new QHBoxLayout(this);
     _layout->setContentsMargins(0, 0, _marginR, 0);
     _layout->setAlignment(Qt::AlignVCenter);
@@ -19,7 +26,7 @@ RightHeaderView::RightHeaderView(QWidget* parent)
 
     _allSelect = new QCheckBox(tr("序号"), this);
     _allSelect->setFont(bold);
-    _allSelect->setFixedWidth(LONG_120);
+    _allSelect->setFixedWidth(m_fit.width(RightTableDelegate::e_numberColumn));
     _layout->addWidget(_allSelect, 0, Qt::AlignLeft | Qt::AlignVCenter);
     auto title = [this, &bold](const QString& text, int width) {
         auto* label = new QLabel(text, this);
@@ -30,12 +37,12 @@ RightHeaderView::RightHeaderView(QWidget* parent)
         _layout->addWidget(label, 0, Qt::AlignLeft | Qt::AlignVCenter);
         return label;
     };
-    _user = title(tr("账号"), LONG_200);
-    _role = title(tr("角色"), LONG_150);
-    _phone = title(tr("联系电话"), LONG_150);
-    _email = title(tr("邮箱"), LONG_250);
-    _create = title(tr("创建时间"), LONG_150);
-    _state = title(tr("状态"), LONG_120);
+    _user = title(tr("账号"), m_fit.width(RightTableDelegate::e_accountColumn));
+    _role = title(tr("角色"), m_fit.width(RightTableDelegate::e_roleColumn));
+    _phone = title(tr("联系电话"), m_fit.width(RightTableDelegate::e_phoneColumn));
+    _email = title(tr("邮箱"), m_fit.width(RightTableDelegate::e_emailColumn));
+    _create = title(tr("创建时间"), m_fit.width(RightTableDelegate::e_createColumn));
+    _state = title(tr("状态"), m_fit.width(RightTableDelegate::e_stateColumn));
     _operate = title(tr("操作"), 0);
     _layout->addStretch();
     connect(_allSelect, &QCheckBox::clicked, this, &RightHeaderView::SigStateChanged);
@@ -45,6 +52,15 @@ void RightHeaderView::AllSelectStateChange(bool state)
 {
     const QSignalBlocker blocker(_allSelect);
     _allSelect->setChecked(state);
+}
+
+void RightHeaderView::setRowWidth(int widthPx)
+{
+    m_fit.setRowWidth(widthPx);
+    QWidget* columns[] = {_allSelect, _user, _role, _phone, _email, _create, _state};
+    for (int i = 0; i < int(std::size(columns)); ++i)
+        columns[i]->setFixedWidth(m_fit.width(i));
+    _layout->setSpacing(m_fit.gap());
 }
 
 void RightHeaderView::UpdateSelectCount(int count)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include "ui/columnfit.h"
+
 class QCheckBox;
 class QHBoxLayout;
 class QLabel;
@@ -23,6 +25,8 @@ signals:
 
 public slots:
     void AllSelectStateChange(bool state);
+    // Lines the titles up with rows of this width (the table's viewport).
+    void setRowWidth(int widthPx);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,11 +42,8 @@ private:
     QLabel* _state = nullptr;
     QLabel* _operate = nullptr;
     QHBoxLayout* _layout = nullptr;
+    ColumnFit m_fit;
     int _marginR = 24;
     const int MARGIN_L = 24;
     const int SPACE = 10;
-    const int LONG_250 = 250;
-    const int LONG_200 = 200;
-    const int LONG_150 = 150;
-    const int LONG_120 = 120;
 };

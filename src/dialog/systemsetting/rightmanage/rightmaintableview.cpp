@@ -65,6 +65,17 @@ bool RightMainTableView::eventFilter(QObject* watched, QEvent* event)
     return QListView::eventFilter(watched, event);
 }
 
+bool RightMainTableView::viewportEvent(QEvent* event)
+{
+    // The rows are as wide as the viewport, which also narrows when the
+    // vertical scroll bar appears.
+    if (event->type() == QEvent::Resize) {
+        _rightDelegate->setRowWidth(viewport()->width());
+        emit rowWidthChanged(viewport()->width());
+    }
+    return QListView::viewportEvent(event);
+}
+
 void RightMainTableView::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)

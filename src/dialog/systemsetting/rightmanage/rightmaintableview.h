@@ -28,6 +28,8 @@ public:
 signals:
     void SigItemClicked(ClickType type, qint64 userID);
     void SigShowScrollBar(bool bShowScrollBar);
+    // The rows' width changed (the header fits its titles to it).
+    void rowWidthChanged(int widthPx);
 
 public slots:
     void OnClicked(const QModelIndex& index, bool isDoubleClick);
@@ -36,6 +38,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 

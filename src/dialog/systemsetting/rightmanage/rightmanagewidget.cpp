@@ -127,6 +127,7 @@ RightManageWidget::RightManageWidget(QWidget* parent)
     connect(this, &RightManageWidget::SigAllSelect, _rightHeaderView, &RightHeaderView::AllSelectStateChange);
     connect(_rightHeaderView, &RightHeaderView::SigStateChanged, this, &RightManageWidget::OnAllselectOrCancel);
     connect(_rightTableView, &RightMainTableView::SigItemClicked, this, &RightManageWidget::OnItemClicked);
+    connect(_rightTableView, &RightMainTableView::rowWidthChanged, _rightHeaderView, &RightHeaderView::setRowWidth);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigUserSync, this,
             &RightManageWidget::SyncUserCmdReceive);
 

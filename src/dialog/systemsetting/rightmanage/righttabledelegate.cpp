@@ -13,6 +13,14 @@ RightTableDelegate::RightTableDelegate(QListView* parent)
 {
 }
 
+ColumnFit RightTableDelegate::columnFit()
+{
+    // Least widths: the check box and a three-digit number; the role badge
+    // (80 px and 10 before it); a creation time; the toggle with its text.
+    return ColumnFit({{120, 64}, {200, 96}, {150, 92}, {150, 96}, {250, 110}, {150, 140}, {120, 86}, {52, 52}},
+                     24, 24, 10, false);
+}
+
 QRect RightTableDelegate::GetCheckRect() const
 {
     return QRect(MARGIN_L_R, (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
@@ -20,14 +28,12 @@ QRect RightTableDelegate::GetCheckRect() const
 
 QRect RightTableDelegate::GetEnableRect() const
 {
-    const int x = MARGIN_L_R + LONG_120 + 3 * LONG_150 + LONG_250 + LONG_200 + 6 * SPACE;
-    return QRect(x, (_rowHeight - IMG_ENABLE_HEI) / 2, IMG_ENABLE_WID, IMG_ENABLE_HEI);
+    return QRect(m_fit.left(e_stateColumn), (_rowHeight - IMG_ENABLE_HEI) / 2, IMG_ENABLE_WID, IMG_ENABLE_HEI);
 }
 
 QRect RightTableDelegate::GetEditRect() const
 {
-    const int x = MARGIN_L_R + LONG_250 + LONG_200 + 3 * LONG_150 + 2 * LONG_120 + 7 * SPACE;
-    return QRect(x, (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
+    return QRect(m_fit.left(e_actionColumn), (_rowHeight - IMG_WID_HEI) / 2, IMG_WID_HEI, IMG_WID_HEI);
 }
 
 QRect RightTableDelegate::GetDeleteRect() const
@@ -106,18 +112,20 @@ void RightTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(QColor(44, 46, 51));
     painter->drawLine(cell.bottomLeft(), cell.bottomRight());
 
-    const int left = cell.left();
     const int top = inner.top();
     const int h = inner.height();
+    auto column = [this, &cell, top, h](int c) {
+        return QRect(cell.left() + m_fit.left(c), top, m_fit.width(c), h);
+    };
     const QRect checkRect = GetCheckRect().translated(cell.topLeft());
-    const QRect numberRect(checkRect.right() + 1 + TEXT_ICON_SPACE, top, LONG_120 - (TEXT_ICON_SPACE + IMG_WID_HEI), h);
-    const QRect accountRect(numberRect.right() + 1 + SPACE, top, LONG_200, h);
-    const QRect roleRect(accountRect.right() + 1 + SPACE, top, LONG_150, h);
-    const QRect phoneRect(roleRect.right() + 1 + SPACE, top, LONG_150, h);
-    const QRect emailRect(phoneRect.right() + 1 + SPACE, top, LONG_250, h);
-    const QRect createRect(emailRect.right() + 1 + SPACE, top, LONG_150, h);
-    const QRect stateRect(createRect.right() + 1 + SPACE, top, LONG_120, h);
-    Q_UNUSED(left);
+    const QRect numberRect(checkRect.right() + 1 + TEXT_ICON_SPACE, top,
+                           m_fit.width(e_numberColumn) - (TEXT_ICON_SPACE + IMG_WID_HEI), h);
+    const QRect accountRect = column(e_accountColumn);
+    const QRect roleRect = column(e_roleColumn);
+    const QRect phoneRect = column(e_phoneColumn);
+    const QRect emailRect = column(e_emailColumn);
+    const QRect createRect = column(e_createColumn);
+    const QRect stateRect = column(e_stateColumn);
 
     // State toggle and its text.
     const QRect enableRect = GetEnableRect().translated(cell.topLeft());
@@ -171,13 +179,15 @@ void RightTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setPen(QColor(204, 204, 204));
     const int align = Qt::AlignLeft | Qt::AlignVCenter;
     painter->drawText(numberRect, align, QString::number(index.row() + 1));
-    painter->drawText(accountRect, align, QString::fromStdString(user.username));
+    // Texts end in an ellipsis where a narrowed column cuts them.
+    auto elided = [&option](const QString& text, const QRect& box) {
+        return option.fontMetrics.elidedText(text, Qt::ElideRight, box.width());
+    };
+    painter->drawText(accountRect, align, elided(QString::fromStdString(user.username), accountRect));
     const QString phone = QString::fromStdString(user.phoneNumber);
-    painter->drawText(phoneRect, align, phone.isEmpty() ? QStringLiteral("--") : phone);
+    painter->drawText(phoneRect, align, phone.isEmpty() ? QStringLiteral("--") : elided(phone, phoneRect));
     const QString email = QString::fromStdString(user.email);
-    painter->drawText(emailRect, align,
-                      email.isEmpty() ? QStringLiteral("--")
-                                      : option.fontMetrics.elidedText(email, Qt::ElideRight, LONG_250));
+    painter->drawText(emailRect, align, email.isEmpty() ? QStringLiteral("--") : elided(email, emailRect));
     painter->drawText(createRect, align, QString::fromStdString(user.createTime));
     painter->restore();
 }

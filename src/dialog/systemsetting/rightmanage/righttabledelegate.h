@@ -8,6 +8,7 @@
 #include <QStyledItemDelegate>
 
 #include "commonDefine.h"
+#include "ui/columnfit.h"
 
 class QListView;
 
@@ -30,6 +31,16 @@ public:
     void SetRowHeight(int height) { _rowHeight = height; }
     int rowHeight() const { return _rowHeight; }
     int GetTextIconSpace() const { return TEXT_ICON_SPACE; }
+
+    // The columns: number with check box, account, role, phone, e-mail,
+    // creation time, state, actions; natural widths from 1310 px on, and
+    // narrower rows take width from the text columns (the header follows
+    // the same fit).
+    enum EColumn { e_numberColumn, e_accountColumn, e_roleColumn, e_phoneColumn, e_emailColumn,
+                   e_createColumn, e_stateColumn, e_actionColumn };
+    static ColumnFit columnFit();
+    void setRowWidth(int widthPx) { m_fit.setRowWidth(widthPx); }
+    const ColumnFit& fit() const { return m_fit; }
 
     // Icon rectangles relative to the row's top-left corner.
     QRect GetCheckRect() const;
@@ -58,10 +69,7 @@ private:
     const int MARGIN_L_R = 24;
     const int SPACE = 10;
     const int TEXT_ICON_SPACE = 6;
-    const int LONG_250 = 250;
-    const int LONG_200 = 200;
-    const int LONG_150 = 150;
-    const int LONG_120 = 120;
+    ColumnFit m_fit = columnFit();
     int _curRole = 99;
     QPoint _hoverPoint;
     QEvent::Type _type = QEvent::None;

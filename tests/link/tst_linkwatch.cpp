@@ -1,0 +1,257 @@
+// The link watches its manager, against the fake manager over real sockets:
+// a manager that hangs with its connection up leaves the pollers' requests
+// unanswered, and after the silence limit the link is taken as lost (one
+// warning, the link-lost event); late replies inside the limit keep it. A
+// frame that stops half way, or announces more than any reply asked for,
+// resets the link with one warning, and replies are processed again after.
+#include "cprotocolDefine.h"
+#include "cprotocoldata.h"
+#include "fakemanagerprocess.h"
+#include "logger/clogger.h"
+#include "net/ctcpclient.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
+#include "sender/csender.h"
+#include "sender/ctiminggetnode.h"
+#include "testlink.h"
+
+#include <QFile>
+#include <QMutex>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+// Codes seen by the registered observers (link thread and GUI thread).
+class Recorder : public IObserver
+{
+public:
+    void responseData(int cmd, void* pData, int res) override
+    {
+        Q_UNUSED(res);
+        if (!pData)
+            return;
+        QMutexLocker locker(&m_mutex);
+        m_codes.append(cmd);
+    }
+    int count(int cmd) const
+    {
+        QMutexLocker locker(&m_mutex);
+        return int(m_codes.count(cmd));
+    }
+    void clear()
+    {
+        QMutexLocker locker(&m_mutex);
+        m_codes.clear();
+    }
+
+private:
+    mutable QMutex m_mutex;
+    QList<int> m_codes;
+};
+
+QJsonObject syncPush(int syncType)
+{
+    return QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", syncType}, {"scrnID", 1}}}};
+}
+
+// A header announcing `frameBytes`, whatever follows.
+QByteArray header(int code, qint32 frameBytes)
+{
+    QByteArray bytes = FrameHeader::build(code, 0, QByteArray());
+    qToLittleEndian<qint32>(frameBytes, bytes.data() + 4);
+    return bytes;
+}
+
+const char kSilenceWarning[] = "has sent nothing";
+
+} // namespace
+
+class TestLinkWatch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void silentManagerIsTakenAsLost();
+    void lateRepliesKeepTheLink();
+    void stuckFrameResetsTheLink_data();
+    void stuckFrameResetsTheLink();
+
+private:
+    // Warning lines of the log that contain `text`.
+    int warnings(const char* text) const;
+    // Connects the sender's link; the manager answers the node poll after `replyDelayMs`.
+    bool connectSender(const sLinkTimings& timings, int replyDelayMs = 0);
+
+    QTemporaryDir m_logDir;
+    Recorder m_recorder;
+    FakeManagerProcess m_manager;
+};
+
+void TestLinkWatch::initTestCase()
+{
+    QVERIFY(m_logDir.isValid());
+    setLogType(CLogger::SinkFile);
+    setLogLevel(2);
+    setLogPath(m_logDir.path().toLocal8Bit().constData());
+    setLogName("/link_log.txt");
+    startLogger();
+    CObserverContainer::getInstance().addObserver(&m_recorder);
+}
+
+void TestLinkWatch::init()
+{
+    QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
+    m_recorder.clear();
+}
+
+void TestLinkWatch::cleanup()
+{
+    // The sender's link leaves before the manager stops: a reconnection to a
+    // stopped manager would raise a link-lost event in the next test.
+    CTcpclient* link = CSender::getInstance().tcpClient();
+    link->CloseTcpLink();
+    QTRY_COMPARE(link->GetLinkState(), e_link_failed);
+    m_manager.stop();
+}
+
+void TestLinkWatch::cleanupTestCase()
+{
+    CObserverContainer::getInstance().removeObserver(&m_recorder);
+    takeShutdownRoad();
+}
+
+int TestLinkWatch::warnings(const char* text) const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("link_log.txt")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.contains("[warning]") && line.contains(text))
+            ++count;
+    return count;
+}
+
+bool TestLinkWatch::connectSender(const sLinkTimings& timings, int replyDelayMs)
+{
+    // A node list the observers take (an answer without "data" reaches only the waiter).
+    if (!m_manager.setReplyBody(host_deviceNode, QJsonObject{{"res", 0}, {"data", QJsonArray()}}, replyDelayMs))
+        return false;
+    CSender& sender = CSender::getInstance();
+    if (!connectBareLink(sender, m_manager.tcpPort()))
+        return false;
+    sender.setLinkTimings(timings);
+    return true;
+}
+
+// A manager that hangs keeps its connection: only the silence after the
+// polls shows it. Each time that happens, one warning and one link-lost
+// event; once the manager answers again, so does the link.
+void TestLinkWatch::silentManagerIsTakenAsLost()
+{
+    sLinkTimings timings = fastLinkTimings();
+    timings.silenceLimitMs = 1500;
+    QVERIFY(connectSender(timings));
+    const int warningsBefore = warnings(kSilenceWarning);
+
+    auto poller = std::make_unique<CTimingGetNode>(200);
+    QTRY_VERIFY(m_recorder.count(server_send2host_deviceNode) > 0); // answered while the manager works
+    QCOMPARE(m_recorder.count(host_disconnect_state), 0);
+
+    QVERIFY(m_manager.setPaused(true));
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(host_disconnect_state) > 0, kStateWaitMs);
+    poller.reset();
+    QVERIFY(m_manager.setPaused(false));
+
+    // Every alarm (the pollers kept asking a manager that still hung) is one
+    // warning and one event.
+    QTRY_COMPARE(warnings(kSilenceWarning) - warningsBefore, m_recorder.count(host_disconnect_state));
+
+    CTcpclient* link = CSender::getInstance().tcpClient();
+    link->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    QVERIFY(link->waitForLink(kStateWaitMs));
+    QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(1506)));
+    QTRY_COMPARE(m_recorder.count(server_send2host_syncCommand), 1);
+}
+
+// A loaded manager answers every poll late, but well inside the limit: each
+// late answer counts, though newer polls are still waiting, so there is no
+// alarm.
+void TestLinkWatch::lateRepliesKeepTheLink()
+{
+    sLinkTimings timings = fastLinkTimings();
+    timings.silenceLimitMs = 6000;
+    QVERIFY(connectSender(timings, 3000));
+    const int warningsBefore = warnings(kSilenceWarning);
+
+    auto poller = std::make_unique<CTimingGetNode>(1000);
+    // Six late answers: the polls have kept waiting for longer than the limit
+    // in all, never one of them alone.
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode) >= 6, kStateWaitMs);
+    poller.reset();
+    QCOMPARE(m_recorder.count(host_disconnect_state), 0);
+    QCOMPARE(CSender::getInstance().tcpClient()->GetLinkState(), e_link_successed);
+    QCOMPARE(warnings(kSilenceWarning), warningsBefore);
+    QCOMPARE(m_manager.acceptedCount(), 1);
+}
+
+void TestLinkWatch::stuckFrameResetsTheLink_data()
+{
+    QTest::addColumn<int>("askedFor");      // request the client sends first (0: none)
+    QTest::addColumn<QByteArray>("sent");   // what the manager sends, and then nothing
+    QTest::addColumn<QByteArray>("warning");
+
+    const QByteArray push = FrameHeader::build(server_send2host_syncCommand, 0, QJsonDocument(syncPush(1)).toJson());
+    QTest::newRow("picture reply of 300 MB that nobody asked for")
+        << 0 << header(server_send2host_get_curscrn_curbgpic, 300000000) << QByteArray("more than any reply asked for");
+    QTest::newRow("picture reply asked for, stopped after its header")
+        << int(host_get_curscrn_curbgpic) << header(server_send2host_get_curscrn_curbgpic, 300000000) + "{\"res\""
+        << QByteArray("stalled at 24 of 300000000 bytes");
+    QTest::newRow("push stopped half way") << 0 << push.left(25) << QByteArray("stalled at 25 of");
+    QTest::newRow("header stopped half way") << 0 << push.left(10) << QByteArray("stalled at 10 of 18 bytes");
+}
+
+void TestLinkWatch::stuckFrameResetsTheLink()
+{
+    QFETCH(int, askedFor);
+    QFETCH(QByteArray, sent);
+    QFETCH(QByteArray, warning);
+
+    CTcpclient link;
+    sLinkTimings timings = fastLinkTimings();
+    timings.stallLimitMs = 1000;
+    link.setTimings(timings);
+    link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    QVERIFY(link.waitForLink(kStateWaitMs));
+    QTRY_COMPARE(m_manager.acceptedCount(), 1);
+    const int warningsBefore = warnings(warning.constData());
+
+    if (askedFor != 0) {
+        QVERIFY(m_manager.setReply(askedFor, QJsonObject{{"rawHex", QString::fromLatin1(sent.toHex())}}));
+        const QByteArray request = FrameHeader::build(askedFor, 0, "{}");
+        QCOMPARE(link.SendData(request.constData(), request.size()), e_send_successed);
+    } else {
+        QVERIFY(m_manager.sendRaw(sent));
+    }
+
+    // The link is dropped and rebuilt, with one warning that says why.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
+    QVERIFY(link.waitForLink(kStateWaitMs));
+    QTRY_COMPARE(warnings(warning.constData()) - warningsBefore, 1);
+    // Replies are processed again on the new connection.
+    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(7)));
+    QTRY_COMPARE(m_recorder.count(server_send2host_syncCommand), 1);
+    QCOMPARE(warnings(warning.constData()) - warningsBefore, 1);
+    QCOMPARE(m_recorder.count(host_disconnect_state), 0); // reset, not lost
+}
+
+QTEST_GUILESS_MAIN(TestLinkWatch)
+#include "tst_linkwatch.moc"

@@ -20,15 +20,15 @@ enum EPageSlot
     e_scrnCtrlPage = 0,   // video wall
     e_matrixPage,         // video matrix
     e_envCtrlPage,        // central control
-    // Settings tabs, in tab order (the device-node tab is the shell's own).
-    e_signalGroupPage,    // input groups        (signalRights)
-    e_ipcPage,            // IP cameras          (IPCRights)
-    e_splicePage,         // screen groups       (scrnCtrlRights)
-    e_seatPage,           // seats               (kvmCtrlRights)
-    e_rightManagePage,    // users and rights    (permissionRights)
-    // Optional settings tabs, shown only with --extended-settings (signalRights).
-    e_kvmBindPage,        // KVM signal sources
-    e_avBindPage,         // audio/video binding
+    // Settings pages; their tabs, titles, order and rights are the rows of
+    // kSettingsTabs (settingstabs.h), which name these slots.
+    e_signalGroupPage,    // input groups
+    e_ipcPage,            // IP cameras
+    e_splicePage,         // screen groups
+    e_seatPage,           // seats
+    e_rightManagePage,    // users and rights
+    e_kvmBindPage,        // KVM signal sources (extended settings)
+    e_avBindPage,         // audio/video binding (extended settings)
     e_pageSlotCount
 };
 

@@ -1,6 +1,7 @@
 #include "cshellrights.h"
 
 #include "commonDefine.h"
+#include "dialog/settingstabs.h"
 
 bool CShellRights::isHidden(int right)
 {
@@ -22,8 +23,12 @@ bool CShellRights::isModuleHidden(int module, const KorvaneRights& r)
     case e_envCtrlModule:
         return isHidden(r.centerCtrlRights) && isHidden(r.ipcCtrlRights);
     case e_systemModule:
-        return isHidden(r.signalRights) && isHidden(r.IPCRights) && isHidden(r.scrnCtrlRights)
-               && isHidden(r.kvmCtrlRights) && isHidden(r.permissionRights) && isHidden(r.deviceStatusRights);
+        // Hidden when every tab shown without extended settings is hidden.
+        for (int tab = 0; tab < settingsTabCount(false); ++tab) {
+            if (!isHidden(tabRight(tab, r)))
+                return false;
+        }
+        return true;
     default:
         return true;
     }
@@ -41,29 +46,14 @@ int CShellRights::firstVisibleModule(const KorvaneRights& rights)
 
 int CShellRights::tabRight(int tab, const KorvaneRights& r)
 {
-    switch (tab) {
-    case e_signalGroupTab:
-    case e_kvmBindTab:
-    case e_avBindTab:
-        return r.signalRights;
-    case e_ipcTab:
-        return r.IPCRights;
-    case e_scrnGroupTab:
-        return r.scrnCtrlRights;
-    case e_seatTab:
-        return r.kvmCtrlRights;
-    case e_rightTab:
-        return r.permissionRights;
-    case e_deviceNodeTab:
-        return r.deviceStatusRights;
-    default:
+    if (tab < 0 || tab >= kSettingsTabCount)
         return e_hide;
-    }
+    return r.*kSettingsTabs[tab].right;
 }
 
 int CShellRights::firstVisibleTab(const KorvaneRights& rights, bool extended)
 {
-    const int count = extended ? e_tabCount : e_kvmBindTab;
+    const int count = settingsTabCount(extended);
     for (int tab = e_signalGroupTab; tab < count; ++tab) {
         if (!isHidden(tabRight(tab, rights))) {
             return tab;

@@ -12,7 +12,9 @@ class CShellRights
 public:
     // Module pages in title-bar order.
     enum EModule { e_scrnModule = 0, e_matrixModule, e_envCtrlModule, e_systemModule, e_moduleCount };
-    // Settings tabs in tab order; the last two exist only with extended settings.
+    // Settings tabs in tab order: the names of the rows of kSettingsTabs
+    // (settingstabs.h, which checks the order); the last two exist only with
+    // extended settings.
     enum ETab
     {
         e_signalGroupTab = 0,
@@ -33,7 +35,8 @@ public:
     // Video wall, then matrix, then central control, then settings.
     static int firstVisibleModule(const KorvaneRights& rights);
 
-    // The right that governs a settings tab (the binding tabs: signalRights).
+    // The right that governs a settings tab (its row in kSettingsTabs; the
+    // binding tabs: signalRights); hidden for an unknown tab.
     static int tabRight(int tab, const KorvaneRights& rights);
     // Tab 0 unless hidden, else the first visible one of the others (binding
     // tabs only when extended); -1 when every tab is hidden.

@@ -9,6 +9,7 @@
 #include "dialog/cpageregistry.h"
 #include "dialog/cshellpage.h"
 #include "dialog/cshellrights.h"
+#include "dialog/settingstabs.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "ui/ctabbutton.h"
 #include "ui/windowfill.h"
@@ -22,14 +23,12 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     auto* tabBar = new QWidget(this);
     tabBar->setFixedHeight(40);
     fillWindow(tabBar, QColor(44, 46, 51));
-    const QStringList texts = {tr("输入源分组"), tr("IPC管理"), tr("屏组管理"), tr("坐席管理"),
-                               tr("权限管理"),   tr("设备节点"), tr("KVM信号源"), tr("音视频绑定")};
-    const int count = extended ? CShellRights::e_tabCount : CShellRights::e_kvmBindTab;
+    const int count = settingsTabCount(extended);
     for (int tab = 0; tab < count; ++tab) {
         auto* button = new CTabButton(tabBar);
         button->setFixedHeight(36);
         button->setBtnType(CTabButton::e_blackBack);
-        button->setBtn14PxText(texts[tab]);
+        button->setBtn14PxText(tr(kSettingsTabs[tab].title));
         m_tabButtons.append(button);
     }
     _inputGroupBtn = m_tabButtons[CShellRights::e_signalGroupTab];
@@ -49,20 +48,24 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     tabLayout->addSpacing(12);
 
     m_stackedWidget = new QStackedWidget(this);
-    m_pIpcSignalSrcWidget = CPageRegistry::createPage(e_ipcPage, m_stackedWidget);
-    m_pSignalSrcGroupWidget = CPageRegistry::createPage(e_signalGroupPage, m_stackedWidget);
-    m_pSpliceSettingsWidget = CPageRegistry::createPage(e_splicePage, m_stackedWidget);
-    m_pSeatSettingsWidget = CPageRegistry::createPage(e_seatPage, m_stackedWidget);
-    m_pUserManageWidget = CPageRegistry::createPage(e_rightManagePage, m_stackedWidget);
-    m_pDeviceNodeWidget = new CDeviceNodeWidget(m_stackedWidget);
-    m_tabPages = {m_pSignalSrcGroupWidget->widget(), m_pIpcSignalSrcWidget->widget(),
-                  m_pSpliceSettingsWidget->widget(), m_pSeatSettingsWidget->widget(),
-                  m_pUserManageWidget->widget(),     m_pDeviceNodeWidget};
-    if (extended) {
-        m_pKvmBindWidget = CPageRegistry::createPage(e_kvmBindPage, m_stackedWidget);
-        m_pAvBindWidget = CPageRegistry::createPage(e_avBindPage, m_stackedWidget);
-        m_tabPages << m_pKvmBindWidget->widget() << m_pAvBindWidget->widget();
+    // The pages of the table's slots; the IP-camera page is built first, then
+    // the others in tab order, the device-node page (the shell's own) last.
+    m_shellPages.fill(nullptr, count);
+    m_shellPages[CShellRights::e_ipcTab] = CPageRegistry::createPage(kSettingsTabs[CShellRights::e_ipcTab].slot,
+                                                                     m_stackedWidget);
+    for (int tab = 0; tab < count; ++tab) {
+        if (kSettingsTabs[tab].slot != kNoPageSlot && !m_shellPages[tab])
+            m_shellPages[tab] = CPageRegistry::createPage(kSettingsTabs[tab].slot, m_stackedWidget);
     }
+    m_pDeviceNodeWidget = new CDeviceNodeWidget(m_stackedWidget);
+    for (int tab = 0; tab < count; ++tab) {
+        m_tabPages.append(m_shellPages[tab] ? m_shellPages[tab]->widget() : m_pDeviceNodeWidget);
+    }
+    m_pSignalSrcGroupWidget = m_shellPages[CShellRights::e_signalGroupTab];
+    m_pIpcSignalSrcWidget = m_shellPages[CShellRights::e_ipcTab];
+    m_pSpliceSettingsWidget = m_shellPages[CShellRights::e_scrnGroupTab];
+    m_pSeatSettingsWidget = m_shellPages[CShellRights::e_seatTab];
+    m_pUserManageWidget = m_shellPages[CShellRights::e_rightTab];
     for (QWidget* page : qAsConst(m_tabPages)) {
         m_stackedWidget->addWidget(page);
     }
@@ -100,24 +103,8 @@ QWidget* CSystemSetWidget::tabPage(int tab) const
 
 CShellPage* CSystemSetWidget::shellPage(int tab) const
 {
-    switch (tab) {
-    case CShellRights::e_signalGroupTab:
-        return m_pSignalSrcGroupWidget;
-    case CShellRights::e_ipcTab:
-        return m_pIpcSignalSrcWidget;
-    case CShellRights::e_scrnGroupTab:
-        return m_pSpliceSettingsWidget;
-    case CShellRights::e_seatTab:
-        return m_pSeatSettingsWidget;
-    case CShellRights::e_rightTab:
-        return m_pUserManageWidget;
-    case CShellRights::e_kvmBindTab:
-        return m_pKvmBindWidget;
-    case CShellRights::e_avBindTab:
-        return m_pAvBindWidget;
-    default:
-        return nullptr; // the device-node tab is the shell's own page
-    }
+    // Null for the device-node tab, the shell's own page.
+    return tab >= 0 && tab < m_shellPages.size() ? m_shellPages[tab] : nullptr;
 }
 
 void CSystemSetWidget::selectTab(int tab)
@@ -221,7 +208,7 @@ void CSystemSetWidget::SetModuleRights()
 void CSystemSetWidget::LoopSetVisibleRightToCur()
 {
     const int target = CShellRights::firstVisibleTab(CConfig::getInstance()->getModuleRights(),
-                                                     m_tabButtons.size() > CShellRights::e_kvmBindTab);
+                                                     m_tabButtons.size() > settingsTabCount(false));
     if (target < 0) {
         return; // every tab hidden: the current one stays
     }

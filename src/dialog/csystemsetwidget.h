@@ -65,9 +65,8 @@ private:
     CShellPage* m_pSeatSettingsWidget = nullptr;
     CDeviceNodeWidget* m_pDeviceNodeWidget = nullptr;
     CShellPage* m_pUserManageWidget = nullptr;
-    CShellPage* m_pKvmBindWidget = nullptr;  // extended settings only
-    CShellPage* m_pAvBindWidget = nullptr;   // extended settings only
     QVector<CTabButton*> m_tabButtons;       // in tab order
     QVector<QWidget*> m_tabPages;            // in tab order
+    QVector<CShellPage*> m_shellPages;       // in tab order; null for the device-node tab
     int m_tabFlag = 0;
 };

@@ -29,6 +29,7 @@
 #include "logger/clogger.h"
 #include "logger/cstartuptrace.h"
 #include "sender/csender.h"
+#include "shutdown/cshutdown.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ int main(int argc, char* argv[])
     joinStartUpThreads();
     if (loginResult == 0) {
         QCoreApplication::exit(0);
-        CSender::shutdown(); // releases the guard, among the rest
+        CShutdown::run(); // releases the guard, among the rest
         return 0;
     }
 
@@ -236,6 +237,6 @@ int main(int argc, char* argv[])
     // 16. Event loop; then the shutdown road: threads stopped and joined,
     // configuration saved, guard released, log written out.
     const int result = app.exec();
-    CSender::shutdown();
+    CShutdown::run();
     return result;
 }

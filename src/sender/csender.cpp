@@ -9,22 +9,19 @@
 #include "cseatctrldatagen.h"
 #include "cuserctrldatagen.h"
 #include "onvifipcdatagen.h"
-#include "core/cconfig.h"
-#include "core/csingleinstance.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
 #include "net/ctcpclient.h"
 #include "net/fileclient.h"
-#include "player/cframe.h"
-#include "player/crenderthread.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
 namespace {
 
-// Set once the sender exists, so the shutdown road does not create it.
+// Set once the sender exists, so the shutdown road does not create it
+// (existingInstance).
 std::atomic<CSender*> g_senderInstance{nullptr};
 
 } // namespace
@@ -41,44 +38,32 @@ CSender& CSender::getInstance()
     return *instance;
 }
 
-void CSender::shutdown()
+CSender* CSender::existingInstance()
 {
-    static std::mutex roadMutex; // a second call waits for the first, then finds everything done
-    std::lock_guard<std::mutex> road(roadMutex);
+    return g_senderInstance.load();
+}
 
-    if (CSender* sender = g_senderInstance.load()) {
-        QList<QPointer<QTimer>> timers;
-        {
-            std::lock_guard<std::mutex> lock(sender->m_timerMutex);
-            timers.swap(sender->m_sendTimers);
-        }
-        for (const QPointer<QTimer>& timer : timers) {
-            if (!timer)
-                continue;
-            if (timer->thread() == QThread::currentThread())
-                timer->stop();
-            else
-                QMetaObject::invokeMethod(timer.data(), &QTimer::stop, Qt::QueuedConnection);
-        }
-        if (!sender->m_shutDown.exchange(true))
-            LOG_OUTPUT(2, "shutting down");
-        // A request waiting for its reply ends now; the link stops next.
-        CAutoSync::getInstance().stop();
-        sender->m_pTcp->stop();
-        sender->_fileClient->stop();
+void CSender::stopSending()
+{
+    QList<QPointer<QTimer>> timers;
+    {
+        std::lock_guard<std::mutex> lock(m_timerMutex);
+        timers.swap(m_sendTimers);
     }
-    CManagerDetect::getInstance()->stopListener();
-    // Previews, once no observer can open one any more: the render tick
-    // stops, and every stream closes (a blocked read is interrupted at once).
-    CRenderThread::getInstance()->closeRender();
-    if (!CFrame::getInstance()->closeAll(kPreviewCloseTimeoutMs))
-        LOG_OUTPUT(3, "preview streams still closing at exit");
-    CConfig* config = CConfig::getInstance();
-    if (config->isLoaded())
-        config->saveConfig();
-    CSingleInstance::getInstance()->release();
-    removeQtMessageRouting();
-    CLogger::getInstance()->drainAndStop();
+    for (const QPointer<QTimer>& timer : timers) {
+        if (!timer)
+            continue;
+        if (timer->thread() == QThread::currentThread())
+            timer->stop();
+        else
+            QMetaObject::invokeMethod(timer.data(), &QTimer::stop, Qt::QueuedConnection);
+    }
+    if (!m_shutDown.exchange(true))
+        LOG_OUTPUT(2, "shutting down");
+    // A request waiting for its reply ends now; the link stops next.
+    CAutoSync::getInstance().stop();
+    m_pTcp->stop();
+    _fileClient->stop();
 }
 
 void CSender::addSendTimer(QTimer* timer)

@@ -38,19 +38,15 @@ public:
     // lost-link event (9000) is delivered on that thread.
     static CSender& getInstance();
 
-    // The one way the program ends (after the event loop, and when the login
-    // is cancelled), in this order: the timers that send stop; the link is
-    // marked as stopping (no reconnection starts, an attempt under way is
-    // dropped, a waiting request ends with -1); the link thread and the
-    // picture-channel thread stop and are joined; the heartbeat listener
-    // closes; the render tick stops and every preview stream closes (at most
-    // kPreviewCloseTimeoutMs); the configuration is saved (when it was loaded); the
-    // single-instance guard is released; the Qt message routing is removed
-    // and the log is written out and stopped. Returns within about a second
-    // even when the manager does not answer. Safe to call twice and when
-    // nothing was started; afterwards every request fails with -1.
-    static void shutdown();
-    static constexpr int kPreviewCloseTimeoutMs = 1000;
+    // The sender if it was created, else null; the shutdown road
+    // (CShutdown::run) uses it so that it never creates one.
+    static CSender* existingInstance();
+    // The sender's part of the shutdown road (CShutdown::run): the timers
+    // that send stop; the link is marked as stopping (no reconnection starts,
+    // an attempt under way is dropped, a waiting request ends with -1); the
+    // link thread and the picture-channel thread stop and are joined.
+    // Afterwards every request fails with -1. Safe to call twice.
+    void stopSending();
     bool isShutDown() const { return m_shutDown; }
 
     // Timers that send requests on their own (the pollers) register here so

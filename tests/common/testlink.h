@@ -4,6 +4,7 @@
 #include "net/ctcpclient.h"
 #include "net/ctcpsocket.h"
 #include "sender/csender.h"
+#include "shutdown/cshutdown.h"
 
 #include "net/cmanagerdetect.h"
 
@@ -42,7 +43,7 @@ inline qint64 takeShutdownRoad()
 {
     QElapsedTimer elapsed;
     elapsed.start();
-    CSender::shutdown();
+    CShutdown::run();
     return elapsed.elapsed();
 }
 

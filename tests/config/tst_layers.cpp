@@ -5,7 +5,10 @@
 //
 // A layer is a rank and a set of folders (or single files). Files may include
 // files of a lower rank, and files of the same rank only within their own
-// group: two pages share the page rank but not each other's widgets.
+// group: two pages share the page rank but not each other's widgets. The
+// non-widget library is ranked inside too, so that a parser cannot reach an
+// observer, nor the link the sender. The few includes the design asks for
+// against that order are listed in kAllowed with their reason.
 
 #include <QtTest>
 
@@ -25,46 +28,87 @@ struct Unit
 // From the bottom up. A file belongs to the longest path that contains it.
 const Unit kUnits[] = {
     {0, "records", "include"},
-    // The non-widget library: one group, its folders use each other freely.
-    {1, "core", "src/core"},
-    {1, "core", "src/idgen"},
-    {1, "core", "src/logger"},
-    {1, "core", "src/protocol"},
-    {1, "core", "src/net"},
-    {1, "core", "src/net/parse"},
-    {1, "core", "src/sender"},
-    {1, "core", "src/observer"},
-    {1, "core", "src/job"},
-    {1, "core", "src/player"},
-    // The widget kit: the lowest widgets, then the shared dialogs and widgets.
-    {2, "ui", "src/ui"},
-    {3, "kit", "src/dialog/customUI"},
-    {3, "kit", "src/dialog/systemsetting/ui"},
-    {3, "kit", "src/dialog/systemsetting/ui/ColorDialog"},
-    {3, "kit", "src/dialog/cglwidgetbase.h"},
-    {3, "kit", "src/dialog/cglwidgetbase.cpp"},
-    {3, "kit", "src/dialog/cglsurface.h"},
-    {3, "kit", "src/dialog/cglsurface.cpp"},
-    {3, "kit", "src/dialog/cdrawroad.h"},
-    {3, "kit", "src/dialog/cdrawroad.cpp"},
+    // ---- The non-widget library (korvane_core), ranks 1 to 11.
+    // Logger, id generator, frame writer.
+    {1, "foundation", "src/logger"},
+    {1, "foundation", "src/idgen"},
+    {1, "foundation", "src/protocol"},
+    // The signal and camera stores and their helpers: the previews read the
+    // stream addresses from them.
+    {2, "stores", "src/core/csignalsource.h"},
+    {2, "stores", "src/core/csignalsource.cpp"},
+    {2, "stores", "src/core/cipcsignalsource.h"},
+    {2, "stores", "src/core/cipcsignalsource.cpp"},
+    {2, "stores", "src/core/signallookup.cpp"},
+    {2, "stores", "src/core/snapshot.h"},
+    {2, "stores", "src/core/listids.h"},
+    {2, "stores", "src/core/listdiff.h"},
+    {2, "stores", "src/core/urlredaction.h"},
+    {2, "stores", "src/core/urlredaction.cpp"},
+    // The preview pipeline.
+    {3, "previews", "src/player"},
+    // The rest of src/core: the configuration (its preview switch opens and
+    // closes previews), page data, models, pictures.
+    {4, "core", "src/core"},
+    // The observer registry: what parsers hand their records to.
+    {5, "observer-registry", "src/observer/iobserver.h"},
+    {5, "observer-registry", "src/observer/cobservercontainer.h"},
+    {5, "observer-registry", "src/observer/cobservercontainer.cpp"},
+    // Reply parsers, then the link, whose dispatcher feeds them.
+    {6, "parsers", "src/net/parse"},
+    {7, "link", "src/net"},
+    // Request front, body builders, pollers, the reply wait.
+    {8, "sender", "src/sender"},
+    {9, "observers", "src/observer"},
+    {10, "jobs", "src/job"},
+    // The process shutdown, above everything it stops.
+    {11, "shutdown", "src/shutdown"},
+    // ---- Widgets (korvane_widgets): the lowest widgets, then the kit.
+    {20, "ui", "src/ui"},
+    {21, "kit", "src/dialog/customUI"},
+    {21, "kit", "src/dialog/systemsetting/ui"},
+    {21, "kit", "src/dialog/systemsetting/ui/ColorDialog"},
+    {21, "kit", "src/dialog/cglwidgetbase.h"},
+    {21, "kit", "src/dialog/cglwidgetbase.cpp"},
+    {21, "kit", "src/dialog/cglsurface.h"},
+    {21, "kit", "src/dialog/cglsurface.cpp"},
+    {21, "kit", "src/dialog/cdrawroad.h"},
+    {21, "kit", "src/dialog/cdrawroad.cpp"},
     // Widgets shared by the settings pages.
-    {4, "settings-common", "src/dialog/systemsetting/common"},
+    {22, "settings-common", "src/dialog/systemsetting/common"},
     // Pages: one group each, never including another's files.
-    {5, "wall", "src/dialog/scrn"},
-    {5, "wall", "src/dialog/scrn/scrndialog"},
-    {5, "wall", "src/dialog/signalList"},
-    {5, "matrix", "src/dialog/matrixmanage"},
-    {5, "central-control", "src/dialog/environmentalCtrl"},
-    {5, "central-control", "src/dialog/environmentalCtrl/IpcCtrl"},
-    {5, "input-groups", "src/dialog/systemsetting/inputgroup"},
-    {5, "cameras", "src/dialog/systemsetting/ipcmanege"},
-    {5, "users", "src/dialog/systemsetting/rightmanage"},
-    {5, "screen-groups", "src/dialog/systemsetting/scrnmanage"},
-    {5, "seats", "src/dialog/systemsetting/seatmanage"},
+    {23, "wall", "src/dialog/scrn"},
+    {23, "wall", "src/dialog/scrn/scrndialog"},
+    {23, "wall", "src/dialog/signalList"},
+    {23, "matrix", "src/dialog/matrixmanage"},
+    {23, "central-control", "src/dialog/environmentalCtrl"},
+    {23, "central-control", "src/dialog/environmentalCtrl/IpcCtrl"},
+    {23, "input-groups", "src/dialog/systemsetting/inputgroup"},
+    {23, "cameras", "src/dialog/systemsetting/ipcmanege"},
+    {23, "users", "src/dialog/systemsetting/rightmanage"},
+    {23, "screen-groups", "src/dialog/systemsetting/scrnmanage"},
+    {23, "seats", "src/dialog/systemsetting/seatmanage"},
     // The shell: login, main window, title bar, settings shell, page registry.
-    {6, "shell", "src/dialog"},
-    {6, "shell", "src/dialog/systemsetting"},
-    {7, "main", "src/main"},
+    {24, "shell", "src/dialog"},
+    {24, "shell", "src/dialog/systemsetting"},
+    {25, "main", "src/main"},
+};
+
+// The highest rank of the non-widget library.
+constexpr int kLastCoreRank = 11;
+
+// Includes against the order that the design asks for.
+struct Allowed
+{
+    const char* from;
+    const char* to;
+};
+const Allowed kAllowed[] = {
+    // The two picture-dialog observers run the picture upload when the
+    // manager asks for the picture (OSD picture and background picture).
+    {"src/observer/cscrnosdsetwidgetobserver.cpp", "src/job/picsendjob.h"},
+    {"src/observer/cscrnosdsetwidgetobserver.cpp", "src/job/picconverttodata.h"},
+    {"src/observer/cscrnbgpicsetwidgetobserver.cpp", "src/job/picsendjob.h"},
 };
 
 QString sourceRoot()
@@ -100,6 +144,29 @@ QString resolve(const QString& includingFile, const QString& name)
             return clean;
     }
     return QString();
+}
+
+// Whether a file of unit `from` may include one of unit `to`.
+bool pointsDown(const Unit* from, const Unit* to)
+{
+    return to->rank < from->rank || (to->rank == from->rank && qstrcmp(to->group, from->group) == 0);
+}
+
+bool allowed(const QString& from, const QString& to)
+{
+    for (const Allowed& a : kAllowed) {
+        if (from == QLatin1String(a.from) && to == QLatin1String(a.to))
+            return true;
+    }
+    return false;
+}
+
+// The rule for two files given from the source root.
+bool mayInclude(const QString& from, const QString& to)
+{
+    const Unit* fromUnit = unitOf(from);
+    const Unit* toUnit = unitOf(to);
+    return fromUnit && toUnit && (pointsDown(fromUnit, toUnit) || allowed(from, to));
 }
 
 struct Include
@@ -163,6 +230,9 @@ class tst_layers : public QObject
     Q_OBJECT
 private slots:
     void everyFileHasALayer();
+    void order_data();
+    void order();
+    void allowedIncludesExist();
     void includesPointDown();
     void nonWidgetLibraryHasNoWidgets();
 };
@@ -178,6 +248,63 @@ void tst_layers::everyFileHasALayer()
     }
     QVERIFY2(without.isEmpty(), qPrintable(QStringLiteral("files in no layer (add their folder to kUnits): ")
                                            + without.join(QStringLiteral(", "))));
+}
+
+// The order the guide gives, as cases: each row one include and whether the
+// table allows it.
+void tst_layers::order_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<bool>("allowedInclude");
+    const auto row = [](const char* name, const char* from, const char* to, bool ok) {
+        QTest::newRow(name) << QString::fromLatin1(from) << QString::fromLatin1(to) << ok;
+    };
+    row("parser -> registry", "src/net/parse/cparsebase.cpp", "src/observer/cobservercontainer.h", true);
+    row("parser -> observer", "src/net/parse/cparsebase.cpp", "src/observer/cscrnwidgetobserver.h", false);
+    row("parser -> sender", "src/net/parse/cscrnctrlparse.cpp", "src/sender/csender.h", false);
+    row("link -> parser", "src/net/cdataanswer.cpp", "src/net/parse/cscrnctrlparse.h", true);
+    row("parser -> link", "src/net/parse/cparsebase.cpp", "src/net/ctcpclient.h", false);
+    row("sender -> link", "src/sender/csender.cpp", "src/net/ctcpclient.h", true);
+    row("previews -> sender", "src/player/cframe.cpp", "src/sender/csender.h", false);
+    row("sender -> registry", "src/sender/cautosync.cpp", "src/observer/cobservercontainer.h", true);
+    row("sender -> observer", "src/sender/cautosync.cpp", "src/observer/cscrnwidgetobserver.h", false);
+    row("sender -> job", "src/sender/csender.cpp", "src/job/cjobbase.h", false);
+    row("configuration -> previews", "src/core/cconfig.cpp", "src/player/playutils.h", true);
+    row("signal store -> configuration", "src/core/csignalsource.cpp", "src/core/cconfig.h", false);
+    row("previews -> signal store", "src/player/cframe.cpp", "src/core/csignalsource.h", true);
+    row("previews -> configuration", "src/player/cframe.cpp", "src/core/cconfig.h", false);
+    row("observer -> previews", "src/observer/previewcheck.cpp", "src/player/playutils.h", true);
+    row("picture observer -> upload job", "src/observer/cscrnbgpicsetwidgetobserver.cpp", "src/job/picsendjob.h",
+        true);
+    row("other observer -> job", "src/observer/cscrnwidgetobserver.cpp", "src/job/cscrnwidgetjob.h", false);
+    row("job -> sender", "src/job/cscrnwidgetjob.cpp", "src/sender/csender.h", true);
+    row("observer -> record table", "src/observer/cscrnwidgetobserver.cpp", "src/net/parse/replyrecord.h", true);
+    row("link -> sender", "src/net/ctcpclient.cpp", "src/sender/csender.h", false);
+    row("shutdown -> previews", "src/shutdown/cshutdown.cpp", "src/player/cframe.h", true);
+    row("job -> widgets", "src/job/cscrnwidgetjob.cpp", "src/ui/ctabbutton.h", false);
+    row("page -> other page", "src/dialog/matrixmanage/cmatrixmanagewidget.cpp",
+        "src/dialog/scrn/cscrnctrlwidget.h", false);
+}
+
+void tst_layers::order()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, to);
+    QFETCH(bool, allowedInclude);
+    QVERIFY2(unitOf(from) && unitOf(to), "a file of the case is in no layer");
+    QCOMPARE(mayInclude(from, to), allowedInclude);
+}
+
+// An allowance for an include that is gone is removed with it.
+void tst_layers::allowedIncludesExist()
+{
+    for (const Allowed& a : kAllowed) {
+        bool found = false;
+        for (const Include& include : includesOf(QString::fromLatin1(a.from)))
+            found = found || resolve(QString::fromLatin1(a.from), include.name) == QLatin1String(a.to);
+        QVERIFY2(found, a.from);
+    }
 }
 
 void tst_layers::includesPointDown()
@@ -196,9 +323,7 @@ void tst_layers::includesPointDown()
             if (!to)
                 continue;
             ++checked;
-            const bool down = to->rank < from->rank
-                || (to->rank == from->rank && qstrcmp(to->group, from->group) == 0);
-            if (!down) {
+            if (!pointsDown(from, to) && !allowed(file, target)) {
                 upward << QStringLiteral("%1:%2 (%3) includes %4 (%5)")
                               .arg(file)
                               .arg(include.line)
@@ -220,7 +345,7 @@ void tst_layers::nonWidgetLibraryHasNoWidgets()
     QStringList found;
     for (const QString& file : ourSources()) {
         const Unit* unit = unitOf(file);
-        if (!unit || unit->rank > 1)
+        if (!unit || unit->rank > kLastCoreRank)
             continue;
         for (const Include& include : includesOf(file)) {
             if (include.angled && widgets.contains(include.name))

@@ -124,6 +124,20 @@ void TestReplyParsers::screenReplies_data()
                  QVERIFY(n.as<sCreateScrnWnd>());
                  QCOMPARE(qs(n.as<sCreateScrnWnd>()->streamAudioURL), QStringLiteral("rtsp://10.0.0.2/audio"));
              });
+    addReply("11522 empty object: empty address", server_send2host_create_scrnwnd, reply("{}"), Expect::Record, 0,
+             [](const Notification& n) {
+                 QVERIFY(n.as<sCreateScrnWnd>());
+                 QVERIFY(qs(n.as<sCreateScrnWnd>()->streamAudioURL).isEmpty());
+             });
+    // Not an empty record: a reply that cannot be read hands on nothing.
+    addReply("11522 data not an object cannot be read", server_send2host_create_scrnwnd,
+             reply(R"(["rtsp://10.0.0.2/audio"])"), Expect::Failure, -1);
+    addReply("11522 data missing cannot be read", server_send2host_create_scrnwnd, R"({"res":0})",
+             Expect::Failure, -1);
+    addReply("11522 address not text cannot be read", server_send2host_create_scrnwnd,
+             reply(R"({"streamAudioURL": 5})"), Expect::Failure, -1);
+    addReply("11522 res 4 reaches only the waiter", server_send2host_create_scrnwnd,
+             reply(R"({"streamAudioURL": "x"})", 4), Expect::Failure, 4);
 
     addReply("11532 layouts", server_send2host_get_scrnlayout, reply(R"([
         {"scrnID": 5, "scrnName": "LED", "scrnWidth": 3840, "scrnHeight": 1080, "rowCount": 1,

@@ -14,7 +14,6 @@
 #include <QElapsedTimer>
 #include <QScopeGuard>
 #include <QTcpServer>
-#include <QWidget>
 #include <QtTest>
 
 #include <csignal>
@@ -51,6 +50,15 @@ bool pictureIs(long long id, QRgb colour)
 }
 
 } // namespace
+
+// What the render tick repaints: it calls a widget's update() slot by name,
+// so a plain object with that slot stands in for a widget.
+class RenderTarget : public QObject
+{
+    Q_OBJECT
+public slots:
+    void update() {}
+};
 
 class tst_framestore : public QObject
 {
@@ -241,7 +249,7 @@ void tst_framestore::deleteNeverWaits()
 void tst_framestore::renderObjects()
 {
     CSignalSource::getInstance()->refill({input(71, m_server.url("red"))}, {});
-    QWidget widget;
+    RenderTarget widget;
     addRenderObject(&widget, 71);
     QCOMPARE(getCurRenderSignal(), std::vector<long long>{71});
     removeRenderObject(&widget, 71);

@@ -11,6 +11,7 @@
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "sender/csender.h"
+#include "shutdown/cshutdown.h"
 #include "testlink.h"
 
 #include <QCoreApplication>
@@ -188,7 +189,7 @@ int main(int argc, char** argv)
         // A restarted copy; the chain ends with the last one.
         const bool ok = runCopy(qEnvironmentVariableIntValue(kRestartsLeftVariable),
                                 quint16(qEnvironmentVariableIntValue(kManagerPortVariable)));
-        CSender::shutdown();
+        CShutdown::run();
         return ok ? 0 : 1;
     }
     // Every copy shares one private home (configuration, log, guard).

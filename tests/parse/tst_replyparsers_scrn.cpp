@@ -129,13 +129,14 @@ void TestReplyParsers::screenReplies_data()
                  QVERIFY(n.as<sCreateScrnWnd>());
                  QVERIFY(qs(n.as<sCreateScrnWnd>()->streamAudioURL).isEmpty());
              });
-    // Not an empty record: a reply that cannot be read hands on nothing.
+    // Not an empty record: a reply that cannot be read hands on nothing, while
+    // the waiter still learns the manager's result (the window was opened).
     addReply("11522 data not an object cannot be read", server_send2host_create_scrnwnd,
-             reply(R"(["rtsp://10.0.0.2/audio"])"), Expect::Failure, -1);
+             reply(R"(["rtsp://10.0.0.2/audio"])"), Expect::Failure, 0);
     addReply("11522 data missing cannot be read", server_send2host_create_scrnwnd, R"({"res":0})",
-             Expect::Failure, -1);
+             Expect::Failure, 0);
     addReply("11522 address not text cannot be read", server_send2host_create_scrnwnd,
-             reply(R"({"streamAudioURL": 5})"), Expect::Failure, -1);
+             reply(R"({"streamAudioURL": 5})"), Expect::Failure, 0);
     addReply("11522 res 4 reaches only the waiter", server_send2host_create_scrnwnd,
              reply(R"({"streamAudioURL": "x"})", 4), Expect::Failure, 4);
 

@@ -15,6 +15,7 @@
 #include "observer/cscrnbgpicsetwidgetobserver.h"
 #include "observer/cscrnosdsetwidgetobserver.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QElapsedTimer>
@@ -341,6 +342,13 @@ void tst_PicUpload::pictureReplyAboveTheCommonCap()
 
     QVERIFY(m_manager.sendFrame(11543, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", kScrn}, {"enable", true}}}}));
     QVERIFY(enabled.waitFor(1));
+    // The picture allowance holds for a reply the client asked for: the
+    // request goes out unanswered, and the large frame answers it.
+    QVERIFY(m_manager.setNoReply(1544));
+    const auto answerRule = qScopeGuard([this] { m_manager.clearReply(1544); });
+    const int askedBefore = m_manager.bodies(1544).size();
+    CSender::getInstance().getScrnCurBackPic(kScrn);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.bodies(1544).size() > askedBefore, kStateWaitMs);
     const QString buf(17 * 1024 * 1024, QLatin1Char('Q'));
     const QJsonObject pic{{"fileName", "large"}, {"md5", "m"}, {"buf", buf}};
     QVERIFY(m_manager.sendFrame(11544, QJsonObject{{"res", 0}, {"data", QJsonObject{{"picInfo", pic}}}}));

@@ -73,11 +73,12 @@ protected:
     // missing or of the other shape, or decode returning false, means the
     // observers get no record (they keep what they have), the waiter gets
     // KORV_FAILED, and the fault is logged once. A decode returning nothing
-    // reads "data" of another shape as empty.
+    // reads "data" of another shape as empty. `unreadableResult` is what the
+    // waiter gets for a body that cannot be read.
     template<int Code, class Decode>
-    int handleObjectReply(const sCmdPack& pack, Decode&& decode)
+    int handleObjectReply(const sCmdPack& pack, Decode&& decode, int unreadableResult = KORV_FAILED)
     {
-        return handlePayloadReply<Code, QJsonObject>(pack, std::forward<Decode>(decode));
+        return handlePayloadReply<Code, QJsonObject>(pack, std::forward<Decode>(decode), unreadableResult);
     }
 
     template<int Code, class Decode>
@@ -97,7 +98,7 @@ private:
     static bool payloadOf(const QJsonValue& data, QJsonArray& array);
 
     template<int Code, class Payload, class Decode>
-    int handlePayloadReply(const sCmdPack& pack, Decode&& decode)
+    int handlePayloadReply(const sCmdPack& pack, Decode&& decode, int unreadableResult = KORV_FAILED)
     {
         QJsonValue dataValue;
         int res = -1;
@@ -117,7 +118,7 @@ private:
             decode(data, record); // "data" of another shape reads as empty
         if (!readable) {
             noteUnreadable(Code);
-            notifyFailure(Code, KORV_FAILED);
+            notifyFailure(Code, unreadableResult);
             return 1;
         }
         noteReadable(Code);

@@ -227,14 +227,19 @@ int CScrnCtrlParse::getOneScrn(const sCmdPack& pack)
 int CScrnCtrlParse::createScrnWnd(const sCmdPack& pack)
 {
     // Readable when "data" is an object whose audio address, if present, is
-    // text; an empty object gives an empty address.
-    return handleObjectReply<server_send2host_create_scrnwnd>(pack, [](const QJsonObject& data, sCreateScrnWnd& record) {
-        const QJsonValue url = data.value(QStringLiteral("streamAudioURL"));
-        if (!url.isUndefined() && !url.isString())
-            return false;
-        record.streamAudioURL = CJsonReader(data).text("streamAudioURL");
-        return true;
-    });
+    // text; an empty object gives an empty address. An unreadable body hands
+    // on no record, but the window was opened as the manager's result says,
+    // so the waiting request still gets that result.
+    return handleObjectReply<server_send2host_create_scrnwnd>(
+        pack,
+        [](const QJsonObject& data, sCreateScrnWnd& record) {
+            const QJsonValue url = data.value(QStringLiteral("streamAudioURL"));
+            if (!url.isUndefined() && !url.isString())
+                return false;
+            record.streamAudioURL = CJsonReader(data).text("streamAudioURL");
+            return true;
+        },
+        0);
 }
 
 int CScrnCtrlParse::getAllScrnLayoutInfo(const sCmdPack& pack)

@@ -114,6 +114,38 @@ std::vector<sIPCInfo> cameraList()
 
 } // namespace
 
+struct CSignalSource::SignalIndex
+{
+    std::unordered_map<qint64, size_t> at;        // position of the first signal of each id
+    std::unordered_map<qint64, qint64> firstClip; // main id -> id of its first clip, in list order
+};
+
+std::shared_ptr<const CSignalSource::SignalIndex> CSignalSource::makeIndex(const SignalList& list)
+{
+    auto index = std::make_shared<SignalIndex>();
+    index->at.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        const sSignalInfo& s = list[i];
+        index->at.emplace(s.signalID, i);
+        // sourceID 0 is "no main signal"; a signal is no clip of itself.
+        if (s.sourceID > 0 && s.sourceID != s.signalID)
+            index->firstClip.emplace(s.sourceID, s.signalID);
+    }
+    return index;
+}
+
+const sSignalInfo* CSignalSource::IndexedSignals::find(qint64 id) const
+{
+    const auto it = index->at.find(id);
+    return it == index->at.end() ? nullptr : &(*list)[it->second];
+}
+
+CSignalSource::IndexedSignals CSignalSource::indexedSignals() const
+{
+    std::lock_guard<std::mutex> locker(m_mtx);
+    return IndexedSignals{SignalSnapshot(m_vSignal), m_signalIndex};
+}
+
 CSignalSource* CSignalSource::getInstance()
 {
     static CSignalSource* instance = new CSignalSource; // never destroyed
@@ -122,6 +154,7 @@ CSignalSource* CSignalSource::getInstance()
 
 CSignalSource::CSignalSource()
     : m_vSignal(std::make_shared<const SignalList>())
+    , m_signalIndex(makeIndex(SignalList()))
     , m_vGroupInfo(std::make_shared<const GroupList>())
 {
 }
@@ -132,6 +165,7 @@ void CSignalSource::editSignals(Edit&& edit)
     std::lock_guard<std::mutex> locker(m_mtx);
     auto copy = std::make_shared<SignalList>(*m_vSignal);
     edit(*copy);
+    m_signalIndex = makeIndex(*copy);
     m_vSignal = std::move(copy);
 }
 
@@ -149,6 +183,7 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
 {
     auto signalsSorted = std::make_shared<SignalList>(validSignals(signalList));
     sortSignals(*signalsSorted);
+    std::shared_ptr<const SignalIndex> index = makeIndex(*signalsSorted);
     // Camera names are taken before this store's lock: the two locks never nest.
     auto groupsSorted = std::make_shared<GroupList>(validGroups(groupList));
     sortGroups(*groupsSorted, *signalsSorted, cameraList());
@@ -159,6 +194,7 @@ CSignalSource::RefillResult CSignalSource::refill(const std::vector<sSignalInfo>
     result.signalsChanged = signalsDiffer(*signalsSorted, *m_vSignal);
     result.groupsChanged = groupsDiffer(*groupsSorted, *m_vGroupInfo);
     m_vSignal = std::move(signalsSorted);
+    m_signalIndex = std::move(index);
     m_vGroupInfo = std::move(groupsSorted);
     return result;
 }
@@ -241,8 +277,8 @@ CSignalSource::GroupSnapshot CSignalSource::getAllGroup() const
 
 bool CSignalSource::getDefSignal(qint64 id, sSignalInfo& out) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     if (!found)
         return false;
     out = *found;
@@ -251,22 +287,22 @@ bool CSignalSource::getDefSignal(qint64 id, sSignalInfo& out) const
 
 QString CSignalSource::getSignalName(qint64 id) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     return found ? QString::fromStdString(found->signalName) : QString();
 }
 
 bool CSignalSource::getSignalIsOnline(qint64 id) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     return found && found->status == e_online;
 }
 
 bool CSignalSource::GetSignalRight(qint64 id, int& right) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     if (!found)
         return false;
     right = found->right;
@@ -275,8 +311,8 @@ bool CSignalSource::GetSignalRight(qint64 id, int& right) const
 
 std::string CSignalSource::getStreamURL(qint64 id) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     return found ? found->streamURL : std::string();
 }
 
@@ -289,16 +325,15 @@ void CSignalSource::getAllSignalURL(std::vector<std::string>& signalUrlList) con
 
 bool CSignalSource::IsSignalID(qint64 id) const
 {
-    const SignalSnapshot list = getAllSignal();
-    return findSignal(*list, id) != nullptr;
+    return indexedSignals().find(id) != nullptr;
 }
 
 bool CSignalSource::IsClipSignal(qint64 id) const
 {
-    const SignalSnapshot list = getAllSignal();
-    const sSignalInfo* found = findSignal(*list, id);
+    const IndexedSignals signalsNow = indexedSignals();
+    const sSignalInfo* found = signalsNow.find(id);
     // sourceID 0 is "no main signal", never the id of one.
-    return found && found->sourceID > 0 && found->sourceID != found->signalID && findSignal(*list, found->sourceID);
+    return found && found->sourceID > 0 && found->sourceID != found->signalID && signalsNow.find(found->sourceID);
 }
 
 qint64 CSignalSource::GetClipSignalID(qint64 mainID) const
@@ -306,12 +341,9 @@ qint64 CSignalSource::GetClipSignalID(qint64 mainID) const
     // Ordinary signals carry sourceID 0: "none" has no clips.
     if (mainID <= 0)
         return 0;
-    const SignalSnapshot list = getAllSignal();
-    for (const sSignalInfo& s : *list) {
-        if (s.sourceID == mainID && s.signalID != mainID)
-            return s.signalID;
-    }
-    return 0;
+    const IndexedSignals signalsNow = indexedSignals();
+    const auto it = signalsNow.index->firstClip.find(mainID);
+    return it == signalsNow.index->firstClip.end() ? 0 : it->second;
 }
 
 bool CSignalSource::IsEnableAddClipSignal(qint64 id) const

@@ -6,7 +6,10 @@
 // that a refill replaces as a whole, so readers walk their own snapshot with
 // no lock held and never see a half-filled or unsorted list. Both lists are
 // kept in the program's name order (stable: equal names keep reply order);
-// each group's members too.
+// each group's members too. Each signal list comes with an index by id (and
+// of the clip of each main signal), made once per list, so the look-ups by
+// id that the pages make for every row cost the same with 20,000 signals as
+// with 20.
 
 #include <QRect>
 #include <QString>
@@ -89,7 +92,18 @@ public:
     void getSignalNameList(qint64 groupID, std::vector<QString>& vName) const;
 
 private:
+    struct SignalIndex;
+    // A signal list and its index, taken together.
+    struct IndexedSignals
+    {
+        SignalSnapshot list;
+        std::shared_ptr<const SignalIndex> index;
+        const sSignalInfo* find(qint64 id) const;
+    };
+
     CSignalSource();
+    IndexedSignals indexedSignals() const;
+    static std::shared_ptr<const SignalIndex> makeIndex(const std::vector<sSignalInfo>& list);
 
     template<class Edit>
     void editSignals(Edit&& edit);
@@ -98,5 +112,6 @@ private:
 
     mutable std::mutex m_mtx; // std::mutex: ThreadSanitizer sees its ordering
     std::shared_ptr<const std::vector<sSignalInfo>> m_vSignal;
+    std::shared_ptr<const SignalIndex> m_signalIndex; // of m_vSignal, replaced with it
     std::shared_ptr<const std::vector<sSignalGroupInfo>> m_vGroupInfo;
 };

@@ -15,6 +15,8 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 using Ids = QVector<qint64>;
@@ -136,6 +138,8 @@ static_assert(DerefsTemporary<CSignalSource::SignalSnapshot&>::value, "a named s
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::function<void(CSignalSource*)>)
+
 class TestStores : public QObject
 {
     Q_OBJECT
@@ -152,6 +156,8 @@ private slots:
     void badSignalIdsAreHarmless();
     void storesFilledFromDecodedReplies();
     void signalLookups();
+    void lookupsAnswerAsTheList_data();
+    void lookupsAnswerAsTheList();
     void snapshotOutlivesRefill();
 
     void cameraRefill_data();
@@ -424,6 +430,76 @@ void TestStores::signalLookups()
     store->setSignalCrop(5, QRect(1, 2, 30, 40));
     QVERIFY(store->getDefSignal(5, copy));
     QCOMPARE(QRect(copy.clipX, copy.clipY, copy.clipW, copy.clipH), QRect(1, 2, 30, 40));
+}
+
+using StoreFill = std::function<void(CSignalSource*)>;
+
+void TestStores::lookupsAnswerAsTheList_data()
+{
+    QTest::addColumn<StoreFill>("fill");
+    QTest::addColumn<qint64>("clipOfOne");
+
+    QTest::newRow("every id replaced") << StoreFill([](CSignalSource* store) {
+        store->refill({signal(1, "a"), signal(2, "b", 1), signal(3, "c")}, {});
+        store->refill({signal(4, "a"), signal(5, "b", 4), signal(6, "c", 1)}, {});
+    }) << qint64(6); // a clip of a main that is not stored still counts
+    QTest::newRow("two clips of one main: the first in name order") << StoreFill([](CSignalSource* store) {
+        store->refill({signal(1, "m"), signal(5, "x", 1), signal(4, "b", 1), signal(6, "c", 9)}, {});
+    }) << qint64(4);
+    QTest::newRow("an id added twice: the first record") << StoreFill([](CSignalSource* store) {
+        store->addSignal(signal(2, "main"));
+        store->addSignal(signal(1, "first", 2));
+        store->addSignal(signal(1, "second"));
+        store->addSignal(signal(3, "clip", 1));
+    }) << qint64(3);
+    QTest::newRow("a signal removed before the others") << StoreFill([](CSignalSource* store) {
+        store->refill({signal(1, "a"), signal(2, "b", 1), signal(3, "c", 1), signal(4, "d", 3)}, {});
+        store->deleteSignal(2);
+        store->setSignalCrop(4, QRect(1, 2, 3, 4));
+    }) << qint64(3);
+}
+
+// Every look-up by id answers as a walk of the stored list from its start.
+void TestStores::lookupsAnswerAsTheList()
+{
+    QFETCH(StoreFill, fill);
+    QFETCH(qint64, clipOfOne);
+
+    CSignalSource* store = CSignalSource::getInstance();
+    fill(store);
+    QCOMPARE(store->GetClipSignalID(1), clipOfOne);
+    const CSignalSource::SignalSnapshot list = store->getAllSignal();
+    const auto firstOf = [&list](qint64 id) -> const sSignalInfo* {
+        for (const sSignalInfo& s : list) {
+            if (s.signalID == id)
+                return &s;
+        }
+        return nullptr;
+    };
+    for (qint64 id = -1; id <= 10; ++id) {
+        const sSignalInfo* walked = firstOf(id);
+        sSignalInfo found;
+        QCOMPARE(store->getDefSignal(id, found), walked != nullptr);
+        QCOMPARE(store->IsSignalID(id), walked != nullptr);
+        QCOMPARE(store->getSignalName(id), walked ? QString::fromStdString(walked->signalName) : QString());
+        QCOMPARE(store->getStreamURL(id), walked ? walked->streamURL : std::string());
+        QCOMPARE(store->getDefSignalRight(id), walked ? int(walked->right) : int(e_hide));
+        if (walked) {
+            QVERIFY(found == *walked);
+            const bool clip = walked->sourceID > 0 && walked->sourceID != id && firstOf(walked->sourceID);
+            QCOMPARE(store->IsClipSignal(id), clip);
+        } else {
+            QVERIFY(!store->IsClipSignal(id));
+        }
+        qint64 clipOf = 0;
+        for (const sSignalInfo& s : list) {
+            if (id > 0 && s.sourceID == id && s.signalID != id) {
+                clipOf = s.signalID;
+                break;
+            }
+        }
+        QCOMPARE(store->GetClipSignalID(id), clipOf);
+    }
 }
 
 void TestStores::snapshotOutlivesRefill()

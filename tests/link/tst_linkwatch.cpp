@@ -177,8 +177,14 @@ void TestLinkWatch::silentManagerIsTakenAsLost()
     CTcpclient* link = CSender::getInstance().tcpClient();
     link->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QVERIFY(link->waitForLink(kStateWaitMs));
+    // The manager has taken the new connection once it answers a poll on it;
+    // only then does a push reach the client.
+    const int answeredBefore = m_recorder.count(server_send2host_deviceNode);
+    poller = std::make_unique<CTimingGetNode>(200);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode) > answeredBefore, kStateWaitMs);
+    poller.reset();
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(1506)));
-    QTRY_COMPARE(m_recorder.count(server_send2host_syncCommand), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.count(server_send2host_syncCommand), 1, kStateWaitMs);
 }
 
 // A loaded manager answers every poll late, but well inside the limit: each

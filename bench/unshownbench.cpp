@@ -13,11 +13,11 @@
 #include "core/cconfig.h"
 #include "core/csignalsource.h"
 #include "player/cframe.h"
+#include "decodetool.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QThread>
 
@@ -39,18 +39,6 @@ double selfCpuSeconds()
 int threadCount()
 {
     return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size();
-}
-
-long rssAnonKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("RssAnon:"))
-            return line.mid(8).trimmed().split(' ').first().toLong();
-    }
-    return 0;
 }
 
 } // namespace
@@ -106,7 +94,7 @@ int main(int argc, char** argv)
         }
         if (measuring) {
             threadsPeak = std::max(threadsPeak, threadCount());
-            rssPeakKiB = std::max(rssPeakKiB, rssAnonKiB());
+            rssPeakKiB = std::max(rssPeakKiB, bench::rssAnonKiB(QCoreApplication::applicationPid()));
         }
         QCoreApplication::processEvents();
         nextMs += kPaintPeriodMs;

@@ -36,6 +36,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTimer>
 
@@ -107,6 +108,17 @@ qint64 threadCpuNs()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Nanoseconds the calling thread has waited in the run queue for a core
+// (second field of its schedstat), 0 where the kernel does not tell.
+qint64 threadRunQueueWaitNs()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().simplified().split(' ');
+    return fields.size() >= 2 ? fields[1].toLongLong() : 0;
 }
 
 // Times every event the GUI thread handles (outermost dispatch only) and
@@ -309,12 +321,14 @@ int main(int argc, char** argv)
         FrameCounter clientFrames;
         clientFrames.start(ids);
         const Sides before = sample(tools);
+        const qint64 waitBeforeNs = threadRunQueueWaitNs();
         app.startMeasuring(seconds);
         QElapsedTimer window;
         window.start();
         QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
         app.exec();
         const Sides after = sample(tools);
+        const qint64 waitNs = threadRunQueueWaitNs() - waitBeforeNs;
         const double windowSeconds = window.elapsed() / 1000.0;
         const qint64 frames = clientFrames.stop();
         const int activeStreams = clientFrames.activeStreams();
@@ -331,6 +345,7 @@ int main(int argc, char** argv)
                     app.cpuNs() / 1e6 / ticks);
         std::printf("  of the busy time: wall windows' events %.2f ms, window composition %.2f ms per tick\n",
                     app.itemNs() / 1e6 / ticks, app.windowNs() / 1e6 / ticks);
+        std::printf("  GUI thread waiting for a core (run queue): %.2f ms per tick\n", waitNs / 1e6 / ticks);
         const double clientCpu = after.clientCpu - before.clientCpu;
         const double referenceCpu = after.referenceCpu - before.referenceCpu;
         const qint64 referenceFrames = after.referenceFrames - before.referenceFrames;

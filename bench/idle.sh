@@ -123,9 +123,12 @@ if [ "${1:-}" = --inside ]; then
     done
     [ "$streams" -gt 0 ] && sleep 2
     now_ns() { date +%s%N; }
-    t0=$(now_ns) c0=$(cpu "$pid") x0=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r0=$(toolsCpu) f0=$(frames)
+    # The GUI thread (the main thread, its id the process's) waiting in the
+    # run queue for a core, in ns (second field of its schedstat).
+    queued() { awk '{print $2}' "/proc/$pid/task/$pid/schedstat" 2>/dev/null || echo 0; }
+    t0=$(now_ns) c0=$(cpu "$pid") x0=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r0=$(toolsCpu) f0=$(frames) q0=$(queued)
     sleep "$seconds"
-    t1=$(now_ns) c1=$(cpu "$pid") x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r1=$(toolsCpu) f1=$(frames)
+    t1=$(now_ns) c1=$(cpu "$pid") x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r1=$(toolsCpu) f1=$(frames) q1=$(queued)
     alive=0
     for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
@@ -137,10 +140,11 @@ if [ "${1:-}" = --inside ]; then
     wait "$pid" 2>/dev/null || true
     awk -v l="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$(((t1 - t0) / 1000000))" \
         -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
-        -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
+        -v q="$((q1 - q0))" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
         s /= 1000
         printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, %4d MiB resident, %3d threads; %s\n",
             l ":", 100 * c / t / s, 100 * x / t / s, m, th, r
+        printf "%-26s GUI thread waiting for a core (run queue): %.2f ms per 33 ms tick\n", "", q / 1e6 / (s * 30)
         if (n > 0) {
             printf "%-26s %d streams; ffmpeg -f null on the same streams, same window: %.1f %% of a core, %d of %d frames%s%s\n",
                 "", n, 100 * rc / t / s, rf, n * 30 * s, rf < n * 30 * s * 0.9 ? "  FELL BEHIND" : "",

@@ -53,6 +53,8 @@ sPosition rectF2Pos(const QRectF& rcf);
 // A signal (first) or a camera by id in one shape; false, basicInfo
 // untouched, when neither store knows the id.
 bool getIPCSignalBasicInfo(qint64 sigID, sISBasicInfo& basicInfo);
+// A stored signal in that shape.
+void getSignalBasicInfo(const sSignalInfo& signal, sISBasicInfo& basicInfo);
 // Ids of every input signal, clips included, in store order. Always true.
 bool GetSignalIdList(std::vector<qint64>& vID);
 // Ids of every IP camera in store order. Always true.

@@ -7,6 +7,7 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -56,19 +57,22 @@ void CKvmBindWidgetData::updateKvmListModel()
 bool CKvmBindWidgetData::updateNodeModel(const QString& filter)
 {
     m_pNodeModel->clear();
+    const std::unique_ptr<QStandardItem> prototype(pagedata::newListItem(QString(), sListInfo(), true));
+    QList<QStandardItem*> rows;
     for (const sSignalInfo& signal : CSignalSource::getInstance()->getAllSignal()) {
         if (signal.sourceID != 0 || !isShownRight(signal.right) || !pagedata::passesFilter(signal.signalName, filter))
             continue;
         sListInfo info = pagedata::listInfo(signal.signalID, signal.signalName);
         info.itemtype = getSignalImageURL(signal).toStdString();
-        m_pNodeModel->appendRow(pagedata::newListItem(QString::fromStdString(signal.signalName), info, true));
+        rows.append(pagedata::listItemFrom(*prototype, QString::fromStdString(signal.signalName), info));
     }
     for (const sIPCInfo& camera : CIpcSignalSource::getInstance()->getIpcSignalSrcList()) {
         if (!isShownRight(camera.right) || !pagedata::passesFilter(camera.name, filter))
             continue;
-        m_pNodeModel->appendRow(pagedata::newListItem(QString::fromStdString(camera.name),
-                                                      pagedata::listInfo(camera.signalID, camera.name), true));
+        rows.append(pagedata::listItemFrom(*prototype, QString::fromStdString(camera.name),
+                                           pagedata::listInfo(camera.signalID, camera.name)));
     }
+    pagedata::appendRows(*m_pNodeModel, rows);
     return m_pNodeModel->rowCount() > 0;
 }
 

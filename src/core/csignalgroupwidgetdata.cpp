@@ -8,6 +8,7 @@
 #include "utils.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -51,14 +52,17 @@ void CSignalGroupWidgetData::updateIpcSigSrc()
 bool CSignalGroupWidgetData::updateSigSrcModel(const QString& filter)
 {
     m_pSignalModel->clear();
+    const std::unique_ptr<QStandardItem> prototype(pagedata::newListItem(QString(), sListInfo(), true));
+    QList<QStandardItem*> rows;
     for (const sSignalInfo& signal : m_vSignal) {
         if (!isShownRight(signal.right) || !pagedata::passesFilter(signal.signalName, filter))
             continue;
         sListInfo info = pagedata::listInfo(signal.signalID, signal.signalName);
         info.itemtype = getSignalImageURL(signal).toStdString();
         info.itemIP = signal.signalIP;
-        m_pSignalModel->appendRow(pagedata::newListItem(QString::fromStdString(signal.signalName), info, true));
+        rows.append(pagedata::listItemFrom(*prototype, QString::fromStdString(signal.signalName), info));
     }
+    pagedata::appendRows(*m_pSignalModel, rows);
     return m_pSignalModel->rowCount() > 0;
 }
 

@@ -49,6 +49,19 @@ QIcon svgIcon(const QString& path)
     return *it;
 }
 
+// The icon of a signal row by type and state, as getSignalImageURL names it.
+QIcon signalIcon(const sSignalInfo& signal)
+{
+    static QHash<QPair<int, int>, QIcon> cache;
+    // Types outside 0..2 have no icon whatever their state.
+    const bool known = signal.signalType >= 0 && signal.signalType <= 2;
+    const QPair<int, int> key(known ? signal.signalType : -1, known ? signal.status : 0);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, svgIcon(getSignalImageURL(signal)));
+    return *it;
+}
+
 QString rootText()
 {
     return QCoreApplication::translate("CSignalListWidgetData", "所有信号源");
@@ -186,11 +199,20 @@ void CSignalListWidgetData::setSignalItem(QStandardItem* item, const sSignalInfo
 
 QStandardItem* CSignalListWidgetData::newSignalItem(const sSignalInfo& signal, bool clip) const
 {
-    auto* item = new QStandardItem;
-    item->setIcon(svgIcon(clip ? QLatin1String(kClipIcon) : getSignalImageURL(signal)));
+    // A full build makes thousands of rows: each is copied from a row that
+    // holds what they share (kind, flags), and the icons are looked up by
+    // type and state without making their paths.
+    const bool draggable = mayDragToWall();
+    std::unique_ptr<QStandardItem>& prototype = m_rowPrototypes[clip ? 1 : 0];
+    if (!prototype || prototype->isDragEnabled() != draggable) {
+        prototype = std::make_unique<QStandardItem>();
+        prototype->setData(int(clip ? E_CLIP : E_SIGNAL), ItemKindRole);
+        prototype->setEditable(false);
+        prototype->setDragEnabled(draggable);
+    }
+    QStandardItem* item = prototype->clone();
+    item->setIcon(clip ? svgIcon(QLatin1String(kClipIcon)) : signalIcon(signal));
     setSignalItem(item, signal, clip);
-    item->setEditable(false);
-    item->setDragEnabled(mayDragToWall());
     return item;
 }
 

@@ -128,6 +128,8 @@ private:
     bool m_rowsIndexed = false;                        // m_rowsById is up to date
     bool m_showsTree = true;                           // false while the model holds a search list
     QVector<QStandardItem*> m_insertedRows;
+    // What every new signal row (0) and clip row (1) shares; see newSignalItem.
+    mutable std::unique_ptr<QStandardItem> m_rowPrototypes[2];
     std::vector<sSignalInfo> m_vSignal;     // visible signals at the last build or update
     std::vector<sSignalGroupInfo> m_vGroup; // groups at the last build or update
 };

@@ -140,6 +140,22 @@ const sSignalInfo* CSignalSource::IndexedSignals::find(qint64 id) const
     return it == index->at.end() ? nullptr : &(*list)[it->second];
 }
 
+qint64 CSignalSource::IndexedSignals::clipOf(qint64 mainID) const
+{
+    // Ordinary signals carry sourceID 0: "none" has no clips.
+    if (mainID <= 0)
+        return 0;
+    const auto it = index->firstClip.find(mainID);
+    return it == index->firstClip.end() ? 0 : it->second;
+}
+
+bool CSignalSource::IndexedSignals::isClip(qint64 id) const
+{
+    const sSignalInfo* found = find(id);
+    // sourceID 0 is "no main signal", never the id of one.
+    return found && found->sourceID > 0 && found->sourceID != found->signalID && find(found->sourceID);
+}
+
 CSignalSource::IndexedSignals CSignalSource::indexedSignals() const
 {
     std::lock_guard<std::mutex> locker(m_mtx);
@@ -330,20 +346,12 @@ bool CSignalSource::IsSignalID(qint64 id) const
 
 bool CSignalSource::IsClipSignal(qint64 id) const
 {
-    const IndexedSignals signalsNow = indexedSignals();
-    const sSignalInfo* found = signalsNow.find(id);
-    // sourceID 0 is "no main signal", never the id of one.
-    return found && found->sourceID > 0 && found->sourceID != found->signalID && signalsNow.find(found->sourceID);
+    return indexedSignals().isClip(id);
 }
 
 qint64 CSignalSource::GetClipSignalID(qint64 mainID) const
 {
-    // Ordinary signals carry sourceID 0: "none" has no clips.
-    if (mainID <= 0)
-        return 0;
-    const IndexedSignals signalsNow = indexedSignals();
-    const auto it = signalsNow.index->firstClip.find(mainID);
-    return it == signalsNow.index->firstClip.end() ? 0 : it->second;
+    return indexedSignals().clipOf(mainID);
 }
 
 bool CSignalSource::IsEnableAddClipSignal(qint64 id) const

@@ -93,16 +93,25 @@ public:
 
 private:
     struct SignalIndex;
-    // A signal list and its index, taken together.
+
+public:
+    // A signal list and its index, taken together: look-ups by id in one
+    // snapshot at the cost of a hash look-up, for readers that look up many.
     struct IndexedSignals
     {
         SignalSnapshot list;
         std::shared_ptr<const SignalIndex> index;
+        // The first signal of the id in the list, or null.
         const sSignalInfo* find(qint64 id) const;
+        // As GetClipSignalID, in this list.
+        qint64 clipOf(qint64 mainID) const;
+        // As IsClipSignal, in this list.
+        bool isClip(qint64 id) const;
     };
-
-    CSignalSource();
     IndexedSignals indexedSignals() const;
+
+private:
+    CSignalSource();
     static std::shared_ptr<const SignalIndex> makeIndex(const std::vector<sSignalInfo>& list);
 
     template<class Edit>

@@ -9,6 +9,7 @@
 #include <QFont>
 #include <QSize>
 #include <QStandardItem>
+#include <QStandardItemModel>
 #include <QString>
 #include <QVariant>
 
@@ -51,6 +52,24 @@ inline QStandardItem* newListItem(const QString& text, const sListInfo& info, bo
     font.setPixelSize(12);
     item->setFont(font);
     return item;
+}
+
+// A row as newListItem makes it, copied from `prototype` (a newListItem row):
+// a list of thousands of rows sets only each row's own text and record.
+inline QStandardItem* listItemFrom(const QStandardItem& prototype, const QString& text, const sListInfo& info)
+{
+    QStandardItem* item = prototype.clone();
+    item->setText(text);
+    item->setData(QVariant::fromValue(info), ItemIdRole);
+    return item;
+}
+
+// Appends `rows` in one insertion, so the views follow one change, not one
+// per row.
+inline void appendRows(QStandardItemModel& model, const QList<QStandardItem*>& rows)
+{
+    if (!rows.isEmpty())
+        model.invisibleRootItem()->appendRows(rows);
 }
 
 inline sListInfo listInfo(qint64 id, const std::string& name)

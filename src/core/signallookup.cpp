@@ -5,17 +5,22 @@
 #include "csignalsource.h"
 #include "utils.h"
 
+void getSignalBasicInfo(const sSignalInfo& signal, sISBasicInfo& basicInfo)
+{
+    basicInfo.signalID = signal.signalID;
+    basicInfo.sourceID = signal.sourceID;
+    basicInfo.signalName = signal.signalName;
+    basicInfo.right = signal.right;
+    basicInfo.signalState = signal.status;
+    basicInfo.signalType = signal.signalType;
+    basicInfo.streamUrl = signal.streamURL;
+}
+
 bool getIPCSignalBasicInfo(qint64 sigID, sISBasicInfo& basicInfo)
 {
-    sSignalInfo signal;
-    if (CSignalSource::getInstance()->getDefSignal(sigID, signal)) {
-        basicInfo.signalID = signal.signalID;
-        basicInfo.sourceID = signal.sourceID;
-        basicInfo.signalName = signal.signalName;
-        basicInfo.right = signal.right;
-        basicInfo.signalState = signal.status;
-        basicInfo.signalType = signal.signalType;
-        basicInfo.streamUrl = signal.streamURL;
+    const CSignalSource::IndexedSignals signalsNow = CSignalSource::getInstance()->indexedSignals();
+    if (const sSignalInfo* signal = signalsNow.find(sigID)) {
+        getSignalBasicInfo(*signal, basicInfo);
         return true;
     }
     sIPCInfo camera;

@@ -3,6 +3,7 @@
 // cropped copies, signal groups; the empty page's button.
 #include "core/cconfig.h"
 #include "core/csignalsource.h"
+#include "core/previewstriporder.h"
 #include "dialog/customUI/csignalrenderwidget.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnemptywidget.h"
@@ -70,6 +71,8 @@ private slots:
     void paging_data();
     void paging();
     void cropFollowsItsSource();
+    void tileOrder_data();
+    void tileOrder();
     void groupChoice();
     void widthChangeReflows();
     void tileTitleClearOfPlaceholder_data();
@@ -211,6 +214,62 @@ void tst_PreviewStrip::cropFollowsItsSource()
     QVERIFY(QTest::qWaitForWindowExposed(m_strip.get()));
     m_strip->updateLayout();
     QCOMPARE(shownIds(), (QList<qint64>{501, 599, 502, 503}));
+}
+
+// The strip's order over listed entries, each "id:name" with an optional
+// ":h" (hidden) or ":cN" (a cropped copy of N), in listing order.
+void tst_PreviewStrip::tileOrder_data()
+{
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QList<qint64>>("expected");
+    using Ids = QList<qint64>;
+    QTest::newRow("one sorted run") << QStringList{"1:a", "2:b", "3:c"} << Ids{1, 2, 3};
+    QTest::newRow("unsorted") << QStringList{"1:c", "2:a", "3:b", "4:a0"} << Ids{2, 4, 3, 1};
+    QTest::newRow("signals then cameras") << QStringList{"1:a", "2:c", "3:e", "10:b", "11:d"} << Ids{1, 10, 2, 11, 3};
+    QTest::newRow("equal names keep listing order") << QStringList{"2:m", "1:m", "3:a", "4:m"} << Ids{3, 2, 1, 4};
+    QTest::newRow("hidden left out") << QStringList{"1:a", "2:b:h", "3:c"} << Ids{1, 3};
+    QTest::newRow("copy after its source, whatever its name")
+        << QStringList{"1:b", "2:a", "9:zz:c1"} << Ids{2, 1, 9};
+    QTest::newRow("hidden copy shown") << QStringList{"1:a", "9:zz:h:c1", "2:b"} << Ids{1, 9, 2};
+    QTest::newRow("copy of a hidden source left out") << QStringList{"1:a:h", "9:zz:c1", "2:b"} << Ids{2};
+    QTest::newRow("later copy first") << QStringList{"1:a", "8:x:c1", "9:y:c1", "2:b"} << Ids{1, 9, 8, 2};
+    QTest::newRow("copy listed before its source") << QStringList{"9:x:c2", "1:a", "2:b"} << Ids{1, 2, 9};
+    QTest::newRow("copy of a copy placed before it") << QStringList{"1:a", "8:x:c1", "9:y:c8"} << Ids{1, 8, 9};
+    QTest::newRow("copy of a copy placed after it") << QStringList{"1:a", "9:y:c8", "8:x:c1"} << Ids{1, 8};
+    QTest::newRow("copy listed twice") << QStringList{"1:a", "9:x:c1", "9:x:c1", "2:b"} << Ids{1, 9, 2};
+    QTest::newRow("source listed twice") << QStringList{"1:a", "1:a", "9:x:c1"} << Ids{1, 9, 1};
+    QTest::newRow("only copies") << QStringList{"9:x:c1"} << Ids{};
+    QTest::newRow("nothing") << QStringList{} << Ids{};
+}
+
+void tst_PreviewStrip::tileOrder()
+{
+    QFETCH(QStringList, listed);
+    QFETCH(QList<qint64>, expected);
+    std::vector<std::string> names;
+    names.reserve(size_t(listed.size())); // entries point into it
+    std::vector<previewstrip::Entry> entries;
+    for (const QString& entryText : listed) {
+        const QStringList parts = entryText.split(QLatin1Char(':'));
+        names.push_back(parts.at(1).toStdString());
+        previewstrip::Entry entry;
+        entry.id = parts.at(0).toLongLong();
+        entry.name = &names.back();
+        entry.right = e_all_right;
+        for (const QString& flag : parts.mid(2)) {
+            if (flag == QLatin1String("h"))
+                entry.right = e_hide;
+            else if (flag.startsWith(QLatin1Char('c'))) {
+                entry.clip = true;
+                entry.sourceID = flag.mid(1).toLongLong();
+            }
+        }
+        entries.push_back(entry);
+    }
+    QList<qint64> ids;
+    for (int at : previewstrip::order(entries))
+        ids << entries[size_t(at)].id;
+    QCOMPARE(ids, expected);
 }
 
 void tst_PreviewStrip::groupChoice()

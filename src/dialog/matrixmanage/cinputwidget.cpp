@@ -27,14 +27,16 @@ void CInputWidget::onSetChecked(int64_t signalId)
 int CInputWidget::collectItems()
 {
     m_items.clear();
+    const CSignalSource::IndexedSignals signalsNow = CSignalSource::getInstance()->indexedSignals();
+    m_signals = signalsNow.list;
     std::vector<qint64> ids;
     getIPCSignalIdList(ids, false);
     for (qint64 id : ids) {
-        sISBasicInfo info;
-        // Cameras (sourceID -1) and clips (their main signal's id) are not routed.
-        if (getIPCSignalBasicInfo(id, info) && info.right != e_hide && info.sourceID == 0) {
-            m_items.push_back(info);
-        }
+        // Cameras and clips (their main signal's id) are not routed; an id
+        // that names both a signal and a camera stands for the signal.
+        const sSignalInfo* signal = signalsNow.find(id);
+        if (signal && signal->right != e_hide && signal->sourceID == 0)
+            m_items.push_back(signal);
     }
     return int(m_items.size());
 }
@@ -49,7 +51,8 @@ QWidget* CInputWidget::createTile(QWidget* page)
 void CInputWidget::showItem(QWidget* widget, int index)
 {
     auto* tile = static_cast<MatrixInputTile*>(widget);
-    const sISBasicInfo& info = m_items.at(size_t(index));
+    sISBasicInfo info;
+    getSignalBasicInfo(*m_items.at(size_t(index)), info);
     tile->setSignalID(info.signalID);
     tile->setSelected(_select_singalID);
     tile->updateTitleData(info);

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "core/csignalsource.h"
 #include "cprotocoldata.h"
 #include "dialog/matrixmanage/cmatrixtilegrid.h"
 
@@ -29,6 +30,9 @@ protected:
 
 private:
     static const int m_nVertSpace = 40;
-    std::vector<sISBasicInfo> m_items;
+    // The inputs listed, in the snapshot they point into; records are made
+    // only for the tiles shown.
+    CSignalSource::SignalSnapshot m_signals;
+    std::vector<const sSignalInfo*> m_items;
     int64_t _select_singalID = 0;
 };

@@ -61,7 +61,11 @@ int64_t CMatrixSignalTile::getSignalID() const
 
 void CMatrixSignalTile::setSelected(int64_t id)
 {
-    m_selected = id < 0 || id == getSignalID();
+    const bool selected = id < 0 || id == getSignalID();
+    // A style sheet re-polishes the tile: set only when the look changes.
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
     setStyleSheet(borderStyle(m_borderW, m_selected));
 }
 
@@ -69,7 +73,10 @@ void CMatrixSignalTile::updateTitleData(const sISBasicInfo& info)
 {
     m_pName->SetText(QString::fromStdString(info.signalName), false);
     const QString icon = getSignalImageURL(info.signalType, info.signalState);
-    m_pIcon->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}").arg(icon));
+    if (icon != m_iconPath) {
+        m_iconPath = icon;
+        m_pIcon->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}").arg(icon));
+    }
     m_pIcon->setVisible(!icon.isEmpty());
     m_pRender->setSignalState(info.signalState == e_online);
 }

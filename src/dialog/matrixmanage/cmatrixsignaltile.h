@@ -45,7 +45,8 @@ private:
     QLabel* m_pIcon = nullptr;
     ScrollText* m_pName = nullptr;
     int m_borderW = 2;
-    bool m_selected = false;
+    bool m_selected = false; // the look the border's style sheet shows
+    QString m_iconPath;      // the icon the icon's style sheet shows
     bool m_dragEnabled = true;
     QPoint m_pressPos;
     bool m_pressed = false;

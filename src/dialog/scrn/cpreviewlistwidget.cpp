@@ -1,7 +1,9 @@
 #include "dialog/scrn/cpreviewlistwidget.h"
 
 #include "core/cconfig.h"
+#include "core/cipcsignalsource.h"
 #include "core/csignalsource.h"
+#include "core/previewstriporder.h"
 #include "ui/mainwindowlookup.h"
 #include "dialog/signalList/csignalwidget.h"
 #include "observer/ccommonobserver.h"
@@ -12,11 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QSet>
 #include <QStackedLayout>
 #include <QTimer>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 constexpr int kTileBorderPx = 1;
@@ -259,10 +261,10 @@ void CPreviewListWidget::updateLayout()
 void CPreviewListWidget::getIpcSignalIDList(std::vector<int64_t>& ids) const
 {
     ids.clear();
-    CSignalSource* store = CSignalSource::getInstance();
+    const CSignalSource::IndexedSignals signalsNow = CSignalSource::getInstance()->indexedSignals();
     std::vector<qint64> listed;
     if (m_groupId > 0) {
-        for (const sSignalGroupInfo& group : store->getAllGroup()) {
+        for (const sSignalGroupInfo& group : CSignalSource::getInstance()->getAllGroup()) {
             if (group.groupID == m_groupId) {
                 listed = group.vSignalID;
                 break;
@@ -271,9 +273,10 @@ void CPreviewListWidget::getIpcSignalIDList(std::vector<int64_t>& ids) const
     } else {
         getIPCSignalIdList(listed, true);
     }
+    ids.reserve(listed.size());
     for (const qint64 id : listed) {
         ids.push_back(id);
-        const qint64 copy = store->GetClipSignalID(id);
+        const qint64 copy = signalsNow.clipOf(id);
         if (copy > 0)
             ids.push_back(copy);
     }
@@ -286,39 +289,42 @@ void CPreviewListWidget::refreshList(int pageIndex)
         return;
     std::vector<int64_t> ids;
     getIpcSignalIDList(ids);
-    CSignalSource* store = CSignalSource::getInstance();
 
-    std::vector<sISBasicInfo> records;
-    std::vector<sISBasicInfo> copies;
+    // The order is worked out over ids and names read in place from the
+    // stores' snapshots; full records are made only for the tiles shown.
+    const CSignalSource::IndexedSignals signalsNow = CSignalSource::getInstance()->indexedSignals();
+    const CIpcSignalSource::IpcSnapshot cameras = CIpcSignalSource::getInstance()->getIpcSignalSrcList();
+    std::unordered_map<qint64, const sIPCInfo*> cameraById;
+    for (const sIPCInfo& camera : cameras)
+        cameraById.emplace(camera.signalID, &camera); // the first of an id, as the store's look-up
+    std::vector<previewstrip::Entry> entries;
+    entries.reserve(ids.size());
     for (const int64_t id : ids) {
-        sISBasicInfo info;
-        if (!getIPCSignalBasicInfo(id, info))
-            continue;
-        if (store->IsClipSignal(id))
-            copies.push_back(info);
-        else if (info.right != e_hide)
-            records.push_back(info);
+        previewstrip::Entry entry;
+        entry.id = id;
+        if (const sSignalInfo* signal = signalsNow.find(id)) {
+            entry.sourceID = signal->sourceID;
+            entry.name = &signal->signalName;
+            entry.right = signal->right;
+            entry.clip = signalsNow.isClip(id);
+        } else {
+            const auto camera = cameraById.find(id);
+            if (camera == cameraById.end())
+                continue;
+            entry.sourceID = -1;
+            entry.name = &camera->second->name;
+            entry.right = camera->second->right;
+        }
+        entries.push_back(entry);
     }
-    if (records.empty()) {
+    const std::vector<int> shownOrder = previewstrip::order(entries);
+    if (shownOrder.empty()) {
         m_pStackLayout->setCurrentIndex(0);
         return;
     }
     m_pStackLayout->setCurrentIndex(1);
-    std::stable_sort(records.begin(), records.end(), [](const sISBasicInfo& a, const sISBasicInfo& b) {
-        return CompareByname(a.signalName, b.signalName);
-    });
-    // A cropped copy follows its source, whatever its own name or right.
-    QSet<int64_t> placed;
-    for (const sISBasicInfo& copy : copies) {
-        auto source = std::find_if(records.begin(), records.end(),
-                                   [&copy](const sISBasicInfo& r) { return r.signalID == copy.sourceID; });
-        if (source != records.end() && !placed.contains(copy.signalID)) {
-            placed.insert(copy.signalID);
-            records.insert(source + 1, copy);
-        }
-    }
 
-    const int count = int(records.size());
+    const int count = int(shownOrder.size());
     m_pageCount = std::max(1, (count + perPage - 1) / perPage);
     if (m_pageCount < m_curPage)
         m_curPage = 1;
@@ -329,11 +335,12 @@ void CPreviewListWidget::refreshList(int pageIndex)
     const bool handle = CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
     for (int i = 0; i < m_widgetList.size(); ++i) {
         CSignalWidget* tile = m_widgetList[i];
-        if (i >= toFill) {
+        sISBasicInfo record;
+        if (i >= toFill
+            || !getIPCSignalBasicInfo(entries[size_t(shownOrder[size_t((m_curPage - 1) * perPage + i)])].id, record)) {
             tile->hide();
             continue;
         }
-        const sISBasicInfo& record = records[size_t((m_curPage - 1) * perPage + i)];
         tile->setSignalID(record.signalID);
         tile->updateTitleData(record);
         tile->SetHandleRight(handle);

@@ -75,7 +75,10 @@ void CSignalWidget::updateTitleData(const sISBasicInfo& info)
     if (icon.isEmpty()) {
         m_pLableImage->hide();
     } else {
-        m_pLableImage->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}").arg(icon));
+        if (icon != m_iconPath) {
+            m_iconPath = icon;
+            m_pLableImage->setStyleSheet(QStringLiteral("QLabel{image: url(%1);}").arg(icon));
+        }
         m_pLableImage->show();
     }
     m_pSignalRenderWidget->setSignalState(info.signalState == 2);
@@ -88,6 +91,9 @@ void CSignalWidget::setSelected(int64_t id)
 
 void CSignalWidget::setWidgetFrame(bool selected)
 {
+    if (m_frameSelected == int(selected))
+        return;
+    m_frameSelected = int(selected);
     const QString look = selected ? QStringLiteral("QFrame#CSignalWidget{background-color: transparent; border:%1px solid rgb(97, 130, 224);}")
                                   : QStringLiteral("QFrame#CSignalWidget{background-color: transparent; border:%1px solid #000000;}");
     setStyleSheet(look.arg(m_borderWidth));

@@ -54,4 +54,8 @@ private:
     CSignalRenderWidget* m_pSignalRenderWidget = nullptr;
     QPointF m_pt;
     int m_borderWidth = 0;
+    // What the style sheets show now: setting one re-polishes the tile, so
+    // it is set only when it changes (-1: not set yet).
+    int m_frameSelected = -1;
+    QString m_iconPath;
 };

@@ -84,6 +84,15 @@ int COSDPicProvider::textFlags(const sOSDParam& osd)
     return flags;
 }
 
+bool COSDPicProvider::samePictures(const sOSDParam& a, const sOSDParam& b)
+{
+    return a.content == b.content && a.fontType == b.fontType && a.fontSize == b.fontSize
+           && a.alignType == b.alignType && a.bBold == b.bBold && a.bItalic == b.bItalic
+           && a.fontColor == b.fontColor && a.backColor == b.backColor && a.alpha == b.alpha
+           && a.backType == b.backType && a.bAnimate == b.bAnimate && a.backScroll == b.backScroll
+           && a.w == b.w && a.h == b.h;
+}
+
 QRect COSDPicProvider::textRect(const sOSDParam& osd, int headTailDis)
 {
     QRect rect(0, 0, osd.w, osd.h);

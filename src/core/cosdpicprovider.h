@@ -42,4 +42,7 @@ public:
     static QFont osdFont(const sOSDParam& osd);
     // Qt alignment flags of the text.
     static int textFlags(const sOSDParam& osd);
+    // Whether two records give the same pictures: they agree in every field
+    // the pictures are drawn from.
+    static bool samePictures(const sOSDParam& a, const sOSDParam& b);
 };

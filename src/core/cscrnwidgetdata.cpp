@@ -1217,6 +1217,15 @@ std::optional<sPicInfo> CScrnWidgetData::getCurScrnBgpicInfo(qint64 scrnID) cons
     return *it;
 }
 
+std::optional<int> CScrnWidgetData::getCurScrnBgpicShowType(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    auto it = m_scrnBgpic.constFind(scrnID);
+    if (it == m_scrnBgpic.constEnd())
+        return std::nullopt;
+    return it->showType;
+}
+
 bool CScrnWidgetData::isCurScrnBgpic(const std::string& fileName, const std::string& md5) const
 {
     Lock lock(m_mutex);

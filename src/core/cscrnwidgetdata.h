@@ -280,6 +280,8 @@ public:
     bool isScrnBgpicEnable(qint64 scrnID) const;
     void setScrnCurScrnBgpic(const sPicInfo& picInfo);
     std::optional<sPicInfo> getCurScrnBgpicInfo(qint64 scrnID) const;
+    // The background's EBkPicShowType, without copying its picture.
+    std::optional<int> getCurScrnBgpicShowType(qint64 scrnID) const;
     bool isCurScrnBgpic(const std::string& fileName, const std::string& md5) const;
 
 private:

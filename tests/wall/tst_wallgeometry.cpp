@@ -59,6 +59,13 @@ private slots:
     void itemPictureDimmedWhenLocked();
     void backgroundLargerThanWall_data();
     void backgroundLargerThanWall();
+    void refreshMakesNoPictureAgain();
+
+private:
+    // An 800 x 400 wall shown at scale 0.5 with a 1600 x 800 background:
+    // red, its top-left quarter blue, its centre green.
+    static void fillWallWithBackground(CScrnWidgetData& data, int showType);
+    static std::string pictureBase64(const QImage& picture);
 };
 
 void tst_WallGeometry::initTestCase()
@@ -451,10 +458,17 @@ void tst_WallGeometry::backgroundLargerThanWall_data()
     QTest::newRow("tile: its top-left wall") << int(e_show_tile) << QList<QColor>{Qt::blue, Qt::green, Qt::blue};
 }
 
-void tst_WallGeometry::backgroundLargerThanWall()
+std::string tst_WallGeometry::pictureBase64(const QImage& picture)
 {
-    QFETCH(int, showType);
-    QFETCH(QList<QColor>, expected);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return png.toBase64().toStdString();
+}
+
+void tst_WallGeometry::fillWallWithBackground(CScrnWidgetData& data, int showType)
+{
     QImage back(1600, 800, QImage::Format_RGB32);
     back.fill(Qt::red);
     {
@@ -462,12 +476,6 @@ void tst_WallGeometry::backgroundLargerThanWall()
         painter.fillRect(0, 0, 800, 400, Qt::blue);
         painter.fillRect(400, 200, 800, 400, Qt::green);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QVERIFY(back.save(&buffer, "PNG"));
-
-    CScrnWidgetData data;
     sScrnBasicInfo wall;
     wall.scrnID = 1;
     wall.width = 800;
@@ -478,10 +486,18 @@ void tst_WallGeometry::backgroundLargerThanWall()
     sPicInfo pic;
     pic.srcWidth = back.width();
     pic.srcHeight = back.height();
-    pic.picBuf = png.toBase64().toStdString();
+    pic.picBuf = pictureBase64(back);
     pic.showType = showType;
     data.setScrnCurScrnBgpic(pic);
     data.setScrnBgpicEnable(1, true);
+}
+
+void tst_WallGeometry::backgroundLargerThanWall()
+{
+    QFETCH(int, showType);
+    QFETCH(QList<QColor>, expected);
+    CScrnWidgetData data;
+    fillWallWithBackground(data, showType);
 
     CScrnViewWidget canvas(&data);
     canvas.scrnChanged(1);
@@ -492,6 +508,56 @@ void tst_WallGeometry::backgroundLargerThanWall()
     const QPoint probes[] = {{5, 5}, {394, 194}, {394, 5}};
     for (int i = 0; i < 3; ++i)
         QCOMPARE(shown.pixelColor(probes[i]), expected[i]);
+}
+
+void tst_WallGeometry::refreshMakesNoPictureAgain()
+{
+    // A sync push that touches the wall rebuilds the canvas and reads its
+    // background and banner again. Unchanged, they are not decoded or drawn
+    // again: each new wall-sized picture went through the heap, and the
+    // heap grew with the pushes.
+    CScrnWidgetData data;
+    fillWallWithBackground(data, e_show_full);
+    data.setCurScrnOSDUsedInfo({1, 7, true});
+    sOSDParam osd;
+    osd.osdID = 7;
+    osd.scrnID = 1;
+    osd.enable = true;
+    osd.content = "banner";
+    osd.bAnimate = true;
+    osd.w = 800;
+    osd.h = 80;
+    data.setScrnOSD(osd);
+
+    CScrnViewWidget canvas(&data);
+    const auto refresh = [&canvas] {
+        canvas.scrnChanged(1);
+        canvas.refreshScale();
+        canvas.updateCurBgpic();
+        canvas.updateCurOSD();
+        return canvas.grab().toImage();
+    };
+    const QImage first = refresh();
+    QVERIFY(canvas.osdWidget());
+    const int made = canvas.picturesMade();
+    QCOMPARE(made, 3); // the background decoded, the background drawn, the banner
+    for (int i = 0; i < 50; ++i)
+        refresh();
+    QCOMPARE(canvas.picturesMade(), made);
+    QCOMPARE(refresh().pixelColor(5, 100), first.pixelColor(5, 100));
+
+    // What changes is made again.
+    osd.content = "another banner";
+    data.setScrnOSD(osd);
+    refresh();
+    QCOMPARE(canvas.picturesMade(), made + 1);
+    QImage other(1600, 800, QImage::Format_RGB32);
+    other.fill(Qt::yellow);
+    sPicInfo pic = *data.getCurScrnBgpicInfo(1);
+    pic.picBuf = pictureBase64(other);
+    data.setScrnCurScrnBgpic(pic);
+    QCOMPARE(refresh().pixelColor(5, 150), QColor(Qt::yellow));
+    QCOMPARE(canvas.picturesMade(), made + 3);
 }
 
 QTEST_MAIN(tst_WallGeometry)

@@ -398,14 +398,24 @@ void CScrnViewWidget::updateOSDParam()
     m_pOSDRenderWidget->setShowPic(osd->backType == 1);
     const double m = rectOSDScale(m_pScrnData->getScrnSize(scrnID), size());
     m_pOSDRenderWidget->setGeometry(int(osd->x * m), int(osd->y * m), int(osd->w * m), int(osd->h * m));
-    const std::string back = m_pScrnData->getCurScrnOSDBack();
-    if (osd->bAnimate && osd->backScroll == 0) {
-        m_pOSDRenderWidget->setOSDBackPic(osd->backType == 0 ? COSDPicProvider::getOSDBackPmp(&*osd)
-                                                             : COSDPicProvider::getOSDBackPmp(&*osd, &back));
-        m_pOSDRenderWidget->setOSDContentPic(COSDPicProvider::getOSDPicPmp(&*osd, 50));
-    } else {
-        m_pOSDRenderWidget->setOSDContentPic(COSDPicProvider::getOSDPicPmp(&*osd, &back, 50));
+    std::string back = m_pScrnData->getCurScrnOSDBack();
+    const bool stillBack = osd->bAnimate && osd->backScroll == 0;
+    if (!m_bannerPictures || m_bannerPictures->back != back
+        || !COSDPicProvider::samePictures(m_bannerPictures->osd, *osd)) {
+        ++m_picturesMade;
+        BannerPictures made{*osd, std::move(back), {}, {}};
+        if (stillBack) {
+            made.backPic = osd->backType == 0 ? COSDPicProvider::getOSDBackPmp(&*osd)
+                                              : COSDPicProvider::getOSDBackPmp(&*osd, &made.back);
+            made.contentPic = COSDPicProvider::getOSDPicPmp(&*osd, 50);
+        } else {
+            made.contentPic = COSDPicProvider::getOSDPicPmp(&*osd, &made.back, 50);
+        }
+        m_bannerPictures = std::move(made);
     }
+    if (stillBack)
+        m_pOSDRenderWidget->setOSDBackPic(m_bannerPictures->backPic);
+    m_pOSDRenderWidget->setOSDContentPic(m_bannerPictures->contentPic);
 }
 
 void CScrnViewWidget::updateCurBgpic()
@@ -413,17 +423,60 @@ void CScrnViewWidget::updateCurBgpic()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (!m_pScrnData->isScrnBgpicEnable(scrnID) && !m_pBackPic)
         return;
-    const auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
-    if (pic && !pic->picBuf.empty()) {
-        const QImage image = base64ToImage(pic->picBuf);
-        if (image.isNull() || pic->srcWidth < 1 || pic->srcHeight < 1)
-            m_pBackPic.reset();
-        else
-            m_pBackPic = std::make_unique<QImage>(image.scaled(pic->srcWidth, pic->srcHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation));
-    } else {
+    auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
+    const QSize size = pic ? QSize(pic->srcWidth, pic->srcHeight) : QSize();
+    if (!pic || pic->picBuf.empty() || size.width() < 1 || size.height() < 1) {
         m_pBackPic.reset();
+        m_background.reset();
+        m_backgroundDrawn = {};
+    } else if (m_background && m_background->size == size && m_background->source == pic->picBuf) {
+        m_pBackPic = std::make_unique<QImage>(m_background->image); // shares the pixels
+    } else {
+        ++m_picturesMade;
+        const QImage image = base64ToImage(pic->picBuf);
+        if (image.isNull()) {
+            m_pBackPic.reset();
+            m_background.reset();
+            m_backgroundDrawn = {};
+        } else {
+            m_background = BackgroundPicture{std::move(pic->picBuf), size,
+                                             image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)};
+            m_pBackPic = std::make_unique<QImage>(m_background->image);
+        }
     }
     update();
+}
+
+const CScrnViewWidget::BackgroundDrawn& CScrnViewWidget::drawnBackground(int showType, const QSize& wall, double s)
+{
+    const QImage& back = *m_pBackPic;
+    BackgroundDrawn& drawn = m_backgroundDrawn;
+    if (drawn.pictureKey == back.cacheKey() && drawn.showType == showType && drawn.wall == wall
+        && drawn.scale == s && drawn.viewSize == size())
+        return drawn;
+    ++m_picturesMade;
+    drawn = BackgroundDrawn{back.cacheKey(), showType, wall, s, size()};
+    if (showType == e_show_src) {
+        QRect keep = back.rect();
+        if (back.width() > wall.width()) {
+            keep.setLeft(int((back.width() - wall.width()) / 2));
+            keep.setWidth(wall.width());
+        }
+        if (back.height() > wall.height()) {
+            keep.setTop(int((back.height() - wall.height()) / 2));
+            keep.setHeight(wall.height());
+        }
+        drawn.pixmap = QPixmap::fromImage(back.copy(keep).scaled(int(keep.width() * s), int(keep.height() * s)));
+        drawn.at = QPoint(int(std::abs(wall.width() - keep.width()) / 2.0 * s),
+                          int(std::abs(wall.height() - keep.height()) / 2.0 * s));
+    } else if (showType == e_show_tile) {
+        const QImage part = back.copy(0, 0, std::min(back.width(), wall.width()), std::min(back.height(), wall.height()));
+        drawn.pixmap = QPixmap::fromImage(part.scaled(std::max(1, int(part.width() * s)), std::max(1, int(part.height() * s))));
+        drawn.tiled = true;
+    } else if (!size().isEmpty()) {
+        drawn.pixmap = QPixmap::fromImage(back.scaled(size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    }
+    return drawn;
 }
 
 void CScrnViewWidget::paintEvent(QPaintEvent* event)
@@ -435,30 +488,13 @@ void CScrnViewWidget::paintEvent(QPaintEvent* event)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const double s = m_pScrnData->getCurScrnScale();
-    const auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
-    if (pic && m_pScrnData->isScrnBgpicEnable(scrnID) && m_pBackPic && !m_pBackPic->isNull()) {
-        const QImage& back = *m_pBackPic;
-        if (pic->showType == e_show_src) {
-            QRect keep = back.rect();
-            if (back.width() > wall.width()) {
-                keep.setLeft(int((back.width() - wall.width()) / 2));
-                keep.setWidth(wall.width());
-            }
-            if (back.height() > wall.height()) {
-                keep.setTop(int((back.height() - wall.height()) / 2));
-                keep.setHeight(wall.height());
-            }
-            const QImage part = back.copy(keep).scaled(int(keep.width() * s), int(keep.height() * s));
-            painter.drawImage(QPoint(int(std::abs(wall.width() - keep.width()) / 2.0 * s),
-                                     int(std::abs(wall.height() - keep.height()) / 2.0 * s)),
-                              part);
-        } else if (pic->showType == e_show_tile) {
-            const QImage part = back.copy(0, 0, std::min(back.width(), wall.width()), std::min(back.height(), wall.height()));
-            const QImage scaled = part.scaled(std::max(1, int(part.width() * s)), std::max(1, int(part.height() * s)));
-            painter.drawTiledPixmap(rect(), QPixmap::fromImage(scaled));
-        } else {
-            painter.drawImage(rect(), back);
-        }
+    const std::optional<int> showType = m_pScrnData->getCurScrnBgpicShowType(scrnID);
+    if (showType && m_pScrnData->isScrnBgpicEnable(scrnID) && m_pBackPic && !m_pBackPic->isNull()) {
+        const BackgroundDrawn& drawn = drawnBackground(*showType, wall, s);
+        if (drawn.tiled)
+            painter.drawTiledPixmap(rect(), drawn.pixmap);
+        else
+            painter.drawPixmap(drawn.at, drawn.pixmap);
     }
 
     QPen dashed(QColor(78, 82, 96));

@@ -11,11 +11,17 @@
 
 #include "cprotocoldata.h"
 
+#include <QImage>
+#include <QPixmap>
+#include <QPoint>
 #include <QPointer>
 #include <QRectF>
+#include <QSize>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CLayerOperation;
@@ -73,6 +79,10 @@ public:
     CReplaceSignalTips* replaceTips() const { return _replaceSignalTips; }
     WndVolumeSlider* volumeSlider() const { return _volumeSlider; }
     COSDRenderWidget* osdWidget() const { return m_pOSDRenderWidget; }
+    // The wall-sized pictures made so far (background decoded, background
+    // drawn at the view's size, banner drawn); a refresh that changes
+    // neither makes none.
+    int picturesMade() const { return m_picturesMade; }
     // The window menu, not yet shown; edition: the build's (CConfig::GetVersionType).
     QMenu* buildWndMenu(int64_t wndID, int edition);
     bool isDragArmed() const;
@@ -136,6 +146,43 @@ private:
     std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     std::unique_ptr<QImage> m_pBackPic;
+    // The banner's and the background's last pictures with what they were
+    // made from. A refresh of the wall (every sync push that touches it)
+    // re-reads both; making them again each time put wall-sized images
+    // (16 MB for a 4K background) through the heap at every push, and the
+    // heap kept growing from them.
+    struct BannerPictures
+    {
+        sOSDParam osd;
+        std::string back;
+        QPixmap backPic;    // only for a banner whose text scrolls over a still background
+        QPixmap contentPic;
+    };
+    std::optional<BannerPictures> m_bannerPictures;
+    struct BackgroundPicture
+    {
+        std::string source; // Base64, as the manager sent it
+        QSize size;
+        QImage image;       // decoded and scaled to size
+    };
+    std::optional<BackgroundPicture> m_background;
+    // The background as painted at the view's size and scale, so that a
+    // repaint (the banner's steps repaint the canvas below them) only draws
+    // it, and neither copies nor scales the wall-sized picture again.
+    struct BackgroundDrawn
+    {
+        qint64 pictureKey = 0;
+        int showType = -1;
+        QSize wall;
+        double scale = 0;
+        QSize viewSize;
+        QPixmap pixmap;
+        QPoint at;
+        bool tiled = false;
+    };
+    const BackgroundDrawn& drawnBackground(int showType, const QSize& wall, double scale);
+    BackgroundDrawn m_backgroundDrawn;
+    int m_picturesMade = 0;
     QTimer* m_pTimer = nullptr;
     int m_count = 0;
     int64_t m_dragWndID = 0;

@@ -4,6 +4,7 @@
 // the byte limit of names in the local 8-bit code page.
 
 #include <QChar>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QRect>
@@ -44,6 +45,15 @@ bool CheckSubnetMask(const std::string& subnetMask);
 
 // SVG resource rendered at its own size on a transparent pixmap.
 QPixmap getSvgPixmap(QString path);
+// Icons of SVG resources, one per resource for the whole run (GUI thread
+// only): svgPixmapIcon holds getSvgPixmap's picture, svgFileIcon renders the
+// file at each size it is drawn at. Item models refilled at every sync push
+// take them from here: a new icon per row and refill drew the same picture
+// again under a new key into the pixmap cache each time, which filled up
+// with pictures never asked for again, and rendering the SVG per row made
+// trees of thousands of rows slow to fill.
+QIcon svgPixmapIcon(const QString& path);
+QIcon svgFileIcon(const QString& path);
 QImage base64ToImage(const std::string& str);
 QPixmap base64ToPixmap(const std::string& str);
 

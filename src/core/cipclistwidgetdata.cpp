@@ -17,7 +17,7 @@ const char* const kFolderIcon = ":/res/res/image/tree/folder.svg";
 
 QStandardItem* newFolder(const QString& text)
 {
-    auto* item = new QStandardItem(QIcon(getSvgPixmap(QLatin1String(kFolderIcon))), text);
+    auto* item = new QStandardItem(svgPixmapIcon(QLatin1String(kFolderIcon)), text);
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
@@ -33,7 +33,7 @@ QStandardItem* newFolder(const QString& text)
 // wall needs full rights on the screen module.
 QStandardItem* newCamera(const sIPCInfo& camera, bool withIp, bool draggable)
 {
-    auto* item = new QStandardItem(QIcon(getSvgPixmap(getIPCSignalImageURL(camera))),
+    auto* item = new QStandardItem(svgPixmapIcon(getIPCSignalImageURL(camera)),
                                    QString::fromStdString(camera.name));
     item->setData(camera.signalID, ItemIdRole);
     item->setData(int(E_SIGNAL), ItemKindRole);

@@ -24,7 +24,7 @@ CSceneMode::~CSceneMode() = default;
 
 QStandardItem* CSceneMode::folderItem(const QString& text, qint64 id) const
 {
-    auto* item = new QStandardItem(QIcon(QString::fromLatin1(kFolderIcon)), text);
+    auto* item = new QStandardItem(svgFileIcon(QString::fromLatin1(kFolderIcon)), text);
     item->setEditable(false);
     item->setDragEnabled(false); // no row of the preset tree starts a drag
     QFont bold = item->font();
@@ -36,7 +36,7 @@ QStandardItem* CSceneMode::folderItem(const QString& text, qint64 id) const
 
 QStandardItem* CSceneMode::sceneItem(const sScrnScene& scene) const
 {
-    auto* item = new QStandardItem(QIcon(getSvgPixmap(QString::fromLatin1(kSceneIcon))),
+    auto* item = new QStandardItem(svgPixmapIcon(QString::fromLatin1(kSceneIcon)),
                                    QString::fromStdString(scene.name));
     item->setEditable(false);
     item->setDragEnabled(false);

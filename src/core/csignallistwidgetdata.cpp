@@ -38,17 +38,6 @@ bool mayDragToWall()
     return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
 }
 
-// Icons rendered once per resource (GUI thread only): rendering the SVG for
-// every row made a tree of thousands of rows slow to fill.
-QIcon svgIcon(const QString& path)
-{
-    static QHash<QString, QIcon> cache;
-    auto it = cache.constFind(path);
-    if (it == cache.constEnd())
-        it = cache.insert(path, QIcon(getSvgPixmap(path)));
-    return *it;
-}
-
 // The icon of a signal row by type and state, as getSignalImageURL names it.
 QIcon signalIcon(const sSignalInfo& signal)
 {
@@ -58,7 +47,7 @@ QIcon signalIcon(const sSignalInfo& signal)
     const QPair<int, int> key(known ? signal.signalType : -1, known ? signal.status : 0);
     auto it = cache.constFind(key);
     if (it == cache.constEnd())
-        it = cache.insert(key, svgIcon(getSignalImageURL(signal)));
+        it = cache.insert(key, svgPixmapIcon(getSignalImageURL(signal)));
     return *it;
 }
 
@@ -173,7 +162,7 @@ CSignalListWidgetData::~CSignalListWidgetData() = default;
 
 QStandardItem* CSignalListWidgetData::newFolderItem(const QString& text, qint64 id, bool withKind) const
 {
-    auto* item = new QStandardItem(svgIcon(QLatin1String(kFolderIcon)), text);
+    auto* item = new QStandardItem(svgPixmapIcon(QLatin1String(kFolderIcon)), text);
     QFont font = item->font();
     font.setBold(true);
     item->setFont(font);
@@ -211,7 +200,7 @@ QStandardItem* CSignalListWidgetData::newSignalItem(const sSignalInfo& signal, b
         prototype->setDragEnabled(draggable);
     }
     QStandardItem* item = prototype->clone();
-    item->setIcon(clip ? svgIcon(QLatin1String(kClipIcon)) : signalIcon(signal));
+    item->setIcon(clip ? svgPixmapIcon(QLatin1String(kClipIcon)) : signalIcon(signal));
     setSignalItem(item, signal, clip);
     return item;
 }
@@ -532,7 +521,7 @@ void CSignalListWidgetData::reconcile(QStandardItem* parent, const std::vector<T
             if (!old || !(*old == *node.signal)) {
                 setSignalItem(item, *node.signal, level == 3);
                 if (level == 2)
-                    item->setIcon(svgIcon(getSignalImageURL(*node.signal)));
+                    item->setIcon(svgPixmapIcon(getSignalImageURL(*node.signal)));
             }
         }
         if (level < 3)
@@ -646,7 +635,7 @@ void CSignalListWidgetData::modifyItem(qint64 itemID, const std::vector<sSignalG
                 continue;
             if (level == 2) {
                 setSignalItem(item, signal, false);
-                item->setIcon(svgIcon(getSignalImageURL(signal)));
+                item->setIcon(svgPixmapIcon(getSignalImageURL(signal)));
             } else if (level == 3) {
                 setSignalItem(item, signal, true); // a clip keeps its icon
             }
@@ -763,7 +752,7 @@ bool CSignalListWidgetData::updateSrcCompleterMode(const QString& text)
     for (const sSignalInfo& signal : storeSignals()) {
         if (isHidden(signal) || !QString::fromStdString(signal.signalName).contains(text))
             continue;
-        auto* item = new QStandardItem(svgIcon(getSignalImageURL(signal)),
+        auto* item = new QStandardItem(svgPixmapIcon(getSignalImageURL(signal)),
                                        QString::fromStdString(signal.signalName));
         item->setData(signal.signalID, ItemIdRole);
         item->setData(signal.right, ItemRightRole);

@@ -3,6 +3,7 @@
 #include "core/picturefile.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStringList>
@@ -218,6 +219,24 @@ QPixmap getSvgPixmap(QString path)
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
     renderer.render(&painter);
     return pixmap;
+}
+
+QIcon svgPixmapIcon(const QString& path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(path);
+    if (it == icons.constEnd())
+        it = icons.insert(path, QIcon(getSvgPixmap(path)));
+    return *it;
+}
+
+QIcon svgFileIcon(const QString& path)
+{
+    static QHash<QString, QIcon> icons;
+    auto it = icons.constFind(path);
+    if (it == icons.constEnd())
+        it = icons.insert(path, QIcon(path));
+    return *it;
 }
 
 QImage base64ToImage(const std::string& str)

@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -115,6 +116,7 @@ private slots:
     void deletePresetUsedByTwoLoops();
     void pushes_data();
     void pushes();
+    void pushesReuseTheTreeIcons();
     void loopRowsInNameOrder();
     void startWhileAnotherRuns();
     void stopFromRowAndTip();
@@ -428,6 +430,33 @@ void tst_PresetPanels::pushes()
     QCOMPARE(m_manager.frameCount(1503), sceneReads);
     QCOMPARE(m_manager.frameCount(1502), wallReads);
     QCOMPARE(toastTexts().contains(toast), !toast.isEmpty());
+}
+
+// Each push that re-reads the presets refills the tree. Its rows take the
+// same few icons every time: a new icon per row and refill drew its picture
+// again under a new key into the pixmap cache, which grew with the pushes.
+void tst_PresetPanels::pushesReuseTheTreeIcons()
+{
+    QAbstractItemModel* model = m_panel->sceneModel();
+    QSet<qint64> icons;
+    const auto collectIcons = [&] {
+        for (int top = 0; top < model->rowCount(); ++top) {
+            const QModelIndex folder = model->index(top, 0);
+            icons << folder.data(Qt::DecorationRole).value<QIcon>().cacheKey();
+            for (int child = 0; child < model->rowCount(folder); ++child)
+                icons << model->index(child, 0, folder).data(Qt::DecorationRole).value<QIcon>().cacheKey();
+        }
+    };
+    collectIcons();
+    QCOMPARE(icons.size(), 2); // a folder's and a preset's
+    QSignalSpy reads(m_observer.get(), &CScrnWidgetObserver::scrnSceneListDataBack);
+    for (int push = 1; push <= 10; ++push) {
+        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1506}, {"scrnID", kWall}}}}));
+        QTRY_COMPARE_WITH_TIMEOUT(reads.size(), push, kStateWaitMs);
+        m_panel->treeView()->viewport()->grab(); // drawn, as the operator sees it
+        collectIcons();
+    }
+    QCOMPARE(icons.size(), 2);
 }
 
 void tst_PresetPanels::loopRowsInNameOrder()

@@ -455,7 +455,12 @@ const CScrnViewWidget::BackgroundDrawn& CScrnViewWidget::drawnBackground(int sho
         && drawn.scale == s && drawn.viewSize == size())
         return drawn;
     ++m_picturesMade;
-    drawn = BackgroundDrawn{back.cacheKey(), showType, wall, s, size()};
+    drawn = BackgroundDrawn();
+    drawn.pictureKey = back.cacheKey();
+    drawn.showType = showType;
+    drawn.wall = wall;
+    drawn.scale = s;
+    drawn.viewSize = size();
     if (showType == e_show_src) {
         QRect keep = back.rect();
         if (back.width() > wall.width()) {

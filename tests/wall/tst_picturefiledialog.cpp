@@ -15,7 +15,9 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -24,6 +26,7 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -58,29 +61,58 @@ bool listsWhole(QFileDialog* dialog)
 
 // Runs `look` on the next picture file dialog once it lists the files of its
 // folder whole (or after 60 s), then answers it with `file` (empty: cancel).
+// Answers the dialog: cancels it, or picks `file`. The name is typed into
+// the name field (selectFile leaves the field alone while it has the focus,
+// which the dialog gets when its window is activated, at no fixed time).
+void answer(QFileDialog* dialog, const QString& file)
+{
+    if (file.isEmpty()) {
+        dialog->reject();
+        return;
+    }
+    const QFileInfo info(file);
+    if (QDir(dialog->directory()).absolutePath() != info.absolutePath())
+        dialog->setDirectory(info.absolutePath());
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(info.fileName());
+    QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+}
+
+// Looks at the next file dialog once its folder is listed, then answers it,
+// again at every tick until it closes: an answer can be refused while the
+// dialog still settles.
 void inspectNextDialog(std::function<void(QFileDialog*)> look, const QString& file = QString())
 {
+    struct State
+    {
+        QElapsedTimer clock;
+        QPointer<QFileDialog> dialog;
+        bool found = false;
+    };
+    auto state = std::make_shared<State>();
+    state->clock.start();
     auto* timer = new QTimer;
-    auto* clock = new QElapsedTimer;
-    clock->start();
     timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, clock, look, file] {
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, state, look, file] {
+        if (state->found) {
+            if (!state->dialog || !state->dialog->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                return;
+            }
+            answer(state->dialog, file);
+            return;
+        }
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             if (!dialog || !dialog->isVisible())
                 continue;
-            if (!listsWhole(dialog) && clock->elapsed() < 60000)
+            if (!listsWhole(dialog) && state->clock.elapsed() < 60000)
                 return;
-            timer->stop();
-            timer->deleteLater();
-            delete clock;
+            state->found = true;
+            state->dialog = dialog;
             look(dialog);
-            if (file.isEmpty()) {
-                dialog->reject();
-            } else {
-                dialog->selectFile(file);
-                QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
-            }
+            answer(dialog, file);
             return;
         }
     });

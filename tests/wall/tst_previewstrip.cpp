@@ -14,6 +14,7 @@
 #include "observer/cipcsignalsrcobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "ui/cimagebutton.h"
 #include "ui/ctoolbutton.h"
@@ -77,6 +78,8 @@ private slots:
     void widthChangeReflows();
     void tileTitleClearOfPlaceholder_data();
     void tileTitleClearOfPlaceholder();
+    void tileRepaintsForItsNewSignal_data();
+    void tileRepaintsForItsNewSignal();
     void emptyPage();
 
 private:
@@ -353,6 +356,45 @@ void tst_PreviewStrip::tileTitleClearOfPlaceholder()
     };
     QCOMPARE(drawnRows(2, band), 0);                         // nothing under the title
     QVERIFY(drawnRows(band, picture.height() - 2) > 0);       // the placeholder is there
+}
+
+void tst_PreviewStrip::tileRepaintsForItsNewSignal_data()
+{
+    QTest::addColumn<bool>("otherSignal");
+    QTest::addColumn<bool>("online");
+    QTest::newRow("another signal, offline") << true << false;
+    QTest::newRow("the same signal goes offline") << false << false;
+    QTest::newRow("another signal, online") << true << true;
+}
+
+// Paging gives a tile another signal. Nothing else repaints its picture when
+// the new signal sends no frames (offline), so the tile must repaint itself:
+// it showed the previous signal's last picture under the new name.
+void tst_PreviewStrip::tileRepaintsForItsNewSignal()
+{
+    QFETCH(bool, otherSignal);
+    QFETCH(bool, online);
+    CSignalWidget tile(CPreviewListWidget::S_signalW, 1);
+    CSignalRenderWidget* picture = tile.renderWidget();
+    picture->changeSignal(9901);
+    picture->setSignalState(true);
+    tile.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&tile));
+
+    struct PaintCounter : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    QCoreApplication::processEvents();
+    picture->installEventFilter(&counter);
+    picture->changeSignal(otherSignal ? 9902 : 9901);
+    picture->setSignalState(online);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
 }
 
 void tst_PreviewStrip::emptyPage()

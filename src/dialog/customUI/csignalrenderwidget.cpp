@@ -12,6 +12,22 @@ CSignalRenderWidget::CSignalRenderWidget(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void CSignalRenderWidget::changeSignal(int64_t id)
+{
+    if (id == m_signalID)
+        return;
+    m_signalID = id;
+    update();
+}
+
+void CSignalRenderWidget::setSignalState(bool online)
+{
+    if (online == _isOnline)
+        return;
+    _isOnline = online;
+    update();
+}
+
 void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
 {
     _borderWidth = width;

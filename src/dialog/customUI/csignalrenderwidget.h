@@ -14,9 +14,12 @@ class CSignalRenderWidget : public CGLWidgetBase
 public:
     explicit CSignalRenderWidget(QWidget* parent = nullptr);
 
-    void changeSignal(int64_t id) { m_signalID = id; }
+    // Both repaint at once when they change anything: a tile that shows
+    // another signal, or one that went offline, gets no new frame that
+    // would repaint it, and kept the old signal's last picture.
+    void changeSignal(int64_t id);
     int64_t getSignalID() const { return m_signalID; }
-    void setSignalState(bool online) { _isOnline = online; }
+    void setSignalState(bool online);
     bool isOnline() const { return _isOnline; }
     void SetAndShowBorder(int width, QColor colour);
 

@@ -116,7 +116,7 @@ void CScrnViewWidget::scrnChanged(int64_t scrnID)
     setGeometry(viewRect(QRectF(0, 0, wall.width(), wall.height())).toRect());
     initSpliteline();
     initAllScrnWnd();
-    m_pBackPic.reset();
+    m_backgroundShown = false;
     destroyOSD();
     update();
 }
@@ -421,35 +421,31 @@ void CScrnViewWidget::updateOSDParam()
 void CScrnViewWidget::updateCurBgpic()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (!m_pScrnData->isScrnBgpicEnable(scrnID) && !m_pBackPic)
+    if (!m_pScrnData->isScrnBgpicEnable(scrnID) && !m_backgroundShown)
         return;
     auto pic = m_pScrnData->getCurScrnBgpicInfo(scrnID);
     const QSize size = pic ? QSize(pic->srcWidth, pic->srcHeight) : QSize();
-    if (!pic || pic->picBuf.empty() || size.width() < 1 || size.height() < 1) {
-        m_pBackPic.reset();
-        m_background.reset();
-        m_backgroundDrawn = {};
-    } else if (m_background && m_background->size == size && m_background->source == pic->picBuf) {
-        m_pBackPic = std::make_unique<QImage>(m_background->image); // shares the pixels
-    } else {
+    const bool usable = pic && !pic->picBuf.empty() && size.width() >= 1 && size.height() >= 1;
+    if (usable && !(m_background && m_background->size == size && m_background->source == pic->picBuf)) {
         ++m_picturesMade;
         const QImage image = base64ToImage(pic->picBuf);
-        if (image.isNull()) {
-            m_pBackPic.reset();
+        if (image.isNull())
             m_background.reset();
-            m_backgroundDrawn = {};
-        } else {
+        else
             m_background = BackgroundPicture{std::move(pic->picBuf), size,
                                              image.scaled(size, Qt::IgnoreAspectRatio, Qt::FastTransformation)};
-            m_pBackPic = std::make_unique<QImage>(m_background->image);
-        }
+    } else if (!usable) {
+        m_background.reset();
     }
+    m_backgroundShown = m_background.has_value();
+    if (!m_background)
+        m_backgroundDrawn = {};
     update();
 }
 
 const CScrnViewWidget::BackgroundDrawn& CScrnViewWidget::drawnBackground(int showType, const QSize& wall, double s)
 {
-    const QImage& back = *m_pBackPic;
+    const QImage& back = m_background->image;
     BackgroundDrawn& drawn = m_backgroundDrawn;
     if (drawn.pictureKey == back.cacheKey() && drawn.showType == showType && drawn.wall == wall
         && drawn.scale == s && drawn.viewSize == size())
@@ -494,7 +490,7 @@ void CScrnViewWidget::paintEvent(QPaintEvent* event)
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const double s = m_pScrnData->getCurScrnScale();
     const std::optional<int> showType = m_pScrnData->getCurScrnBgpicShowType(scrnID);
-    if (showType && m_pScrnData->isScrnBgpicEnable(scrnID) && m_pBackPic && !m_pBackPic->isNull()) {
+    if (showType && m_pScrnData->isScrnBgpicEnable(scrnID) && m_backgroundShown) {
         const BackgroundDrawn& drawn = drawnBackground(*showType, wall, s);
         if (drawn.tiled)
             painter.drawTiledPixmap(rect(), drawn.pixmap);

@@ -145,12 +145,12 @@ private:
     WndVolumeSlider* _volumeSlider = nullptr;
     std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
-    std::unique_ptr<QImage> m_pBackPic;
     // The banner's and the background's last pictures with what they were
     // made from. A refresh of the wall (every sync push that touches it)
     // re-reads both; making them again each time put wall-sized images
     // (16 MB for a 4K background) through the heap at every push, and the
-    // heap kept growing from them.
+    // heap kept growing from them. A new wall hides the background until
+    // its own is read, which reuses the kept one when it is the same.
     struct BannerPictures
     {
         sOSDParam osd;
@@ -166,6 +166,7 @@ private:
         QImage image;       // decoded and scaled to size
     };
     std::optional<BackgroundPicture> m_background;
+    bool m_backgroundShown = false;
     // The background as painted at the view's size and scale, so that a
     // repaint (the banner's steps repaint the canvas below them) only draws
     // it, and neither copies nor scales the wall-sized picture again.

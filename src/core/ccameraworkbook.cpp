@@ -464,10 +464,9 @@ bool CCameraWorkbook::write(const QString& path, const std::vector<sIPCInfo>& ca
         errorText = tr("表格行数超过上限 %1").arg(kMaxRows);
         return false;
     }
-    // The library writes into a file of its own choosing and reports only
-    // what it notices; it builds the workbook in a private folder, and the
-    // finished bytes replace the target in one step, so a failed export
-    // leaves a file chosen for overwriting as it was.
+    // The library builds the workbook in a private folder; the finished
+    // bytes replace the target in one step, so a failed export leaves a file
+    // chosen for overwriting as it was.
     QTemporaryDir scratch;
     if (!scratch.isValid()) {
         errorText = tr("无法写入文件 %1").arg(QFileInfo(path).fileName());
@@ -500,9 +499,15 @@ bool CCameraWorkbook::write(const QString& path, const std::vector<sIPCInfo>& ca
     const lxw_error closed = workbook ? workbook_close(workbook) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     if (error == LXW_NO_ERROR)
         error = closed;
+    // The library does not notice every failed write (a full disk under it
+    // still ends in success): the workbook counts as built only when it
+    // reads back with every camera.
+    std::vector<sIPCInfo> readBack;
+    QString readError;
+    const bool whole = error == LXW_NO_ERROR && read(built, readBack, readError) && readBack.size() == cameras.size();
     QFile result(built);
     QByteArray bytes;
-    if (error == LXW_NO_ERROR && result.open(QIODevice::ReadOnly) && result.size() <= kMaxFileBytes)
+    if (whole && result.open(QIODevice::ReadOnly) && result.size() <= kMaxFileBytes)
         bytes = result.read(kMaxFileBytes);
     if (bytes.isEmpty() || bytes.size() != result.size() || !CFileSaver::save(path, bytes)) {
         errorText = tr("无法写入文件 %1").arg(QFileInfo(path).fileName());

@@ -37,6 +37,7 @@
 #include "scratchmount.h"
 #include "testlink.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -667,9 +668,11 @@ void tst_pagejobs::unreadableWorkbookSendsNothing()
 void tst_pagejobs::exportOnFullDiskKeepsOldFile_data()
 {
     QTest::addColumn<QString>("fileName");
-    QTest::newRow("camera workbook") << QStringLiteral("cameras.xlsx");
-    QTest::newRow("camera list") << QStringLiteral("cameras.json");
-    QTest::newRow("picture") << QStringLiteral("picture.bmp");
+    QTest::addColumn<bool>("scratchFull"); // the temporary folder is full, not the target's
+    QTest::newRow("camera workbook") << QStringLiteral("cameras.xlsx") << false;
+    QTest::newRow("camera workbook, temporary folder full") << QStringLiteral("cameras.xlsx") << true;
+    QTest::newRow("camera list") << QStringLiteral("cameras.json") << false;
+    QTest::newRow("picture") << QStringLiteral("picture.bmp") << false;
 }
 
 // An export over an earlier file on a disk that fills up meanwhile reports
@@ -677,12 +680,22 @@ void tst_pagejobs::exportOnFullDiskKeepsOldFile_data()
 void tst_pagejobs::exportOnFullDiskKeepsOldFile()
 {
     QFETCH(QString, fileName);
+    QFETCH(bool, scratchFull);
     QTemporaryDir dir;
-    QVERIFY(dir.isValid());
+    QTemporaryDir scratchDir;
+    QVERIFY(dir.isValid() && scratchDir.isValid());
     ScratchMount scratch;
-    if (!scratch.mount(dir.path(), 128 * 1024)) {
+    if (!scratch.mount(scratchFull ? scratchDir.path() : dir.path(), 128 * 1024)) {
         QSKIP(qPrintable("no private file system: " + scratch.error()));
     }
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratchDir.path()));
+    auto restoreTmpDir = qScopeGuard([&tmpDir] {
+        if (tmpDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpDir);
+    });
     const QString path = dir.filePath(fileName);
     CIpcSigSrcWidgetJob job;
     auto write = [&](int count) {

@@ -3750,4 +3750,15 @@
         <translation>失败</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <source>配置文件夹 %1 无法写入（%2），本次运行的设置、记住的账号和日志都不会被保存。</source>
+        <translation>配置文件夹 %1 无法写入（%2），本次运行的设置、记住的账号和日志都不会被保存。</translation>
+    </message>
+    <message>
+        <source>也无法防止再打开一个客户端：单实例保护已关闭。</source>
+        <translation>也无法防止再打开一个客户端：单实例保护已关闭。</translation>
+    </message>
+</context>
 </TS>

@@ -3841,4 +3841,15 @@
         <translation>Failed</translation>
     </message>
 </context>
+<context>
+    <name>main</name>
+    <message>
+        <source>配置文件夹 %1 无法写入（%2），本次运行的设置、记住的账号和日志都不会被保存。</source>
+        <translation>The configuration folder %1 cannot be written (%2): settings, remembered accounts and the log of this run will not be kept.</translation>
+    </message>
+    <message>
+        <source>也无法防止再打开一个客户端：单实例保护已关闭。</source>
+        <translation>Nothing prevents a second copy of the client from starting either: the single-instance check is off.</translation>
+    </message>
+</context>
 </TS>

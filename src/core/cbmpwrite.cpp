@@ -1,6 +1,7 @@
 #include "core/cbmpwrite.h"
 
-#include <QSaveFile>
+#include "core/cfilesaver.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -95,13 +96,8 @@ bool BmpWriter::Write(const QString& path)
     const QByteArray bytes = WriteToBuffer(length);
     if (bytes.isEmpty())
         return false;
-    // Written whole or not at all: a failed write leaves no half file behind.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
+    // Written whole or not at all: a failed write leaves the old file as it was.
+    return CFileSaver::save(path, bytes);
 }
 
 QByteArray BmpWriter::qImg2BmpBuffer(const QImage& image, quint32& length)

@@ -1,11 +1,13 @@
 #include "core/ccameraworkbook.h"
 
+#include "core/cfilesaver.h"
 #include "core/urlredaction.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QTemporaryDir>
 #include <QVector>
 #include <QXmlStreamReader>
 
@@ -462,7 +464,16 @@ bool CCameraWorkbook::write(const QString& path, const std::vector<sIPCInfo>& ca
         errorText = tr("表格行数超过上限 %1").arg(kMaxRows);
         return false;
     }
-    const QByteArray fileName = QFile::encodeName(path);
+    // The library builds the workbook in a private folder; the finished
+    // bytes replace the target in one step, so a failed export leaves a file
+    // chosen for overwriting as it was.
+    QTemporaryDir scratch;
+    if (!scratch.isValid()) {
+        errorText = tr("无法写入文件 %1").arg(QFileInfo(path).fileName());
+        return false;
+    }
+    const QString built = scratch.filePath(QStringLiteral("export.xlsx"));
+    const QByteArray fileName = QFile::encodeName(built);
     lxw_workbook* workbook = workbook_new(fileName.constData());
     lxw_worksheet* sheet = workbook ? workbook_add_worksheet(workbook, "IPC") : nullptr;
     lxw_error error = sheet ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -488,8 +499,17 @@ bool CCameraWorkbook::write(const QString& path, const std::vector<sIPCInfo>& ca
     const lxw_error closed = workbook ? workbook_close(workbook) : LXW_ERROR_MEMORY_MALLOC_FAILED;
     if (error == LXW_NO_ERROR)
         error = closed;
-    if (error != LXW_NO_ERROR) {
-        QFile::remove(path);
+    // The library does not notice every failed write (a full disk under it
+    // still ends in success): the workbook counts as built only when it
+    // reads back with every camera.
+    std::vector<sIPCInfo> readBack;
+    QString readError;
+    const bool whole = error == LXW_NO_ERROR && read(built, readBack, readError) && readBack.size() == cameras.size();
+    QFile result(built);
+    QByteArray bytes;
+    if (whole && result.open(QIODevice::ReadOnly) && result.size() <= kMaxFileBytes)
+        bytes = result.read(kMaxFileBytes);
+    if (bytes.isEmpty() || bytes.size() != result.size() || !CFileSaver::save(path, bytes)) {
         errorText = tr("无法写入文件 %1").arg(QFileInfo(path).fileName());
         return false;
     }

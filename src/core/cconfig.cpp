@@ -8,7 +8,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 
@@ -17,6 +16,7 @@
 
 #include <sys/stat.h>
 
+#include "core/cfilesaver.h"
 #include "logger/clogger.h"
 #include "player/playutils.h"
 #include "utils.h"
@@ -98,22 +98,12 @@ QString moveAside(const QString& path)
     return target;
 }
 
-// Replaces the file in one step (a crash mid-write leaves the old file),
-// readable by the owner only: it holds the remembered accounts.
+// Replaces the file in one step, readable by the owner only: it holds the
+// remembered accounts. A failed save keeps the old file.
 bool writeJsonObject(const QString& path, const QJsonObject& obj)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
-    if (!file.commit()) {
-        return false;
-    }
-    // QSaveFile may carry over the mode of the file it replaced.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    return true;
+    return CFileSaver::save(path, QJsonDocument(obj).toJson(QJsonDocument::Indented),
+                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 // The configuration folder holds the remembered accounts, the log and the
@@ -200,16 +190,18 @@ void CConfig::loadConfig()
     InitVersion();
 }
 
-void CConfig::saveConfig()
+bool CConfig::saveConfig()
 {
     if (m_saveHeld) {
-        return; // the file that could not be read stays until the user changes something
+        return true; // the file that could not be read stays until the user changes something
     }
     QJsonObject obj;
     jsonDataGen(obj);
     if (!writeJsonObject(getConfigPath() + kConfigFileName, obj)) {
         qDebug() << "JsonFile <<< can't open error!";
+        return false;
     }
+    return true;
 }
 
 void CConfig::loadJsonFile()
@@ -289,13 +281,12 @@ bool CConfig::GetTipDlgOpenFlag()
     return obj.value(QStringLiteral("softIsOpen")).toBool(false);
 }
 
-void CConfig::SaveTipDlgOpenFlag(bool isOpen)
+bool CConfig::SaveTipDlgOpenFlag(bool isOpen)
 {
     QJsonObject obj;
     obj.insert(QStringLiteral("softIsOpen"), isOpen);
-    if (!writeJsonObject(getConfigPath() + kFlagFileName, obj)) {
-        LOG_OUTPUT(3, "JsonFile can't open error!");
-    }
+    // A failure is logged (one warning) by the saver.
+    return writeJsonObject(getConfigPath() + kFlagFileName, obj);
 }
 
 QString CConfig::getConfigPath() const

@@ -31,8 +31,9 @@ public:
     // Files.
     void loadConfig();
     // Writes config.json, except after a read that failed: then the file
-    // stays as it was until the user changes an account or a setting.
-    void saveConfig();
+    // stays as it was until the user changes an account or a setting. False
+    // when the file could not be written (it then keeps its old content).
+    bool saveConfig();
     // A config.json that cannot be read (unopenable, oversized, not a JSON
     // object) is moved aside to config.json.bad and defaults are used.
     void loadJsonFile();
@@ -40,7 +41,8 @@ public:
     void jsonDataGen(QJsonObject& obj) const;
     void jsonDataParse(const QJsonObject& obj);
     bool GetTipDlgOpenFlag();
-    void SaveTipDlgOpenFlag(bool isOpen);
+    // False when flag.json could not be written (it keeps its old content).
+    bool SaveTipDlgOpenFlag(bool isOpen);
     QString getConfigPath() const;
     void InitVersion();
     QString GetVersionName() const;

@@ -2,6 +2,7 @@
 
 #include "core/cconfig.h"
 #include "core/ccameraworkbook.h"
+#include "core/cfilesaver.h"
 #include "core/urlredaction.h"
 #include "sender/csender.h"
 
@@ -95,12 +96,7 @@ bool CIpcSigSrcWidgetJob::readExcelFile(const QString& filePath, std::vector<sIP
 
 bool CIpcSigSrcWidgetJob::saveJsonFile(const QString& filePath, const QByteArray& data)
 {
-    QFile file(filePath);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        qDebug() << "can't open error!";
-        return false;
-    }
-    return file.write(data) == data.size();
+    return CFileSaver::save(filePath, data);
 }
 
 bool CIpcSigSrcWidgetJob::readJsonFile(const QString& filePath, QJsonArray& array)

@@ -37,7 +37,7 @@ public:
                          QString* errorText = nullptr);
     bool readExcelFile(const QString& filePath, std::vector<sIPCInfo>& rows, QString* errorText = nullptr);
 
-    // Camera lists as JSON files.
+    // Camera lists as JSON files. A failed save keeps the old file.
     bool saveJsonFile(const QString& filePath, const QByteArray& data);
     bool readJsonFile(const QString& filePath, QJsonArray& array);
     void jsonDataGen(const std::vector<sIPCInfo>& vIPCInfo, QJsonArray& array);

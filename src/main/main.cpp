@@ -4,6 +4,7 @@
 // successful login opens the main window and the event loop.
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFont>
 #include <QLocale>
@@ -18,6 +19,7 @@
 
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
+#include "core/cfilesaver.h"
 #include "core/csingleinstance.h"
 #include "core/capprestart.h"
 #include "dialog/cdrawroad.h"
@@ -54,6 +56,25 @@ int reportAlreadyRunning(CConfig* config)
         config->SaveTipDlgOpenFlag(false);
     }
     return -1;
+}
+
+// The configuration folder takes no file: settings, remembered accounts and
+// the log are not kept. Told once, over the login dialog, without holding up
+// the start (the box is window-modal and opened from the dialog's own loop).
+void noticeSettingsNotKept(QWidget* loginDialog, const QString& folder, const QString& reason, bool guarded)
+{
+    QTimer::singleShot(0, loginDialog, [loginDialog, folder, reason, guarded] {
+        QString text = QCoreApplication::translate("main", "配置文件夹 %1 无法写入（%2），本次运行的设置、记住的账号和日志都不会被保存。")
+                           .arg(QDir::toNativeSeparators(folder), reason);
+        if (!guarded) {
+            text += QLatin1Char('\n')
+                + QCoreApplication::translate("main", "也无法防止再打开一个客户端：单实例保护已关闭。");
+        }
+        auto* box = new QMessageBox(QMessageBox::Warning, CConfig::getInstance()->GetApplicationName(), text,
+                                    QMessageBox::Ok, loginDialog);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 // Runs call once, from the event loop, after the first paint of window has
@@ -179,6 +200,16 @@ int main(int argc, char* argv[])
     installQtMessageRouting();
     CStartupTrace::mark("log started");
 
+    // The client runs on without a usable configuration folder; the
+    // operator learns that nothing will be kept and why.
+    QString folderProblem;
+    const bool folderUsable = CFileSaver::canCreateIn(config->getConfigPath(), &folderProblem);
+    if (!folderUsable) {
+        LOG_OUTPUT(3, "settings are not kept: configuration folder %s takes no file (%s); single-instance lock %s",
+                   qPrintable(config->getConfigPath()), qPrintable(folderProblem),
+                   guard->isHeld() ? qPrintable(guard->lockPath()) : "off");
+    }
+
     // The sender (and with it the link) is created here, on the GUI thread,
     // so the link-lost event is delivered there.
     CSender::getInstance();
@@ -191,6 +222,9 @@ int main(int argc, char* argv[])
     loginDlg.InitData();
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
+    if (!folderUsable) {
+        noticeSettingsNotKept(&loginDlg, config->getConfigPath(), folderProblem, guard->isHeld());
+    }
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
     // How previews are drawn, from the GL renderer (logged): QPainter where
     // OpenGL is software, OpenGL surfaces where it is hardware. Asking

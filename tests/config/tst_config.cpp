@@ -12,6 +12,8 @@
 #include <sys/stat.h>
 
 #include "core/cconfig.h"
+#include "logcapture.h"
+#include "scratchmount.h"
 
 class tst_config : public QObject
 {
@@ -38,6 +40,7 @@ private slots:
     void missingFileChangesNothing();
     void filesAreOwnerOnly();
     void flagFile();
+    void fullDiskKeepsFiles();
     void versionText_data();
     void versionText();
     void versionMissingFileGivesBuildVersion();
@@ -65,6 +68,7 @@ private:
 
     QTemporaryDir m_home;
     CConfig* m_config = nullptr;
+    LogCapture m_log;
 };
 
 void tst_config::initTestCase()
@@ -75,6 +79,7 @@ void tst_config::initTestCase()
     qunsetenv("XDG_CONFIG_HOME");
     QVERIFY(QDir::setCurrent(m_home.path()));
     m_config = CConfig::getInstance();
+    QVERIFY(m_log.start());
 }
 
 void tst_config::init()
@@ -446,6 +451,42 @@ void tst_config::flagFile()
     file.write("not json");
     file.close();
     QCOMPARE(m_config->GetTipDlgOpenFlag(), false);
+}
+
+void tst_config::fullDiskKeepsFiles()
+{
+    // A save on a full disk must not replace the remembered accounts (or
+    // the flag) with an empty file: the old bytes stay and the save says so.
+    ScratchMount scratch;
+    if (!scratch.mount(m_config->getConfigPath(), 64 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    sLoginInfo info = account("kept", "secret");
+    m_config->addUpdateUserInfo(info);
+    QVERIFY(m_config->SaveTipDlgOpenFlag(true));
+    const QString flag = m_config->getConfigPath() + "/flag.json";
+    auto bytesOf = [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+    };
+    const QByteArray config = bytesOf(configFile());
+    const QByteArray flagBytes = bytesOf(flag);
+    QVERIFY(config.contains("kept"));
+    QVERIFY(scratch.fill());
+
+    m_config->SetLanguageType(QStringLiteral("EN"));
+    QVERIFY(!m_config->saveConfig());
+    QVERIFY(!m_config->SaveTipDlgOpenFlag(false));
+
+    QCOMPARE(bytesOf(configFile()), config);
+    QCOMPARE(bytesOf(flag), flagBytes);
+    QCOMPARE(modeOf(configFile()), mode_t(0600));
+    QCOMPARE(QDir(m_config->getConfigPath()).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"config.json", "filler", "flag.json"}));
+    QCOMPARE(m_log.warnings({configFile(), "No space left on device"}), 1);
+    QCOMPARE(m_log.warnings({flag, "No space left on device"}), 1);
+    // The accounts in memory are untouched: the next save that fits writes them.
+    QCOMPARE(m_config->getUserNameList(), QStringList{"kept"});
 }
 
 void tst_config::versionText_data()

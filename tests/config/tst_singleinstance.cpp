@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "core/csingleinstance.h"
+#include "scratchmount.h"
 
 class tst_singleinstance : public QObject
 {
@@ -16,7 +17,8 @@ class tst_singleinstance : public QObject
 private slots:
     void holdsAndReleases();
     void staleLockIsTaken();
-    void unusableFolderRunsUnguarded();
+    void unusableFolderLocksInRuntimeFolder();
+    void noUsableFolderRunsUnguarded();
 };
 
 void tst_singleinstance::holdsAndReleases()
@@ -55,11 +57,46 @@ void tst_singleinstance::staleLockIsTaken()
     guard->release();
 }
 
-void tst_singleinstance::unusableFolderRunsUnguarded()
+void tst_singleinstance::unusableFolderLocksInRuntimeFolder()
 {
+    // A configuration folder that takes no file does not switch the guard
+    // off: the lock goes to the user's runtime folder.
+    QTemporaryDir runtime;
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
     CSingleInstance* guard = CSingleInstance::getInstance();
     QVERIFY(guard->tryAcquire("/dev/null/not-a-folder", "Korvane_KEY"));
+    QVERIFY(guard->isHeld());
+    QCOMPARE(guard->lockPath(), runtime.path() + "/Korvane_KEY.lock");
+
+    QLockFile other(runtime.path() + "/Korvane_KEY.lock");
+    other.setStaleLockTime(0);
+    QVERIFY(!other.tryLock(0)); // held for this process
+    guard->release();
+    QVERIFY(guard->lockPath().isEmpty());
+
+    // Another copy holding the lock there is found there.
+    QVERIFY(other.tryLock(0));
+    QVERIFY(!guard->tryAcquire("/dev/null/not-a-folder", "Korvane_KEY"));
     QVERIFY(!guard->isHeld());
+    other.unlock();
+    qunsetenv("XDG_RUNTIME_DIR");
+}
+
+void tst_singleinstance::noUsableFolderRunsUnguarded()
+{
+    // The runtime folder exists but takes no file either (read-only).
+    QTemporaryDir runtime;
+    ScratchMount scratch;
+    if (!scratch.mount(runtime.path(), 64 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    QVERIFY(scratch.remountReadOnly());
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    CSingleInstance* guard = CSingleInstance::getInstance();
+    QVERIFY(guard->tryAcquire("/dev/null/not-a-folder", "Korvane_KEY"));
+    QVERIFY2(!guard->isHeld(), qPrintable(guard->lockPath()));
+    QVERIFY(guard->lockPath().isEmpty());
+    qunsetenv("XDG_RUNTIME_DIR");
 }
 
 QTEST_GUILESS_MAIN(tst_singleinstance)

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "scratchmount.h"
 #include "statewait.h"
 
 class tst_startup : public QObject
@@ -28,9 +29,12 @@ private slots:
     void secondCopyShowsOnceAndExitsMinusOne();
     void crashWritesDump();
     void crashedCopyDoesNotBlock();
+    void readOnlyConfigFolderToldOnceGuardElsewhere();
 
 private:
-    QProcess* startCopy();
+    // A copy of the client; home and runtime folder replace the test's own
+    // when given.
+    QProcess* startCopy(const QString& home = QString(), const QString& runtime = QString());
     QString configDir() const { return m_home.path() + "/Documents/Marrowin/Korvane/config"; }
     QString logFile() const { return configDir() + "/basic_log.txt"; }
     bool flagOpen() const;
@@ -69,12 +73,15 @@ void tst_startup::cleanupTestCase()
     m_xvfb.waitForFinished(5000);
 }
 
-QProcess* tst_startup::startCopy()
+QProcess* tst_startup::startCopy(const QString& home, const QString& runtime)
 {
     auto* process = new QProcess();
     m_copies << process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("HOME", m_home.path());
+    env.insert("HOME", home.isEmpty() ? m_home.path() : home);
+    if (!runtime.isEmpty()) {
+        env.insert("XDG_RUNTIME_DIR", runtime);
+    }
     env.insert("DISPLAY", m_display);
     env.insert("LANG", "C.UTF-8");
     env.remove("QT_QPA_PLATFORM"); // the real X platform, not offscreen
@@ -231,6 +238,61 @@ void tst_startup::crashedCopyDoesNotBlock()
     QFile dump(m_work.path() + "/" + dumps().first());
     QVERIFY(dump.open(QIODevice::ReadOnly));
     QVERIFY(dump.readAll().startsWith("signal 6 (SIGABRT)\n"));
+}
+
+void tst_startup::readOnlyConfigFolderToldOnceGuardElsewhere()
+{
+    // A configuration folder on a read-only file system: the client runs,
+    // tells the operator once that nothing is kept, and keeps its
+    // single-instance guard with a lock in the runtime folder.
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QVERIFY(home.isValid() && runtime.isValid());
+    const QString folder = home.path() + "/Documents/Marrowin/Korvane/config";
+    QVERIFY(QDir().mkpath(folder));
+    ScratchMount scratch;
+    if (!scratch.mount(folder, 64 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    // Left set by an earlier copy: a refused copy then leaves at once with
+    // -1 instead of showing its box (the flag cannot be cleared now).
+    QFile flag(folder + "/flag.json");
+    QVERIFY(flag.open(QIODevice::WriteOnly));
+    flag.write("{\"softIsOpen\": true}\n");
+    flag.close();
+    QVERIFY(scratch.remountReadOnly());
+
+    QProcess* first = startCopy(home.path(), runtime.path());
+    QByteArray output;
+    auto outputHas = [&](const char* text) {
+        output += first->readAllStandardOutput();
+        return output.contains(text);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(outputHas("start-up: login dialog painted"), kStateWaitMs);
+    QCOMPARE(first->state(), QProcess::Running);
+    const QList<QByteArray> lines = output.split('\n');
+    int notices = 0;
+    for (const QByteArray& line : lines) {
+        if (line.contains("settings are not kept")) {
+            ++notices;
+            QVERIFY2(line.contains(folder.toUtf8()) && line.contains("Read-only file system"), line.constData());
+            QVERIFY2(line.contains(runtime.path().toUtf8() + "/Korvane_KEY.lock"), line.constData());
+        }
+    }
+    QCOMPARE(notices, 1);
+    QVERIFY(QFile::exists(runtime.path() + "/Korvane_KEY.lock"));
+
+    QProcess* second = startCopy(home.path(), runtime.path());
+    QVERIFY(second->waitForFinished(kStateWaitMs));
+    QCOMPARE(second->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second->exitCode(), 255); // -1
+    QVERIFY(!second->readAllStandardOutput().contains("startLogger"));
+
+    // Still running, and still told only once.
+    QCOMPARE(first->state(), QProcess::Running);
+    output += first->readAllStandardOutput();
+    QCOMPARE(output.count("settings are not kept"), 1);
+    endWith(first, SIGKILL);
 }
 
 QTEST_GUILESS_MAIN(tst_startup)

@@ -3,6 +3,7 @@
 // guards send nothing; jobs that read or update their data object do so as
 // the pages rely on; camera import reports each row of a real workbook.
 #include "core/cconfig.h"
+#include "core/cbmpwrite.h"
 #include "core/ccameraworkbook.h"
 #include "core/csignalgroupwidgetdata.h"
 #include "core/csignalsource.h"
@@ -33,8 +34,10 @@
 #include "job/ipconvifjob.h"
 #include "core/cipcsignalsource.h"
 #include "sender/csender.h"
+#include "scratchmount.h"
 #include "testlink.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -99,6 +102,8 @@ private slots:
     void importReportsEveryRow();
     void unreadableWorkbookSendsNothing();
     void exportWritesNoSecrets();
+    void exportOnFullDiskKeepsOldFile_data();
+    void exportOnFullDiskKeepsOldFile();
 
     void signalListAnswersTrueWithoutALink();
 
@@ -658,6 +663,78 @@ void tst_pagejobs::unreadableWorkbookSendsNothing()
     QVERIFY(report.empty());
     QCOMPARE(rate, QStringLiteral("unchanged"));
     QCOMPARE(m_manager.frameCount(3020), 0);
+}
+
+void tst_pagejobs::exportOnFullDiskKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<bool>("scratchFull"); // the temporary folder is full, not the target's
+    QTest::newRow("camera workbook") << QStringLiteral("cameras.xlsx") << false;
+    QTest::newRow("camera workbook, temporary folder full") << QStringLiteral("cameras.xlsx") << true;
+    QTest::newRow("camera list") << QStringLiteral("cameras.json") << false;
+    QTest::newRow("picture") << QStringLiteral("picture.bmp") << false;
+}
+
+// An export over an earlier file on a disk that fills up meanwhile reports
+// failure and leaves the earlier file as it was (not empty, not removed).
+void tst_pagejobs::exportOnFullDiskKeepsOldFile()
+{
+    QFETCH(QString, fileName);
+    QFETCH(bool, scratchFull);
+    QTemporaryDir dir;
+    QTemporaryDir scratchDir;
+    QVERIFY(dir.isValid() && scratchDir.isValid());
+    ScratchMount scratch;
+    if (!scratch.mount(scratchFull ? scratchDir.path() : dir.path(), 128 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    const QByteArray tmpDir = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(scratchDir.path()));
+    auto restoreTmpDir = qScopeGuard([&tmpDir] {
+        if (tmpDir.isEmpty())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmpDir);
+    });
+    const QString path = dir.filePath(fileName);
+    CIpcSigSrcWidgetJob job;
+    auto write = [&](int count) {
+        std::vector<sIPCInfo> cameras;
+        for (int i = 1; i <= count; ++i)
+            cameras.push_back(camera(i, "c" + std::to_string(i)));
+        if (fileName.endsWith(".xlsx")) {
+            QString error;
+            const bool written = job.exportIpcSigSrc(path, cameras, &error);
+            if (!written && error.isEmpty())
+                return true; // a failure without a message for the operator counts as a fault
+            return written;
+        }
+        if (fileName.endsWith(".json")) {
+            QJsonArray array;
+            job.jsonDataGen(cameras, array);
+            return job.saveJsonFile(path, QJsonDocument(array).toJson());
+        }
+        tagImage image;
+        image.format = IMAGE_RGBA;
+        image.width = 8 * count;
+        image.height = 8;
+        image.pBuffer = QByteArray(image.width * image.height * 4, char(0x7f));
+        image.iBufSize = quint32(image.pBuffer.size());
+        BmpWriter writer;
+        return writer.SetImageData(image) && writer.Write(path);
+    };
+    QVERIFY(write(1));
+    QFile before(path);
+    QVERIFY(before.open(QIODevice::ReadOnly));
+    const QByteArray old = before.readAll();
+    before.close();
+    QVERIFY(!old.isEmpty());
+    QVERIFY(scratch.fill());
+
+    QVERIFY(!write(3));
+    QFile after(path);
+    QVERIFY(after.open(QIODevice::ReadOnly));
+    QCOMPARE(after.readAll(), old);
 }
 
 void tst_pagejobs::exportWritesNoSecrets()

@@ -1,0 +1,34 @@
+#pragma once
+// The one road by which the client writes a file of its own (configuration,
+// flag, exported pictures and lists): the bytes go to a temporary file beside
+// the target, which replaces the target only when every byte was written and
+// flushed without an error. Any failure leaves the old file byte for byte as
+// it was, logs one warning naming the file and the reason, and returns false.
+//
+// QSaveFile alone is not enough: with Qt 5.15 its commit() still renames the
+// temporary file over the target when the buffered write failed on its final
+// flush (a full disk), which replaces a good file by an empty one.
+//
+// Any thread; each call uses its own file.
+
+#include <QByteArray>
+#include <QFileDevice>
+#include <QString>
+
+class CFileSaver
+{
+public:
+    // Replaces `path` with `bytes`. A non-zero `permissions` is given to the
+    // new file before the first byte reaches it (a file that holds accounts
+    // is never readable by others, not even while it is written); zero keeps
+    // the mode of the file it replaces, or the default for a new one.
+    // `reason`, when given, receives the system's reason of a failure.
+    static bool save(const QString& path, const QByteArray& bytes, QFileDevice::Permissions permissions = {},
+                     QString* reason = nullptr);
+
+    // Whether a file can be created in `folder` (found by creating and
+    // removing one: rights alone do not tell, a read-only file system does
+    // not show in them). False with the reason otherwise; a missing folder
+    // is judged by the nearest folder above it that exists.
+    static bool canCreateIn(const QString& folder, QString* reason = nullptr);
+};

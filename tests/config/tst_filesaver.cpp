@@ -1,0 +1,141 @@
+// The one road by which the client writes its files: a save that cannot be
+// completed (full disk, read-only folder) leaves the old file byte for byte,
+// reports failure and logs one warning; a save that can, replaces the file.
+
+#include <QtTest>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
+
+#include "core/cfilesaver.h"
+#include "logcapture.h"
+#include "scratchmount.h"
+
+class tst_filesaver : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void save_data();
+    void save();
+    void missingFolderUnderReadOnlyFolder();
+    void permissionsBeforeTheFirstByte();
+
+private:
+    LogCapture m_log;
+};
+
+void tst_filesaver::initTestCase()
+{
+    QVERIFY(m_log.start());
+}
+
+enum class EDisk { Ok, Full, ReadOnly };
+Q_DECLARE_METATYPE(EDisk)
+
+void tst_filesaver::save_data()
+{
+    QTest::addColumn<EDisk>("disk");
+    QTest::addColumn<QByteArray>("bytes");
+    // A small file stays in Qt's write buffer until the flush, a large one
+    // goes to the disk while it is written: both must fail whole.
+    QTest::newRow("ok") << EDisk::Ok << QByteArray("{\"new\": true}\n");
+    QTest::newRow("full disk, buffered") << EDisk::Full << QByteArray("{\"new\": true}\n");
+    QTest::newRow("full disk, large") << EDisk::Full << QByteArray(256 * 1024, 'n');
+    QTest::newRow("read-only folder") << EDisk::ReadOnly << QByteArray("{\"new\": true}\n");
+}
+
+void tst_filesaver::save()
+{
+    QFETCH(EDisk, disk);
+    QFETCH(QByteArray, bytes);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ScratchMount scratch;
+    if (!scratch.mount(dir.path(), 64 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    const QString name = QStringLiteral("%1.json").arg(QTest::currentDataTag()).replace(' ', '-');
+    const QString path = dir.filePath(name);
+    const QByteArray old = "{\"old\": true}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    if (disk == EDisk::Full) {
+        QVERIFY(scratch.fill());
+    } else if (disk == EDisk::ReadOnly) {
+        QVERIFY(scratch.remountReadOnly());
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    QString reason;
+    const bool saved = CFileSaver::save(path, bytes, {}, &reason);
+
+    QCOMPARE(saved, disk == EDisk::Ok);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), disk == EDisk::Ok ? bytes : old);
+    // No temporary file stays behind.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+    QCOMPARE(m_log.warnings({path, "not saved"}), disk == EDisk::Ok ? 0 : 1);
+    if (disk != EDisk::Ok) {
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(m_log.warnings({path, reason}), 1); // the reason is in the warning
+    }
+    // A folder that takes no file says so; a full one still takes an empty file.
+    QString probeReason;
+    QCOMPARE(CFileSaver::canCreateIn(dir.path(), &probeReason), disk != EDisk::ReadOnly);
+    QCOMPARE(probeReason.isEmpty(), disk != EDisk::ReadOnly);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), before);
+}
+
+void tst_filesaver::missingFolderUnderReadOnlyFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    ScratchMount scratch;
+    if (!scratch.mount(dir.path(), 64 * 1024)) {
+        QSKIP(qPrintable("no private file system: " + scratch.error()));
+    }
+    QVERIFY(scratch.remountReadOnly());
+    QString readOnly;
+    QVERIFY(!CFileSaver::canCreateIn(dir.filePath("a/b/config"), &readOnly));
+    QString direct;
+    QVERIFY(!CFileSaver::canCreateIn(dir.path(), &direct));
+    QCOMPARE(readOnly, direct); // the reason of the folder that refused, not "missing"
+
+    QTemporaryDir writable;
+    QString missing;
+    QVERIFY(!CFileSaver::canCreateIn(writable.filePath("not-made"), &missing));
+    QVERIFY(!missing.isEmpty());
+    QVERIFY(CFileSaver::canCreateIn(writable.path()));
+    QVERIFY(QDir(writable.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void tst_filesaver::permissionsBeforeTheFirstByte()
+{
+    // A file that holds accounts is its owner's only, whatever the file it
+    // replaces allowed.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("accounts.json");
+    QFile old(path);
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.close();
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    QVERIFY(CFileSaver::save(path, "{}", QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0600));
+    // Without a request the mode of the replaced file stays.
+    QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+    QVERIFY(CFileSaver::save(path, "{}"));
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+QTEST_GUILESS_MAIN(tst_filesaver)
+#include "tst_filesaver.moc"

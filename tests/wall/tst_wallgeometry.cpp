@@ -357,8 +357,9 @@ void tst_WallGeometry::osdStepOnScreen()
     osd.setOSDContentPic(content);
     osd.show();
     // Past one content width, so that the second copy shows too.
-    while (osd.movedPos() < quint64(kContentWidth + 3 * kStep))
+    for (int tick = 0; tick < 100 && osd.movedPos() < quint64(kContentWidth + 3 * kStep); ++tick)
         osd.renderTick();
+    QVERIFY(osd.movedPos() >= quint64(kContentWidth + 3 * kStep));
     const qint64 shown = qint64(osd.movedPos()) - kStep;
     const QImage picture = osd.grab().toImage();
     QCOMPARE(picture.width(), 2 * kAreaWidth);

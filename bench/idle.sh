@@ -139,7 +139,13 @@ if [ "${1:-}" = --inside ]; then
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
     threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
     stopTools
-    [ -n "${IDLE_SHOT:-}" ] && import -window root "$IDLE_SHOT/idle-${label// /-}.png" 2>/dev/null || true
+    if [ -n "${IDLE_SHOT:-}" ]; then
+        # The whole screen, and three more pictures a render period apart
+        # (how the banner moves), through ffmpeg, which the script needs anyway.
+        ffmpeg -nostdin -v error -y -f x11grab -framerate 30 -video_size 1920x1080 -i "$DISPLAY" -frames:v 4 \
+            "$IDLE_SHOT/idle-${label// /-}-%d.png" ||
+            echo "no screenshot of the row $label" >&2
+    fi
     renderer=$(grep -rhao 'GL renderer: [^;]*; previews drawn with [A-Za-z]*' "$home" 2>/dev/null | tail -1 || true)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

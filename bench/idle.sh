@@ -9,8 +9,9 @@
 #   previews on, test streams  the demo's 320x180 solid-colour streams;
 #   previews on, 1080p clip    every stream serves the 1080p test clip.
 # Over a window of SECONDS after a settling time: the client's CPU (all its
-# threads, % of one core), the Xvfb server's, the client's resident memory
-# and threads. With the previews on, ffmpeg -f null decodes as many of the
+# threads, % of one core), the X server's (the private Xvfb, from /proc over
+# the same window) and both together, the client's resident memory and
+# threads. With the previews on, ffmpeg -f null decodes as many of the
 # same streams as the client holds open, started before the window and
 # measured over the same window (CPU between two samples of each process,
 # frames counted from its progress output between the same two samples), as
@@ -90,6 +91,10 @@ if [ "${1:-}" = --inside ]; then
     tck=$(getconf CLK_TCK)
     cpu() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
     xvfb=$(pgrep -n -f "Xvfb :${DISPLAY#:} " || true)
+    if [ -z "$xvfb" ]; then
+        echo "the X server of display $DISPLAY was not found" >&2
+        exit 1
+    fi
     # The streams the client holds open, and their names (the reference
     # decodes the same ones).
     streams=$(ss -tnpH state established '( dport = :8554 )' 2>/dev/null | grep -c "pid=$pid," || true)
@@ -126,15 +131,21 @@ if [ "${1:-}" = --inside ]; then
     # The GUI thread (the main thread, its id the process's) waiting in the
     # run queue for a core, in ns (second field of its schedstat).
     queued() { awk '{print $2}' "/proc/$pid/task/$pid/schedstat" 2>/dev/null || echo 0; }
-    t0=$(now_ns) c0=$(cpu "$pid") x0=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r0=$(toolsCpu) f0=$(frames) q0=$(queued)
+    t0=$(now_ns) c0=$(cpu "$pid") x0=$(cpu "$xvfb") r0=$(toolsCpu) f0=$(frames) q0=$(queued)
     sleep "$seconds"
-    t1=$(now_ns) c1=$(cpu "$pid") x1=$([ -n "$xvfb" ] && cpu "$xvfb" || echo 0) r1=$(toolsCpu) f1=$(frames) q1=$(queued)
+    t1=$(now_ns) c1=$(cpu "$pid") x1=$(cpu "$xvfb") r1=$(toolsCpu) f1=$(frames) q1=$(queued)
     alive=0
     for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
     threads=$(awk '/^Threads:/ {print $2}' "/proc/$pid/status")
     stopTools
-    [ -n "${IDLE_SHOT:-}" ] && import -window root "$IDLE_SHOT/idle-${label// /-}.png" 2>/dev/null || true
+    if [ -n "${IDLE_SHOT:-}" ]; then
+        # The whole screen, and three more pictures a render period apart
+        # (how the banner moves), through ffmpeg, which the script needs anyway.
+        ffmpeg -nostdin -v error -y -f x11grab -framerate 30 -video_size 1920x1080 -i "$DISPLAY" -frames:v 4 \
+            "$IDLE_SHOT/idle-${label// /-}-%d.png" ||
+            echo "no screenshot of the row $label" >&2
+    fi
     renderer=$(grep -rhao 'GL renderer: [^;]*; previews drawn with [A-Za-z]*' "$home" 2>/dev/null | tail -1 || true)
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -142,8 +153,8 @@ if [ "${1:-}" = --inside ]; then
         -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
         -v q="$((q1 - q0))" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
         s /= 1000
-        printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, %4d MiB resident, %3d threads; %s\n",
-            l ":", 100 * c / t / s, 100 * x / t / s, m, th, r
+        printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, both %5.1f %%, %4d MiB resident, %3d threads; %s\n",
+            l ":", 100 * c / t / s, 100 * x / t / s, 100 * (c + x) / t / s, m, th, r
         printf "%-26s GUI thread waiting for a core (run queue): %.2f ms per 33 ms tick\n", "", q / 1e6 / (s * 30)
         if (n > 0) {
             printf "%-26s %d streams; ffmpeg -f null on the same streams, same window: %.1f %% of a core, %d of %d frames%s%s\n",

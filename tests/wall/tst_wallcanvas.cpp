@@ -890,7 +890,7 @@ void tst_WallCanvas::bannerStepsAtItsOwnRate()
 }
 
 // A scrolling banner on an idle wall (the render tick running, no new
-// frames): the banner repaints on its own timer and only its own rectangle,
+// frames): the banner repaints on the tick and only its own rectangle,
 // the window items outside it are not repainted, and a still banner does not
 void tst_WallCanvas::putBanner(qint64 osdID, int alpha)
 {
@@ -923,7 +923,7 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
     QCOMPARE(banner->geometry(), QRect(0, 0, 960, 40));
-    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    QTRY_VERIFY(banner->ticksPerMove() > 0);
 
     PaintCounter bannerPaints;
     banner->installEventFilter(&bannerPaints);
@@ -943,9 +943,9 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     for (auto& counter : itemPaints)
         QCOMPARE(counter->paints, 0);
 
-    // Still: the timer stops and nothing repaints.
+    // Still: it stops moving and nothing repaints.
     banner->setAnimate(false);
-    QTRY_COMPARE(banner->scrollIntervalMs(), 0);
+    QTRY_COMPARE(banner->ticksPerMove(), 0);
     QTest::qWait(100);
     const int stillPaints = bannerPaints.paints;
     QTest::qWait(10 * CRenderThread::renderInterVal);
@@ -974,7 +974,7 @@ void tst_WallCanvas::bannerOverWindows()
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
-    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    QTRY_VERIFY(banner->ticksPerMove() > 0);
     CScrnWndWidget* below = canvas()->findWnd(1101);
     QVERIFY(below);
     QVERIFY(below->geometry().intersects(banner->geometry()));
@@ -1024,7 +1024,7 @@ void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
     QTRY_VERIFY(banner->isVisible());
-    QTRY_VERIFY(banner->scrollIntervalMs() > 0);
+    QTRY_VERIFY(banner->ticksPerMove() > 0);
     if (banner->drawsWithGL())
         QSKIP("the OpenGL road composes the whole banner at each step");
 

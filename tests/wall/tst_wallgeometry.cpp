@@ -12,6 +12,7 @@
 #include "dialog/signalList/csignalclipdlg.h"
 #include "dialog/signalList/csignalcropwidget.h"
 #include "dialog/signalList/csignalwidget.h"
+#include "player/crenderthread.h"
 #include "statewait.h"
 
 #include <QBuffer>
@@ -20,9 +21,31 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <cmath>
+#include <vector>
+
 using namespace ScrnWndGeometry;
 
 Q_DECLARE_METATYPE(QRectF)
+
+namespace {
+
+// The regions a widget is asked to paint.
+class PaintRegions : public QObject
+{
+public:
+    std::vector<QRegion> regions;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            regions.push_back(static_cast<QPaintEvent*>(event)->region());
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 class tst_WallGeometry : public QObject
 {
@@ -49,6 +72,8 @@ private slots:
     void osdScroll();
     void osdStepOnScreen_data();
     void osdStepOnScreen();
+    void osdMovesOnTheTick_data();
+    void osdMovesOnTheTick();
     void cropMinimum_data();
     void cropMinimum();
     void cropZones_data();
@@ -332,8 +357,9 @@ void tst_WallGeometry::osdStepOnScreen()
     osd.setOSDContentPic(content);
     osd.show();
     // Past one content width, so that the second copy shows too.
-    QTRY_VERIFY_WITH_TIMEOUT(osd.movedPos() >= quint64(kContentWidth + 3 * kStep), kStateWaitMs);
-    osd.hide(); // stops the scroll
+    for (int tick = 0; tick < 100 && osd.movedPos() < quint64(kContentWidth + 3 * kStep); ++tick)
+        osd.renderTick();
+    QVERIFY(osd.movedPos() >= quint64(kContentWidth + 3 * kStep));
     const qint64 shown = qint64(osd.movedPos()) - kStep;
     const QImage picture = osd.grab().toImage();
     QCOMPARE(picture.width(), 2 * kAreaWidth);
@@ -351,6 +377,83 @@ void tst_WallGeometry::osdStepOnScreen()
             wrong += QString::number(column) + QLatin1Char(' ');
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(QStringLiteral("at scroll %1, wrong columns: %2").arg(shown).arg(wrong)));
+}
+
+// The banner moves on the render tick only, one move every few ticks when
+// a step is less than a screen pixel; each move repaints one region, the
+// columns where the text was and where it goes, not the whole banner.
+void tst_WallGeometry::osdMovesOnTheTick_data()
+{
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<int>("widgetWidth"); // the OSD area is 400 wide
+    QTest::addColumn<int>("ticksPerMove");
+    QTest::newRow("every tick") << 2 << 800 << 1;   // 5 OSD px, 10 screen px per tick
+    QTest::newRow("every third tick") << 1 << 80 << 3; // 2 OSD px, 0.4 screen px per tick
+}
+
+void tst_WallGeometry::osdMovesOnTheTick()
+{
+    QFETCH(int, speed);
+    QFETCH(int, widgetWidth);
+    QFETCH(int, ticksPerMove);
+    constexpr int kAreaWidth = 400;
+    constexpr int kTextWidth = 40;
+    const int step = COSDRenderWidget::scrollStep(speed);
+    const double scale = double(widgetWidth) / kAreaWidth;
+    QCOMPARE(COSDRenderWidget::framesPerMove(step, scale), ticksPerMove);
+
+    COSDRenderWidget osd;
+    osd.resize(widgetWidth, 40);
+    osd.setOSDAreaSize(kAreaWidth, 20);
+    osd.setAnimate(true);
+    osd.setDirection(1); // enters from the right
+    osd.setSpeed(speed);
+    // As the canvas makes it: the text at the left of a picture as wide as
+    // the area plus the gap, the rest transparent.
+    QPixmap content(kAreaWidth + 50, 20);
+    content.fill(Qt::transparent);
+    {
+        QPainter painter(&content);
+        painter.fillRect(0, 0, kTextWidth, 20, Qt::red);
+    }
+    osd.setOSDContentPic(content);
+    osd.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&osd));
+    QCoreApplication::sendPostedEvents();
+
+    // Without the tick it stands.
+    QTest::qWait(5 * CRenderThread::renderInterVal);
+    QCOMPARE(osd.movedPos(), quint64(0));
+
+    // Into the area, the text whole on screen.
+    const int warmTicks = 20 * ticksPerMove;
+    for (int i = 0; i < warmTicks; ++i)
+        osd.renderTick();
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(osd.movedPos(), quint64(20 * step * ticksPerMove));
+
+    PaintRegions regions;
+    osd.installEventFilter(&regions);
+    const int moveOnScreen = int(std::ceil(step * ticksPerMove * scale));
+    const int textOnScreen = int(std::ceil(kTextWidth * scale));
+    for (int move = 1; move <= 5; ++move) {
+        for (int tick = 0; tick < ticksPerMove; ++tick) {
+            osd.renderTick();
+            QCoreApplication::sendPostedEvents();
+        }
+        QCOMPARE(osd.movedPos(), quint64((20 + move) * step * ticksPerMove));
+        QCOMPARE(int(regions.regions.size()), move);
+        const QRect painted = regions.regions.back().boundingRect();
+        // Where the text stands now (the position shown is one move behind
+        // the scroll), with a pixel either side for rounding.
+        const qint64 shown = qint64(osd.movedPos()) - step * ticksPerMove;
+        const QRect text(int(std::floor((kAreaWidth - shown) * scale)), 0, textOnScreen, osd.height());
+        QVERIFY2(regions.regions.back().contains(text.adjusted(1, 0, -1, 0)),
+                 qPrintable(QStringLiteral("text at %1 not in the region %2..%3")
+                                .arg(text.left()).arg(painted.left()).arg(painted.right())));
+        QVERIFY2(painted.width() <= textOnScreen + moveOnScreen + 4,
+                 qPrintable(QStringLiteral("%1 columns repainted of %2").arg(painted.width()).arg(osd.width())));
+    }
 }
 
 void tst_WallGeometry::cropMinimum_data()

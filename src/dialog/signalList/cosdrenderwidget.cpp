@@ -1,11 +1,8 @@
 #include "dialog/signalList/cosdrenderwidget.h"
 
-#include "player/crenderthread.h"
-
 #include <QMutexLocker>
 #include <QOpenGLWidget>
 #include <QPainter>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -67,9 +64,6 @@ COSDRenderWidget::COSDRenderWidget(QWidget* parent)
         surface->setAttribute(Qt::WA_AlwaysStackOnTop); // the texture is blended over the canvas
     else
         setAttribute(Qt::WA_NoSystemBackground); // see-through: the canvas shows below
-    m_scrollTimer = new QTimer(this);
-    m_scrollTimer->setTimerType(Qt::PreciseTimer);
-    connect(m_scrollTimer, &QTimer::timeout, this, &COSDRenderWidget::onScrollTimer);
 }
 
 COSDRenderWidget::~COSDRenderWidget()
@@ -158,11 +152,6 @@ int COSDRenderWidget::framesPerMove(int step, double scale)
     return std::clamp(int(std::ceil(1.0 / pixelsPerFrame - 1e-9)), 1, kMaxFramesPerMove);
 }
 
-int COSDRenderWidget::scrollIntervalMs() const
-{
-    return m_scrollTimer->isActive() ? m_scrollTimer->interval() : 0;
-}
-
 void COSDRenderWidget::pictureChanged()
 {
     m_stale = true;
@@ -172,14 +161,14 @@ void COSDRenderWidget::pictureChanged()
     QMetaObject::invokeMethod(
         this,
         [this] {
-            updateScrollTimer();
+            updateMoving();
             updateOpacity();
             update();
         },
         Qt::QueuedConnection);
 }
 
-void COSDRenderWidget::updateScrollTimer()
+void COSDRenderWidget::updateMoving()
 {
     bool hasContent = false;
     {
@@ -187,18 +176,10 @@ void COSDRenderWidget::updateScrollTimer()
         hasContent = m_pOSDContentImage && m_pOSDContentImage->width() > 0 && m_pOSDContentImage->height() > 0;
     }
     const double scale = m_osdWidth > 0 ? double(width()) / m_osdWidth : 0.0;
-    const int frames = m_bAnimate && hasContent && isVisible() && m_osdHeight > 0
-                           ? framesPerMove(scrollStep(m_runSpeed), scale)
-                           : 0;
-    if (frames == 0) {
-        m_scrollTimer->stop();
-        m_framesPerMove = 1;
-        return;
-    }
-    m_framesPerMove = frames;
-    const int intervalMs = frames * CRenderThread::renderInterVal;
-    if (!m_scrollTimer->isActive() || m_scrollTimer->interval() != intervalMs)
-        m_scrollTimer->start(intervalMs);
+    m_ticksPerMove = m_bAnimate && hasContent && isVisible() && m_osdHeight > 0
+                         ? framesPerMove(scrollStep(m_runSpeed), scale)
+                         : 0;
+    m_ticksSinceMove = std::min(m_ticksSinceMove, std::max(0, m_ticksPerMove - 1));
 }
 
 void COSDRenderWidget::updateOpacity()
@@ -214,11 +195,21 @@ void COSDRenderWidget::updateOpacity()
 
 void COSDRenderWidget::renderTick()
 {
-    if (m_bAnimate && !m_scrollTimer->isActive())
-        updateScrollTimer();
+    if (m_ticksPerMove == 0) {
+        // Cheap while still: nothing moves until a setter or a show says so.
+        if (!m_bAnimate)
+            return;
+        updateMoving();
+        if (m_ticksPerMove == 0)
+            return;
+    }
+    if (++m_ticksSinceMove < m_ticksPerMove)
+        return;
+    m_ticksSinceMove = 0;
+    stepScroll();
 }
 
-void COSDRenderWidget::onScrollTimer()
+void COSDRenderWidget::stepScroll()
 {
     if (drawsWithGL()) {
         m_picture = composePicture();
@@ -254,13 +245,13 @@ QRegion COSDRenderWidget::inkRegion(quint64 pos) const
 void COSDRenderWidget::showEvent(QShowEvent* event)
 {
     CGLWidgetBase::showEvent(event);
-    updateScrollTimer();
+    updateMoving();
 }
 
 void COSDRenderWidget::hideEvent(QHideEvent* event)
 {
     CGLWidgetBase::hideEvent(event);
-    updateScrollTimer();
+    updateMoving();
 }
 
 void COSDRenderWidget::resizeEvent(QResizeEvent* event)
@@ -268,7 +259,7 @@ void COSDRenderWidget::resizeEvent(QResizeEvent* event)
     CGLWidgetBase::resizeEvent(event);
     m_stale = true;
     m_screenStale = true;
-    updateScrollTimer(); // the step on screen follows the size
+    updateMoving(); // the step on screen follows the size
 }
 
 std::array<int, 2> COSDRenderWidget::copyPlaces(int contentWidth, double scale, quint64 pos) const
@@ -298,7 +289,7 @@ void COSDRenderWidget::drawScrollAt(QPainter& painter, const QPixmap& content, d
 
 void COSDRenderWidget::advanceScroll()
 {
-    m_movedPos += quint64(std::max(0, scrollStep(m_runSpeed))) * quint64(m_framesPerMove);
+    m_movedPos += quint64(std::max(0, scrollStep(m_runSpeed))) * quint64(std::max(1, m_ticksPerMove));
 }
 
 QImage COSDRenderWidget::composePicture()

@@ -4,11 +4,12 @@
 // handed in from the OSD renderer's thread; the mutex serialises that
 // against composing.
 //
-// The banner moves on its own timer, only as often as it moves by at least
-// one pixel on screen (at most once per render period). On the painter road
-// a step repaints only the columns where the text was and where it goes
-// (the scrolling picture is as wide as the banner, its text a part of it);
-// a still banner repaints only when something changes.
+// The banner moves on the render tick (no timer of its own, so the GUI
+// thread wakes once per period for the previews and the banner together),
+// only on the ticks where it moves by at least one pixel on screen. On the
+// painter road a step repaints only the columns where the text was and
+// where it goes (the scrolling picture is as wide as the banner, its text a
+// part of it); a still banner repaints only when something changes.
 // Paints in between steps (an item below it repainting) draw the same step
 // again without moving it. On the OpenGL road each step composes the
 // picture for the texture once; on the painter road the content and the
@@ -25,8 +26,6 @@
 #include <array>
 #include <atomic>
 #include <limits>
-
-class QTimer;
 
 class COSDRenderWidget : public CGLWidgetBase
 {
@@ -49,21 +48,21 @@ public:
     quint64 movedPos() const { return m_movedPos; }
     // One step of the scroll: the pixels the offset grows by per frame.
     static int scrollStep(int speed);
-    // Render periods (of CRenderThread::renderInterVal) per scroll timer
-    // step: the fewest that move the banner by at least one screen pixel,
-    // step being scrollStep and scale the screen pixels per OSD pixel; 0
-    // when the banner does not move.
+    // Render ticks per move of the banner: the fewest that move it by at
+    // least one screen pixel, step being scrollStep and scale the screen
+    // pixels per OSD pixel; 0 when the banner does not move.
     static int framesPerMove(int step, double scale);
-    // The scroll timer's period, 0 while it is stopped.
-    int scrollIntervalMs() const;
+    // The render ticks per move while the banner scrolls on screen, 0 while
+    // it stands (still, hidden, nothing to show).
+    int ticksPerMove() const { return m_ticksPerMove; }
 
     // The picture of the next frame; while animating, it moves the scroll
-    // on by one timer step (one scroll step per render period).
+    // on by one move (one scroll step per render tick).
     QImage composePicture();
 
 public slots:
-    // The render tick: the banner moves on its own timer; the tick only
-    // makes sure that timer runs while it should.
+    // The render tick: every ticksPerMove ticks the banner moves on and
+    // repaints where its text was and where it goes; other ticks do nothing.
     void renderTick();
 
 protected:
@@ -82,19 +81,22 @@ private:
     // The content at scroll position pos, in OSD pixels (the painter's
     // coordinates): one copy, and a second one once the first has run past.
     void drawScrollAt(QPainter& painter, const QPixmap& content, double scale, quint64 pos) const;
-    // Moves the scroll on by one timer step.
+    // Moves the scroll on by one move.
     void advanceScroll();
     // The painter road's picture: the screen-sized pixmaps, rebuilt when stale.
     void drawOnScreen(QPainter& painter);
     // A setter changed what the banner shows: compose again at the next
     // paint and schedule one (from any thread).
     void pictureChanged();
-    void updateScrollTimer();
+    // Whether and how often the banner moves, from what it shows, its size
+    // and whether it is visible.
+    void updateMoving();
     // On the painter road a banner whose background covers it with opaque
     // pixels is marked opaque, so that its steps do not repaint the canvas
     // and the windows below it.
     void updateOpacity();
-    void onScrollTimer();
+    // One move: the scroll on, and the repaint of what it changes.
+    void stepScroll();
     // Painter road: the widget's columns that the text covers at scroll
     // position pos.
     QRegion inkRegion(quint64 pos) const;
@@ -112,8 +114,8 @@ private:
     bool m_bAnimate = false;
     bool m_bBackRoll = false;
     bool m_bShowPic = false;
-    QTimer* m_scrollTimer = nullptr;
-    int m_framesPerMove = 1; // render periods per timer step
+    int m_ticksPerMove = 0;  // 0: the banner stands
+    int m_ticksSinceMove = 0;
     QImage m_picture;        // the last composed picture (OpenGL road)
     std::atomic<bool> m_stale{true};
     // Painter road: the content and background at screen size, and the

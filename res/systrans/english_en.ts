@@ -1018,8 +1018,12 @@
         <translation>Do you want to delete this account record?</translation>
     </message>
     <message>
-        <source>与管理设备的连接已于 %1 断开，请重新登录</source>
-        <translation>The connection to the manager was lost at %1. Please log in again.</translation>
+        <source>与管理设备的连接已于 %1 断开</source>
+        <translation>The connection to the manager was lost at %1.</translation>
+    </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>Please log in again.</translation>
     </message>
 </context>
 <context>

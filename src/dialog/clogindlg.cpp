@@ -395,7 +395,8 @@ void CLoginDlg::updateNotice()
         return;
     }
     const QString time = m_linkLostAt.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
-    m_pNotice->setText(tr("与管理设备的连接已于 %1 断开，请重新登录").arg(time));
+    // Two lines, so that neither language breaks inside a phrase.
+    m_pNotice->setText(tr("与管理设备的连接已于 %1 断开").arg(time) + QLatin1Char('\n') + tr("请重新登录"));
     m_pNotice->show();
 }
 

@@ -399,7 +399,7 @@ private slots:
         }
         const QString time = shown.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
         QVERIFY(notice->isVisible());
-        QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开，请重新登录").arg(time));
+        QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n请重新登录").arg(time));
         // Wholly inside the dialog, not under another field.
         const QRect noticeArea(notice->mapTo(&dialog, QPoint(0, 0)), notice->size());
         QVERIFY(dialog.rect().contains(noticeArea));
@@ -408,7 +408,7 @@ private slots:
         QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
 
         dialog.languageBox()->setCurrentIndex(1);
-        QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1. Please log in again.").arg(time));
+        QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));
 
         // A failed attempt (no password) does not take the notice away.
         dialog.accountBox()->lineEdit()->setText(QStringLiteral("admin"));

@@ -400,12 +400,13 @@ private slots:
         const QString time = shown.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
         QVERIFY(notice->isVisible());
         QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n请重新登录").arg(time));
-        // Wholly inside the dialog, not under another field.
+        // Wholly inside the dialog, not under another field, all its lines
+        // shown once the layout has taken the text.
+        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
         const QRect noticeArea(notice->mapTo(&dialog, QPoint(0, 0)), notice->size());
         QVERIFY(dialog.rect().contains(noticeArea));
         QVERIFY(!noticeArea.intersects(QRect(dialog.loginButton()->mapTo(&dialog, QPoint(0, 0)),
                                              dialog.loginButton()->size())));
-        QVERIFY(notice->height() >= notice->heightForWidth(notice->width()));
 
         dialog.languageBox()->setCurrentIndex(1);
         QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));

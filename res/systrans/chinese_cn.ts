@@ -926,6 +926,14 @@
         <source>是否删除该账号记录?</source>
         <translation>是否删除该账号记录?</translation>
     </message>
+    <message>
+        <source>与管理设备的连接已于 %1 断开</source>
+        <translation>与管理设备的连接已于 %1 断开</translation>
+    </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>请重新登录</translation>
+    </message>
 </context>
 <context>
     <name>CSceneMode</name>

@@ -1017,6 +1017,14 @@
         <source>是否删除该账号记录?</source>
         <translation>Do you want to delete this account record?</translation>
     </message>
+    <message>
+        <source>与管理设备的连接已于 %1 断开</source>
+        <translation>The connection to the manager was lost at %1.</translation>
+    </message>
+    <message>
+        <source>请重新登录</source>
+        <translation>Please log in again.</translation>
+    </message>
 </context>
 <context>
     <name>CSceneMode</name>

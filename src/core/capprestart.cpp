@@ -35,6 +35,10 @@ void markDescriptorsCloseOnExec()
     ::closedir(folder);
 }
 
+// The option is read from a command line anyone may write: a value longer
+// than any ISO 8601 moment is not looked at.
+constexpr int kMaxLinkLostValueChars = 40;
+
 bool g_restarted = false;
 bool g_armed = false;
 
@@ -61,7 +65,7 @@ bool CAppRestart::isArmed()
     return g_armed;
 }
 
-bool CAppRestart::restart()
+bool CAppRestart::restart(Reason reason)
 {
     if (!g_armed) {
         LOG_OUTPUT(3, "Restart requested before the client runs: ignored");
@@ -74,7 +78,7 @@ bool CAppRestart::restart()
     CConfig::getInstance()->saveConfig();
     CSingleInstance::getInstance()->release();
     markDescriptorsCloseOnExec();
-    const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments());
+    const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments(reason));
     if (!started) {
         LOG_OUTPUT(4, "The new copy of the client could not be started");
     }
@@ -87,9 +91,41 @@ bool CAppRestart::hasRestarted()
     return g_restarted;
 }
 
-QStringList CAppRestart::restartArguments()
+QStringList CAppRestart::restartArguments(Reason reason)
 {
-    return QCoreApplication::arguments().mid(1);
+    return restartArguments(QCoreApplication::arguments().mid(1), reason, QDateTime::currentDateTimeUtc());
+}
+
+QStringList CAppRestart::restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now)
+{
+    QStringList arguments;
+    for (const QString& argument : ownArguments) {
+        if (!argument.startsWith(linkLostOption()))
+            arguments << argument;
+    }
+    if (reason == Reason::LinkLost)
+        arguments << linkLostOption() + now.toUTC().toString(Qt::ISODate);
+    return arguments;
+}
+
+QDateTime CAppRestart::linkLostAt(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(linkLostOption()))
+            continue;
+        const QString value = argument.mid(linkLostOption().size());
+        if (value.size() > kMaxLinkLostValueChars)
+            continue;
+        const QDateTime at = QDateTime::fromString(value, Qt::ISODate);
+        if (at.isValid())
+            return at;
+    }
+    return {};
+}
+
+QString CAppRestart::linkLostOption()
+{
+    return QStringLiteral("--link-lost-at=");
 }
 
 void CAppRestart::setStarter(Starter s)

@@ -8,8 +8,14 @@
 // per process, so a second link-lost notice during the quit starts no second
 // copy.
 //
+// A restart after a lost link tells the new copy why, so that its login
+// dialog can say so: one argument "--link-lost-at=" + the moment in UTC
+// (ISO 8601). The new copy reads it and does not hand it on: its own later
+// restarts carry a fresh reason or none.
+//
 // GUI thread.
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -26,14 +32,28 @@ public:
     static void arm();
     static bool isArmed();
 
+    enum class Reason
+    {
+        None,     // log-out and the like: the new copy says nothing
+        LinkLost, // the link to the manager was lost; the new copy says when
+    };
+
     // Restarts unless this process already did or the road is not armed;
     // false then, or when the new copy could not be started (the loop is
     // quit in both armed first-time cases).
-    static bool restart();
+    static bool restart(Reason reason = Reason::None);
     static bool hasRestarted();
 
-    // The arguments handed to the new copy: this copy's, without argv[0].
-    static QStringList restartArguments();
+    // The arguments handed to the new copy: this copy's, without argv[0] and
+    // without the reason this copy was started with, plus the new reason
+    // (the moment of a lost link is now).
+    static QStringList restartArguments(Reason reason = Reason::None);
+    static QStringList restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now);
+
+    // When the link was lost, read from a start's arguments (argv[0]
+    // included or not); invalid when no readable reason is among them.
+    static QDateTime linkLostAt(const QStringList& arguments);
+    static QString linkLostOption(); // "--link-lost-at="
 
     // Tests replace the starter (default QProcess::startDetached), which arms
     // the road; resetForTest clears the latch, disarms and puts the default

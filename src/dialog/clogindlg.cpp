@@ -220,6 +220,13 @@ QWidget* CLoginDlg::initShowWidget()
     m_pLoginBtn->setFixedHeight(40);
     m_pLoginBtn->setObjectName(QStringLiteral("blueButton"));
     m_pLoginBtn->setAutoDefault(false);
+    m_pNotice = new QLabel(page);
+    m_pNotice->setObjectName(QStringLiteral("loginNotice"));
+    m_pNotice->setStyleSheet(QStringLiteral("#loginNotice{ background: transparent;color: rgb(255, 159, 10);}"));
+    m_pNotice->setTextFormat(Qt::PlainText);
+    m_pNotice->setWordWrap(true);
+    m_pNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_pNotice->hide();
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 0, 32, 32);
@@ -237,6 +244,8 @@ QWidget* CLoginDlg::initShowWidget()
     layout->addWidget(m_pRememberPsw);
     layout->addSpacing(24);
     layout->addWidget(m_pLoginBtn);
+    layout->addSpacing(12);
+    layout->addWidget(m_pNotice);
     layout->addStretch();
 
     connect(m_pUsername->lineEdit(), &QLineEdit::textChanged, this, &CLoginDlg::usernameChanged);
@@ -369,6 +378,26 @@ void CLoginDlg::InitNameData()
     m_pLogin->setText(tr("登录中"));
     m_pRememberPsw->setText(tr("记住密码"));
     m_pTitle->setText(CConfig::getInstance()->GetSoftName());
+    updateNotice();
+}
+
+void CLoginDlg::showLinkLost(const QDateTime& lostAt)
+{
+    m_linkLostAt = lostAt;
+    updateNotice();
+}
+
+void CLoginDlg::updateNotice()
+{
+    if (!m_linkLostAt.isValid()) {
+        m_pNotice->clear();
+        m_pNotice->hide();
+        return;
+    }
+    const QString time = m_linkLostAt.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+    // Two lines, so that neither language breaks inside a phrase.
+    m_pNotice->setText(tr("与管理设备的连接已于 %1 断开").arg(time) + QLatin1Char('\n') + tr("请重新登录"));
+    m_pNotice->show();
 }
 
 void CLoginDlg::loginAccount()

@@ -9,6 +9,7 @@
 // per interface, 2000 ms for the link and 2000 ms for the reply); the
 // progress page is painted before.
 
+#include <QDateTime>
 #include <QDialog>
 #include <QPoint>
 #include <QTranslator>
@@ -35,6 +36,11 @@ public:
 
     void InitData();
 
+    // The previous copy restarted because the link to the manager was lost
+    // at this moment: the entry page says so, in the chosen language, until
+    // the operator logs in. An invalid moment shows nothing.
+    void showLinkLost(const QDateTime& lostAt);
+
     // The style sheet of the dialog for a display scale factor.
     static QString GetBkgImgSheet(double scaleFactor);
 
@@ -49,6 +55,7 @@ public:
     QStackedWidget* pages() const { return m_pStackedWidget; }
     AutofitTextComboBox* languageBox() const { return _langComboBox; }
     QLabel* progressAccount() const { return m_pLoinUsername; }
+    QLabel* noticeLabel() const { return m_pNotice; }
 
     static constexpr int TIMES = 100;
     static constexpr int MAX_ACCOUNT_RECODER = 5;
@@ -75,6 +82,7 @@ private:
     QWidget* initProgressWidget();
     void startProgress();
     void InitNameData();
+    void updateNotice();
 
     QTimer* m_pTimer = nullptr;
     CBanWheelComboBox* m_pUsername = nullptr;
@@ -93,6 +101,8 @@ private:
     QLabel* m_pPasswordLabel = nullptr;
     QLabel* m_pLogin = nullptr;
     QLabel* _companyNameImg = nullptr;
+    QLabel* m_pNotice = nullptr; // why the operator is back at the login
+    QDateTime m_linkLostAt;
     CLoginJob* m_pJob = nullptr;
     CManagerLoginObserver* m_pLoginObserver = nullptr;
     QTranslator _appTranslator;

@@ -332,7 +332,8 @@ void CMainTitleBar::onDisconnect()
         return;
     }
     LOG_OUTPUT(2, "Network Disconnect And Reboot, Current Account is: %s", accountName().constData());
-    reboot();
+    // The new copy's login dialog says when the link was lost.
+    CAppRestart::restart(CAppRestart::Reason::LinkLost);
 }
 
 void CMainTitleBar::reboot()

@@ -220,6 +220,8 @@ int main(int argc, char* argv[])
     loginDlg.setFixedSize(574, 390);
     CStartupTrace::mark("login dialog built");
     loginDlg.InitData();
+    // Back here after a lost link: the dialog says when it was lost.
+    loginDlg.showLinkLost(CAppRestart::linkLostAt(QCoreApplication::arguments().mid(1)));
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
     if (!folderUsable) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "core/capprestart.h"
 #include "core/cconfig.h"
 #include "dialog/clogindlg.h"
 #include "dialog/customUI/ccustomdialog.h"
@@ -362,6 +363,63 @@ private slots:
         QCOMPARE(next.languageBox()->currentIndex(), 1);
         next.languageBox()->setCurrentIndex(0);
         QCOMPARE(next.loginButton()->text(), QStringLiteral("登录"));
+    }
+
+    // A copy started by the restart after a lost link says on its entry page
+    // when the link was lost, in the chosen language, and keeps saying it
+    // after a failed attempt; a plain start and a log-out restart say nothing.
+    void linkLostNotice_data()
+    {
+        const QDateTime lostAt(QDate(2026, 12, 13), QTime(14, 2, 11), Qt::UTC);
+        const QDateTime later = lostAt.addSecs(600);
+        const QStringList afterLoss = CAppRestart::restartArguments({}, CAppRestart::Reason::LinkLost, lostAt);
+        QTest::addColumn<QStringList>("arguments"); // the new copy's, without argv[0]
+        QTest::addColumn<QDateTime>("shown");       // invalid: no notice
+        QTest::newRow("plain start") << QStringList() << QDateTime();
+        QTest::newRow("after a lost link") << afterLoss << lostAt;
+        QTest::newRow("log-out after a lost link")
+            << CAppRestart::restartArguments(afterLoss, CAppRestart::Reason::None, later) << QDateTime();
+    }
+    void linkLostNotice()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QDateTime, shown);
+        CConfig::getInstance()->SetLanguageType(QStringLiteral("CN"));
+        CLoginDlg dialog;
+        dialog.InitData();
+        dialog.showLinkLost(CAppRestart::linkLostAt(arguments));
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QLabel* notice = dialog.noticeLabel();
+        QVERIFY(notice);
+        if (!shown.isValid()) {
+            QVERIFY(!notice->isVisible());
+            QVERIFY(notice->text().isEmpty());
+            return;
+        }
+        const QString time = shown.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
+        QVERIFY(notice->isVisible());
+        QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n请重新登录").arg(time));
+        // Wholly inside the dialog, not under another field, all its lines
+        // shown once the layout has taken the text.
+        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+        const QRect noticeArea(notice->mapTo(&dialog, QPoint(0, 0)), notice->size());
+        QVERIFY(dialog.rect().contains(noticeArea));
+        QVERIFY(!noticeArea.intersects(QRect(dialog.loginButton()->mapTo(&dialog, QPoint(0, 0)),
+                                             dialog.loginButton()->size())));
+
+        dialog.languageBox()->setCurrentIndex(1);
+        QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));
+
+        // A failed attempt (no password) does not take the notice away.
+        dialog.accountBox()->lineEdit()->setText(QStringLiteral("admin"));
+        passwordLine(dialog)->clear();
+        ModalAnswer answer(true);
+        dialog.loginAccount();
+        QTRY_COMPARE_WITH_TIMEOUT(answer.count, 1, kStateWaitMs);
+        QVERIFY(notice->isVisible());
+        QVERIFY(notice->text().contains(time));
+        dialog.languageBox()->setCurrentIndex(0);
     }
 
     void backgroundPerScale_data()

@@ -440,10 +440,17 @@ private slots:
         CKvmClient::setPollIntervalMs(CTimingGetSingal::kIntervalMs);
 
         // Listening off: the reconnection fails, 9000 restarts once.
+        // The new copy is told that, and when, the link was lost (to the second).
+        const QDateTime lossStart = QDateTime::currentDateTimeUtc().addSecs(-1);
         QVERIFY(m_manager.setListening(false));
         QVERIFY(m_manager.closeLinks());
         QTRY_COMPARE_WITH_TIMEOUT(starts, 1, kStateWaitMs);
-        QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
+        const QDateTime lossEnd = QDateTime::currentDateTimeUtc().addSecs(1);
+        QCOMPARE(started.mid(0, started.size() - 1),
+                 QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
+        QVERIFY2(started.last().startsWith(CAppRestart::linkLostOption()), qPrintable(started.last()));
+        const QDateTime lostAt = CAppRestart::linkLostAt(started);
+        QVERIFY2(lostAt >= lossStart && lostAt <= lossEnd, qPrintable(started.last()));
         QTest::qWait(500);
         QCOMPARE(starts, 1);
         // A late notice of the same loss neither restarts nor logs again; the
@@ -454,6 +461,24 @@ private slots:
         QTRY_VERIFY(logText().mid(logBefore).contains(QStringLiteral("link loss checked")));
         QCOMPARE(logText().mid(logBefore).count(QStringLiteral("Network Disconnect And Reboot")), 1);
         QVERIFY(m_manager.setListening(true));
+        CAppRestart::resetForTest();
+    }
+
+    // Log-out restarts without a reason: the new copy's login dialog says nothing.
+    void logOutRestartCarriesNoReason()
+    {
+        setRights(rightsOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        QStringList started;
+        CAppRestart::resetForTest();
+        CAppRestart::setStarter([&](const QString& program, const QStringList& arguments) {
+            started = QStringList{program} + arguments;
+            return true;
+        });
+        MainWindow window;
+        window.showInitWidget();
+        window.titleBar()->onPushButtonLogout();
+        QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
+        QVERIFY(!CAppRestart::linkLostAt(started).isValid());
         CAppRestart::resetForTest();
     }
 

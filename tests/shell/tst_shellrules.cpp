@@ -1,6 +1,8 @@
 // The shell's pure rules: which modules and tabs a user's rights show and
 // which page is taken instead, the frameless window's geometry, and the
-// restart road's arguments and once-per-process latch.
+// restart road's arguments (with the reason a lost link hands on) and
+// once-per-process latch.
+#include <QDateTime>
 #include <QStringList>
 #include <QtTest>
 
@@ -259,6 +261,61 @@ private slots:
                               + QCoreApplication::arguments().mid(1));
         QVERIFY(!CSingleInstance::getInstance()->isHeld());
         CAppRestart::resetForTest();
+    }
+
+    // The reason a restart hands on: a lost link adds its moment, a log-out
+    // adds nothing, and the reason this copy was started with is never
+    // handed on; the new copy reads the moment back.
+    void restartReason_data()
+    {
+        const QString option = CAppRestart::linkLostOption();
+        const QDateTime now(QDate(2026, 12, 13), QTime(14, 2, 11), Qt::UTC);
+        const QDateTime earlier(QDate(2026, 12, 13), QTime(9, 30, 0), Qt::UTC);
+        const QString earlierArg = option + earlier.toString(Qt::ISODate);
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QStringList>("handedOn");
+        QTest::addColumn<QDateTime>("readBack");
+        const int none = int(CAppRestart::Reason::None);
+        const int lost = int(CAppRestart::Reason::LinkLost);
+        QTest::newRow("log-out, plain start") << QStringList{"--extended-settings"} << none
+                                              << QStringList{"--extended-settings"} << QDateTime();
+        QTest::newRow("link lost, plain start")
+            << QStringList{"--extended-settings"} << lost
+            << QStringList{"--extended-settings", option + "2026-12-13T14:02:11Z"} << now;
+        QTest::newRow("log-out after a lost link") << QStringList{earlierArg, "--extended-settings"} << none
+                                                   << QStringList{"--extended-settings"} << QDateTime();
+        QTest::newRow("link lost again") << QStringList{earlierArg} << lost
+                                         << QStringList{option + "2026-12-13T14:02:11Z"} << now;
+    }
+    void restartReason()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(int, reason);
+        const QDateTime now(QDate(2026, 12, 13), QTime(14, 2, 11), Qt::UTC);
+        const QStringList handedOn = CAppRestart::restartArguments(own, CAppRestart::Reason(reason), now);
+        QTEST(handedOn, "handedOn");
+        QFETCH(QDateTime, readBack);
+        QCOMPARE(CAppRestart::linkLostAt(handedOn), readBack);
+        QCOMPARE(CAppRestart::linkLostAt(QStringList{"/usr/bin/korvane"} + handedOn), readBack);
+    }
+
+    void unreadableReasonShowsNothing_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("not a time") << QStringLiteral("yesterday");
+        QTest::newRow("no such day") << QStringLiteral("2026-02-30T10:00:00Z");
+        QTest::newRow("overlong") << QStringLiteral("2026-12-13T14:02:11Z") + QString(100, QLatin1Char(' '));
+    }
+    void unreadableReasonShowsNothing()
+    {
+        QFETCH(QString, value);
+        QVERIFY(!CAppRestart::linkLostAt({CAppRestart::linkLostOption() + value}).isValid());
+        // ...and is not handed on either.
+        QCOMPARE(CAppRestart::restartArguments({CAppRestart::linkLostOption() + value}, CAppRestart::Reason::None,
+                                               QDateTime::currentDateTimeUtc()),
+                 QStringList());
     }
 
 private:

@@ -4,6 +4,7 @@
 // signal through presets to a running loop.
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
+#include "core/dragpayload.h"
 #include "core/csignalsource.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cpageregistry.h"
@@ -23,6 +24,7 @@
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
+#include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "pagetestfixture.h"
@@ -144,6 +146,8 @@ private slots:
     void presetKeepsTheBanner();
     void viewOnlyActionsSayWhy_data();
     void viewOnlyActionsSayWhy();
+    void viewOnlyDropSaysWhy_data();
+    void viewOnlyDropSaysWhy();
     void mainRoad();
 
 private:
@@ -162,7 +166,17 @@ private:
     // The fit of the current wall for the frame's present size.
     double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
+    // What the canvas answered to a drag that enters, moves and is released
+    // at one point: sent as the window system sends it, so a disabled
+    // canvas passes it on to its parent as in a real drag.
+    struct DragAnswer
+    {
+        bool moveAccepted = false;
+        bool dropAccepted = false;
+    };
+    DragAnswer dragAndDrop(QMimeData* mime, const QPoint& pos);
     void dropSignal(qint64 signalID, const QPoint& pos);
+    std::unique_ptr<QMimeData> treePayload(qint64 signalID);
     // Recalls the preset "morning": a double-click on its row, or the start
     // button of the loop that holds it. True once the click was made.
     bool recallMorning(bool byLoop);
@@ -252,21 +266,36 @@ bool tst_WallPage::enter()
         kStateWaitMs);
 }
 
-void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
+std::unique_ptr<QMimeData> tst_WallPage::treePayload(qint64 signalID)
 {
     CTreeView* tree = page()->signalListWidget()->signalTree();
     const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::UserRole + 1,
                                                       QVariant::fromValue(signalID), 1,
                                                       Qt::MatchExactly | Qt::MatchRecursive);
-    QVERIFY(!rows.isEmpty());
-    std::unique_ptr<QMimeData> mime(tree->dragDataFor(rows.first()));
-    QVERIFY(mime);
-    QDragEnterEvent enter(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    if (rows.isEmpty())
+        return nullptr;
+    return std::unique_ptr<QMimeData>(tree->dragDataFor(rows.first()));
+}
+
+tst_WallPage::DragAnswer tst_WallPage::dragAndDrop(QMimeData* mime, const QPoint& pos)
+{
+    DragAnswer answer;
+    QDragEnterEvent enter(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &enter);
-    QDragMoveEvent move(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &move);
-    QDropEvent drop(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+    answer.moveAccepted = enter.isAccepted() && move.isAccepted();
+    QDropEvent drop(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(canvas(), &drop);
+    answer.dropAccepted = drop.isAccepted() && drop.dropAction() != Qt::IgnoreAction;
+    return answer;
+}
+
+void tst_WallPage::dropSignal(qint64 signalID, const QPoint& pos)
+{
+    std::unique_ptr<QMimeData> mime = treePayload(signalID);
+    QVERIFY(mime);
+    dragAndDrop(mime.get(), pos);
 }
 
 bool tst_WallPage::recallMorning(bool byLoop)
@@ -763,6 +792,55 @@ void tst_WallPage::viewOnlyActionsSayWhy()
     QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
     QCOMPARE(m_manager.frameCount(code), 0);
     QVERIFY(!data()->isCurLoopStart());
+}
+
+// A signal dropped on a wall the account may only view: the canvas takes
+// the drag (no forbidden cursor) so that the release can say why nothing
+// happens; the drop is refused, no window is made and nothing is sent. A
+// payload the canvas never takes stays refused without a word.
+void tst_WallPage::viewOnlyDropSaysWhy_data()
+{
+    QTest::addColumn<bool>("signalPayload"); // the tree's own payload, or a record-form one
+    QTest::newRow("signal from the tree") << true;
+    QTest::newRow("record form") << false;
+}
+
+void tst_WallPage::viewOnlyDropSaysWhy()
+{
+    QFETCH(bool, signalPayload);
+    KorvaneRights rights;
+    rights.scrnRights = e_read_only;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(enter());
+    QTRY_VERIFY(!canvas()->isEnabled());
+    QVERIFY(frame()->isViewOnly());
+    closeToasts();
+    const int windowsBefore = canvas()->wndItems().size();
+    QVERIFY(m_manager.clearFrames());
+
+    std::unique_ptr<QMimeData> mime;
+    if (signalPayload) {
+        mime = treePayload(kSignalA);
+    } else {
+        mime = std::make_unique<QMimeData>();
+        DragPayload::setSignalRecord(*mime, kSignalA);
+    }
+    QVERIFY(mime);
+    // The free top-right cell, where an editable wall opens a window.
+    const double scale = data()->getCurScrnScale();
+    const DragAnswer answer = dragAndDrop(mime.get(), QPoint(int(1400 * scale), int(200 * scale)));
+    QCOMPARE(answer.moveAccepted, signalPayload);
+    QVERIFY(!answer.dropAccepted);
+    const QString why = QStringLiteral("当前账号权限不足");
+    if (signalPayload)
+        QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
+    // One link carries the requests in order: once a later request has
+    // arrived, whatever the drop sent would have arrived before it.
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) == 1, kStateWaitMs);
+    QCOMPARE(codes({1522, 1550}), QList<int>()); // a new window, a replaced signal
+    QCOMPARE(canvas()->wndItems().size(), windowsBefore);
+    QCOMPARE(toastTexts().contains(why), signalPayload);
 }
 
 void tst_WallPage::mainRoad()

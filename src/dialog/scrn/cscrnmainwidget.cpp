@@ -6,6 +6,7 @@
 #include "dialog/scrn/clooptipswidget.h"
 #include "dialog/scrn/cscrnscalefloatwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cviewonlydroptip.h"
 #include "job/cscrnbkpicsetwidgetjob.h"
 #include "job/cscrnosdwidgetjob.h"
 #include "job/cscrnwidgetjob.h"
@@ -69,6 +70,7 @@ CScrnMainWidget::CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent)
         QStringLiteral("#scrnVScroll{background-color:rgba(25,28,38,1);}"));
     m_pScrnWnd = new CScrnViewWidget(pScrnData);
     m_pScrollArea->setWidget(m_pScrnWnd);
+    m_pViewOnlyDrop = new CViewOnlyDropTip(m_pScrollArea->viewport(), m_pScrnWnd, this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -208,6 +210,16 @@ void CScrnMainWidget::SetEnableCtl(bool enable)
     m_pScaleHorizontalDlg->setEnabled(enable);
     m_pScaleVerticalDlg->setEnabled(enable);
     m_pScrnWnd->setEnabled(enable);
+}
+
+void CScrnMainWidget::setViewOnly(bool viewOnly)
+{
+    m_pViewOnlyDrop->setActive(viewOnly);
+}
+
+bool CScrnMainWidget::isViewOnly() const
+{
+    return m_pViewOnlyDrop->isActive();
 }
 
 void CScrnMainWidget::sceneOpened(int64_t sceneID)

@@ -19,6 +19,7 @@ class CScrnScaleFloatWidget;
 class CScrnViewWidget;
 class CScrnWidgetData;
 class CScrollArea;
+class CViewOnlyDropTip;
 class QLabel;
 
 class CScrnMainWidget : public QFrame
@@ -34,6 +35,10 @@ public:
 
     void scrnChanged(int64_t scrnID);
     void SetEnableCtl(bool enable);
+    // The shown wall may only be looked at: a signal dropped on the canvas
+    // shows why nothing happens.
+    void setViewOnly(bool viewOnly);
+    bool isViewOnly() const;
     void sceneOpened(int64_t sceneID);
     void updateLoopTipsDlg();
     void getScrnCurOSDUsedInfo();
@@ -97,6 +102,7 @@ private:
     CLoopTipsWidget* m_pLoopTipWidget = nullptr;
     QLabel* _curSplitPosShow = nullptr;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    CViewOnlyDropTip* m_pViewOnlyDrop = nullptr;
     std::unique_ptr<CScrnOsdObserver> m_pOSDObserver;
     std::unique_ptr<CScrnBgpicObserver> m_pBgPicObserver;
     bool m_bCurGetOSD = false;

@@ -63,10 +63,17 @@ bool CScrnWidget::editPermission() const
            && m_pScrnData->getScrnRight(scrnID) == e_all_right && scrnID == m_shownScrnID;
 }
 
+bool CScrnWidget::viewOnly() const
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    return scrnID > 0 && scrnID == m_shownScrnID && m_pScrnData->scrnIsExist(scrnID) && !editPermission();
+}
+
 void CScrnWidget::setEnableCtl(bool /*enable*/)
 {
     const bool permission = editPermission();
     m_pScrnMainWidget->SetEnableCtl(permission);
+    m_pScrnMainWidget->setViewOnly(viewOnly());
     m_pScrnToolWidget->setEnableCtl(permission && !m_pScrnData->isCurLoopStart());
 }
 
@@ -81,6 +88,7 @@ void CScrnWidget::refreshScrn(int64_t scrnID)
     m_pScrnMainWidget->scrnChanged(scrnID);
     const bool permission = editPermission();
     m_pScrnMainWidget->SetEnableCtl(permission);
+    m_pScrnMainWidget->setViewOnly(viewOnly());
     m_pScrnToolWidget->UpdatePreviewState();
     m_pScrnToolWidget->setEnableCtl(permission);
     emit sigScrnSwitch();
@@ -137,6 +145,7 @@ void CScrnWidget::onSwitchScrn(int64_t scrnID)
     m_pScrnData->setCurScrnID(scrnID);
     // The canvas keeps the old group until the reply: no edits meanwhile.
     m_pScrnMainWidget->SetEnableCtl(false);
+    m_pScrnMainWidget->setViewOnly(false); // refused silently until the group is shown
     m_pScrnToolWidget->setEnableCtl(false);
     emit sigScrnSwitchPending();
     CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);

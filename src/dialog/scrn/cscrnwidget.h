@@ -36,6 +36,9 @@ public:
     // Editing allowed: full rights on the module and the shown group, and
     // the canvas shows the group the model names.
     bool editPermission() const;
+    // The canvas shows the group the model names and the account may only
+    // look at it (module or group rights short of full).
+    bool viewOnly() const;
 
     CScrnSwitchWidget* switchBar() const { return m_pScrnSwitchWidget; }
     CScrnMainWidget* mainWidget() const { return m_pScrnMainWidget; }

@@ -130,6 +130,9 @@ struct Fault
     QList<int> chunks; // empty: one write
     int chunkDelayMs;
     const char* warning; // pattern of its warning
+    // The poll replies wait until the fault is over (else the manager would
+    // write them into the dripping frame's header).
+    bool holdPolls;
 };
 
 QString figure(qint64 t, qint64 t0)
@@ -174,11 +177,11 @@ int main(int argc, char** argv)
                                             + QByteArray(60 * 1000, ' ');
     const std::vector<Fault> faults{
         {"sync push announcing 16,000,000 bytes, 64 bytes after it", header(server_send2host_syncCommand, 16000000) + tail,
-         {}, 0, "frame 21000 .*announces 16000000 bytes"},
+         {}, 0, "frame 21000 .*announces 16000000 bytes", false},
         {"list reply announcing 16,000,000 bytes, then 1 kB/s", listHeaderAndTrickle, oneKbPerSecond, 1000,
-         "frame 13002 .*came too slowly"},
+         "frame 13002 .*came too slowly", false},
         {"200-byte frame, one byte a second", paddedReply(server_send2host_deviceNode, 200), repeated(200, 1), 1000,
-         "frame 11010 .*came too slowly"},
+         "frame 11010 .*came too slowly", true},
     };
 
     std::printf("fault | run | warning s | link s | next reply s | warning\n");
@@ -189,6 +192,9 @@ int main(int argc, char** argv)
             const qint64 before = nowMs();
             waitForTime([&] { return replies.firstSince(before); });
 
+            const QJsonObject nodes{{"res", 0}, {"data", QJsonArray()}};
+            if (fault.holdPolls)
+                manager.setReply(host_deviceNode, QJsonObject{{"reply", nodes}, {"hold", true}});
             const qint64 t0 = nowMs();
             if (!manager.sendRaw(fault.bytes, fault.chunks, fault.chunkDelayMs)) {
                 std::fprintf(stderr, "cannot send the fault: %s\n", qPrintable(manager.errorString()));
@@ -197,6 +203,10 @@ int main(int argc, char** argv)
             QString text;
             const QRegularExpression warning(QString::fromLatin1(fault.warning));
             const qint64 warned = waitForTime([&] { return logLineSince(logPath, warning, t0, &text); });
+            if (fault.holdPolls) {
+                manager.setReplyBody(host_deviceNode, nodes);
+                manager.release(); // to the connection that was reset: dropped
+            }
             const QRegularExpression connected(QStringLiteral("QTcpSocket::connected success"));
             const qint64 linked = warned ? waitForTime([&] { return logLineSince(logPath, connected, warned); }) : 0;
             const qint64 replied = linked ? waitForTime([&] { return replies.firstSince(linked); }) : 0;

@@ -2,6 +2,7 @@
 
 #include "core/genmd5.h"
 #include "logger/clogger.h"
+#include "net/cframereassembler.h"
 #include "sender/csender.h"
 
 #include <QFile>
@@ -15,6 +16,14 @@ PicSendJob::PicSendJob(QObject* parent)
     : QObject(parent)
 {
 }
+
+// The manager's re-send request (202) may list every packet of a picture;
+// the link refuses a longer one. Eight characters per index ("12345, ") and
+// a kilobyte for the other keys cover the largest picture.
+static_assert(CFrameReassembler::kMaxResendRequestBytes
+                  >= 1024 + 8 * ((4 * ((CFrameReassembler::kMaxPictureFileBytes + 2) / 3) + PicSendJob::PACK_LEN_MAX - 1)
+                                 / PicSendJob::PACK_LEN_MAX),
+              "a re-send request for every packet of the largest picture fits the link's cap");
 
 int PicSendJob::packCount(qint64 base64Length)
 {

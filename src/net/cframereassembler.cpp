@@ -10,16 +10,24 @@ qint64 CFrameReassembler::maxFrameBytes(int code)
     case server_send2host_get_screenosd:
     case server_send2host_signalosd:
         return kMaxPictureFrameBytes;
+    case server_send2host_syncCommand:
+    case server_send2host_update_loop_scene:
+    case server_send2host_pic_send:
+        return kMaxPushFrameBytes;
+    case host_pic_send_append_packet:
+        return kMaxResendRequestBytes;
     default:
+        // 13014 and 13015, which the manager may also send unasked, are
+        // never read, so nothing says how large they are: the ordinary cap.
         return kMaxFrameBytes;
     }
 }
 
 qint64 CFrameReassembler::frameLimit(int code) const
 {
-    if (hasPictureAllowance(code) && m_picturesAsked.value(code) > 0)
-        return maxFrameBytes(code);
-    return kMaxFrameBytes;
+    if (hasPictureAllowance(code) && m_picturesAsked.value(code) <= 0)
+        return kMaxFrameBytes;
+    return maxFrameBytes(code);
 }
 
 void CFrameReassembler::expectReply(int replyCode)
@@ -84,6 +92,11 @@ qint64 CFrameReassembler::bytesMissing() const
     if (frameBytes < kFrameHeaderSize || frameBytes > frameLimit(pendingCode()))
         return 0;
     return qMax<qint64>(0, frameBytes - m_buffer.size());
+}
+
+bool CFrameReassembler::headerComplete() const
+{
+    return m_buffer.size() >= kFrameHeaderSize;
 }
 
 int CFrameReassembler::pendingCode() const

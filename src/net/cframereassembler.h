@@ -18,6 +18,15 @@ public:
 
     // A frame announcing more than this is refused (the whole frame would be buffered).
     static constexpr qint64 kMaxFrameBytes = 16 * 1024 * 1024;
+    // The messages the manager sends unasked carry little, so their header
+    // may announce no more than that: otherwise a header announcing
+    // megabytes would take whatever follows (the replies to the polls, the
+    // pushes) as its body. A sync push (21000), a loop's next preset (11547)
+    // and a picture acknowledgement (10201) are a few dozen bytes.
+    static constexpr qint64 kMaxPushFrameBytes = 4 * 1024;
+    // A re-send request (202) lists packet indexes of one picture: about a
+    // thousand for the largest picture (checked where pictures are cut).
+    static constexpr qint64 kMaxResendRequestBytes = 64 * 1024;
     // Replies that carry whole pictures as base64 text (background pictures
     // of a screen, the current one, a screen or signal OSD with its
     // background) may be larger: up to ten pictures of 20 MiB each, as the
@@ -29,11 +38,13 @@ public:
     static constexpr qint64 kMaxPictureFrameBytes = 320 * 1024 * 1024;
     static_assert(kMaxPictureFrameBytes >= kMaxPicturesPerReply * (4 * ((kMaxPictureFileBytes + 2) / 3)) + kMaxFrameBytes,
                   "ten base64 pictures and the ordinary allowance fit");
-    // The cap for a frame of this command code when the client asked for it.
+    // The cap for a frame of this command code when the client asked for it
+    // (the unasked messages have theirs whether asked for or not).
     static qint64 maxFrameBytes(int code);
     // The cap for a frame of this code now: the picture allowance holds only
-    // while a request for that reply is unanswered; anything else, asked for
-    // or not, gets the ordinary allowance.
+    // while a request for that reply is unanswered; the unasked messages
+    // keep their small caps; anything else, asked for or not, gets the
+    // ordinary allowance.
     qint64 frameLimit(int code) const;
 
     // The client sent a request answered by `replyCode`; replies with a
@@ -61,6 +72,7 @@ public:
     // header (0 while the header is incomplete).
     int pendingCode() const;
     qint64 pendingFrameBytes() const;
+    bool headerComplete() const;
 
 private:
     static bool hasPictureAllowance(int code) { return maxFrameBytes(code) > kMaxFrameBytes; }

@@ -15,13 +15,15 @@ CTcpSocket::CTcpSocket(QObject* parent)
     , m_reconnectTimer(new QTimer(this))
     , m_silenceTimer(new QTimer(this))
     , m_stallTimer(new QTimer(this))
+    , m_paceTimer(new QTimer(this))
 {
-    for (QTimer* timer : {m_attemptTimer, m_reconnectTimer, m_silenceTimer, m_stallTimer})
+    for (QTimer* timer : {m_attemptTimer, m_reconnectTimer, m_silenceTimer, m_stallTimer, m_paceTimer})
         timer->setSingleShot(true);
     connect(m_attemptTimer, &QTimer::timeout, this, &CTcpSocket::attemptFailed);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CTcpSocket::reconnectAfterLoss);
     connect(m_silenceTimer, &QTimer::timeout, this, &CTcpSocket::managerSilent);
     connect(m_stallTimer, &QTimer::timeout, this, &CTcpSocket::frameStalled);
+    connect(m_paceTimer, &QTimer::timeout, this, &CTcpSocket::framePaceDue);
     connect(m_pTcpSocket, &QAbstractSocket::connected, this, &CTcpSocket::connected);
     connect(m_pTcpSocket, &QIODevice::readyRead, this, &CTcpSocket::readyRead);
     // Tag each notice with the connection it belongs to at the moment it is
@@ -75,11 +77,18 @@ void CTcpSocket::setTimings(const sLinkTimings& timings)
     m_reconnectDelayMs = qMax(0, timings.reconnectDelayMs);
     m_silenceLimitMs = qMax(1, timings.silenceLimitMs);
     m_stallLimitMs = qMax(1, timings.stallLimitMs);
+    m_frameGraceMs = qMax(1, timings.frameGraceMs);
+    m_frameMinBytesPerSecond = qMax(1, timings.frameMinBytesPerSecond);
 }
 
 bool CTcpSocket::isPollRequest(int code)
 {
     return code == host_get_signal_and_group || code == host_IPCInfo || code == host_deviceNode;
+}
+
+bool CTcpSocket::isPollReply(int code)
+{
+    return isPollRequest(code - kReplyCodeOffset);
 }
 
 void CTcpSocket::beginStop()
@@ -283,7 +292,31 @@ void CTcpSocket::reconnectLater()
 void CTcpSocket::stopWatches()
 {
     m_silenceTimer->stop();
+    frameEnded();
+}
+
+void CTcpSocket::frameStarted()
+{
+    m_frameClock.start();
+    m_paceTimer->start(m_frameGraceMs);
+}
+
+void CTcpSocket::frameEnded()
+{
+    m_frameClock.invalidate();
     m_stallTimer->stop();
+    m_paceTimer->stop();
+}
+
+qint64 CTcpSocket::frameElapsedMs() const
+{
+    return m_frameClock.isValid() ? m_frameClock.elapsed() : 0;
+}
+
+qint64 CTcpSocket::frameDueMs(qint64 receivedBytes) const
+{
+    // The time in which the minimum rate brings the bytes received so far.
+    return qMax<qint64>(m_frameGraceMs, receivedBytes * 1000 / m_frameMinBytesPerSecond);
 }
 
 void CTcpSocket::managerSilent()
@@ -295,12 +328,19 @@ void CTcpSocket::managerSilent()
             return;
         ip = _ip;
     }
+    // A reply to a poll that is coming is an answer on its way: the frame
+    // watches bound it, and its last byte counts as the answer.
+    const bool headerPending = m_receiver.bufferedBytes() > 0 && !m_receiver.headerComplete();
+    if (!m_receiver.isBad() && (headerPending || isPollReply(m_receiver.pendingCode()))) {
+        m_silenceTimer->start(m_silenceLimitMs);
+        return;
+    }
     // The connection may stay up while the manager itself no longer works
     // (stopped, hung): only its silence tells. That is a lost link, and it
     // takes the lost link's road, not a quiet reconnection to the same
     // silent peer.
-    LOG_OUTPUT(3, "the server ip: %s has sent nothing for %d ms since a poll: the link is taken as lost",
-               qPrintable(ip), m_silenceLimitMs.load());
+    LOG_OUTPUT(3, "the server ip: %s has answered no poll for %d ms: the link is taken as lost", qPrintable(ip),
+               m_silenceLimitMs.load());
     closeTcpLink();
     emit notifyDisconnected();
 }
@@ -312,16 +352,49 @@ void CTcpSocket::frameStalled()
     const int code = m_receiver.pendingCode();
     const qint64 received = m_receiver.bufferedBytes();
     const qint64 announced = m_receiver.pendingFrameBytes();
+    const long long elapsedMs = frameElapsedMs();
     const QString ip = serverIp();
     if (!dropConnection())
         return;
     if (received < kFrameHeaderSize)
-        LOG_OUTPUT(3, "a frame header from the server ip: %s stalled at %lld of %d bytes for %d ms: the link is reset",
-                   qPrintable(ip), static_cast<long long>(received), kFrameHeaderSize, m_stallLimitMs.load());
+        LOG_OUTPUT(3, "a frame header from the server ip: %s stalled at %lld of %d bytes for %d ms (%lld ms after its "
+                      "first byte): the link is reset",
+                   qPrintable(ip), static_cast<long long>(received), kFrameHeaderSize, m_stallLimitMs.load(), elapsedMs);
     else
-        LOG_OUTPUT(3, "frame %d from the server ip: %s stalled at %lld of %lld bytes for %d ms: the link is reset",
+        LOG_OUTPUT(3, "frame %d from the server ip: %s stalled at %lld of %lld bytes for %d ms (%lld ms after its "
+                      "first byte): the link is reset",
                    code, qPrintable(ip), static_cast<long long>(received), static_cast<long long>(announced),
-                   m_stallLimitMs.load());
+                   m_stallLimitMs.load(), elapsedMs);
+    reconnectLater();
+}
+
+void CTcpSocket::framePaceDue()
+{
+    const qint64 received = m_receiver.bufferedBytes();
+    if (received == 0 || m_receiver.isBad() || !m_frameClock.isValid())
+        return;
+    const qint64 elapsedMs = m_frameClock.elapsed();
+    const qint64 dueMs = frameDueMs(received);
+    if (elapsedMs < dueMs) {
+        // Its bytes so far keep up the rate until then.
+        m_paceTimer->start(int(qMin<qint64>(dueMs - elapsedMs, 3600 * 1000)));
+        return;
+    }
+    const int code = m_receiver.pendingCode();
+    const qint64 announced = m_receiver.pendingFrameBytes();
+    const QString ip = serverIp();
+    if (!dropConnection())
+        return;
+    if (received < kFrameHeaderSize)
+        LOG_OUTPUT(3, "a frame header from the server ip: %s came too slowly: %lld of %d bytes in %lld ms after its "
+                      "first byte, below %d bytes/s: the link is reset",
+                   qPrintable(ip), static_cast<long long>(received), kFrameHeaderSize,
+                   static_cast<long long>(elapsedMs), m_frameMinBytesPerSecond.load());
+    else
+        LOG_OUTPUT(3, "frame %d from the server ip: %s came too slowly: %lld of %lld bytes in %lld ms after its "
+                      "first byte, below %d bytes/s: the link is reset",
+                   code, qPrintable(ip), static_cast<long long>(received), static_cast<long long>(announced),
+                   static_cast<long long>(elapsedMs), m_frameMinBytesPerSecond.load());
     reconnectLater();
 }
 
@@ -405,6 +478,10 @@ void CTcpSocket::readyRead()
     for (;;) {
         CFrameReassembler::EResult result;
         while ((result = m_receiver.takeFrame(frame)) == CFrameReassembler::e_frame_complete) {
+            frameEnded();
+            // Only a whole reply is an answer: every poll so far counts as answered.
+            if (isPollReply(FrameHeader::code(frame.constData())))
+                m_silenceTimer->stop();
             emit notifyRecv(frame.data(), frame.size());
             frame = QByteArray();
             if (generation != m_generation || m_stopping)
@@ -415,16 +492,20 @@ void CTcpSocket::readyRead()
             // connection and let the reconnection start afresh.
             const int code = m_receiver.pendingCode();
             const qint64 announced = m_receiver.pendingFrameBytes();
+            const long long received = m_receiver.bufferedBytes();
+            const long long elapsedMs = frameElapsedMs();
             const QString ip = serverIp();
             if (!dropConnection())
                 return;
             if (announced < kFrameHeaderSize)
-                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, less than its header: the link is reset",
-                           code, qPrintable(ip), static_cast<long long>(announced));
+                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, less than its header (%lld bytes "
+                              "received in %lld ms): the link is reset",
+                           code, qPrintable(ip), static_cast<long long>(announced), received, elapsedMs);
             else
-                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, more than any reply asked for: "
-                              "the link is reset",
-                           code, qPrintable(ip), static_cast<long long>(announced));
+                LOG_OUTPUT(3, "frame %d from the server ip: %s announces %lld bytes, more than the %lld allowed for it "
+                              "(%lld bytes received in %lld ms): the link is reset",
+                           code, qPrintable(ip), static_cast<long long>(announced),
+                           static_cast<long long>(m_receiver.frameLimit(code)), received, elapsedMs);
             reconnectLater();
             return;
         }
@@ -433,8 +514,6 @@ void CTcpSocket::readyRead()
             // A frame left half way is watched until its next bytes come.
             if (m_receiver.bufferedBytes() > 0)
                 m_stallTimer->start(m_stallLimitMs);
-            else
-                m_stallTimer->stop();
             return;
         }
         // Never read past the frame being assembled.
@@ -448,7 +527,8 @@ void CTcpSocket::readyRead()
             qDebug() << "no data can read";
             return;
         }
-        m_silenceTimer->stop(); // the manager is alive: every poll so far counts as answered
+        if (m_receiver.bufferedBytes() == 0)
+            frameStarted();
         m_receiver.append(chunk.constData(), readBytes);
     }
 }

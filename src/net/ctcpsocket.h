@@ -5,6 +5,7 @@
 
 #include <QAbstractSocket>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 
@@ -21,14 +22,23 @@ struct sLinkTimings
     int attemptTimeoutMs = 1000; // one connection attempt
     int reconnectDelayMs = 1000; // pause after a loss before reconnecting
     int linkWaitMs = 200;        // how long SendData waits for a missing link
-    // The pollers ask every 5 s; when nothing at all has come from the
-    // manager for three of their periods since a poll went out, the manager
-    // is taken as lost although its connection stays up.
+    // The pollers ask every 5 s; when the manager has answered none of them
+    // for three of their periods since one went out, it is taken as lost
+    // although its connection stays up. Only a whole reply to a poll is an
+    // answer: bytes of a frame that never completes are not.
     int silenceLimitMs = 15000;
     // A frame whose bytes stop coming for this long resets the link; below
     // the silence limit, so a stalled frame is dropped before the manager
     // counts as lost.
     int stallLimitMs = 10000;
+    // A frame that keeps coming, but too slowly, holds every reply behind
+    // it: once this long has passed since its first byte, it must have
+    // averaged the minimum rate, or the link is reset. A list of several
+    // megabytes over a slow link still arrives; a header that takes
+    // whatever trickles after it as its body, or a drip of a byte a second,
+    // holds the link no longer than the grace period.
+    int frameGraceMs = 20000;
+    int frameMinBytesPerSecond = 32 * 1024;
 };
 
 // The socket side of the TCP link. Lives on the link's own thread: connects
@@ -69,6 +79,8 @@ public:
     // nodes): the manager answers every one, so while one waits for any
     // sign of life the link is watched for silence.
     static bool isPollRequest(int code);
+    // The replies to those requests: only they count as an answer.
+    static bool isPollReply(int code);
 
 signals:
     void notifyRecv(char* pBuf, qint64 len); // one complete frame, valid during the call
@@ -102,11 +114,20 @@ private:
     bool dropConnection();
     void reconnectLater();
     QString serverIp() const;
-    // The watches: a poll unanswered by anything for the silence limit, a
-    // frame whose bytes stopped for the stall limit.
+    // The watches: a poll unanswered for the silence limit, a frame whose
+    // bytes stopped for the stall limit, a frame below the minimum rate
+    // after the grace period.
     void managerSilent();
     void frameStalled();
+    void framePaceDue();
     void stopWatches();
+    // The frame being received started / ended (complete, or dropped).
+    void frameStarted();
+    void frameEnded();
+    // How long the frame being received may have taken by now: the grace
+    // period, or longer while its bytes so far keep up the minimum rate.
+    qint64 frameDueMs(qint64 receivedBytes) const;
+    qint64 frameElapsedMs() const;
     // Under m_mutex.
     void setPhaseLocked(EPhase phase);
     void finishRequestsLocked();
@@ -116,6 +137,8 @@ private:
     QTimer* m_reconnectTimer = nullptr;
     QTimer* m_silenceTimer = nullptr; // runs while a poll waits for any answer
     QTimer* m_stallTimer = nullptr;   // runs while a frame is partly received
+    QTimer* m_paceTimer = nullptr;    // runs while a frame is partly received
+    QElapsedTimer m_frameClock;       // since the first byte of the frame being received
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
     int m_attempts = 0;       // socket thread only
@@ -139,5 +162,7 @@ private:
     std::atomic<int> m_reconnectDelayMs{1000};
     std::atomic<int> m_silenceLimitMs{15000};
     std::atomic<int> m_stallLimitMs{10000};
+    std::atomic<int> m_frameGraceMs{20000};
+    std::atomic<int> m_frameMinBytesPerSecond{32 * 1024};
     std::atomic<bool> m_stopping{false};
 };

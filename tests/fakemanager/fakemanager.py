@@ -701,19 +701,33 @@ class FakeManager:
             elif "reply" in rule:
                 frames.append(build_frame(reply_code, json_bytes(self.substitute(rule["reply"], values))))
         close_after = bool(rule.get("close")) and transport == "tcp"
+        # A slow manager: the reply written in pieces, some time apart (TCP).
+        chunk_size = rule.get("chunkSize", 0) if transport == "tcp" else 0
+        chunk_delay = rule.get("chunkDelayMs", 10)
 
-        def deliver():
-            if per_frame_datagrams:
-                for frame in frames:
-                    send(frame)
-            elif frames:
-                send(b"".join(frames))
+        def close():
             if close_after and entry.get("conn") in self.links:
                 link = self.links[entry["conn"]]
                 if link.outbuf:
                     link.close_when_flushed = True
                 else:
                     self.close_link(link)
+
+        def deliver():
+            if per_frame_datagrams:
+                for frame in frames:
+                    send(frame)
+            elif frames:
+                payload = b"".join(frames)
+                if 0 < chunk_size < len(payload) and len(payload) <= chunk_size * MAX_CHUNKS:
+                    pieces = [payload[i:i + chunk_size] for i in range(0, len(payload), chunk_size)]
+                    send(pieces[0])
+                    for n, piece in enumerate(pieces[1:], 1):
+                        self.call_later(chunk_delay * n, lambda p=piece: send(p))
+                    self.call_later(chunk_delay * (len(pieces) - 1), close)
+                    return
+                send(payload)
+            close()
 
         if rule.get("hold"):
             self.held.append((code, deliver))
@@ -906,6 +920,10 @@ class FakeManager:
         code = rule.get("code", 0)
         if isinstance(code, bool) or not isinstance(code, int) or not 0 <= code <= 0xFFFF:
             raise ControlError("'code' must be an integer 0..65535")
+        for key, limit in (("chunkSize", 1 << 30), ("chunkDelayMs", 60000)):
+            value = rule.get(key, 0)
+            if isinstance(value, bool) or not isinstance(value, int) or not 0 <= value <= limit:
+                raise ControlError("'%s' must be an integer 0..%d" % (key, limit))
         if "replies" in rule and not isinstance(rule["replies"], list):
             raise ControlError("'replies' must be a list of bodies")
         if "rawHex" in rule:

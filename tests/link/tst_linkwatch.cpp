@@ -1,9 +1,11 @@
 // The link watches its manager, against the fake manager over real sockets:
 // a manager that hangs with its connection up leaves the pollers' requests
 // unanswered, and after the silence limit the link is taken as lost (one
-// warning, the link-lost event); late replies inside the limit keep it. A
-// frame that stops half way, or announces more than any reply asked for,
-// resets the link with one warning, and replies are processed again after.
+// warning, the link-lost event); late replies inside the limit keep it, and
+// bytes of a frame that never completes are no answer. A frame that stops
+// half way, comes too slowly, or announces more than its code may carry,
+// resets the link with one warning, and replies are processed again after;
+// a large reply that comes slowly but steadily arrives whole.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
@@ -17,6 +19,7 @@
 
 #include <QFile>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -65,7 +68,26 @@ QByteArray header(int code, qint32 frameBytes)
     return bytes;
 }
 
-const char kSilenceWarning[] = "has sent nothing";
+// `count` times `value` (chunk sizes).
+QList<int> repeated(int count, int value)
+{
+    QList<int> list;
+    for (int i = 0; i < count; ++i)
+        list << value;
+    return list;
+}
+
+// A frame of `code` with a valid JSON body padded to `frameBytes` in all.
+QByteArray paddedReply(int code, int frameBytes)
+{
+    QByteArray body = "{\"res\":0,\"data\":[]";
+    body += QByteArray(frameBytes - kFrameHeaderSize - body.size() - 1, ' ');
+    body += '}';
+    return FrameHeader::build(code, 0, body);
+}
+
+const char kSilenceWarning[] = "has answered no poll";
+const int kNever = 600000; // a watch limit that no test reaches
 
 } // namespace
 
@@ -82,10 +104,15 @@ private slots:
     void lateRepliesKeepTheLink();
     void stuckFrameResetsTheLink_data();
     void stuckFrameResetsTheLink();
+    void overlongFrameResetsTheLink_data();
+    void overlongFrameResetsTheLink();
+    void slowSteadyReplyArrivesWhole();
+    void partialFrameIsNoAnswer();
 
 private:
-    // Warning lines of the log that contain `text`.
+    // Warning lines of the log that contain `text`, or match `pattern`.
     int warnings(const char* text) const;
+    int warnings(const QRegularExpression& pattern) const;
     // Connects the sender's link; the manager answers the node poll after `replyDelayMs`.
     bool connectSender(const sLinkTimings& timings, int replyDelayMs = 0);
 
@@ -135,6 +162,18 @@ int TestLinkWatch::warnings(const char* text) const
     int count = 0;
     for (const QByteArray& line : log.readAll().split('\n'))
         if (line.contains("[warning]") && line.contains(text))
+            ++count;
+    return count;
+}
+
+int TestLinkWatch::warnings(const QRegularExpression& pattern) const
+{
+    QFile log(m_logDir.filePath(QStringLiteral("link_log.txt")));
+    if (!log.open(QIODevice::ReadOnly))
+        return 0;
+    int count = 0;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.contains("[warning]") && pattern.match(QString::fromUtf8(line)).hasMatch())
             ++count;
     return count;
 }
@@ -216,7 +255,8 @@ void TestLinkWatch::stuckFrameResetsTheLink_data()
 
     const QByteArray push = FrameHeader::build(server_send2host_syncCommand, 0, QJsonDocument(syncPush(1)).toJson());
     QTest::newRow("picture reply of 300 MB that nobody asked for")
-        << 0 << header(server_send2host_get_curscrn_curbgpic, 300000000) << QByteArray("more than any reply asked for");
+        << 0 << header(server_send2host_get_curscrn_curbgpic, 300000000)
+        << QByteArray("announces 300000000 bytes, more than the 16777216 allowed for it");
     QTest::newRow("picture reply asked for, stopped after its header")
         << int(host_get_curscrn_curbgpic) << header(server_send2host_get_curscrn_curbgpic, 300000000) + "{\"res\""
         << QByteArray("stalled at 24 of 300000000 bytes");
@@ -257,6 +297,142 @@ void TestLinkWatch::stuckFrameResetsTheLink()
     QTRY_COMPARE(m_recorder.count(server_send2host_syncCommand), 1);
     QCOMPARE(warnings(warning.constData()) - warningsBefore, 1);
     QCOMPARE(m_recorder.count(host_disconnect_state), 0); // reset, not lost
+}
+
+// A header that announces more than follows, or a frame that drips, held
+// every reply behind it for as long as bytes kept coming. Such a frame resets
+// the link, with one warning that names it: at once when its code may not
+// carry that much (what the manager sends unasked is small), else when it
+// has fallen below the minimum rate after the grace period. Replies and
+// pushes are processed again on the new connection.
+void TestLinkWatch::overlongFrameResetsTheLink_data()
+{
+    QTest::addColumn<QByteArray>("sent");     // what the manager sends first
+    QTest::addColumn<int>("chunkBytes");      // written in pieces of this size (0: at once)
+    QTest::addColumn<int>("chunkDelayMs");    // that far apart
+    QTest::addColumn<bool>("polling");        // a poller keeps asking meanwhile
+    QTest::addColumn<int>("graceMs");         // kNever: only the cap can reset it
+    QTest::addColumn<QString>("warning");     // pattern of the one warning
+
+    const QByteArray tail(64, ' ');
+    QTest::newRow("sync push announcing 16,000,000 bytes, poll replies behind it")
+        << header(server_send2host_syncCommand, 16000000) + tail << 0 << 0 << true << kNever
+        << QStringLiteral("frame 21000 from the server ip: 127.0.0.1 announces 16000000 bytes, more than the 4096 "
+                          "allowed for it \\(18 bytes received in \\d+ ms\\)");
+    QTest::newRow("re-send request announcing more than its cap")
+        << header(host_pic_send_append_packet, 70000) + tail << 0 << 0 << false << kNever
+        << QStringLiteral("frame 202 from the server ip: 127.0.0.1 announces 70000 bytes, more than the 65536 ");
+    QTest::newRow("list reply announcing 16,000,000 bytes, poll replies behind it")
+        << header(server_send2host_signalInfo, 16000000) + tail << 0 << 0 << true << 1000
+        << QStringLiteral("frame 13002 from the server ip: 127.0.0.1 came too slowly: \\d+ of 16000000 bytes in "
+                          "\\d+ ms after its first byte");
+    // Its header is whole after 0.9 s, the frame would be after 10 s.
+    QTest::newRow("200-byte reply, a byte every 50 ms")
+        << paddedReply(server_send2host_deviceNode, 200) << 1 << 50 << false << 3000
+        << QStringLiteral("frame 11010 from the server ip: 127.0.0.1 came too slowly: \\d+ of 200 bytes in "
+                          "\\d+ ms after its first byte");
+}
+
+void TestLinkWatch::overlongFrameResetsTheLink()
+{
+    QFETCH(QByteArray, sent);
+    QFETCH(int, chunkBytes);
+    QFETCH(int, chunkDelayMs);
+    QFETCH(bool, polling);
+    QFETCH(int, graceMs);
+    QFETCH(QString, warning);
+    const QRegularExpression pattern(warning);
+    QVERIFY(pattern.isValid());
+
+    sLinkTimings timings = fastLinkTimings();
+    timings.frameGraceMs = graceMs;
+    if (graceMs == kNever)
+        timings.stallLimitMs = kNever;
+    QVERIFY(connectSender(timings));
+    const int warningsBefore = warnings(pattern);
+
+    std::unique_ptr<CTimingGetNode> poller;
+    if (polling) {
+        poller = std::make_unique<CTimingGetNode>(200);
+        QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode) > 0, kStateWaitMs);
+    }
+    QList<int> chunks;
+    if (chunkBytes > 0)
+        for (int i = 0; i < sent.size(); i += chunkBytes)
+            chunks << chunkBytes;
+    QVERIFY(m_manager.sendRaw(sent, chunks, chunkDelayMs));
+
+    // One warning, and the link is rebuilt.
+    QTRY_COMPARE_WITH_TIMEOUT(warnings(pattern) - warningsBefore, 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
+    CTcpclient* link = CSender::getInstance().tcpClient();
+    QVERIFY(link->waitForLink(kStateWaitMs));
+    QTRY_COMPARE(m_manager.linkCount(), 1);
+
+    // Replies and pushes are processed again.
+    const int answeredBefore = m_recorder.count(server_send2host_deviceNode);
+    if (!poller)
+        poller = std::make_unique<CTimingGetNode>(200);
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode) > answeredBefore, kStateWaitMs);
+    poller.reset();
+    QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(1506)));
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.count(server_send2host_syncCommand), 1, kStateWaitMs);
+    QCOMPARE(warnings(pattern) - warningsBefore, 1);
+    QCOMPARE(m_recorder.count(host_disconnect_state), 0); // reset, not lost
+    QCOMPARE(m_manager.acceptedCount(), 2);
+}
+
+// A large reply to a poll that comes slowly, but above the minimum rate and
+// for longer than the grace period and the silence limit, arrives whole:
+// the manager is answering. (The minimum rate is a tenth of its rate, so a
+// busy machine does not bring it below.)
+void TestLinkWatch::slowSteadyReplyArrivesWhole()
+{
+    sLinkTimings timings = fastLinkTimings();
+    timings.silenceLimitMs = 3000;
+    timings.frameGraceMs = 1000;
+    timings.frameMinBytesPerSecond = 8 * 1024;
+    QVERIFY(connectSender(timings));
+    // One poll; its reply, 480 kB, comes at 80 kB/s: 6 s.
+    const QByteArray reply = paddedReply(server_send2host_deviceNode, 480000);
+    QVERIFY(m_manager.setReply(host_deviceNode, QJsonObject{{"rawHex", QString::fromLatin1(reply.toHex())},
+                                                            {"chunkSize", 8000},
+                                                            {"chunkDelayMs", 100}}));
+    const int resetsBefore = warnings("the link is reset");
+    const int silencesBefore = warnings(kSilenceWarning);
+    auto poller = std::make_unique<CTimingGetNode>(kNever);
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode), 1, kStateWaitMs);
+    poller.reset();
+    QCOMPARE(warnings("the link is reset"), resetsBefore);
+    QCOMPARE(warnings(kSilenceWarning), silencesBefore);
+    QCOMPARE(m_recorder.count(host_disconnect_state), 0);
+    QCOMPARE(m_manager.acceptedCount(), 1);
+}
+
+// The manager answers no poll while the bytes of a frame keep coming that
+// never completes (here far longer than any wait of the test): that is no
+// answer, so after the silence limit the link is taken as lost.
+void TestLinkWatch::partialFrameIsNoAnswer()
+{
+    sLinkTimings timings = fastLinkTimings();
+    timings.silenceLimitMs = 1500;
+    timings.stallLimitMs = kNever;
+    timings.frameGraceMs = kNever;
+    QVERIFY(connectSender(timings));
+    QVERIFY(m_manager.setNoReply(host_deviceNode));
+    const int warningsBefore = warnings(kSilenceWarning);
+
+    auto poller = std::make_unique<CTimingGetNode>(200);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(host_deviceNode) > 0, kStateWaitMs);
+    // A screen list of 100,000 bytes, 100 bytes every 100 ms: 100 s.
+    const QByteArray screens = paddedReply(server_send2host_scrnlist, 100000);
+    QVERIFY(m_manager.sendRaw(screens, repeated(1000, 100), 100));
+
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(host_disconnect_state) > 0, kStateWaitMs);
+    poller.reset();
+    QVERIFY(warnings(kSilenceWarning) > warningsBefore);
+    QCOMPARE(m_recorder.count(server_send2host_scrnlist), 0);
 }
 
 QTEST_GUILESS_MAIN(TestLinkWatch)

@@ -140,6 +140,31 @@ void TestReassembly::table_data()
     QTest::newRow("other requests open no allowance")
         << QList<QByteArray>{rawHeader(11501, 16 * 1024 * 1024 + 1)} << QList<QByteArray>{} << QList<int>{0} << true
         << QList<int>{11501};
+    // What the manager sends unasked carries little: a header announcing
+    // more would take whatever follows as its body.
+    QTest::newRow("sync push announcing 16,000,000 bytes is bad")
+        << QList<QByteArray>{rawHeader(21000, 16000000) + QByteArray(64, ' ')} << QList<QByteArray>{} << QList<int>{0}
+        << true << QList<int>{};
+    QTest::newRow("sync push above its cap is bad, even when asked for")
+        << QList<QByteArray>{rawHeader(21000, qint32(CFrameReassembler::kMaxPushFrameBytes + 1))}
+        << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{21000};
+    QTest::newRow("loop push above its cap is bad")
+        << QList<QByteArray>{rawHeader(11547, qint32(CFrameReassembler::kMaxPushFrameBytes + 1))}
+        << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
+    QTest::newRow("picture acknowledgement above its cap is bad")
+        << QList<QByteArray>{rawHeader(10201, 1000000)} << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
+    QTest::newRow("re-send request above its cap is bad")
+        << QList<QByteArray>{rawHeader(202, qint32(CFrameReassembler::kMaxResendRequestBytes + 1))}
+        << QList<QByteArray>{} << QList<int>{0} << true << QList<int>{};
+    const QByteArray fullPush = frame(21000, int(CFrameReassembler::kMaxPushFrameBytes) - 18);
+    QTest::newRow("sync push at its cap is delivered")
+        << QList<QByteArray>{fullPush} << QList<QByteArray>{fullPush} << QList<int>{1} << false << QList<int>{};
+    const QByteArray fullResend = frame(202, int(CFrameReassembler::kMaxResendRequestBytes) - 18);
+    QTest::newRow("re-send request at its cap is delivered")
+        << QList<QByteArray>{fullResend} << QList<QByteArray>{fullResend} << QList<int>{1} << false << QList<int>{};
+    QTest::newRow("list reply announcing 16,000,000 bytes waits for its body")
+        << QList<QByteArray>{rawHeader(13002, 16000000) + QByteArray(64, ' ')} << QList<QByteArray>{} << QList<int>{0}
+        << false << QList<int>{};
     QTest::newRow("good frame, then a bad header: first delivered, then bad")
         << QList<QByteArray>{a + rawHeader(1, 3)} << QList<QByteArray>{a} << QList<int>{1} << true << QList<int>{};
     QTest::newRow("bytes after a bad header never make a frame")

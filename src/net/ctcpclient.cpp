@@ -19,6 +19,7 @@ CTcpclient::CTcpclient(QObject* parent)
     connect(&m_tcpSocket, &CTcpSocket::notifyRecv, this, &CTcpclient::NotifyData, Qt::DirectConnection);
     // Queued to this object's thread: the link-lost event is handled there.
     connect(&m_tcpSocket, &CTcpSocket::notifyDisconnected, this, &CTcpclient::NotifyDisconnect, Qt::QueuedConnection);
+    connect(&m_tcpSocket, &CTcpSocket::notifyReconnected, this, &CTcpclient::NotifyReconnect, Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("tcp link"));
     m_thread.start(QThread::HighPriority);
     m_pDataAnswer = new CDataAnswer;
@@ -148,4 +149,10 @@ void CTcpclient::NotifyDisconnect()
     pack.bufLen = 0;
     pack.res = 0;
     m_pDataAnswer->parseData(pack);
+}
+
+void CTcpclient::NotifyReconnect()
+{
+    if (!m_tcpSocket.isStopping())
+        emit sigLinkRestored();
 }

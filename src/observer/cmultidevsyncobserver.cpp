@@ -30,6 +30,11 @@ void CMultiDevSyncObserver::responseData(int cmd, void* pData, int res)
         onUserProfile(*profile);
 }
 
+void CMultiDevSyncObserver::linkRestored()
+{
+    emit sigLinkRestored();
+}
+
 void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
 {
     LOG_OUTPUT(2, "Mutil Client Sync, cmd = %d", syncType);

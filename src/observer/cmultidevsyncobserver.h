@@ -2,7 +2,8 @@
 // Turns the manager's sync push (21000), sent when any client changed the
 // configuration, into one Qt signal per kind of change, and watches the
 // logged-in user's own profile (10527) for changed module or screen-group
-// rights.
+// rights. A link that came back after a loss counts as a change of
+// everything: the pushes sent while it was down are lost.
 //
 // Runs on the socket thread; the signals reach the main window and the pages
 // queued on the GUI thread (doc/threading.md). Process-wide: the main window
@@ -43,6 +44,14 @@ signals:
     void sigSpliceSync();
     void sigSeatSync();
     void sigModuleRightsChange();
+    // The link came back after a loss: pushes sent while it was down are
+    // lost, so whatever the client shows is read again.
+    void sigLinkRestored();
+
+public slots:
+    // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
+    // connected by the main window).
+    void linkRestored();
 
 private:
     CMultiDevSyncObserver() = default;

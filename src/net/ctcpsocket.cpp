@@ -166,8 +166,6 @@ void CTcpSocket::startAttempts(const QString& ip, int port)
             LOG_OUTPUT(2, "link moves to the server ip: %s", qPrintable(ip));
             m_state = e_link_failed;
         }
-        if (ip != _ip || port != _port)
-            m_lostSinceUp = false; // another manager: nothing comes back
         _ip = ip;
         _port = port;
         setPhaseLocked(e_phase_connecting);
@@ -210,12 +208,6 @@ void CTcpSocket::connected()
     }
     m_attemptTimer->stop();
     LOG_OUTPUT(2, "QTcpSocket::connected success");
-    // Pushes sent while the link was down are lost: the rest of the client
-    // is told, so that it reads again what it shows.
-    if (m_lostSinceUp) {
-        m_lostSinceUp = false;
-        emit notifyReconnected();
-    }
 }
 
 void CTcpSocket::attemptFailed()
@@ -277,7 +269,6 @@ bool CTcpSocket::dropConnection()
         setPhaseLocked(e_phase_idle);
     }
     ++m_generation; // later notices of this connection are stale
-    m_lostSinceUp = true;
     stopWatches();
     m_pTcpSocket->abort();
     return true;
@@ -310,7 +301,6 @@ void CTcpSocket::managerSilent()
     // silent peer.
     LOG_OUTPUT(3, "the server ip: %s has sent nothing for %d ms since a poll: the link is taken as lost",
                qPrintable(ip), m_silenceLimitMs.load());
-    m_lostSinceUp = true;
     closeTcpLink();
     emit notifyDisconnected();
 }

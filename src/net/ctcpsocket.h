@@ -73,7 +73,6 @@ public:
 signals:
     void notifyRecv(char* pBuf, qint64 len); // one complete frame, valid during the call
     void notifyDisconnected();               // the link could not be brought up
-    void notifyReconnected();                // a connection is up again after a loss
 
 public slots:
     void sendData(QByteArray frame);
@@ -120,7 +119,6 @@ private:
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
     int m_attempts = 0;       // socket thread only
-    bool m_lostSinceUp = false; // socket thread only: a connection was lost and none is up since
 
     // Shared with the requesting threads.
     mutable std::mutex m_mutex;

@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         manager.closeLinks();
         qint64 backMs = -1;
         qint64 tabsMs = -1;
-        QTest::qWaitFor(
+        (void)QTest::qWaitFor(
             [&] {
                 if (backMs < 0 && manager.acceptedCount() > accepted)
                     backMs = clock.elapsed();

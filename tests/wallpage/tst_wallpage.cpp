@@ -569,7 +569,9 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
         // shown wall shown.
         QTRY_COMPARE_WITH_TIMEOUT(readsOf(kMarker), round, 60000);
         QVERIFY(m_manager.frameCount(1554) >= round);
-        QTRY_COMPARE_WITH_TIMEOUT(shown, readsOf(wall), 60000);
+        // Read once per look: a later read may still be under way, so the
+        // two counts meet, part and meet again.
+        QVERIFY(QTest::qWaitFor([&] { return shown == readsOf(wall); }, 60000));
 
         QCOMPARE(data()->getCurScrnID(), wall);
         const double fit = data()->getScrnInitScale(wall);

@@ -45,6 +45,7 @@ CKvmClient::CKvmClient(QWidget* parent)
     CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
     connect(sync, &CMultiDevSyncObserver::sigScrnSync, this, &CKvmClient::scrnSync);
     connect(sync, &CMultiDevSyncObserver::sigMatrixSync, this, &CKvmClient::matrixSync);
+    connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this, &CKvmClient::linkRestored);
     connect(m_pScrnWidget, &CShellPage::sigGotoSpliceSet, this, &CKvmClient::gotoSpliceSet);
 
     m_pGetSingal = new CTimingGetSingal(g_pollIntervalMs);
@@ -194,6 +195,15 @@ void CKvmClient::scrnSync()
     // refills the screen groups before the page re-reads them.
     CScrnDataGetJob().getScrnBasicList(true);
     m_pScrnWidget->scrnSyncDlg();
+}
+
+void CKvmClient::linkRestored()
+{
+    // Whatever changed while the link was down came with pushes that were
+    // lost: the current page is entered again, which reads all it shows (the
+    // wall: the list of walls, then the current wall's windows, presets,
+    // loops, OSD and background).
+    UpdateWidget();
 }
 
 void CKvmClient::matrixSync()

@@ -41,6 +41,8 @@ public slots:
     void gotoSpliceSet();
     void scrnSync();
     void matrixSync();
+    // The link came back after a loss: the current page reads again what it shows.
+    void linkRestored();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

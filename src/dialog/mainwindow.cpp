@@ -15,6 +15,7 @@
 #include "dialog/cmaintitlebar.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
+#include "net/ctcpclient.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "player/crenderthread.h"
@@ -77,6 +78,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_pKvmClient, &CKvmClient::sigGotoSpliceSet, m_pMainTitleBar, &CMainTitleBar::onPushButtonSystemCtrl);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigModuleRightsChange, this,
             &MainWindow::moduleRightsChange);
+    // A link back after a loss is a change of everything the pages show.
+    connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
+            CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);
 
     CRenderThread::getInstance()->startRender();
 }

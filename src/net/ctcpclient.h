@@ -17,7 +17,7 @@ class CDataAnswer;
 // The TCP link to the manager as the sender sees it. Every network
 // operation runs on the link's own thread (CTcpSocket); received frames are
 // dispatched there, the link-lost event 9000 on the thread that created this
-// object (the GUI thread).
+// object (the GUI thread), and so is sigLinkRestored.
 class CTcpclient : public QObject
 {
     Q_OBJECT
@@ -55,13 +55,20 @@ public:
 signals:
     void sigSend(QByteArray frame);
     void sigClose();
+    // The link's own reconnection brought the connection back after a loss
+    // (not the first connection, nor one to another manager). Pushes sent
+    // meanwhile are lost; emitted on this object's thread.
+    void sigLinkRestored();
 
 private slots:
     void NotifyData(char* lpData, qint64 nDataLen);
     void NotifyDisconnect();
+    void NotifyReconnect();
 
 private:
     void ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen);
+    // Watches the socket's connections for the link's return (sigLinkRestored).
+    void watchForReturn();
 
     QThread m_thread;
     CTcpSocket m_tcpSocket;
@@ -73,4 +80,8 @@ private:
     sLinkTimings m_timings;
 
     std::atomic<int> m_linkWaitMs{WAIT_LINK_TIME};
+
+    // Link thread only (watchForReturn).
+    bool m_lostSinceUp = false; // a connection went and none came since
+    QString m_lastPeer;         // "address:port" of the latest connection
 };

@@ -30,6 +30,82 @@ void CMultiDevSyncObserver::responseData(int cmd, void* pData, int res)
         onUserProfile(*profile);
 }
 
+void CMultiDevSyncObserver::linkRestored()
+{
+    post(e_kind_link);
+}
+
+void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        const auto [it, added] = m_pending.emplace(std::make_pair(int(kind), scrnID), syncType);
+        if (!added) {
+            // Already queued: the re-read to come covers this push too. An
+            // applied preset also redraws the wall, so it wins over the rest.
+            if (syncType == host_apply_scrn_scene)
+                it->second = syncType;
+            return;
+        }
+    }
+    QMetaObject::invokeMethod(this, [this, kind, scrnID] { deliver(kind, scrnID); }, Qt::QueuedConnection);
+}
+
+void CMultiDevSyncObserver::deliver(ESyncKind kind, qint64 scrnID)
+{
+    int syncType = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_pendingMutex);
+        const auto it = m_pending.find(std::make_pair(int(kind), scrnID));
+        if (it == m_pending.end())
+            return;
+        syncType = it->second;
+        // From here on a push asks for one more re-read, after this one.
+        m_pending.erase(it);
+    }
+    switch (kind) {
+    case e_kind_user:
+        emit sigUserSync();
+        break;
+    case e_kind_scrn:
+        emit sigScrnSync();
+        break;
+    case e_kind_scrnWnd:
+        emit sigScrnWndSync(scrnID);
+        break;
+    case e_kind_osd:
+        emit sigScrnOSDSync(scrnID);
+        break;
+    case e_kind_backPic:
+        emit sigScrnBackPicSync(scrnID);
+        break;
+    case e_kind_loop:
+        emit SigScrnLoopSync(scrnID);
+        break;
+    case e_kind_scene:
+        emit SigScrnSceneSync(scrnID, syncType);
+        break;
+    case e_kind_matrix:
+        emit sigMatrixSync();
+        break;
+    case e_kind_avBind:
+        emit sigAudioVideoBindSync();
+        break;
+    case e_kind_splice:
+        emit sigSpliceSync();
+        break;
+    case e_kind_seat:
+        emit sigSeatSync();
+        break;
+    case e_kind_rights:
+        emit sigModuleRightsChange();
+        break;
+    case e_kind_link:
+        emit sigLinkRestored();
+        break;
+    }
+}
+
 void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
 {
     LOG_OUTPUT(2, "Mutil Client Sync, cmd = %d", syncType);
@@ -37,17 +113,17 @@ void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
     case host_deleteUser:
     case host_batchResetUser:
     case host_setUserInfo:
-        emit sigUserSync();
+        post(e_kind_user);
         break;
     case host_apply_scrn_scene:
     case host_save_scrn_scene:
     case host_delete_scene:
     case host_rename_scene:
-        emit SigScrnSceneSync(scrnID, syncType);
+        post(e_kind_scene, scrnID, syncType);
         break;
     case host_createSave_scrn:
     case host_delete_scrn:
-        emit sigSpliceSync();
+        post(e_kind_splice);
         break;
     case host_clear_scrn:
     case host_set_wndpos:
@@ -55,25 +131,25 @@ void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
     case host_set_wndlock:
     case host_replace_wnd_signal:
     case host_set_wnd_keep_whRatio:
-        emit sigScrnWndSync(scrnID);
+        post(e_kind_scrnWnd, scrnID);
         break;
     case host_applay_scrnosd:
-        emit sigScrnOSDSync(scrnID);
+        post(e_kind_osd, scrnID);
         break;
     case host_create_scrnwnd:
     case host_delete_scrnwnd:
-        emit sigScrnSync();
+        post(e_kind_scrn);
         break;
     case host_set_scrnbackpic:
-        emit sigScrnBackPicSync(scrnID);
+        post(e_kind_backPic, scrnID);
         break;
     case host_start_close_loop:
-        emit SigScrnLoopSync(scrnID);
+        post(e_kind_loop, scrnID);
         break;
     case host_createSeat:
     case host_deleteSeat:
     case host_saveSeat:
-        emit sigSeatSync();
+        post(e_kind_seat);
         break;
     case host_video_switch:
     case host_set_videomatrix_scene:
@@ -82,11 +158,11 @@ void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
     case host_rename_videomatrix_scene:
     case host_clear_videomatrix_output:
     case host_unbind_single_videomatrix:
-        emit sigMatrixSync();
+        post(e_kind_matrix);
         break;
     case host_bind_videoaudio:
     case host_reset_videoaudio_bindInfo:
-        emit sigAudioVideoBindSync();
+        post(e_kind_avBind);
         break;
     default:
         break;
@@ -112,8 +188,8 @@ void CMultiDevSyncObserver::onUserProfile(const sUserAllProfile& profile)
         return;
     if (moduleRightsDiffer(profile.managerRights, config->getModuleRights())) {
         config->setModuleRights(profile.managerRights);
-        emit sigModuleRightsChange();
+        post(e_kind_rights);
     }
     if (CScrnRightsData::getInstance()->scrnRightsChange(profile.vScrnRights))
-        emit sigScrnSync();
+        post(e_kind_scrn);
 }

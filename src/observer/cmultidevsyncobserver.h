@@ -2,15 +2,27 @@
 // Turns the manager's sync push (21000), sent when any client changed the
 // configuration, into one Qt signal per kind of change, and watches the
 // logged-in user's own profile (10527) for changed module or screen-group
-// rights.
+// rights. A link that came back after a loss counts as a change of
+// everything: the pushes sent while it was down are lost.
 //
-// Runs on the socket thread; the signals reach the main window and the pages
-// queued on the GUI thread (doc/threading.md). Process-wide: the main window
-// registers it, other pages only connect to its signals.
+// Runs on the socket thread; the signals are emitted on the GUI thread
+// (doc/threading.md). Process-wide: the main window registers it, other pages
+// only connect to its signals.
+//
+// Pushes are coalesced: each signal stands for one re-read of a kind of data
+// (and wall). A push whose re-read is still queued for the GUI thread adds
+// nothing; once the signal is emitted, the next push queues one more. However
+// many pushes come at once, the pages read each kind at most twice and end on
+// the latest state, and the GUI thread never works through a queue of
+// identical re-reads.
 
 #include <QObject>
 
 #include "observer/iobserver.h"
+
+#include <map>
+#include <mutex>
+#include <utility>
 
 struct KorvaneRights;
 
@@ -43,10 +55,44 @@ signals:
     void sigSpliceSync();
     void sigSeatSync();
     void sigModuleRightsChange();
+    // The link came back after a loss: pushes sent while it was down are
+    // lost, so whatever the client shows is read again.
+    void sigLinkRestored();
+
+public slots:
+    // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
+    // connected by the main window).
+    void linkRestored();
 
 private:
+    // One per signal.
+    enum ESyncKind {
+        e_kind_user,
+        e_kind_scrn,
+        e_kind_scrnWnd,
+        e_kind_osd,
+        e_kind_backPic,
+        e_kind_loop,
+        e_kind_scene,
+        e_kind_matrix,
+        e_kind_avBind,
+        e_kind_splice,
+        e_kind_seat,
+        e_kind_rights,
+        e_kind_link,
+    };
+
     CMultiDevSyncObserver() = default;
 
     void onSync(int syncType, qint64 scrnID);
     void onUserProfile(const struct sUserAllProfile& profile);
+    // Any thread: queues the kind's signal for the GUI thread unless it is
+    // queued already for that wall (0: no wall).
+    void post(ESyncKind kind, qint64 scrnID = 0, int syncType = 0);
+    // GUI thread: takes the queued entry and emits its signal.
+    void deliver(ESyncKind kind, qint64 scrnID);
+
+    std::mutex m_pendingMutex; // guards m_pending; never held while emitting
+    // (kind, wall) -> the sync type handed on, for each signal queued.
+    std::map<std::pair<int, qint64>, int> m_pending;
 };

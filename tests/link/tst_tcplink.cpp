@@ -210,6 +210,7 @@ void TestTcpLink::reconnectsAfterTheManagerDrops()
 {
     QFETCH(bool, reset);
     CTcpclient link;
+    QSignalSpy restored(&link, &CTcpclient::sigLinkRestored);
     QVERIFY(connectLink(link, m_manager));
     QTRY_COMPARE(m_manager.acceptedCount(), 1);
     QVERIFY(m_manager.closeLinks(reset));
@@ -221,6 +222,9 @@ void TestTcpLink::reconnectsAfterTheManagerDrops()
     QCOMPARE(m_manager.acceptedCount(), 2);
     QCOMPARE(m_manager.linkCount(), 1);
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
+    // The return (not the first connection) is told once, on the GUI
+    // thread, so that the client reads again what lost pushes changed.
+    QTRY_COMPARE(restored.count(), 1);
     // And the new connection carries frames both ways.
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(2020)));
     QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{2020});
@@ -314,6 +318,7 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     FakeManagerProcess other;
     QVERIFY2(other.start(), qPrintable(other.errorString()));
     CTcpclient link;
+    QSignalSpy restored(&link, &CTcpclient::sigLinkRestored);
     QVERIFY(connectLink(link, m_manager));
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), other.tcpPort());
     QVERIFY(link.waitForLink(kStateWaitMs));
@@ -328,6 +333,7 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QCOMPARE(link.GetLinkState(), e_link_successed);
     QCOMPARE(other.acceptedCount(), 1);
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
+    QCOMPARE(restored.count(), 0); // another manager: nothing came back
     // A request for the connected address makes no new attempt.
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), other.tcpPort());
     QVERIFY(link.waitForLink(kStateWaitMs));

@@ -1,7 +1,8 @@
 // The multi-device sync observer fed with real decoded frames: the sync
 // types of push 21000 and the signal each one raises, and the logged-in
 // user's profile (10527) with each of the eleven module rights and the
-// screen-group rights.
+// screen-group rights. Pushes of a kind and wall that come while its signal
+// waits for the GUI thread add nothing; one during the re-read adds one.
 #include "core/cconfig.h"
 #include "core/cscrnrightsdata.h"
 #include "net/cdataanswer.h"
@@ -31,6 +32,18 @@ void feed(int code, const QByteArray& data)
     pack.pBuf = body.constData();
     pack.bufLen = size_t(body.size());
     answer.parseData(pack);
+}
+
+// The signals queued so far are emitted (on the observer's thread only).
+void deliverQueued()
+{
+    QCoreApplication::sendPostedEvents(CMultiDevSyncObserver::getInstanceObject(), QEvent::MetaCall);
+}
+
+void feedPush(int syncType, qint64 scrnID)
+{
+    feed(server_send2host_syncCommand,
+         QJsonDocument(QJsonObject{{"syncType", syncType}, {"scrnID", scrnID}}).toJson(QJsonDocument::Compact));
 }
 
 void feed(int code, const QJsonObject& data)
@@ -110,6 +123,8 @@ private slots:
     void syncTypes_data();
     void syncTypes();
     void signalsQueueToTheGuiThread();
+    void burstsCoalesce();
+    void pushDuringTheReReadQueuesOneMore();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -177,6 +192,7 @@ void TestMultiDevSync::syncTypes()
 
     SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
     feed(server_send2host_syncCommand, {{"syncType", syncType}, {"scrnID", 12}});
+    deliverQueued();
     QCOMPARE(spies.fired(), fired);
 }
 
@@ -198,6 +214,53 @@ void TestMultiDevSync::signalsQueueToTheGuiThread()
     socketThread.join();
     QTRY_COMPARE(received, qint64(1099511627779LL));
     QCOMPARE(slotThread, QThread::currentThreadId());
+}
+
+void TestMultiDevSync::burstsCoalesce()
+{
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    // A thousand pushes of each, waiting for the GUI thread: one signal per
+    // kind and wall. An applied
+    // preset among other preset changes is handed on as applied (it also
+    // redraws the wall).
+    for (int i = 0; i < 1000; ++i) {
+        feedPush(1522, 0);
+        feedPush(1524, 12);
+        feedPush(1525, 13);
+        feedPush(i == 500 ? 1505 : 1506, 12);
+        feedPush(2020, 0);
+        feedPush(2501, 0);
+    }
+    CMultiDevSyncObserver::getInstanceObject()->linkRestored();
+    CMultiDevSyncObserver::getInstanceObject()->linkRestored();
+    deliverQueued();
+    QCOMPARE(spies.fired(), (QStringList{"sigScrnSync()", "sigScrnWndSync(12)", "sigScrnWndSync(13)",
+                                         "SigScrnSceneSync(12,1505)", "sigMatrixSync()", "sigSeatSync()",
+                                         "sigLinkRestored()"}));
+    // Once emitted, a kind asks again.
+    feedPush(1524, 12);
+    deliverQueued();
+    QCOMPARE(spies.fired().count(QStringLiteral("sigScrnWndSync(12)")), 2);
+}
+
+void TestMultiDevSync::pushDuringTheReReadQueuesOneMore()
+{
+    // The page's re-read runs in the slot; pushes meanwhile (here fed from
+    // the slot itself) queue exactly one more re-read after it.
+    QObject page;
+    int reads = 0;
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnSync, &page, [&reads] {
+        if (++reads == 1) {
+            for (int i = 0; i < 100; ++i)
+                feedPush(1523, 0);
+        }
+    });
+    feedPush(1522, 0);
+    deliverQueued();
+    deliverQueued();
+    QCOMPARE(reads, 2);
+    deliverQueued();
+    QCOMPARE(reads, 2);
 }
 
 void TestMultiDevSync::eachModuleRight_data()
@@ -228,8 +291,10 @@ void TestMultiDevSync::eachModuleRight()
 
     SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
     feedProfile(kOperatorID, KorvaneRights()); // the stored rights: nothing to do
+    deliverQueued();
     QCOMPARE(spies.fired(), QStringList());
     feedProfile(kOperatorID, profile);
+    deliverQueued();
     QCOMPARE(spies.fired(), QStringList{"sigModuleRightsChange()"});
     QVERIFY(sameRights(CConfig::getInstance()->getModuleRights(), profile));
 }
@@ -242,6 +307,7 @@ void TestMultiDevSync::otherUsersProfileChangesNothing()
     revoked.scrnRights = e_none;
     revoked.centerCtrlRights = e_none;
     feedProfile(kOperatorID + 1, revoked, QJsonArray{QJsonObject{{"scrnID", 99}, {"rights", 0}}});
+    deliverQueued();
     QCOMPARE(spies.fired(), QStringList());
     QVERIFY(sameRights(CConfig::getInstance()->getModuleRights(), KorvaneRights()));
 }
@@ -266,6 +332,7 @@ void TestMultiDevSync::screenGroupRights()
 
     SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
     feedProfile(kOperatorID, KorvaneRights(), screens);
+    deliverQueued();
     QCOMPARE(spies.fired(), fired);
 }
 

@@ -549,7 +549,7 @@ void tst_WallPage::syncPushesKeepTheWallFitted_data()
 }
 
 // Another client busy on every wall: window, preset, OSD and matrix notices
-// for each wall in turn, the list of walls read again after each new window.
+// for each wall in turn, the list of walls read again after new windows.
 // However many come, the shown wall still fits the frame (or keeps the
 // chosen share of the fit) and the canvas keeps the wall's size.
 void tst_WallPage::syncPushesKeepTheWallFitted()
@@ -560,10 +560,10 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
     constexpr int kRounds = 15;
     const QList<int> syncTypes{1505, 1524, 1522, 1518, 1506, 2501};
     const QList<qint64> walls{101, 102, 103, 104};
-    // Per round: each wall's 1522 reads the list and then the shown wall; the
-    // shown wall's 1524 and 1505 read that wall once more each.
-    const int listReads = int(walls.size());
-    const int shownWallReads = int(walls.size()) + 2;
+    // Last of each round: a window notice for a wall the manager does not
+    // have. Notices are re-read in order (a kind already waiting adds none),
+    // so once it is read every notice of the round was.
+    constexpr qint64 kMarker = 999;
 
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"path", PageTestFixture::demoPath()}}));
     QVERIFY(enter());
@@ -577,10 +577,10 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
     int shown = 0;
     QObject marks;
     connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, [&shown] { ++shown; });
-    auto readsOfShownWall = [this, wall] {
+    auto readsOf = [this](qint64 scrnID) {
         int count = 0;
         for (const QJsonObject& body : m_manager.bodies(1502))
-            count += body.value("scrnID").toVariant().toLongLong() == wall;
+            count += body.value("scrnID").toVariant().toLongLong() == scrnID;
         return count;
     };
     QVERIFY(m_manager.clearFrames());
@@ -592,10 +592,15 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
                 QVERIFY(m_manager.sendFrame(21000, body));
             }
         }
-        // Every notice answered and every description of the shown wall shown.
-        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1554), listReads * round, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(readsOfShownWall(), shownWallReads * round, 60000);
-        QTRY_COMPARE_WITH_TIMEOUT(shown, shownWallReads * round, 60000);
+        QVERIFY(m_manager.sendFrame(
+            21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1524}, {"scrnID", kMarker}}}}));
+        // Every notice read, the list again, and every description of the
+        // shown wall shown.
+        QTRY_COMPARE_WITH_TIMEOUT(readsOf(kMarker), round, 60000);
+        QVERIFY(m_manager.frameCount(1554) >= round);
+        // Read once per look: a later read may still be under way, so the
+        // two counts meet, part and meet again.
+        QVERIFY(QTest::qWaitFor([&] { return shown == readsOf(wall); }, 60000));
 
         QCOMPARE(data()->getCurScrnID(), wall);
         const double fit = data()->getScrnInitScale(wall);

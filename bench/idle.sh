@@ -20,7 +20,9 @@
 #   bench/idle.sh [SECONDS]
 # KORVANE_BIN runs another client binary (default build/Korvane);
 # KORVANE_DRAWING=gl|painter forces the drawing road; IDLE_SHOT=DIR keeps a
-# screenshot of each row there; IDLE_ROWS picks rows by number (e.g. "1 2").
+# screenshot of each row there; IDLE_ROWS picks rows by number (e.g. "1 2");
+# IDLE_FFMPEG_THREADS=T gives the reference T decoder threads (1: as the
+# client decodes; default: ffmpeg's own, about one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -103,7 +105,7 @@ if [ "${1:-}" = --inside ]; then
     [ ${#mounts[@]} -gt 0 ] || mounts=(signal301)
     for ((i = 0; i < streams; i++)); do
         ffmpeg -nostdin -v error -nostats -stats_period 0.5 -progress "$ref/$i.progress" -rtsp_transport tcp \
-            -i "rtsp://127.0.0.1:8554/${mounts[i % ${#mounts[@]}]}" -f null - 2>/dev/null &
+            ${IDLE_FFMPEG_THREADS:+-threads "$IDLE_FFMPEG_THREADS"} -i "rtsp://127.0.0.1:8554/${mounts[i % ${#mounts[@]}]}" -f null - 2>/dev/null &
         tools+=($!)
     done
     frames() { # frames decoded so far by every reference tool

@@ -24,6 +24,12 @@ std::atomic<int> g_decoderThreads{1};
 constexpr size_t kMaxQueuedVideoPackets = 2;
 constexpr size_t kMaxQueuedVideoFrames = 2;
 
+int64_t steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 uint32_t tickMs()
 {
     using namespace std::chrono;
@@ -56,6 +62,22 @@ void setDecoderOptions(AVDictionary** options)
 #if LIBAVCODEC_VERSION_MAJOR < 59
     av_dict_set(options, "refcounted_frames", "1", 0);
 #endif
+}
+
+// The smallest probe FFmpeg takes: the probe ends after the first packet.
+constexpr int64_t kQuickProbeBytes = 32;
+
+// Every video stream of the input has a picture size: what the preview
+// needs before it decodes. (Audio is never decoded.)
+bool videoDescribed(const AVFormatContext* input)
+{
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVCodecParameters* codec = input->streams[i]->codecpar;
+        if (codec->codec_type == AVMEDIA_TYPE_VIDEO && (codec->width <= 0 || codec->height <= 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 int decode_interrupt_cb(void* opaque)
@@ -126,31 +148,58 @@ int CWebMediaDecoder::Init(const std::string& url, int cacheTimeMs)
         return fail("closed");
     }
 
-    setInputOptions(&options);
-    av_dict_set(&options, "protocol_whitelist", protocolWhitelist(), 0);
-    m_pAVFormatContext = avformat_alloc_context();
-    if (!m_pAVFormatContext) {
-        return fail("out of memory");
+    m_openMs.store(-1);
+    m_probeMs.store(-1);
+    m_firstFrameMs.store(-1);
+    const int64_t openStartMs = steadyMs();
+    int64_t openedAtMs = openStartMs;
+    // A short probe first: RTSP sources describe their streams in the
+    // session description and the first packet's parameter sets, so the
+    // usual probe (up to 5 MB or 5 s of the stream, and for H.264 decoding
+    // the first pictures, which the decoder then decodes again) only delays
+    // the first picture. A source that the short probe leaves without a
+    // picture size is opened again and probed as usual (a probe cannot be
+    // continued once it has ended).
+    for (const bool quickProbe : {true, false}) {
+        av_dict_free(&options);
+        setInputOptions(&options);
+        av_dict_set(&options, "protocol_whitelist", protocolWhitelist(), 0);
+        m_pAVFormatContext = avformat_alloc_context();
+        if (!m_pAVFormatContext) {
+            return fail("out of memory");
+        }
+        // Installed before opening, so that closing never waits for a dead link.
+        m_pAVFormatContext->interrupt_callback.callback = decode_interrupt_cb;
+        m_pAVFormatContext->interrupt_callback.opaque = this;
+        const int openResult = avformat_open_input(&m_pAVFormatContext, url.c_str(), nullptr, &options);
+        if (openResult < 0) {
+            // avformat_open_input frees the context on failure.
+            LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_open_input < 0: %s\n", redactUrl(url).c_str());
+            char text[256] = {};
+            av_strerror(openResult, text, sizeof(text));
+            return fail(text);
+        }
+        const AVDictionaryEntry* left = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX);
+        if (left && quickProbe) {
+            // Sources that are not RTSP take none of the RTSP options: go on.
+            LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "%s:%s not set\n", left->key, left->value);
+        }
+        openedAtMs = steadyMs();
+        m_openMs.store(int(openedAtMs - openStartMs));
+        if (quickProbe) {
+            m_pAVFormatContext->probesize = kQuickProbeBytes;
+        }
+        if (avformat_find_stream_info(m_pAVFormatContext, nullptr) < 0) {
+            LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_find_stream_info < 0.\n");
+            return fail("no stream information");
+        }
+        if (!quickProbe || videoDescribed(m_pAVFormatContext)) {
+            break;
+        }
+        avformat_close_input(&m_pAVFormatContext);
     }
-    // Installed before opening, so that closing never waits for a dead link.
-    m_pAVFormatContext->interrupt_callback.callback = decode_interrupt_cb;
-    m_pAVFormatContext->interrupt_callback.opaque = this;
-    const int openResult = avformat_open_input(&m_pAVFormatContext, url.c_str(), nullptr, &options);
-    if (openResult < 0) {
-        // avformat_open_input frees the context on failure.
-        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_open_input < 0: %s\n", redactUrl(url).c_str());
-        char text[256] = {};
-        av_strerror(openResult, text, sizeof(text));
-        return fail(text);
-    }
-    if (const AVDictionaryEntry* left = av_dict_get(options, "", nullptr, AV_DICT_IGNORE_SUFFIX)) {
-        // Sources that are not RTSP take none of the RTSP options: go on.
-        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "%s:%s not set\n", left->key, left->value);
-    }
-    if (avformat_find_stream_info(m_pAVFormatContext, nullptr) < 0) {
-        LOG_OUTPUT(CAvLogRouter::scopedLevel(3), "avformat_find_stream_info < 0.\n");
-        return fail("no stream information");
-    }
+    m_probedAtMs.store(steadyMs());
+    m_probeMs.store(int(m_probedAtMs.load() - openedAtMs));
 
     m_nVideoStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     m_nAudioStreamIndex = av_find_best_stream(m_pAVFormatContext, AVMEDIA_TYPE_AUDIO, -1, m_nVideoStreamIndex, nullptr, 0);
@@ -477,6 +526,9 @@ bool CWebMediaDecoder::ReceiveVideoFrame()
         frame->pts = static_cast<int64_t>((frame->best_effort_timestamp - start) * av_q2d(stream->time_base) * 1000);
     }
     m_decodedFrames.fetch_add(1, std::memory_order_relaxed);
+    if (m_firstFrameMs.load() < 0) {
+        m_firstFrameMs.store(int(steadyMs() - m_probedAtMs.load()));
+    }
     std::lock_guard<std::mutex> lock(m_queueMutex);
     m_videoFrameList.push_back(frame);
     if (frameReadyLocked()) {

@@ -57,6 +57,17 @@ public:
     void waitForFrameOrError(int timeoutMs);
     // Frames decoded since the decoder was made, across reopens.
     uint64_t decodedFrames() const { return m_decodedFrames.load(std::memory_order_relaxed); }
+    // Where the last open's time went, in milliseconds (for the benchmark):
+    // the input's open (connection and RTSP set-up), the stream probe, and
+    // from the probe's end to the first decoded frame; -1 for a step not
+    // reached (yet).
+    struct OpenTimes
+    {
+        int openMs = -1;
+        int probeMs = -1;
+        int firstFrameMs = -1;
+    };
+    OpenTimes lastOpenTimes() const { return {m_openMs.load(), m_probeMs.load(), m_firstFrameMs.load()}; }
 
     bool IsErrorOccur() const { return m_bErrorOccur.load(); }
     void setErrorOccur(bool error);
@@ -137,6 +148,10 @@ private:
     std::future<int> m_videoDecodeFuture;
     std::atomic<bool> m_bErrorOccur{false};
     std::atomic<uint64_t> m_decodedFrames{0};
+    std::atomic<int> m_openMs{-1};
+    std::atomic<int> m_probeMs{-1};
+    std::atomic<int> m_firstFrameMs{-1};
+    std::atomic<int64_t> m_probedAtMs{0}; // steady clock, when the probe ended
     // One lock over both queues and the flags that the waits test.
     mutable std::mutex m_queueMutex;
     std::condition_variable m_packetSpace; // the read task waits for room

@@ -91,6 +91,11 @@ public:
 
     // Frames the decoder has decoded, across reopens (for the benchmark).
     uint64_t decodedFrames() const { return m_decoder.decodedFrames(); }
+    // Where the time of the last open went (for the benchmark).
+    CWebMediaDecoder::OpenTimes lastOpenTimes() const { return m_decoder.lastOpenTimes(); }
+    // The newest frame's serial, without counting as an ask (for the
+    // benchmark, which must not keep an unshown stream open).
+    uint64_t readySerial() const { return m_readySerial.load(); }
     // Conversions made on an asking thread, and ahead on the stream's own.
     uint64_t askerConversions() const { return m_askerConversions.load(); }
     uint64_t aheadConversions() const { return m_aheadConversions.load(); }

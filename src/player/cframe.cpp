@@ -125,6 +125,13 @@ quint64 CFrame::frameSerial(long long signalID)
     return stream ? stream->frameSerial() : 0;
 }
 
+std::shared_ptr<CWebMediaStream> CFrame::stream(long long signalID) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const CVideoDevice* device = signalID < 1 ? nullptr : findLocked(signalID);
+    return device ? device->stream() : nullptr;
+}
+
 std::vector<long long> CFrame::getAllRenderSignal() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

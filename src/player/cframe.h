@@ -14,6 +14,7 @@
 #include <vector>
 
 class CVideoDevice;
+class CWebMediaStream;
 
 class CFrame
 {
@@ -37,6 +38,9 @@ public:
     // while it is shown, since asking counts as showing the preview.
     quint64 frameSerial(long long signalID);
     std::vector<long long> getAllRenderSignal() const;
+    // The id's running stream, shared; null without a device. For the
+    // benchmarks, which read its counters without asking for pictures.
+    std::shared_ptr<CWebMediaStream> stream(long long signalID) const;
     // The URL the id's device plays; empty without a device.
     std::string GetSignalUrl(long long signalID) const;
     // The URL the id's device would choose now from these URLs (it keeps an

@@ -18,6 +18,8 @@
 #include "dialog/signalList/csignalclipdlg.h"
 #include "dialog/signalList/cosdrenderwidget.h"
 #include "fakemanagerprocess.h"
+#include "previewthreads.h"
+#include "player/WebMediaStream.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
 #include "sender/csender.h"
@@ -188,6 +190,7 @@ private slots:
     void cropFromMenu();
     void volumeSliderPlacement();
     void itemShowsLiveRedFrame();
+    void itemKeepsLastFrameWhileStreamReopens();
     void tickRepaintsOnlyChangedItems();
     void bannerStepsAtItsOwnRate_data();
     void bannerStepsAtItsOwnRate();
@@ -820,6 +823,50 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
     canvas()->onCurWndChanged(1101);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+// A wall shown again after its streams closed for idleness: each window
+// keeps its last picture while its stream opens again, and shows the first
+// new frame when it comes. The stream's source is down meanwhile, so the
+// reopen lasts as long as the test looks.
+void tst_WallCanvas::itemKeepsLastFrameWhileStreamReopens()
+{
+    CConfig::getInstance()->setScrnPreviewOpen(true);
+    const int idleMs = CWebMediaStream::idleAfterMs();
+    const int port = m_streams.port();
+    auto restore = qScopeGuard([&] {
+        CWebMediaStream::setIdleAfterMs(idleMs);
+        CConfig::getInstance()->setScrnPreviewOpen(false);
+        if (m_streams.port() != port || !m_streams.pid())
+            m_streams.start({"signal301=ff0000"}, port);
+    });
+    QVERIFY(showWall(kGuideWall));
+    CScrnWndWidget* item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    const QPoint probe(240, 200);
+    auto colourAt = [&] { return item->grabFramebuffer().pixelColor(probe); };
+    QTRY_VERIFY_WITH_TIMEOUT(colourAt().red() > 200 && colourAt().green() < 40, kStateWaitMs);
+
+    // Another page is shown long enough for the streams to close.
+    CWebMediaStream::setIdleAfterMs(200);
+    m_streams.stop();
+    m_page->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(previewThreads(QStringLiteral("preview stream")).isEmpty(), kStateWaitMs);
+
+    // The wall again: the stream is opening (and cannot yet), the window
+    // shows its last picture, not black.
+    m_page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
+    QTRY_VERIFY_WITH_TIMEOUT(!previewThreads(QStringLiteral("preview stream")).isEmpty(), kStateWaitMs);
+    const QColor kept = colourAt();
+    QVERIFY2(kept.red() > 200 && kept.green() < 40, qPrintable(kept.name()));
+
+    // The source is back with another picture: the first new frame replaces
+    // the kept one.
+    CWebMediaStream::setIdleAfterMs(idleMs);
+    QVERIFY(m_streams.start({"signal301=00ff00"}, port));
+    QTRY_VERIFY_WITH_TIMEOUT(colourAt().green() > 200 && colourAt().red() < 40, kStateWaitMs);
+    QVERIFY(m_streams.start({"signal301=ff0000"}, port));
 }
 
 namespace {

@@ -406,13 +406,25 @@ QImage CScrnWndWidget::composePicture()
     // decoder scales and converts once, here.
     const QImage::Format format = opaquePictureFormat();
     QImage frame = m_frame.size() == pictureSize && m_frame.format() == format ? m_frame : QImage(pictureSize, format);
-    const bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
-    const qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
+    bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
+    qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
+    if (!gotFrame && preview && signalID == m_frameSignalID && !m_frame.isNull()) {
+        // The stream has no picture while it (re)opens: after the wall was
+        // not shown for a while, or when its source broke. The window keeps
+        // this signal's last frame until the first new one comes, instead of
+        // going black for the time of the stream's open.
+        if (m_frame.size() != pictureSize || m_frame.format() != format)
+            m_frame = m_frame.scaled(pictureSize, Qt::IgnoreAspectRatio, Qt::FastTransformation).convertToFormat(format);
+        frame = m_frame;
+        frameKey = m_frame.cacheKey();
+        gotFrame = true;
+    }
     const QByteArray look = lookKey(preview, signalID);
     if (!m_picture.isNull() && m_picture.size() == pictureSize && frameKey == m_frameKey && look == m_lookKey)
         return m_picture;
     m_frame = gotFrame ? frame : QImage();
     m_frameKey = frameKey;
+    m_frameSignalID = gotFrame ? signalID : 0;
     m_lookKey = look;
     QImage picture = gotFrame ? frame : QImage(pictureSize, format);
     if (!gotFrame)

@@ -99,6 +99,7 @@ private:
     double _hRatio = 1.0;
     QImage m_frame;        // the last frame of the signal, shared with the stream
     qint64 m_frameKey = 0; // its cache key, 0 without a frame
+    qint64 m_frameSignalID = 0; // the signal m_frame shows, 0 without a frame
     QByteArray m_lookKey;  // everything else the picture shows
     QImage m_picture;      // the last composed picture
     quint64 m_tickSerial = 0; // the frame serial the last tick saw

@@ -33,6 +33,10 @@ const Unit kUnits[] = {
     {1, "foundation", "src/logger"},
     {1, "foundation", "src/idgen"},
     {1, "foundation", "src/protocol"},
+    // The name order the stores sort by while they are refilled: below them,
+    // so that a sort never reaches the configuration or a page.
+    {1, "foundation", "src/core/cnameorder.h"},
+    {1, "foundation", "src/core/cnameorder.cpp"},
     // The signal and camera stores and their helpers: the previews read the
     // stream addresses from them.
     {2, "stores", "src/core/csignalsource.h"},
@@ -272,6 +276,10 @@ void tst_layers::order_data()
     row("sender -> job", "src/sender/csender.cpp", "src/job/cjobbase.h", false);
     row("configuration -> previews", "src/core/cconfig.cpp", "src/player/playutils.h", true);
     row("signal store -> configuration", "src/core/csignalsource.cpp", "src/core/cconfig.h", false);
+    row("signal store -> name order", "src/core/csignalsource.cpp", "src/core/cnameorder.h", true);
+    row("camera store -> name order", "src/core/cipcsignalsource.cpp", "src/core/cnameorder.h", true);
+    row("name order -> configuration", "src/core/cnameorder.cpp", "src/core/cconfig.h", false);
+    row("name order -> signal store", "src/core/cnameorder.cpp", "src/core/csignalsource.h", false);
     row("previews -> signal store", "src/player/cframe.cpp", "src/core/csignalsource.h", true);
     row("previews -> configuration", "src/player/cframe.cpp", "src/core/cconfig.h", false);
     row("observer -> previews", "src/observer/previewcheck.cpp", "src/player/playutils.h", true);

@@ -239,6 +239,7 @@ private slots:
     void allowedIncludesExist();
     void includesPointDown();
     void nonWidgetLibraryHasNoWidgets();
+    void everyFileIsInTheBuild();
 };
 
 void tst_layers::everyFileHasALayer()
@@ -363,6 +364,43 @@ void tst_layers::nonWidgetLibraryHasNoWidgets()
     for (const QString& line : found)
         qWarning("widgets in the non-widget library: %s", qPrintable(line));
     QVERIFY2(found.isEmpty(), "the non-widget library includes Qt Widgets (listed above)");
+}
+
+// The build lists its files by name (no globbing, so that a new file builds
+// on the next incremental build): a file of src/, include/ or a test that no
+// CMakeLists.txt names would silently not be built.
+void tst_layers::everyFileIsInTheBuild()
+{
+    const QDir root(sourceRoot());
+    QStringList cmakeLists{root.filePath(QStringLiteral("CMakeLists.txt"))};
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include"), QStringLiteral("tests")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("CMakeLists.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            cmakeLists << it.next();
+    }
+    QSet<QString> listed;
+    static const QRegularExpression name(QStringLiteral("([A-Za-z0-9_./]+\\.(?:cpp|h))\\b"));
+    for (const QString& lists : cmakeLists) {
+        QFile file(lists);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(lists));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QDir here = QFileInfo(lists).dir();
+        for (auto match = name.globalMatch(text); match.hasNext();)
+            listed.insert(root.relativeFilePath(QDir::cleanPath(here.filePath(match.next().captured(1)))));
+    }
+    QStringList files = ourSources();
+    QDirIterator tests(root.filePath(QStringLiteral("tests")), {QStringLiteral("tst_*.cpp"), QStringLiteral("tst_*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (tests.hasNext())
+        files << root.relativeFilePath(tests.next());
+    QStringList missing;
+    for (const QString& file : files) {
+        if (!listed.contains(file))
+            missing << file;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("files no CMakeLists.txt names (add each to its folder's list): ")
+                                           + missing.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_layers)

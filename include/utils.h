@@ -1,6 +1,6 @@
 #pragma once
-// Shared helpers: the one name order of every sorted list, device model
-// names, signal icons, IPv4 checks, picture and rectangle conversions, and
+// Shared helpers (the name order has its own unit, core/cnameorder.h): device
+// model names, signal icons, IPv4 checks, picture and rectangle conversions, and
 // the byte limit of names in the local 8-bit code page.
 
 #include <QChar>
@@ -18,14 +18,6 @@
 #include "commonDefine.h"
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
-
-// Class of one UTF-16 unit for the name order.
-CHARTYPE SetCharLevel(const QChar& ch);
-
-// True when s1 (UTF-8) sorts before s2: digits, then Latin letters and
-// Chinese characters by the first letter of their reading (Latin first on a
-// tie, letters without case), then every other character; a prefix first.
-bool CompareByname(const std::string& s1, const std::string& s2);
 
 // Display name of a device model code, in parentheses, for this edition.
 QString GetNodeModelName(int model);

@@ -3,6 +3,7 @@
 # BUILD_DIR and KORVANE_SANITIZE select a sanitizer build in its own folder;
 # BUILD_TARGET builds one target only (e.g. korvane_core_tests);
 # KORVANE_WARNINGS_AS_ERRORS=ON makes compiler warnings errors (CI).
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir="${BUILD_DIR:-build}"

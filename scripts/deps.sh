@@ -5,6 +5,7 @@
 # STAMP (optional) is a file that remembers a complete check: while the
 # package list and the system's package database are unchanged the check is
 # skipped (scripts/build.sh keeps one in its build folder).
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 stamp="${1:-}"
 

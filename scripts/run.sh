@@ -4,6 +4,10 @@
 # the fake manager, so a try-out never broadcasts on a real network. Set
 # KORVANE_REAL_NETWORK=1 to run it on this machine's network against a real
 # manager.
+#   scripts/run.sh [client options, e.g. --extended-settings]
+# BUILD_JOBS=N sets the number of compile jobs (default: all cores);
+# KORVANE_DEMO_SCENARIO names another scenario for the fake manager.
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/build.sh

@@ -9,7 +9,12 @@
 # UndefinedBehaviorSanitizer, --sanitize=thread into build-tsan/ with
 # ThreadSanitizer; --core builds and runs only the tests of the non-widget
 # library that need no display (label "core"), without building the widgets;
-# the other arguments go to ctest (e.g. -R tst_x).
+# the other arguments go to ctest (e.g. -R tst_x). KORVANE_WARNINGS_AS_ERRORS=ON
+# builds and tests in build-strict/, so that it never changes the compile rules
+# of build/. BUILD_JOBS bounds the compile jobs and the tests run at once
+# (default: all cores). BUILD_TARGET=tst_x builds that target only, instead of
+# every target, before the tests run.
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +31,7 @@ for arg in "$@"; do
 done
 
 build_dir=build
+[ "${KORVANE_WARNINGS_AS_ERRORS:-OFF}" = ON ] && build_dir=build-strict
 case "$sanitize" in
     address)
         build_dir=build-asan
@@ -40,7 +46,7 @@ case "$sanitize" in
         export QT_NO_GLIB=1
         ;;
 esac
-build_target=""
+build_target="${BUILD_TARGET:-}"
 if [ "$core" = 1 ]; then
     build_target=korvane_core_tests
     ctest_args=(-L core ${ctest_args[@]+"${ctest_args[@]}"})
@@ -56,6 +62,7 @@ as_root=()
     mount --make-rprivate / 2>/dev/null || true
     mkdir -p /run/netns && mount -t tmpfs tmpfs /run/netns
     cd "$1"
-    shift
-    ctest --output-on-failure --parallel "$(nproc)" "$@"
-' bash "$build_dir" ${ctest_args[@]+"${ctest_args[@]}"}
+    jobs="$2"
+    shift 2
+    ctest --output-on-failure --parallel "$jobs" "$@"
+' bash "$build_dir" "${BUILD_JOBS:-$(nproc)}" ${ctest_args[@]+"${ctest_args[@]}"}

@@ -10,6 +10,7 @@
 # names an H.264 MP4 clip served on every one of those streams instead of the
 # solid colours (the idle benchmark's 1080p row).
 #   scripts/teststreams.sh command [args...]
+case "${1:-}" in -h | --help) sed -n '2,/^[^#]/s/^# \{0,1\}//p' "$0"; exit 0 ;; esac
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 scenario="${KORVANE_DEMO_SCENARIO-$here/tests/fakemanager/demo.json}"

@@ -3769,4 +3769,79 @@
         <translation>也无法防止再打开一个客户端：单实例保护已关闭。</translation>
     </message>
 </context>
+<context>
+    <name>CCameraWorkbook</name>
+    <message>
+        <source>无法打开文件 %1</source>
+        <translation>无法打开文件 %1</translation>
+    </message>
+    <message>
+        <source>文件过大</source>
+        <translation>文件过大</translation>
+    </message>
+    <message>
+        <source>文件不是 Excel 工作簿（.xlsx 或 .xls）</source>
+        <translation>文件不是 Excel 工作簿（.xlsx 或 .xls）</translation>
+    </message>
+    <message>
+        <source>无法写入文件 %1</source>
+        <translation>无法写入文件 %1</translation>
+    </message>
+    <message>
+        <source>导出只生成 .xlsx 工作簿</source>
+        <translation>导出只生成 .xlsx 工作簿</translation>
+    </message>
+    <message>
+        <source>表格行数超过上限 %1</source>
+        <translation>表格行数超过上限 %1</translation>
+    </message>
+</context>
+<context>
+    <name>CIPCListWidgetData</name>
+    <message>
+        <source>所有IPC</source>
+        <translation>所有IPC</translation>
+    </message>
+</context>
+<context>
+    <name>CSignalListWidgetData</name>
+    <message>
+        <source>所有信号源</source>
+        <translation>所有信号源</translation>
+    </message>
+</context>
+<context>
+    <name>CSpliceSettingsWidgetData</name>
+    <message>
+        <source>屏组</source>
+        <translation>屏组</translation>
+    </message>
+</context>
+<context>
+    <name>CenterCtrlWidgetData</name>
+    <message>
+        <source>全部指令</source>
+        <translation>全部指令</translation>
+    </message>
+    <message>
+        <source>空调</source>
+        <translation>空调</translation>
+    </message>
+    <message>
+        <source>多功能卡</source>
+        <translation>多功能卡</translation>
+    </message>
+    <message>
+        <source>继电器</source>
+        <translation>继电器</translation>
+    </message>
+    <message>
+        <source>电脑</source>
+        <translation>电脑</translation>
+    </message>
+    <message>
+        <source>其他</source>
+        <translation>其他</translation>
+    </message>
+</context>
 </TS>

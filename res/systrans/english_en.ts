@@ -267,6 +267,18 @@
         <source>矩阵</source>
         <translation>Video matrix</translation>
     </message>
+    <message>
+        <source>Orlenta V1.1</source>
+        <translation>Orlenta V1.1</translation>
+    </message>
+    <message>
+        <source>Velstra Co.</source>
+        <translation>Velstra Co.</translation>
+    </message>
+    <message>
+        <source>Sivrane</source>
+        <translation>Sivrane</translation>
+    </message>
 </context>
 <context>
     <name>CCameraWorkbook</name>

@@ -17,6 +17,7 @@
 #include <sys/stat.h>
 
 #include "core/cfilesaver.h"
+#include "core/cnameorder.h"
 #include "logger/clogger.h"
 #include "player/playutils.h"
 #include "utils.h"
@@ -45,7 +46,6 @@ constexpr qint64 kMaxVersionFileBytes = 64 * 1024;
 
 const QString kConfigFileName = QStringLiteral("/config.json");
 const QString kFlagFileName = QStringLiteral("/flag.json");
-const QString kPinyinResource = QStringLiteral(":/res/pinyin/pinyin.txt");
 
 enum class EJsonRead { Missing, Read, Bad };
 
@@ -548,55 +548,12 @@ QString CConfig::GetCompanyUrl() const
 
 void CConfig::LoadPinyinTable()
 {
-    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
-}
-
-void CConfig::readPinyinTable() const
-{
-    _pinyinMap.clear();
-    QFile file(kPinyinResource);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        qDebug("File: '%s' open failed!", qPrintable(kPinyinResource));
-        return;
-    }
-    const QString content = QString::fromUtf8(file.readAll());
-    const QVector<QStringRef> lines = content.splitRef(QLatin1Char('\n'));
-    _pinyinMap.reserve(lines.size());
-    for (const QStringRef& line : lines) {
-        // "U+4E00: yī,yí,yì  # 一"
-        const int hash = line.lastIndexOf(QLatin1Char('#'));
-        const QString key = line.mid(hash + 1).trimmed().toString();
-        if (key.isEmpty()) {
-            continue;
-        }
-        const int colon = line.lastIndexOf(QLatin1Char(':'));
-        const int end = line.indexOf(QLatin1Char('#'), colon + 1);
-        const QString readings = line.mid(colon + 1, end < 0 ? -1 : end - colon - 1).trimmed().toString();
-        _pinyinMap.insert(key, readings.split(QLatin1Char(','))); // empty pieces kept
-    }
+    CNameOrder::loadReadings();
 }
 
 QString CConfig::GetPinYinFirstLetter(const QString& hanzi) const
 {
-    std::call_once(m_pinyinOnce, [this] { readPinyinTable(); });
-    const auto it = _pinyinMap.constFind(hanzi);
-    if (it == _pinyinMap.constEnd() || it->isEmpty() || it->first().isEmpty()) {
-        return hanzi; // sorts by its own code, after every letter
-    }
-    const QChar first = it->first().at(0);
-    static const QString a = QStringLiteral("āáǎà");
-    static const QString o = QStringLiteral("ōóǒò");
-    static const QString e = QStringLiteral("ēéěè");
-    if (a.contains(first)) {
-        return QStringLiteral("a");
-    }
-    if (o.contains(first)) {
-        return QStringLiteral("o");
-    }
-    if (e.contains(first)) {
-        return QStringLiteral("e");
-    }
-    return QString(first);
+    return CNameOrder::firstLetter(hanzi);
 }
 
 // ---- scrambling -------------------------------------------------------------

@@ -90,9 +90,8 @@ public:
     QString GetCompanyName() const;
     QString GetCompanyUrl() const;
 
-    // Mandarin readings. Read once, on the first call of either function
-    // (any thread; a second caller waits for the first): the table is large
-    // and only name sorting needs it.
+    // Mandarin readings of the name order (core/cnameorder.h, which holds the
+    // table): read once, on the first call of either function, any thread.
     void LoadPinyinTable();
     QString GetPinYinFirstLetter(const QString& hanzi) const;
 
@@ -116,7 +115,4 @@ private:
     QString m_pLanguage;
     bool m_loaded = false;
     bool m_saveHeld = false; // set by a failed read, cleared by the user's next change
-    void readPinyinTable() const;
-    mutable std::once_flag m_pinyinOnce;
-    mutable QHash<QString, QStringList> _pinyinMap; // written once, under m_pinyinOnce
 };

@@ -3,6 +3,7 @@
 #include "itemroles.h"
 #include "listdiff.h"
 #include "listids.h"
+#include "cnameorder.h"
 #include "utils.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "listdiff.h"
 #include "listids.h"
-#include "utils.h"
+#include "cnameorder.h"
 
 #include <algorithm>
 

@@ -2,6 +2,7 @@
 
 #include "core/cipcsignalsource.h"
 #include "core/csignalsource.h"
+#include "core/cnameorder.h"
 #include "utils.h"
 
 #include <QSet>

@@ -31,7 +31,7 @@ CSeatSettingWidgetData::~CSeatSettingWidgetData() = default;
 
 void CSeatSettingWidgetData::deleteSeatAllInfo()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     vSeatAllInfo.clear();
     vSeatAllInfoBackup.clear();
 }
@@ -59,7 +59,7 @@ sSeatAllInfo CSeatSettingWidgetData::cleanedLocked(const sSeatAllInfo& seat) con
 
 void CSeatSettingWidgetData::addSeatAllInfo(const sSeatAllInfo& seat)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const sSeatAllInfo cleaned = cleanedLocked(seat);
     vSeatAllInfo.push_back(cleaned);
     vSeatAllInfoBackup.push_back(cleaned);
@@ -67,14 +67,14 @@ void CSeatSettingWidgetData::addSeatAllInfo(const sSeatAllInfo& seat)
 
 void CSeatSettingWidgetData::SortSeatList()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     pagedata::sortByName(vSeatAllInfo, &sSeatAllInfo::seatName);
     pagedata::sortByName(vSeatAllInfoBackup, &sSeatAllInfo::seatName);
 }
 
 void CSeatSettingWidgetData::replaceSeats(const std::vector<sSeatAllInfo>& seats)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     vSeatAllInfo.clear();
     for (const sSeatAllInfo& seat : seats)
         vSeatAllInfo.push_back(cleanedLocked(seat));
@@ -94,13 +94,13 @@ void CSeatSettingWidgetData::updateSeatListModel()
 
 int CSeatSettingWidgetData::GetSeatCount() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return int(vSeatAllInfo.size());
 }
 
 QStringList CSeatSettingWidgetData::getSeatNameList() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     QStringList names;
     for (const sSeatAllInfo& seat : vSeatAllInfo)
         names.append(QString::fromStdString(seat.seatName));
@@ -109,14 +109,14 @@ QStringList CSeatSettingWidgetData::getSeatNameList() const
 
 QString CSeatSettingWidgetData::getSeatName(qint64 seatID) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     return it == vSeatAllInfo.end() ? QString() : QString::fromStdString(it->seatName);
 }
 
 void CSeatSettingWidgetData::getDefSeatInfo(qint64 seatID, sSeatAllInfo& seatInfo) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     if (it != vSeatAllInfo.end())
         seatInfo = *it;
@@ -124,7 +124,7 @@ void CSeatSettingWidgetData::getDefSeatInfo(qint64 seatID, sSeatAllInfo& seatInf
 
 bool CSeatSettingWidgetData::getBackupSeatInfo(qint64 seatID, sSeatAllInfo& seatInfo) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfoBackup, seatWithId(seatID));
     if (it == vSeatAllInfoBackup.end())
         return false;
@@ -134,13 +134,13 @@ bool CSeatSettingWidgetData::getBackupSeatInfo(qint64 seatID, sSeatAllInfo& seat
 
 std::vector<sSeatAllInfo> CSeatSettingWidgetData::getSeatAllInfo() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return vSeatAllInfo;
 }
 
 bool CSeatSettingWidgetData::GetSeatLayout(qint64 seatID, QSize& type) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     if (it == vSeatAllInfo.end())
         return false;
@@ -152,7 +152,7 @@ void CSeatSettingWidgetData::setSeatLayout(qint64 seatID, int rowCount, int colC
 {
     if (seatID < 1)
         return;
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     if (it == vSeatAllInfo.end())
         return;
@@ -167,7 +167,7 @@ void CSeatSettingWidgetData::setSeatLayout(qint64 seatID, int rowCount, int colC
 
 void CSeatSettingWidgetData::RestoreCurSeatData(qint64 seatID)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto working = findFirst(vSeatAllInfo, seatWithId(seatID));
     const auto saved = findFirst(vSeatAllInfoBackup, seatWithId(seatID));
     if (working != vSeatAllInfo.end() && saved != vSeatAllInfoBackup.end())
@@ -184,7 +184,7 @@ bool CSeatSettingWidgetData::IsChangedSeatLayoutData(const std::vector<sSeatDeco
 
 bool CSeatSettingWidgetData::IsChangedSeatInfo(const sSeatAllInfo& seatInfo) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto saved = findFirst(vSeatAllInfoBackup, seatWithId(seatInfo.seatID));
     if (saved == vSeatAllInfoBackup.end())
         return true;
@@ -196,7 +196,7 @@ bool CSeatSettingWidgetData::IsChangedSeatInfo(const sSeatAllInfo& seatInfo) con
 
 bool CSeatSettingWidgetData::IndexExist(qint64 seatID, int index) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return std::any_of(vSeatAllInfo.begin(), vSeatAllInfo.end(), [seatID, index](const sSeatAllInfo& seat) {
         return seat.seatID == seatID
                && std::any_of(seat.vSeatDecoderInfo.begin(), seat.vSeatDecoderInfo.end(),
@@ -217,13 +217,13 @@ std::string CSeatSettingWidgetData::nodeSeatNameLocked(qint64 decoderID) const
 
 std::string CSeatSettingWidgetData::GetNodeSeatName(qint64 decoderID) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return nodeSeatNameLocked(decoderID);
 }
 
 void CSeatSettingWidgetData::deleteSeat(qint64 seatID)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     if (it != vSeatAllInfo.end())
         vSeatAllInfo.erase(it);
@@ -231,7 +231,7 @@ void CSeatSettingWidgetData::deleteSeat(qint64 seatID)
 
 void CSeatSettingWidgetData::clearCurSeatAllNode(qint64 seatID)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = findFirst(vSeatAllInfo, seatWithId(seatID));
     if (it == vSeatAllInfo.end())
         return;
@@ -245,25 +245,25 @@ void CSeatSettingWidgetData::clearCurSeatAllNode(qint64 seatID)
 
 void CSeatSettingWidgetData::deleteNodeBasicInfo()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_nodeList = sNodeListInfo();
 }
 
 void CSeatSettingWidgetData::addUsedNodeInfo(const sNodeBasicInfo& node)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_nodeList.vUsedNode.push_back(node);
 }
 
 void CSeatSettingWidgetData::addUnusedNodeInfo(const sNodeBasicInfo& node)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_nodeList.vNotusedNode.push_back(node);
 }
 
 void CSeatSettingWidgetData::SortNodeList()
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     outputnodes::sort(m_nodeList);
 }
 
@@ -271,13 +271,13 @@ void CSeatSettingWidgetData::replaceNodes(const sNodeListInfo& nodes)
 {
     sNodeListInfo sorted = nodes;
     outputnodes::sort(sorted);
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_nodeList = std::move(sorted);
 }
 
 sNodeListInfo CSeatSettingWidgetData::getNodeList() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_nodeList;
 }
 
@@ -285,7 +285,7 @@ bool CSeatSettingWidgetData::updateNodeListModel(const QString& name)
 {
     outputnodes::Rows rows;
     {
-        QMutexLocker lock(&m_mutex);
+        std::lock_guard<std::mutex> lock(m_mutex);
         rows = outputnodes::rows(m_nodeList, name, [this](const sNodeBasicInfo& node) {
             sListInfo info = pagedata::listInfo(node.decoderID, node.name);
             info.groupName = nodeSeatNameLocked(node.decoderID);
@@ -303,7 +303,7 @@ void CSeatSettingWidgetData::transferLocked(qint64 notUsedDecoderID, qint64 used
 
 void CSeatSettingWidgetData::transferDecoder(qint64 notUsedDecoderID, qint64 usedDecoderID)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     transferLocked(notUsedDecoderID, usedDecoderID);
 }
 
@@ -314,18 +314,18 @@ void CSeatSettingWidgetData::deleteSingleUsedDecoderBind(qint64 decoderID)
 
 std::string CSeatSettingWidgetData::getDecoderIp(qint64 decoderID) const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return outputnodes::ipOf(m_nodeList, decoderID);
 }
 
 qint64 CSeatSettingWidgetData::getCurSeatID() const
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     return m_curSeatID;
 }
 
 void CSeatSettingWidgetData::setCurSeatID(qint64 seatID)
 {
-    QMutexLocker lock(&m_mutex);
+    std::lock_guard<std::mutex> lock(m_mutex);
     m_curSeatID = seatID;
 }

@@ -12,13 +12,13 @@
 
 #include "core/cnodemode.h"
 
-#include <QMutex>
 #include <QSize>
 #include <QStandardItemModel>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -83,7 +83,7 @@ private:
     std::string nodeSeatNameLocked(qint64 decoderID) const;
     void transferLocked(qint64 notUsedDecoderID, qint64 usedDecoderID);
 
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex; // std::mutex, as doc/threading.md asks of new locks
     qint64 m_curSeatID = 0;
     std::vector<sSeatAllInfo> vSeatAllInfo;
     std::vector<sSeatAllInfo> vSeatAllInfoBackup;

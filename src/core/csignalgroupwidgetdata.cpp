@@ -5,6 +5,7 @@
 #include "core/csignalsource.h"
 #include "core/itemroles.h"
 #include "core/pagedatarules.h"
+#include "core/cnameorder.h"
 #include "utils.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "cipcsignalsource.h"
 #include "listdiff.h"
 #include "listids.h"
-#include "utils.h"
+#include "cnameorder.h"
 
 #include <algorithm>
 #include <unordered_map>

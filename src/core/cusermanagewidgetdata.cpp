@@ -1,6 +1,7 @@
 #include "core/cusermanagewidgetdata.h"
 
 #include "core/cconfig.h"
+#include "core/cnameorder.h"
 #include "core/pagedatarules.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
+#include "core/cnameorder.h"
 #include "utils.h"
 
 #include <QFont>

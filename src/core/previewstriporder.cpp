@@ -1,6 +1,7 @@
 #include "core/previewstriporder.h"
 
 #include "cprotocoldata.h"
+#include "core/cnameorder.h"
 #include "utils.h"
 
 #include <algorithm>

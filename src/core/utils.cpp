@@ -14,67 +14,6 @@
 
 #include "core/cconfig.h"
 
-CHARTYPE SetCharLevel(const QChar& ch)
-{
-    if (ch.isDigit()) {
-        return E_NUMBER;
-    }
-    const ushort code = ch.unicode();
-    if ((code >= 'A' && code <= 'Z') || (code >= 'a' && code <= 'z')) {
-        return E_ENGLISH;
-    }
-    if (code >= 0x4E00 && code <= 0x9FA5) {
-        return E_CHINESE;
-    }
-    return E_NON_NORMAL;
-}
-
-static bool isLetterClass(CHARTYPE level)
-{
-    return level == E_ENGLISH || level == E_CHINESE;
-}
-
-bool CompareByname(const std::string& s1, const std::string& s2)
-{
-    if (s1 == s2) {
-        return false;
-    }
-    const QString t1 = QString::fromUtf8(s1.data(), static_cast<int>(s1.size()));
-    const QString t2 = QString::fromUtf8(s2.data(), static_cast<int>(s2.size()));
-    const int common = std::min(t1.size(), t2.size());
-    for (int i = 0; i < common; ++i) {
-        QChar c1 = t1.at(i);
-        QChar c2 = t2.at(i);
-        if (c1 == c2) {
-            continue;
-        }
-        const CHARTYPE l1 = SetCharLevel(c1);
-        const CHARTYPE l2 = SetCharLevel(c2);
-        if (!isLetterClass(l1) || !isLetterClass(l2)) {
-            if (l1 != l2) {
-                return l1 > l2;
-            }
-            return c1.unicode() < c2.unicode();
-        }
-        // A Chinese character stands for the first letter of its reading.
-        if (l1 == E_CHINESE) {
-            c1 = CConfig::getInstance()->GetPinYinFirstLetter(QString(c1)).at(0);
-        }
-        if (l2 == E_CHINESE) {
-            c2 = CConfig::getInstance()->GetPinYinFirstLetter(QString(c2)).at(0);
-        }
-        c1 = c1.toLower();
-        c2 = c2.toLower();
-        if (c1 != c2) {
-            return c1.unicode() < c2.unicode();
-        }
-        if (l1 != l2) {
-            return l1 > l2; // the Latin letter first
-        }
-    }
-    return t1.size() < t2.size();
-}
-
 QString GetNodeModelName(int model)
 {
     const int edition = CConfig::getInstance()->GetVersionType();

@@ -95,7 +95,7 @@ void CScrnCtrlDataGen::getOneScrnDecoderInfoDataGen(int64_t scrnID, QByteArray& 
 
 void CScrnCtrlDataGen::getSingleScrnDecoderInfoGen(int64_t scrnID, QByteArray& data) const
 {
-    generateProtocolData(host_get_onescrndecoder, 0, scrnOnly(scrnID), data);
+    getOneScrnDecoderInfoDataGen(scrnID, data); // the same request, sent without waiting
 }
 
 void CScrnCtrlDataGen::getSingleScrnOutputInfoGen(int64_t scrnID, QByteArray& data) const
@@ -388,7 +388,7 @@ void CScrnCtrlDataGen::getScrnOSDListDataGen(int64_t scrnID, QByteArray& data) c
 
 void CScrnCtrlDataGen::getScrnOSDListInfoGen(int64_t scrnID, QByteArray& data) const
 {
-    generateProtocolData(host_get_scrnosdlist, 0, scrnOnly(scrnID), data);
+    getScrnOSDListDataGen(scrnID, data); // the same request, sent without waiting
 }
 
 void CScrnCtrlDataGen::getScrnCurOSDEnableIdGen(int64_t scrnID, QByteArray& data) const

@@ -1,12 +1,11 @@
 #include "ui/cborderbutton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/svgicon.h"
 
 CBorderButton::CBorderButton(QWidget* parent)
-    : QPushButton(parent)
+    : CPressStateButton(parent)
 {
     setCheckable(false);
 }
@@ -50,23 +49,15 @@ void CBorderButton::setWhiteStyle()
     m_down = QColor(255, 255, 255);
 }
 
-void CBorderButton::setState(EToolState state)
-{
-    if (m_state != state) {
-        m_state = state;
-        update();
-    }
-}
-
 QColor CBorderButton::currentColor() const
 {
     if (!isEnabled()) {
         return QColor(69, 71, 77);
     }
-    if (m_state == e_toolHover) {
+    if (pressState() == e_toolHover) {
         return m_hover;
     }
-    return m_state == e_toolDown ? m_down : m_normal;
+    return pressState() == e_toolDown ? m_down : m_normal;
 }
 
 QString CBorderButton::currentIconPath() const
@@ -77,68 +68,10 @@ QString CBorderButton::currentIconPath() const
     if (!isEnabled()) {
         return m_picPath + QStringLiteral("disable.svg");
     }
-    if (m_state == e_toolHover) {
+    if (pressState() == e_toolHover) {
         return m_picPath + QStringLiteral("hover.svg");
     }
-    return m_picPath + (m_state == e_toolDown ? QStringLiteral("down.svg") : QStringLiteral("normal.svg"));
-}
-
-void CBorderButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setState(e_toolDown);
-    _isPressed = true;
-    emit pressed();
-}
-
-void CBorderButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (inside && m_state != e_toolDown) {
-        setState(e_toolDown);
-    } else if (!inside && m_state != e_toolHover) {
-        setState(e_toolHover);
-    }
-}
-
-void CBorderButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
-        return;
-    }
-    if (rect().contains(event->pos())) {
-        emit clicked(false);
-    }
-    _isPressed = false;
-    m_state = e_toolNormal;
-    update();
-    emit released();
-}
-
-void CBorderButton::enterEvent(QEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    setState(_isPressed ? e_toolDown : e_toolHover);
-}
-
-void CBorderButton::leaveEvent(QEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    setState(_isPressed ? e_toolHover : e_toolNormal);
+    return m_picPath + (pressState() == e_toolDown ? QStringLiteral("down.svg") : QStringLiteral("normal.svg"));
 }
 
 void CBorderButton::paintEvent(QPaintEvent*)

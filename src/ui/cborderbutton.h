@@ -4,11 +4,10 @@
 // is prefix + "normal.svg", "hover.svg", "down.svg" or "disable.svg".
 
 #include <QColor>
-#include <QPushButton>
 
-#include "commonDefine.h"
+#include "ui/cpressstatebutton.h"
 
-class CBorderButton : public QPushButton
+class CBorderButton : public CPressStateButton
 {
     Q_OBJECT
 public:
@@ -21,29 +20,20 @@ public:
     void setBlueStyle();
     void setWhiteStyle();
 
-    EToolState state() const { return m_state; }
+    EToolState state() const { return pressState(); }
     // The colour and icon the current state paints with.
     QColor currentColor() const;
     QString currentIconPath() const;
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setState(EToolState state);
-
     QString m_picPath;
-    EToolState m_state = e_toolNormal;
     QColor m_normal = Qt::transparent;
     QColor m_hover{51, 55, 64};
     QColor m_down{71, 77, 89};
     QString m_Text;
     int _margin = 14;
     const int SPACE = 4;
-    bool _isPressed = false;
 };

@@ -1,13 +1,12 @@
 #include "ui/cimagebutton.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/svgicon.h"
 
 CImageButton::CImageButton(QWidget* parent)
-    : QPushButton(parent)
+    : CPressStateButton(parent)
 {
     setCheckable(false);
 }
@@ -63,72 +62,6 @@ void CImageButton::SetTextStyle()
     _textDown = QColor(255, 255, 255);
 }
 
-void CImageButton::setState(EBtnState state)
-{
-    if (_mouseState != state) {
-        _mouseState = state;
-        update();
-    }
-}
-
-void CImageButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setState(e_BtnDown);
-    _isPressed = true;
-    emit pressed();
-}
-
-void CImageButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (inside && _mouseState != e_BtnDown) {
-        setState(e_BtnDown);
-    } else if (!inside && _mouseState != e_BtnHover) {
-        setState(e_BtnHover);
-    }
-}
-
-void CImageButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
-        return;
-    }
-    _isPressed = false;
-    _mouseState = e_BtnNormal;
-    if (rect().contains(event->pos())) {
-        emit clicked(false);
-    }
-    update();
-    emit released();
-}
-
-void CImageButton::enterEvent(QEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    setState(_isPressed ? e_BtnDown : e_BtnHover);
-}
-
-void CImageButton::leaveEvent(QEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    setState(_isPressed ? e_BtnHover : e_BtnNormal);
-}
-
 void CImageButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
@@ -138,10 +71,10 @@ void CImageButton::paintEvent(QPaintEvent*)
     QColor text = _textNormal;
     if (!isEnabled()) {
         painter.setOpacity(0.3);
-    } else if (_mouseState == e_BtnHover) {
+    } else if (state() == e_BtnHover) {
         background = _bkgHover;
         text = _textHover;
-    } else if (_mouseState == e_BtnDown) {
+    } else if (state() == e_BtnDown) {
         background = _bkgDown;
         text = _textDown;
     }

@@ -3,13 +3,16 @@
 
 #include <QColor>
 #include <QFont>
-#include <QPushButton>
 
-class CImageButton : public QPushButton
+#include "ui/cpressstatebutton.h"
+
+class CImageButton : public CPressStateButton
 {
     Q_OBJECT
 public:
-    enum EBtnState { e_BtnNormal = 0, e_BtnHover = 1, e_BtnDown = 2, e_BtnDisable = 3 };
+    // The shared mouse state under this class's own names.
+    enum EBtnState { e_BtnNormal = e_toolNormal, e_BtnHover = e_toolHover, e_BtnDown = e_toolDown,
+                     e_BtnDisable = e_toolDisable };
 
     explicit CImageButton(QWidget* parent = nullptr);
 
@@ -21,20 +24,12 @@ public:
     void SetBlueStyle();
     void SetPreNextStyle();
     void SetTextStyle();
-    EBtnState state() const { return _mouseState; }
+    EBtnState state() const { return EBtnState(pressState()); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setState(EBtnState state);
-
-    EBtnState _mouseState = e_BtnNormal;
     QColor _bkgNormal = Qt::transparent;
     QColor _bkgHover = Qt::transparent;
     QColor _bkgDown = Qt::transparent;
@@ -46,5 +41,4 @@ private:
     int m_Space = 0;
     int m_margin = 0;
     QFont _font;
-    bool _isPressed = false;
 };

@@ -1,13 +1,12 @@
 #include "ui/ctoolbutton.h"
 
-#include <QMouseEvent>
 #include <QPainter>
 
 #include "ui/overridecursor.h"
 #include "ui/svgicon.h"
 
 CToolButton::CToolButton(QWidget* parent)
-    : QPushButton(parent)
+    : CPressStateButton(parent)
 {
     setCheckable(false);
 }
@@ -60,82 +59,18 @@ void CToolButton::setDeleteStyle()
     SetBkgColor(QColor(0, 0, 0, 102), QColor(174, 32, 32), QColor(218, 40, 40));
 }
 
-void CToolButton::setState(EToolState state)
-{
-    if (m_state != state) {
-        m_state = state;
-        update();
-    }
-}
-
-void CToolButton::mousePressEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        return;
-    }
-    setState(e_toolDown);
-    _isPressed = true;
-    emit pressed();
-}
-
-void CToolButton::mouseMoveEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    const bool inside = rect().contains(event->pos());
-    if (inside && m_state != e_toolDown) {
-        setState(e_toolDown);
-    } else if (!inside && m_state != e_toolHover) {
-        setState(e_toolHover);
-    }
-}
-
-void CToolButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
-        return;
-    }
-    _isPressed = false;
-    m_state = e_toolNormal;
-    emit released();
-    update();
-    if (rect().contains(event->pos())) {
-        emit clicked(false);
-    }
-}
-
 void CToolButton::enterEvent(QEvent* event)
 {
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    if (_isPressed && m_state != e_toolDown) {
-        setState(e_toolDown);
-    } else if (!_isPressed && m_state != e_toolHover) {
-        setState(e_toolHover);
-    }
-    if (_isCursorStyleChange) {
+    CPressStateButton::enterEvent(event);
+    if (isEnabled() && !isChecked() && _isCursorStyleChange) {
         setOverrideCursorShape(Qt::ArrowCursor);
     }
 }
 
 void CToolButton::leaveEvent(QEvent* event)
 {
-    event->accept();
-    if (!isEnabled() || isChecked()) {
-        return;
-    }
-    if (_isPressed && m_state != e_toolHover) {
-        setState(e_toolHover);
-    } else if (!_isPressed && m_state != e_toolNormal) {
-        setState(e_toolNormal);
-    }
-    if (_isCursorStyleChange) {
+    CPressStateButton::leaveEvent(event);
+    if (isEnabled() && !isChecked() && _isCursorStyleChange) {
         setOverrideCursorShape(Qt::IBeamCursor);
     }
 }
@@ -147,9 +82,9 @@ void CToolButton::paintEvent(QPaintEvent*)
     QColor background = m_normal;
     if (!isEnabled()) {
         painter.setOpacity(0.3);
-    } else if (m_state == e_toolHover) {
+    } else if (pressState() == e_toolHover) {
         background = m_hover;
-    } else if (m_state == e_toolDown) {
+    } else if (pressState() == e_toolDown) {
         background = m_down;
     }
     painter.setPen(Qt::NoPen);

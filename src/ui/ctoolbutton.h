@@ -3,11 +3,10 @@
 // follows the mouse state, an SVG icon and an optional text.
 
 #include <QColor>
-#include <QPushButton>
 
-#include "commonDefine.h"
+#include "ui/cpressstatebutton.h"
 
-class CToolButton : public QPushButton
+class CToolButton : public CPressStateButton
 {
     Q_OBJECT
 public:
@@ -26,20 +25,14 @@ public:
     void setImageStyle();
     void setDeleteStyle();
 
-    EToolState state() const { return m_state; }
+    EToolState state() const { return pressState(); }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void setState(EToolState state);
-
-    EToolState m_state = e_toolNormal;
     QColor m_normal = Qt::transparent;
     QColor m_hover = Qt::transparent;
     QColor m_down = Qt::transparent;
@@ -49,5 +42,4 @@ private:
     const int m_Space = 10;
     int _radius = 2;
     bool _isCursorStyleChange = false;
-    bool _isPressed = false;
 };

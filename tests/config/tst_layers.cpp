@@ -33,6 +33,10 @@ const Unit kUnits[] = {
     {1, "foundation", "src/logger"},
     {1, "foundation", "src/idgen"},
     {1, "foundation", "src/protocol"},
+    // The name order the stores sort by while they are refilled: below them,
+    // so that a sort never reaches the configuration or a page.
+    {1, "foundation", "src/core/cnameorder.h"},
+    {1, "foundation", "src/core/cnameorder.cpp"},
     // The signal and camera stores and their helpers: the previews read the
     // stream addresses from them.
     {2, "stores", "src/core/csignalsource.h"},
@@ -235,6 +239,7 @@ private slots:
     void allowedIncludesExist();
     void includesPointDown();
     void nonWidgetLibraryHasNoWidgets();
+    void everyFileIsInTheBuild();
 };
 
 void tst_layers::everyFileHasALayer()
@@ -272,6 +277,10 @@ void tst_layers::order_data()
     row("sender -> job", "src/sender/csender.cpp", "src/job/cjobbase.h", false);
     row("configuration -> previews", "src/core/cconfig.cpp", "src/player/playutils.h", true);
     row("signal store -> configuration", "src/core/csignalsource.cpp", "src/core/cconfig.h", false);
+    row("signal store -> name order", "src/core/csignalsource.cpp", "src/core/cnameorder.h", true);
+    row("camera store -> name order", "src/core/cipcsignalsource.cpp", "src/core/cnameorder.h", true);
+    row("name order -> configuration", "src/core/cnameorder.cpp", "src/core/cconfig.h", false);
+    row("name order -> signal store", "src/core/cnameorder.cpp", "src/core/csignalsource.h", false);
     row("previews -> signal store", "src/player/cframe.cpp", "src/core/csignalsource.h", true);
     row("previews -> configuration", "src/player/cframe.cpp", "src/core/cconfig.h", false);
     row("observer -> previews", "src/observer/previewcheck.cpp", "src/player/playutils.h", true);
@@ -355,6 +364,43 @@ void tst_layers::nonWidgetLibraryHasNoWidgets()
     for (const QString& line : found)
         qWarning("widgets in the non-widget library: %s", qPrintable(line));
     QVERIFY2(found.isEmpty(), "the non-widget library includes Qt Widgets (listed above)");
+}
+
+// The build lists its files by name (no globbing, so that a new file builds
+// on the next incremental build): a file of src/, include/ or a test that no
+// CMakeLists.txt names would silently not be built.
+void tst_layers::everyFileIsInTheBuild()
+{
+    const QDir root(sourceRoot());
+    QStringList cmakeLists{root.filePath(QStringLiteral("CMakeLists.txt"))};
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include"), QStringLiteral("tests")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("CMakeLists.txt")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            cmakeLists << it.next();
+    }
+    QSet<QString> listed;
+    static const QRegularExpression name(QStringLiteral("([A-Za-z0-9_./]+\\.(?:cpp|h))\\b"));
+    for (const QString& lists : cmakeLists) {
+        QFile file(lists);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(lists));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QDir here = QFileInfo(lists).dir();
+        for (auto match = name.globalMatch(text); match.hasNext();)
+            listed.insert(root.relativeFilePath(QDir::cleanPath(here.filePath(match.next().captured(1)))));
+    }
+    QStringList files = ourSources();
+    QDirIterator tests(root.filePath(QStringLiteral("tests")), {QStringLiteral("tst_*.cpp"), QStringLiteral("tst_*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (tests.hasNext())
+        files << root.relativeFilePath(tests.next());
+    QStringList missing;
+    for (const QString& file : files) {
+        if (!listed.contains(file))
+            missing << file;
+    }
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("files no CMakeLists.txt names (add each to its folder's list): ")
+                                           + missing.join(QStringLiteral(", "))));
 }
 
 QTEST_GUILESS_MAIN(tst_layers)

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/cconfig.h"
+#include "core/cnameorder.h"
 #include "utils.h"
 
 class tst_nameorder : public QObject

@@ -23,7 +23,49 @@ private slots:
     void readingTable();
     void translationsLoad();
     void everyEnglishTextIsInTheCatalogue();
+    void everySourceTextIsTranslated_data();
+    void everySourceTextIsTranslated();
 };
+
+namespace {
+
+// The messages of a translation source file: "context / source text" to
+// whether its translation is usable (present, not empty, neither unfinished
+// nor dropped).
+QHash<QString, bool> messagesOf(const QString& path, QString* error)
+{
+    QHash<QString, bool> messages;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = path + QLatin1String(": ") + file.errorString();
+        return messages;
+    }
+    QXmlStreamReader xml(&file);
+    QString context;
+    QString source;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QLatin1String("source")) {
+            source = xml.readElementText();
+        } else if (xml.name() == QLatin1String("translation")) {
+            const QString type = xml.attributes().value(QLatin1String("type")).toString();
+            // Plural messages hold their forms in child elements.
+            const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+            const bool usable = !text.trimmed().isEmpty() && type != QLatin1String("unfinished")
+                                && type != QLatin1String("obsolete") && type != QLatin1String("vanished");
+            messages.insert(context + QLatin1String(" / ") + source, usable);
+        }
+    }
+    if (xml.hasError())
+        *error = path + QLatin1String(": ") + xml.errorString();
+    return messages;
+}
+
+} // namespace
 
 static QStringList allResources()
 {
@@ -183,6 +225,51 @@ void tst_resources::everyEnglishTextIsInTheCatalogue()
     }
     QVERIFY(!xml.hasError());
     QVERIFY2(checked > 500, qPrintable(QString::number(checked)));
+}
+
+void tst_resources::everySourceTextIsTranslated_data()
+{
+    QTest::addColumn<QString>("catalogue");
+    QTest::newRow("English") << QStringLiteral("english_en.ts");
+    QTest::newRow("Chinese") << QStringLiteral("chinese_cn.ts");
+}
+
+// Every text the sources hand to the translator (tr, QT_TR_NOOP and the
+// like, as the translation tool finds them) has a translation in both
+// catalogues: a new text without one would show in the source language
+// whatever the operator chose, and no other test would notice.
+void tst_resources::everySourceTextIsTranslated()
+{
+    QFETCH(QString, catalogue);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString extracted = dir.filePath(QStringLiteral("sources.ts"));
+    QProcess lupdate;
+    lupdate.setProcessChannelMode(QProcess::MergedChannels);
+    lupdate.start(QStringLiteral(KORVANE_LUPDATE),
+                  {QStringLiteral("-silent"), QStringLiteral("-locations"), QStringLiteral("none"),
+                   QStringLiteral(KORVANE_SOURCE_DIR "/src"), QStringLiteral(KORVANE_SOURCE_DIR "/include"),
+                   QStringLiteral("-ts"), extracted});
+    QVERIFY2(lupdate.waitForFinished(600000), "the translation tool did not finish");
+    QVERIFY2(lupdate.exitStatus() == QProcess::NormalExit && lupdate.exitCode() == 0,
+             lupdate.readAll().constData());
+
+    QString error;
+    const QHash<QString, bool> texts = messagesOf(extracted, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY2(texts.size() > 500, qPrintable(QString::number(texts.size())));
+    const QHash<QString, bool> translated =
+        messagesOf(QStringLiteral(KORVANE_SOURCE_DIR "/res/systrans/") + catalogue, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+
+    QStringList missing;
+    for (auto it = texts.constBegin(); it != texts.constEnd(); ++it) {
+        if (!translated.value(it.key(), false))
+            missing << it.key();
+    }
+    missing.sort();
+    QVERIFY2(missing.isEmpty(), qPrintable(catalogue + QLatin1String(" lacks a translation of: ")
+                                           + missing.join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(tst_resources)

@@ -27,7 +27,7 @@ import struct
 import sys
 import time
 
-from installation import SYNC_PUSH, Installation
+from installation import HANDLERS, SYNC_PUSH, Installation
 
 HEADER_SIZE = 18
 PROTOCOL_VERSION = 0x11
@@ -1303,7 +1303,14 @@ def main(argv=None):
                         help="client mode: send the command lines given as arguments to a running "
                              "fake manager (Unix socket path or host:port) and print the answers")
     parser.add_argument("commands", nargs="*", help="command lines for --control")
+    parser.add_argument("--handlers", action="store_true",
+                        help="print the request codes the installation answers (code, handler, whether a "
+                             "change pushes 21000 to the other clients) and exit")
     args = parser.parse_args(argv)
+    if args.handlers:
+        for code, (func, sync) in sorted(HANDLERS.items()):
+            sys.stdout.write("%d\t%s%s\n" % (code, func.__name__, "\tpushes" if sync else ""))
+        return 0
     if args.control:
         return control_client(args.control, args.commands or [l for l in sys.stdin if l.strip()])
     try:

@@ -147,6 +147,27 @@ public:
         return readable;
     }
 
+    // Reads a list of groups with members (signal groups, preset groups):
+    // each object gives the group's id ("groupID"), its name (`nameKey`) and
+    // its members' ids (`membersKey`), each member named once and never by an
+    // id that names nothing; groups are then kept as readKeyedList keeps
+    // entries. The groups differ only in the names of their fields.
+    template<class Group>
+    static bool readGroupsWithMembers(const char* listName, const QJsonArray& array, std::vector<Group>& list,
+                                      const char* nameKey, const char* membersKey,
+                                      std::vector<qint64> Group::*members)
+    {
+        return readKeyedList(listName, array, list,
+            [nameKey, membersKey, members](const QJsonObject& object, Group& group) {
+                const CJsonReader in(object);
+                group.groupID = in.id("groupID");
+                group.groupName = in.text(nameKey);
+                in.appendIds(membersKey, group.*members);
+                return listids::keepFirstValidIds(group.*members);
+            },
+            [](const Group& group) { return group.groupID; });
+    }
+
     // Logs `fault` about `subject` (a reply or one of its lists) as a
     // warning unless the last fault noted for it was the same, so a bad
     // reply repeated at every poll is logged once; an empty fault marks the

@@ -144,16 +144,8 @@ int COtherCtrlParse::getSignalAndGroupList(const sCmdPack& pack)
         QJsonArray signalList;
         if (!in.arrayOf("groupInfo", groups) || !in.arrayOf("signalInfo", signalList))
             return false;
-        const bool groupsRead = CJsonReader::readKeyedList("13002 groupInfo", groups, record.vSignalGroupInfo,
-            [](const QJsonObject& object, sSignalGroupInfo& group) {
-                const CJsonReader groupIn(object);
-                group.groupID = groupIn.id("groupID");
-                group.groupName = groupIn.text("groupName");
-                groupIn.appendIds("signalID", group.vSignalID);
-                // A member is named once, and never by an id that names nothing.
-                return listids::keepFirstValidIds(group.vSignalID);
-            },
-            [](const sSignalGroupInfo& group) { return group.groupID; });
+        const bool groupsRead = CJsonReader::readGroupsWithMembers("13002 groupInfo", groups, record.vSignalGroupInfo,
+                                                                   "groupName", "signalID", &sSignalGroupInfo::vSignalID);
         const bool signalsRead = CJsonReader::readKeyedList("13002 signalInfo", signalList, record.vSignalInfo,
             [](const QJsonObject& object, sSignalInfo& signalInfo) { getSignalInfo(object, signalInfo); },
             [](const sSignalInfo& signalInfo) { return signalInfo.signalID; });

@@ -355,15 +355,8 @@ int CScrnCtrlParse::getScrnSceneList(const sCmdPack& pack)
         QJsonArray scenes;
         if (!in.arrayOf("sceneGroupInfo", groups) || !in.arrayOf("sceneInfo", scenes))
             return false;
-        const bool groupsRead = CJsonReader::readKeyedList("11503 sceneGroupInfo", groups, record.vSceneGroup,
-            [](const QJsonObject& object, sSceneGroup& group) {
-                const CJsonReader groupIn(object);
-                group.groupName = groupIn.text("name");
-                group.groupID = groupIn.id("groupID");
-                groupIn.appendIds("sceneID", group.vSceneID);
-                return listids::keepFirstValidIds(group.vSceneID);
-            },
-            [](const sSceneGroup& group) { return group.groupID; });
+        const bool groupsRead = CJsonReader::readGroupsWithMembers("11503 sceneGroupInfo", groups, record.vSceneGroup,
+                                                                   "name", "sceneID", &sSceneGroup::vSceneID);
         const bool scenesRead = CJsonReader::readKeyedList("11503 sceneInfo", scenes, record.vScrnScene,
             [](const QJsonObject& object, sScrnScene& scene) {
                 const CJsonReader sceneIn(object);

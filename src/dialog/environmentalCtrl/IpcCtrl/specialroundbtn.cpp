@@ -8,7 +8,7 @@
 #include "ui/svgicon.h"
 
 SpecialRoundBtn::SpecialRoundBtn(QWidget* parent)
-    : QPushButton(parent)
+    : CPressStateButton(parent)
     , _presseTimer(new QTimer(this))
 {
     setCheckable(false);
@@ -24,25 +24,14 @@ void SpecialRoundBtn::SetIconPath(QString path)
     update();
 }
 
-void SpecialRoundBtn::setState(EToolState state)
-{
-    if (_state != state) {
-        _state = state;
-        update();
-    }
-}
-
 void SpecialRoundBtn::mousePressEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (!isEnabled() || event->button() != Qt::LeftButton) {
-        return;
+    const bool wasHeld = isHeld();
+    CPressStateButton::mousePressEvent(event);
+    if (isHeld() && !wasHeld) {
+        _pressedTime.start();
+        _presseTimer->start();
     }
-    setState(e_toolDown);
-    _isPressed = true;
-    emit pressed();
-    _pressedTime.start();
-    _presseTimer->start();
 }
 
 void SpecialRoundBtn::OnLongPressTimeout()
@@ -54,16 +43,9 @@ void SpecialRoundBtn::OnLongPressTimeout()
 
 void SpecialRoundBtn::mouseMoveEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (!isEnabled() || !_isPressed) {
-        return;
-    }
-    if (rect().contains(event->pos())) {
-        setState(e_toolDown);
-        return;
-    }
-    setState(e_toolHover);
-    if (_isLongKeepBtn) {
+    CPressStateButton::mouseMoveEvent(event);
+    // A hold that leaves the button ends its continuous move.
+    if (isEnabled() && isHeld() && !rect().contains(event->pos()) && _isLongKeepBtn) {
         _isLongKeepBtn = false;
         _presseTimer->stop();
         emit SigStopLongPress();
@@ -72,19 +54,15 @@ void SpecialRoundBtn::mouseMoveEvent(QMouseEvent* event)
 
 void SpecialRoundBtn::mouseReleaseEvent(QMouseEvent* event)
 {
-    event->accept();
-    if (!isEnabled() || !_isPressed || event->button() != Qt::LeftButton) {
+    if (!isEnabled() || !isHeld() || event->button() != Qt::LeftButton) {
+        event->accept();
         return;
     }
+    CPressStateButton::mouseReleaseEvent(event);
+    // Released inside, the pointer is still over the button.
     if (rect().contains(event->pos())) {
-        _state = e_toolHover;
-        emit clicked(false);
-    } else {
-        _state = e_toolNormal;
+        setPressState(e_toolHover);
     }
-    _isPressed = false;
-    update();
-    emit released();
     if (_isLongKeepBtn) {
         emit SigStopLongPress();
     } else if (_pressedTime.isValid() && _pressedTime.elapsed() < INTERVAL) {
@@ -94,29 +72,13 @@ void SpecialRoundBtn::mouseReleaseEvent(QMouseEvent* event)
     _presseTimer->stop();
 }
 
-void SpecialRoundBtn::enterEvent(QEvent* event)
-{
-    event->accept();
-    if (isEnabled() && !isChecked()) {
-        setState(_isPressed ? e_toolDown : e_toolHover);
-    }
-}
-
-void SpecialRoundBtn::leaveEvent(QEvent* event)
-{
-    event->accept();
-    if (isEnabled() && !isChecked()) {
-        setState(_isPressed ? e_toolHover : e_toolNormal);
-    }
-}
-
 void SpecialRoundBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing); // the high-quality hint is obsolete and draws without it
     painter.setOpacity(isEnabled() ? 1.0 : 0.3);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(_state == e_toolHover ? _hover : _state == e_toolDown ? _down : _normal);
+    painter.setBrush(pressState() == e_toolHover ? _hover : pressState() == e_toolDown ? _down : _normal);
     const QRectF whole = rect();
     QPainterPath shape;
     switch (_roundtype) {

@@ -6,15 +6,14 @@
 
 #include <QColor>
 #include <QElapsedTimer>
-#include <QPushButton>
 
-#include "commonDefine.h"
+#include "ui/cpressstatebutton.h"
 
 class QTimer;
 
 enum ERoundType { E_LEFT = 0, E_RIGHT = 1, E_NO_ROUND = 2, E_ALL_ROUND = 3 };
 
-class SpecialRoundBtn : public QPushButton
+class SpecialRoundBtn : public CPressStateButton
 {
     Q_OBJECT
 public:
@@ -23,7 +22,7 @@ public:
 
     void SetIconPath(QString path);
     void SetRoundType(ERoundType type) { _roundtype = type; }
-    EToolState state() const { return _state; }
+    EToolState state() const { return pressState(); }
 
     static const int INTERVAL = 150;
 
@@ -35,22 +34,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
-    void enterEvent(QEvent* event) override;
-    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private slots:
     void OnLongPressTimeout();
 
 private:
-    void setState(EToolState state);
-
     QString _picPath;
-    EToolState _state = e_toolNormal;
     QColor _normal{76, 80, 89};
     QColor _hover{87, 94, 110};
     QColor _down{53, 58, 66};
-    bool _isPressed = false;
     ERoundType _roundtype = E_NO_ROUND;
     int _roundRadius = 7;
     // Monotonic: a clock change never turns a click into a hold.

@@ -38,8 +38,12 @@ bool CompareByname(const std::string& s1, const std::string& s2)
     if (s1 == s2) {
         return false;
     }
-    const QString t1 = QString::fromUtf8(s1.data(), static_cast<int>(s1.size()));
-    const QString t2 = QString::fromUtf8(s2.data(), static_cast<int>(s2.size()));
+    return CompareNamesAsText(QString::fromUtf8(s1.data(), static_cast<int>(s1.size())),
+                              QString::fromUtf8(s2.data(), static_cast<int>(s2.size())));
+}
+
+bool CompareNamesAsText(const QString& t1, const QString& t2)
+{
     const int common = std::min(t1.size(), t2.size());
     for (int i = 0; i < common; ++i) {
         QChar c1 = t1.at(i);

@@ -21,6 +21,9 @@ CHARTYPE SetCharLevel(const QChar& ch);
 // Chinese characters by the first letter of their reading (Latin first on a
 // tie, letters without case), then every other character; a prefix first.
 bool CompareByname(const std::string& s1, const std::string& s2);
+// The same order for names already read as text: a sort of many names reads
+// each name once instead of at every comparison.
+bool CompareNamesAsText(const QString& t1, const QString& t2);
 
 // The reading table. Read once, on the first call of either function (any
 // thread; a second caller waits for the first): the table is large and only

@@ -29,11 +29,24 @@ auto findGroup(List& list, qint64 groupID) -> decltype(&list.front())
     return it == list.end() ? nullptr : &*it;
 }
 
+// Each name is read as text once, not at every comparison (a list of
+// 10,000 signals takes some 140,000 comparisons); the records are moved
+// once into their places.
 void sortSignals(SignalList& list)
 {
-    std::stable_sort(list.begin(), list.end(), [](const sSignalInfo& a, const sSignalInfo& b) {
-        return CompareByname(a.signalName, b.signalName);
+    std::vector<std::pair<QString, size_t>> keys;
+    keys.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i)
+        keys.emplace_back(QString::fromStdString(list[i].signalName), i);
+    std::stable_sort(keys.begin(), keys.end(), [](const std::pair<QString, size_t>& a,
+                                                  const std::pair<QString, size_t>& b) {
+        return a.first != b.first && CompareNamesAsText(a.first, b.first);
     });
+    SignalList sorted;
+    sorted.reserve(list.size());
+    for (const auto& key : keys)
+        sorted.push_back(std::move(list[key.second]));
+    list = std::move(sorted);
 }
 
 // Groups by name; each group's members by the names of the signals, else of

@@ -12,7 +12,13 @@ CTimingGetSingal::CTimingGetSingal(int intervalMs)
     connect(m_pTimer, &QTimer::timeout, this, &CTimingGetSingal::timingSend, Qt::QueuedConnection);
     m_pTimer->start(intervalMs);
     CSender::getInstance().addSendTimer(m_pTimer); // the shutdown road stops it first
-    timingSend();
+    // The first round leaves on the event loop's next turn, right after the
+    // construction that made the poller has finished. At start-up that is
+    // once the main window has entered its first page: the entry waits for
+    // the screen groups' reply, which would otherwise come only after the
+    // socket thread has read the whole signal list (several MB at a large
+    // site), while the GUI thread could answer nothing.
+    QTimer::singleShot(0, this, &CTimingGetSingal::timingSend);
 }
 
 CTimingGetSingal::~CTimingGetSingal()

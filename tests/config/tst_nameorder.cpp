@@ -89,6 +89,9 @@ void tst_nameorder::order()
     const bool ba = CompareByname(u8(b), u8(a));
     QCOMPARE(ab, expected < 0);
     QCOMPARE(ba, expected > 0);
+    // Names already read as text sort the same.
+    QCOMPARE(CompareNamesAsText(a, b), ab);
+    QCOMPARE(CompareNamesAsText(b, a), ba);
 }
 
 void tst_nameorder::sortsWholeList()

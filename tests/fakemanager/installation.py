@@ -116,38 +116,57 @@ class Collection:
     def __init__(self, key, records=()):
         self.key = key
         self.records = []
+        # key -> position, a hint checked at every use: handlers may change
+        # records in place, and a stale hint only costs a scan.
+        self._at = {}
         for record in records:
             if isinstance(record, dict):
                 self.put(record)
+
+    def _find(self, key):
+        n = self._at.get(key)
+        if n is not None and n < len(self.records) and key_of(self.records[n], self.key) == key:
+            return n
+        self._at = {}
+        found = None
+        for n, record in enumerate(self.records):
+            k = key_of(record, self.key)
+            self._at.setdefault(k, n)
+            if found is None and k == key:
+                found = n
+        return found
 
     def all(self, **match):
         return [r for r in self.records if all(r.get(k) == v for k, v in match.items())]
 
     def get(self, key):
-        for record in self.records:
-            if key_of(record, self.key) == key:
-                return record
-        return None
+        n = self._find(key)
+        return None if n is None else self.records[n]
 
     def put(self, record):
         """Inserts the record or replaces the one with its key; returns it."""
         key = key_of(record, self.key)
-        for n, old in enumerate(self.records):
-            if key_of(old, self.key) == key:
-                self.records[n] = record
-                return record
+        # A new key (the common case when a list is loaded) needs no scan
+        # while the hints are complete.
+        n = self._find(key) if key in self._at or len(self._at) != len(self.records) else None
+        if n is not None:
+            self.records[n] = record
+            return record
+        self._at[key] = len(self.records)
         self.records.append(record)
         return record
 
     def remove(self, key):
         before = len(self.records)
         self.records = [r for r in self.records if key_of(r, self.key) != key]
+        self._at = {}
         return len(self.records) != before
 
     def remove_where(self, **match):
         before = len(self.records)
         self.records = [r for r in self.records
                         if not all(r.get(k) == v for k, v in match.items())]
+        self._at = {}
         return before - len(self.records)
 
 

@@ -84,11 +84,19 @@ void tst_pollers::cleanupTestCase()
 
 void tst_pollers::signalPollerAsksForGroupsThenCameras()
 {
-    // The first round goes out during construction: with an interval no
-    // test reaches, no tick can have sent it.
+    // The first round goes out on the event loop's first turn after
+    // construction, not during it: with an interval no test reaches, no tick
+    // can have sent it.
+    // A request made right after construction therefore leaves first (at
+    // start-up the main window's synchronous entry, which must not wait
+    // behind the whole signal list).
     auto poller = std::make_unique<CTimingGetSingal>(kStateWaitMs * 10);
-    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 2, kStateWaitMs);
-    QCOMPARE(codesOf(m_manager.frames()), (QList<int>{host_get_signal_and_group, host_IPCInfo}));
+    sMoveWndInfo move;
+    move.scrnID = 1;
+    move.wndID = 1;
+    QCOMPARE(CSender::getInstance().moveScrnWnd(move), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 3, kStateWaitMs);
+    QCOMPARE(codesOf(m_manager.frames()), (QList<int>{host_set_wndpos, host_get_signal_and_group, host_IPCInfo}));
     const QJsonObject userBody{{QStringLiteral("userID"), 42}};
     QCOMPARE(m_manager.bodies(host_get_signal_and_group).first(), userBody);
     QCOMPARE(m_manager.bodies(host_IPCInfo).first(), userBody);

@@ -464,6 +464,15 @@ void tst_bindpages::kvmListFollowsTheManager()
     QCOMPARE(m_kvm->data()->getNodeModel()->rowCount(), 3);
     m_kvm->onKvmNodeDataBack(); // a refresh of the lists empties the search
     QVERIFY(m_kvm->nodeListWidget()->researchEdit()->text().isEmpty());
+    // A hidden page lists nothing at a refill (at start-up the first lists
+    // of a large site would be listed unseen); its entry lists them.
+    m_kvm->nodeListWidget()->updateNodeData(QStringLiteral("电脑"));
+    m_kvm->hide();
+    m_kvm->onKvmNodeDataBack();
+    QCOMPARE(m_kvm->data()->getNodeModel()->rowCount(), 3);
+    m_kvm->show();
+    m_kvm->getWidgetData();
+    QCOMPARE(m_kvm->data()->getNodeModel()->rowCount(), 5);
 
     // A reply without the selected source selects the first one; an empty one clears the grid.
     m_kvm->switchKvm(1302);

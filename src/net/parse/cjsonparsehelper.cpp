@@ -18,8 +18,11 @@ bool getJsonObject(const sCmdPack& pack, QJsonObject& object, std::string* fault
             *fault = "the body is too large to read";
         return false;
     }
+    // Read in place: the frame outlives the parse, and the document keeps
+    // nothing of these bytes (a copy of a signal list of several MB costs
+    // the socket thread time while replies behind it wait).
     const QByteArray body = (pack.pBuf && pack.bufLen > 0)
-        ? QByteArray(pack.pBuf, int(pack.bufLen))
+        ? QByteArray::fromRawData(pack.pBuf, int(pack.bufLen))
         : QByteArray();
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);

@@ -116,6 +116,11 @@ void CKvmSigSrcBindWidget::onKvmBindDataBack()
 
 void CKvmSigSrcBindWidget::onKvmNodeDataBack()
 {
+    // A hidden page builds nothing: its entry (getWidgetData) lists the
+    // signals and cameras of that moment. At start-up the first lists of a
+    // large site would otherwise be listed here too, unseen.
+    if (!isVisible())
+        return;
     updateNodeList();
     // Bound cells show the names of the signals and cameras.
     m_pKvmLayoutWidget->update();

@@ -237,7 +237,7 @@ anon_split() {
             next
         }
         $1 == "Anonymous:" { kb[kind] += $2 }
-        END { printf "%.1f %.1f %d %.1f", kb["heap"] / 1024, kb["arena"] / 1024, arenas, kb["other"] / 1024 }' \
+        END { printf "%.1f %.1f %d %.1f\n", kb["heap"] / 1024, kb["arena"] / 1024, arenas, kb["other"] / 1024 }' \
         "/proc/$measured_pid/smaps"
 }
 # What the allocator hands out and what it holds, MB (SOAK_MALLOC=1): its
@@ -249,9 +249,9 @@ malloc_split() {
     gdb -nx -batch -p "$measured_pid" -ex 'call (void) malloc_stats()' >/dev/null 2>&1 || true
     tail -n +"$((before + 1))" "$work/client.out" | awk '
         /^Total \(incl. mmap\):/ { total = 1; next }
-        total && /system bytes/ { system = $NF }
+        total && /system bytes/ { held = $NF }
         total && /in use bytes/ { inuse = $NF }
-        END { printf "%.1f %.1f", inuse / 1048576, system / 1048576 }'
+        END { printf "%.1f %.1f\n", inuse / 1048576, held / 1048576 }'
 }
 echo "soak: ${minutes} min, pushes every ${push_ms} ms${PUSH_TYPES:+ (types $PUSH_TYPES)}," \
     "previews $([ "$previews" = 1 ] && echo on || echo off), client pid $measured_pid, $(date -u +%FT%TZ)," \

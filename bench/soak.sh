@@ -230,6 +230,9 @@ fds() { find "/proc/$measured_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -
 anon_split() {
     awk '/^[0-9a-f]+-[0-9a-f]+ / {
             split($1, range, "-"); start = range[1]; n = length(start)
+            # A mapping that changes while the file is read can be listed twice.
+            if (start in seen) { kind = "seen"; next }
+            seen[start] = 1
             if ($6 == "[heap]") kind = "heap"
             else if (NF == 5 && substr(start, n - 5) == "000000" && index("048c", substr(start, n - 6, 1)) > 0) {
                 kind = "arena"; arenas++

@@ -12,27 +12,41 @@
 # private Xvfb with an empty home folder, logs in as admin (the login dialog
 # is typed into with xdotool, installed when missing) and keeps its own polls
 # running. With SOAK_PREVIEWS=1 the live previews are on from the start and
-# the demo's test streams (solid colour, 320 x 180) are served on the
-# client's loopback, so the windows of the wall and the preview strip play.
-# Every minute one line:
+# the demo's streams are served on the client's loopback, so the windows of
+# the wall and the preview strip play: by default moving H.264 clips of
+# realistic size, 1080p and 720p in turn (bench/makeclip.sh, looped to
+# outlast the run), or with SOAK_STREAMS=solid the small solid-colour test
+# streams (320 x 180). Every minute one line:
 #
-#   minute  rss_mb  anon_mb  hwm_mb  threads  fds  cpu_pct  link
+#   minute  rss_mb  anon_mb  hwm_mb  heap_mb  arenas_mb  narena  mmap_mb  threads  fds  cpu_pct  link  load
 #
 # rss_mb/anon_mb/hwm_mb: VmRSS, its anonymous part RssAnon and VmHWM of
-# /proc/PID/status; fds: open descriptors; cpu_pct: the client's
+# /proc/PID/status; heap_mb, arenas_mb and mmap_mb split the anonymous
+# resident memory by mapping (/proc/PID/smaps): the allocator's main heap,
+# the per-thread arenas (64 MiB-aligned heaps, narena of them) and the rest
+# (large blocks mapped on their own, thread stacks, the GL and X buffers);
+# fds: open descriptors; cpu_pct: the client's
 # CPU over the minute before, in % of one core (a GUI thread caught in a
 # loop shows as 100 and more); link: the client's TCP
 # link to the manager is established ("up") or not ("DOWN": the figures of
-# that minute do not count). The last lines sum up start (minute 1, once the
+# that minute do not count); load: the machine's load average over the last
+# minute. The last lines sum up start (minute 1, once the
 # main window has loaded the installation), end and peak, and the slope of
-# the resident memory (least squares, MB a minute) over the last 40 minutes
-# (over minutes 1 to the end in a shorter run).
+# the resident memory, its anonymous part and that part's split (least
+# squares, MiB a minute) over the last 40 and the last 20 minutes (from
+# minute 1 in a shorter run).
 #
 # Environment:
 #   PUSH_EVERY_MS   push interval (0: no pushes)
 #   PUSH_TYPES      the sync types the pushes cycle through, comma-separated
 #                   (default: the fake manager's own cycle)
-#   SOAK_PREVIEWS=1 live previews on, with the test streams
+#   SOAK_PREVIEWS=1 live previews on, with the demo's streams served
+#   SOAK_STREAMS    clips (default: 1080p and 720p in turn) or solid
+#   SOAK_MALLOC=1   also ask the allocator once a minute (gdb calls
+#                   malloc_stats() in the client, which stops it for about a
+#                   second): in_use_mb, the bytes it hands out, against
+#                   system_mb, what it holds from the system; for looking
+#                   into growth, not for the figures
 #   SOAK_WRAP       put a profiler in front of the client, e.g.
 #                   SOAK_WRAP="heaptrack -o /tmp/soak.heaptrack"
 #   KORVANE_BIN     client executable (default build/Korvane)
@@ -46,7 +60,7 @@ if [ "${1:-}" != --inner ]; then
     minutes=${1:-60}
     [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
+        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_STREAMS,SOAK_MALLOC,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
     fi
     if ! command -v xdotool >/dev/null; then
         apt-get install -y -q xdotool >/dev/null
@@ -97,6 +111,28 @@ wait_ready "$work/manager.ready" '"ready"' 100 "the fake manager"
 if [ "$previews" = 1 ]; then
     # The demo's streams on this namespace's loopback (as scripts/teststreams.sh).
     mapfile -t stream_args < <(python3 tests/fakemanager/demostreams.py tests/fakemanager/demo.json)
+    if [ "${SOAK_STREAMS:-clips}" = clips ]; then
+        # Every mount serves a moving clip instead of a solid colour, 1080p
+        # and 720p in turn: 30 s encoded once, then repeated without
+        # re-encoding to outlast the run (each client plays from the start).
+        bench/makeclip.sh 30 "$work/short1080.mp4" 1920x1080
+        bench/makeclip.sh 30 "$work/short720.mp4" 1280x720
+        loops=$(((minutes + 15) * 2))
+        for size in 1080 720; do
+            ffmpeg -nostdin -v error -y -stream_loop "$loops" -i "$work/short$size.mp4" -c copy "$work/clip$size.mp4"
+            rm -f "$work/short$size.mp4"
+        done
+        turn=0
+        for i in "${!stream_args[@]}"; do
+            case ${stream_args[$i]} in
+            *=*)
+                size=$([ $((turn % 2)) = 0 ] && echo 1080 || echo 720)
+                stream_args[$i]="${stream_args[$i]%%=*}=@$work/clip$size.mp4"
+                turn=$((turn + 1))
+                ;;
+            esac
+        done
+    fi
     /usr/bin/python3 tests/common/rtspserver.py --size 320x180 "${stream_args[@]}" </dev/null >"$work/streams.ready" &
     streams_pid=$!
     wait_ready "$work/streams.ready" '^ready' 300 "the test streams"
@@ -188,10 +224,45 @@ link_state() {
     fi
 }
 fds() { find "/proc/$measured_pid/fd" -mindepth 1 -maxdepth 1 2>/dev/null | wc -l; }
+# Anonymous resident memory by mapping, MB: main heap, per-thread arenas
+# (anonymous mappings starting on a 64 MiB boundary, as the allocator places
+# its arena heaps) and their count, and the rest.
+anon_split() {
+    awk '/^[0-9a-f]+-[0-9a-f]+ / {
+            split($1, range, "-"); start = range[1]; n = length(start)
+            # A mapping that changes while the file is read can be listed twice.
+            if (start in seen) { kind = "seen"; next }
+            seen[start] = 1
+            if ($6 == "[heap]") kind = "heap"
+            else if (NF == 5 && substr(start, n - 5) == "000000" && index("048c", substr(start, n - 6, 1)) > 0) {
+                kind = "arena"; arenas++
+            } else kind = "other"
+            next
+        }
+        $1 == "Anonymous:" { kb[kind] += $2 }
+        END { printf "%.1f %.1f %d %.1f\n", kb["heap"] / 1024, kb["arena"] / 1024, arenas, kb["other"] / 1024 }' \
+        "/proc/$measured_pid/smaps"
+}
+# What the allocator hands out and what it holds, MB (SOAK_MALLOC=1): its
+# own totals over all arenas, printed by malloc_stats() on the client's
+# standard error.
+malloc_split() {
+    local before
+    before=$(wc -l <"$work/client.out")
+    gdb -nx -batch -p "$measured_pid" -ex 'call (void) malloc_stats()' >/dev/null 2>&1 || true
+    tail -n +"$((before + 1))" "$work/client.out" | awk '
+        /^Total \(incl. mmap\):/ { total = 1; next }
+        total && /system bytes/ { held = $NF }
+        total && /in use bytes/ { inuse = $NF }
+        END { printf "%.1f %.1f\n", inuse / 1048576, held / 1048576 }'
+}
 echo "soak: ${minutes} min, pushes every ${push_ms} ms${PUSH_TYPES:+ (types $PUSH_TYPES)}," \
     "previews $([ "$previews" = 1 ] && echo on || echo off), client pid $measured_pid, $(date -u +%FT%TZ)," \
     "load $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%6s %8s %8s %8s %8s %6s %8s %5s\n' minute rss_mb anon_mb hwm_mb threads fds cpu_pct link
+malloc_head=""
+[ "${SOAK_MALLOC:-0}" = 1 ] && malloc_head=$(printf ' %9s %9s' in_use_mb system_mb)
+printf '%6s %8s %8s %8s %8s %9s %6s %8s %8s %6s %8s %5s %6s%s\n' minute rss_mb anon_mb hwm_mb heap_mb arenas_mb narena \
+    mmap_mb threads fds cpu_pct link load "$malloc_head"
 first_rss=""
 peak_rss=0
 min_threads=""
@@ -208,9 +279,16 @@ for minute in $(seq 0 "$minutes"); do
     ticks=$(cpu_ticks)
     cpu=$(awk -v d="$((ticks - last_ticks))" -v t="$clk_tck" -v m="$minute" 'BEGIN { printf "%.1f", (m > 0 ? 100 * d / t / 60 : 0) }')
     last_ticks=$ticks
-    printf '%6d %8s %8s %8s %8d %6d %8s %5s\n' "$minute" "$(mb "$rss")" "$(mb "$anon")" "$(mb "$hwm")" \
-        "$threads" "$(fds)" "$cpu" "$(link_state)"
-    [ "$minute" -ge 1 ] && echo "$minute $rss $anon" >>"$work/series"
+    read -r heap_mb arenas_mb narena mmap_mb < <(anon_split)
+    malloc_cols=""
+    if [ "${SOAK_MALLOC:-0}" = 1 ]; then
+        read -r in_use_mb system_mb < <(malloc_split)
+        malloc_cols=$(printf ' %9s %9s' "$in_use_mb" "$system_mb")
+    fi
+    printf '%6d %8s %8s %8s %8s %9s %6s %8s %8d %6d %8s %5s %6s%s\n' "$minute" "$(mb "$rss")" "$(mb "$anon")" "$(mb "$hwm")" \
+        "$heap_mb" "$arenas_mb" "$narena" "$mmap_mb" "$threads" "$(fds)" "$cpu" "$(link_state)" \
+        "$(cut -d' ' -f1 /proc/loadavg)" "$malloc_cols"
+    [ "$minute" -ge 1 ] && echo "$minute $rss $anon $heap_mb $arenas_mb $mmap_mb" >>"$work/series"
     # Minute 0 is taken just after the login, before the main window has
     # loaded the installation: the run's start is minute 1.
     [ "$minute" -le 1 ] && first_rss=$rss
@@ -221,17 +299,21 @@ for minute in $(seq 0 "$minutes"); do
 done
 printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d; CPU per minute at most %s %%\n' \
     "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads" "$max_cpu"
-# Least-squares slope of the resident memory and of its anonymous part over
-# the last 40 minutes (or all minutes from 1 in a shorter run), MB a minute.
-awk -v last="$minutes" 'BEGIN { from = last - 40; if (from < 1) from = 1 }
-    $1 >= from { n++; sx += $1; sxx += $1 * $1; sr += $2; sxr += $1 * $2; sa += $3; sxa += $1 * $3 }
-    END {
-        d = n * sxx - sx * sx
-        if (n < 2 || d == 0) { print "soak: too few minutes for a slope"; exit }
-        printf "soak: slope over minutes %d to %d: RSS %+.3f MB/min, anonymous %+.3f MB/min\n",
-            from, last, (n * sxr - sx * sr) / d / 1024, (n * sxa - sx * sa) / d / 1024
-        printf "soak: load at the end %s\n", load
-    }' load="$(cut -d' ' -f1-3 /proc/loadavg)" "$work/series"
+# Least-squares slopes, MiB a minute, over the last 40 and the last 20
+# minutes (from minute 1 in a shorter run): the resident memory, its
+# anonymous part and that part's split by mapping.
+for span in 40 20; do
+    awk -v last="$minutes" -v span="$span" 'BEGIN { from = last - span; if (from < 1) from = 1 }
+        $1 >= from { n++; sx += $1; sxx += $1 * $1; for (c = 2; c <= 6; c++) { sy[c] += $c; sxy[c] += $1 * $c } }
+        END {
+            d = n * sxx - sx * sx
+            if (n < 2 || d == 0) { print "soak: too few minutes for a slope"; exit }
+            for (c = 2; c <= 6; c++) k[c] = (n * sxy[c] - sx * sy[c]) / d
+            printf "soak: slope over minutes %d to %d: RSS %+.3f MiB/min, anonymous %+.3f MiB/min" \
+                " (heap %+.3f, arenas %+.3f, rest %+.3f)\n", from, last, k[2] / 1024, k[3] / 1024, k[4], k[5], k[6]
+        }' "$work/series"
+done
+echo "soak: load at the end $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ -n "${SOAK_SHOT:-}" ]; then
     ffmpeg -nostdin -v error -y -f x11grab -video_size 1920x1080 -i "$DISPLAY" -frames:v 1 "$SOAK_SHOT" \
         && echo "soak: screen at the end saved in $SOAK_SHOT"

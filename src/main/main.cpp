@@ -13,6 +13,8 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <malloc.h>
+
 #include <functional>
 #include <thread>
 #include <utility>
@@ -43,6 +45,19 @@ const char* const kAppFontSubstitute = "WenQuanYi Micro Hei";
 // with this metric-compatible font, the record keeps the name.
 const char* const kOsdFontFamily = "Arial";
 const char* const kOsdFontSubstitute = "Liberation Sans";
+
+// The allocator's slack. glibc gives every thread that allocates an arena
+// of its own, up to eight per core, and the preview threads (each stream's
+// reader, decoder and converter) allocate a packet and a picture per frame,
+// of sizes that vary from frame to frame. Each arena keeps what was freed in
+// it for reuse and grows its heap by the size asked plus 128 KiB whenever no
+// free piece fits, so over hours every heap's free pieces fragment and the
+// resident memory creeps up in steps of that size, with no object held.
+// Two arenas keep that slack in two heaps instead of dozens (the preview
+// threads allocate too seldom to contend for one), and a trim once a minute
+// hands the whole free pages inside them back to the system.
+constexpr int kAllocatorArenas = 2;
+constexpr int kAllocatorTrimIntervalMs = 60 * 1000;
 
 // Second copy: tell the user once (flag.json keeps further copies silent
 // while the box is open) and leave with -1.
@@ -110,6 +125,8 @@ private:
 int main(int argc, char* argv[])
 {
     CStartupTrace::start();
+    // Before any thread exists: a thread takes its arena at its first allocation.
+    mallopt(M_ARENA_MAX, kAllocatorArenas);
     // 1. Attributes that must precede the application object.
     QApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
     QApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
@@ -122,6 +139,10 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(config->GetApplicationName());
     CPageRegistry::setExtendedSettings(
         QCoreApplication::arguments().contains(QLatin1String(CPageRegistry::extendedSettingsOption())));
+
+    QTimer allocatorTrim;
+    QObject::connect(&allocatorTrim, &QTimer::timeout, &app, [] { malloc_trim(0); });
+    allocatorTrim.start(kAllocatorTrimIntervalMs);
 
     // 3. One copy at a time.
     CSingleInstance* guard = CSingleInstance::getInstance();

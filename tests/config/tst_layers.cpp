@@ -368,14 +368,15 @@ void tst_layers::nonWidgetLibraryHasNoWidgets()
 
 // The build lists its files by name (no globbing, so that a new file builds
 // on the next incremental build): a file of src/, include/ or a test that no
-// CMakeLists.txt names would silently not be built.
+// list (a folder's sources.cmake, tests/CMakeLists.txt) names would silently
+// not be built.
 void tst_layers::everyFileIsInTheBuild()
 {
     const QDir root(sourceRoot());
     QStringList cmakeLists{root.filePath(QStringLiteral("CMakeLists.txt"))};
     for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include"), QStringLiteral("tests")}) {
-        QDirIterator it(root.filePath(folder), {QStringLiteral("CMakeLists.txt")}, QDir::Files,
-                        QDirIterator::Subdirectories);
+        QDirIterator it(root.filePath(folder), {QStringLiteral("CMakeLists.txt"), QStringLiteral("sources.cmake")},
+                        QDir::Files, QDirIterator::Subdirectories);
         while (it.hasNext())
             cmakeLists << it.next();
     }
@@ -399,7 +400,7 @@ void tst_layers::everyFileIsInTheBuild()
         if (!listed.contains(file))
             missing << file;
     }
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("files no CMakeLists.txt names (add each to its folder's list): ")
+    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("files no build list names (add each to its folder's sources.cmake or its test's line): ")
                                            + missing.join(QStringLiteral(", "))));
 }
 

@@ -1,5 +1,5 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     appevent.cpp
     appevent.h
     bmpdefine.h
@@ -98,3 +98,5 @@ target_sources(korvane_core PRIVATE
     urlredaction.cpp
     urlredaction.h
     utils.cpp)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

@@ -1,7 +1,9 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     idgenerator.cpp
     idgenerator.h
     idgenoptions.h
     snowflakeworker.cpp
     snowflakeworker.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

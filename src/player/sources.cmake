@@ -1,5 +1,5 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     WebMediaDecoder.cpp
     WebMediaDecoder.h
     WebMediaStream.cpp
@@ -21,3 +21,5 @@ target_sources(korvane_core PRIVATE
     playutils.h
     previewthread.cpp
     previewthread.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

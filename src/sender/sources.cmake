@@ -1,5 +1,5 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     cautosync.cpp
     cautosync.h
     cdevicectrldatagen.cpp
@@ -26,3 +26,5 @@ target_sources(korvane_core PRIVATE
     cuserctrldatagen.h
     onvifipcdatagen.cpp
     onvifipcdatagen.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

@@ -1,5 +1,5 @@
 # The files of this folder and its subfolders, one per line: a new file is one more line here.
-target_sources(korvane_widgets PRIVATE
+set(_files
     caboutdialog.cpp
     caboutdialog.h
     cdevicenodewidget.cpp
@@ -350,3 +350,5 @@ target_sources(korvane_widgets PRIVATE
     systemsetting/ui/ColorDialog/cwellarray.h
     systemsetting/ui/ColorDialog/cwidgetdata.cpp
     systemsetting/ui/ColorDialog/cwidgetdata.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_widgets PRIVATE ${_files})

@@ -1,5 +1,5 @@
 # The files of this folder and its subfolders, one per line: a new file is one more line here.
-target_sources(korvane_widgets PRIVATE
+set(_files
     bubblelabel.cpp
     bubblelabel.h
     cautofittextbutton.cpp
@@ -98,3 +98,5 @@ target_sources(korvane_widgets PRIVATE
     svgicon.h
     windowfill.cpp
     windowfill.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_widgets PRIVATE ${_files})

@@ -1,5 +1,5 @@
 # The files of this folder and its subfolders, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     cdataanswer.cpp
     cdataanswer.h
     cframereassembler.cpp
@@ -42,3 +42,5 @@ target_sources(korvane_core PRIVATE
     parse/onvifipcparse.cpp
     parse/onvifipcparse.h
     parse/replyrecord.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

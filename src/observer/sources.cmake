@@ -1,5 +1,5 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     caudiovideobindobserver.cpp
     caudiovideobindobserver.h
     ccommonobserver.cpp
@@ -43,3 +43,5 @@ target_sources(korvane_core PRIVATE
     onvifipcobserver.h
     previewcheck.cpp
     previewcheck.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

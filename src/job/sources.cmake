@@ -1,5 +1,5 @@
 # The files of this folder, one per line: a new file is one more line here.
-target_sources(korvane_core PRIVATE
+set(_files
     caudiovideobindwidgetjob.cpp
     caudiovideobindwidgetjob.h
     centerctrljob.cpp
@@ -40,3 +40,5 @@ target_sources(korvane_core PRIVATE
     picconverttodata.h
     picsendjob.cpp
     picsendjob.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

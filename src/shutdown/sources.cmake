@@ -1,0 +1,6 @@
+# The files of this folder, one per line: a new file is one more line here.
+set(_files
+    cshutdown.cpp
+    cshutdown.h)
+list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)
+target_sources(korvane_core PRIVATE ${_files})

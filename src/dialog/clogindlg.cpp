@@ -222,11 +222,12 @@ QWidget* CLoginDlg::initShowWidget()
     m_pLoginBtn->setAutoDefault(false);
     m_pNotice = new QLabel(page);
     m_pNotice->setObjectName(QStringLiteral("loginNotice"));
-    m_pNotice->setStyleSheet(QStringLiteral("#loginNotice{ background: transparent;color: rgb(255, 159, 10);}"));
+    m_pNotice->setStyleSheet(QStringLiteral("#loginNotice{ background: transparent;color: rgb(255, 159, 10);font-size: 12px;}"));
     m_pNotice->setTextFormat(Qt::PlainText);
     m_pNotice->setWordWrap(true);
     m_pNotice->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_pNotice->hide();
+    m_pNotice->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(32, 0, 32, 32);
@@ -398,6 +399,21 @@ void CLoginDlg::updateNotice()
     // Two lines, so that neither language breaks inside a phrase.
     m_pNotice->setText(tr("与管理设备的连接已于 %1 断开").arg(time) + QLatin1Char('\n') + tr("请重新登录"));
     m_pNotice->show();
+    fitNoticeHeight();
+}
+
+void CLoginDlg::fitNoticeHeight()
+{
+    const int needed = m_pNotice->text().isEmpty() ? 0 : m_pNotice->heightForWidth(m_pNotice->width());
+    if (m_pNotice->minimumHeight() != needed)
+        m_pNotice->setMinimumHeight(needed);
+}
+
+bool CLoginDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_pNotice && event->type() == QEvent::Resize)
+        fitNoticeHeight();
+    return QDialog::eventFilter(watched, event);
 }
 
 void CLoginDlg::loginAccount()

@@ -83,6 +83,11 @@ private:
     void startProgress();
     void InitNameData();
     void updateNotice();
+    // The page's layout gives the word-wrapped notice the height of its size
+    // hint, which is made for another width: the notice keeps room for all
+    // its lines at the width it is given.
+    void fitNoticeHeight();
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     QTimer* m_pTimer = nullptr;
     CBanWheelComboBox* m_pUsername = nullptr;

@@ -410,6 +410,7 @@ private slots:
 
         dialog.languageBox()->setCurrentIndex(1);
         QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));
+        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
 
         // A failed attempt (no password) does not take the notice away.
         dialog.accountBox()->lineEdit()->setText(QStringLiteral("admin"));

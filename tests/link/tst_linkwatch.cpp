@@ -360,7 +360,9 @@ void TestLinkWatch::overlongFrameResetsTheLink()
     if (chunkBytes > 0)
         for (int i = 0; i < sent.size(); i += chunkBytes)
             chunks << chunkBytes;
-    QVERIFY(m_manager.sendRaw(sent, chunks, chunkDelayMs));
+    // The client may be connected before the manager has taken the link in.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
+    QVERIFY2(m_manager.sendRaw(sent, chunks, chunkDelayMs), qPrintable(m_manager.errorString()));
 
     // One warning, and the link is rebuilt.
     QTRY_COMPARE_WITH_TIMEOUT(warnings(pattern) - warningsBefore, 1, kStateWaitMs);

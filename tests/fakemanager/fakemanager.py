@@ -568,7 +568,12 @@ class FakeManager:
             return
         entry.update(describe_body(data[HEADER_SIZE:]))
         self.record(entry)
-        self.log("udp %s: got %d (%d bytes)" % (peer_text, code, length))
+        body = entry.get("body")
+        if code == CODE_PICTURE_PACKET and isinstance(body, dict) \
+                and body.get("packIndex") not in (0, body.get("packCount", 0) - 1):
+            pass  # a picture's first and last packets say it came; the record keeps every one
+        else:
+            self.log("udp %s: got %d (%d bytes)" % (peer_text, code, length))
         if code == CODE_PICTURE_PACKET:
             self.take_picture_packet(entry.get("body"))
 

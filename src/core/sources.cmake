@@ -3,6 +3,8 @@ set(_files
     appevent.cpp
     appevent.h
     bmpdefine.h
+    callocatortrim.cpp
+    callocatortrim.h
     capprestart.cpp
     capprestart.h
     caudiovideobindwidgetdata.cpp

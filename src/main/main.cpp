@@ -19,6 +19,7 @@
 #include <thread>
 #include <utility>
 
+#include "core/callocatortrim.h"
 #include "core/ccrashhandler.h"
 #include "core/cconfig.h"
 #include "core/cfilesaver.h"
@@ -54,8 +55,9 @@ const char* const kOsdFontSubstitute = "Liberation Sans";
 // free piece fits, so over hours every heap's free pieces fragment and the
 // resident memory creeps up in steps of that size, with no object held.
 // Two arenas keep that slack in two heaps instead of dozens (the preview
-// threads allocate too seldom to contend for one), and a trim once a minute
-// hands the whole free pages inside them back to the system.
+// threads allocate too seldom to contend for one), and a trim once a minute,
+// on a thread of its own, hands the whole free pages inside them back to the
+// system.
 constexpr int kAllocatorArenas = 2;
 constexpr int kAllocatorTrimIntervalMs = 60 * 1000;
 
@@ -140,10 +142,6 @@ int main(int argc, char* argv[])
     CPageRegistry::setExtendedSettings(
         QCoreApplication::arguments().contains(QLatin1String(CPageRegistry::extendedSettingsOption())));
 
-    QTimer allocatorTrim;
-    QObject::connect(&allocatorTrim, &QTimer::timeout, &app, [] { malloc_trim(0); });
-    allocatorTrim.start(kAllocatorTrimIntervalMs);
-
     // 3. One copy at a time.
     CSingleInstance* guard = CSingleInstance::getInstance();
     if (!guard->tryAcquire(config->getConfigPath(), config->GetApplicationName() + QStringLiteral("_KEY"))) {
@@ -152,6 +150,7 @@ int main(int argc, char* argv[])
     config->SaveTipDlgOpenFlag(false); // clears a flag left by a copy that ended with its box open
 
     CStartupTrace::mark("single-instance guard held");
+    CAllocatorTrim::getInstance()->start(kAllocatorTrimIntervalMs); // stopped by the shutdown road
 
     // 4. The links to the manager never go through a system proxy.
     QNetworkProxy::setApplicationProxy(QNetworkProxy(QNetworkProxy::NoProxy));

@@ -1,5 +1,6 @@
 #include "cshutdown.h"
 
+#include "core/callocatortrim.h"
 #include "core/cconfig.h"
 #include "core/csingleinstance.h"
 #include "logger/clogger.h"
@@ -27,6 +28,7 @@ void CShutdown::run()
     if (config->isLoaded())
         config->saveConfig();
     CSingleInstance::getInstance()->release();
+    CAllocatorTrim::getInstance()->stop();
     removeQtMessageRouting();
     CLogger::getInstance()->drainAndStop();
 }

@@ -1,9 +1,11 @@
 // The shutdown road, each case in a fresh child process (this executable run
 // again), because it ends the program: it returns within a second even while
 // the link reconnects to a manager that drops connection attempts or a
-// request waits for its reply (the wait ends with -1 at once), no thread of
+// request waits for its reply (the wait ends with -1 at once) or the
+// allocator's trim thread waits for its next turn, no thread of
 // ours is left, nothing reaches the log after it stopped, and the process
 // then ends with status 0 and no crash dump.
+#include "core/callocatortrim.h"
 #include "core/ccrashhandler.h"
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
@@ -65,6 +67,10 @@ int runCase(const QString& name)
     setLogName("/case_log.txt");
     startLogger();
     installQtMessageRouting();
+    // The allocator's trim thread: beside playing previews it trims every
+    // 20 ms; elsewhere it waits an hour, which the road must cut short.
+    const bool trimOften = name == QLatin1String("previews playing");
+    CAllocatorTrim::getInstance()->start(trimOften ? 20 : 3600 * 1000);
 
     FakeManagerProcess manager;
     RtspTestServer streams;
@@ -125,6 +131,11 @@ int runCase(const QString& name)
                 QThread::msleep(20);
             if (shown.hasExpired())
                 return childFails(15, QStringLiteral("the preview did not play"));
+            QDeadlineTimer trimmed(kStateWaitMs);
+            while (CAllocatorTrim::getInstance()->trimCount() < 2 && !trimmed.hasExpired())
+                QThread::msleep(20);
+            if (trimmed.hasExpired())
+                return childFails(16, QStringLiteral("the allocator was not trimmed"));
             ::kill(pid_t(streams.pid()), SIGSTOP);
             QThread::msleep(200);
         }
@@ -141,6 +152,8 @@ int runCase(const QString& name)
         return childFails(6, QStringLiteral("the road took %1 ms").arg(roadMs));
     if (takeShutdownRoad() > 2000)
         return childFails(7, QStringLiteral("a second call took long"));
+    if (CAllocatorTrim::getInstance()->isRunning())
+        return childFails(17, QStringLiteral("the allocator's trim thread still runs"));
     if (waiter.joinable()) {
         waiter.join();
         if (waitResult != -1)

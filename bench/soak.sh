@@ -20,8 +20,9 @@
 #
 #   minute  rss_mb  anon_mb  hwm_mb  heap_mb  arenas_mb  narena  mmap_mb  threads  fds  cpu_pct  link  load
 #
-# rss_mb/anon_mb/hwm_mb: VmRSS, its anonymous part RssAnon and VmHWM of
-# /proc/PID/status; heap_mb, arenas_mb and mmap_mb split the anonymous
+# rss_mb/anon_mb/hwm_mb: VmRSS and its anonymous part RssAnon of
+# /proc/PID/status, each the mean of a sample every SOAK_SAMPLE_S seconds
+# (default 5) over the minute, and VmHWM; heap_mb, arenas_mb and mmap_mb split the anonymous
 # resident memory by mapping (/proc/PID/smaps): the allocator's main heap,
 # the per-thread arenas (64 MiB-aligned heaps, narena of them) and the rest
 # (large blocks mapped on their own, thread stacks, the GL and X buffers);
@@ -42,6 +43,8 @@
 #                   (default: the fake manager's own cycle)
 #   SOAK_PREVIEWS=1 live previews on, with the demo's streams served
 #   SOAK_STREAMS    clips (default: 1080p and 720p in turn) or solid
+#   SOAK_SAMPLE_S   seconds between the samples a minute's memory is the
+#                   mean of (default 5; 60: one reading a minute)
 #   SOAK_MALLOC=1   also ask the allocator once a minute (gdb calls
 #                   malloc_stats() in the client, which stops it for about a
 #                   second): in_use_mb, the bytes it hands out, against
@@ -60,7 +63,7 @@ if [ "${1:-}" != --inner ]; then
     minutes=${1:-60}
     [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_STREAMS,SOAK_MALLOC,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
+        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_STREAMS,SOAK_SAMPLE_S,SOAK_MALLOC,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
     fi
     if ! command -v xdotool >/dev/null; then
         apt-get install -y -q xdotool >/dev/null
@@ -269,11 +272,28 @@ min_threads=""
 max_threads=0
 max_cpu=0
 last_ticks=$(cpu_ticks)
+sample_s=${SOAK_SAMPLE_S:-5}
 for minute in $(seq 0 "$minutes"); do
-    [ "$minute" -gt 0 ] && sleep 60
+    # The minute's memory is the mean of a sample every SOAK_SAMPLE_S
+    # seconds over it: a single reading a minute catches the preview
+    # queues and the allocator's trim wherever they happen to stand.
+    rss_sum=0 anon_sum=0 samples=0
+    if [ "$minute" -gt 0 ]; then
+        for _ in $(seq $((60 / sample_s))); do
+            sleep "$sample_s"
+            kill -0 "$measured_pid" 2>/dev/null || { echo "soak: the client ended" >&2; exit 1; }
+            rss_sum=$((rss_sum + $(status_kb VmRSS)))
+            anon_sum=$((anon_sum + $(status_kb RssAnon)))
+            samples=$((samples + 1))
+        done
+    fi
     kill -0 "$measured_pid" 2>/dev/null || { echo "soak: the client ended" >&2; exit 1; }
     rss=$(status_kb VmRSS)
     anon=$(status_kb RssAnon)
+    if [ "$samples" -gt 0 ]; then
+        rss=$((rss_sum / samples))
+        anon=$((anon_sum / samples))
+    fi
     hwm=$(status_kb VmHWM)
     threads=$(status_kb Threads)
     ticks=$(cpu_ticks)

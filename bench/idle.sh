@@ -149,9 +149,23 @@ if [ "${1:-}" = --inside ]; then
     queued() { awk '{print $2}' "/proc/$pid/task/$pid/schedstat" 2>/dev/null || echo 0; }
     # Frames the client has decoded so far (the counter in front of it).
     clientFrames() { od -An -t u8 -N8 "$home/frames.count" 2>/dev/null | tr -d ' ' | grep . || echo 0; }
+    # CPU ticks of the client's threads so far, summed by thread name (the
+    # main thread carries the program's name).
+    threadsCpu() {
+        awk '{ match($0, /\(.*\)/); name = substr($0, RSTART + 1, RLENGTH - 2)
+               split(substr($0, RSTART + RLENGTH + 1), f, " "); cpu[name] += f[12] + f[13] }
+             END { for (n in cpu) printf "%s\t%d\n", n, cpu[n] }' "/proc/$pid/task/"*/stat 2>/dev/null || true
+    }
+    threadsCpu >"$ref/threads0"
     t0=$(now_ns) c0=$(cpu "$pid") x0=$(cpu "$xvfb") r0=$(toolsCpu) f0=$(frames) q0=$(queued) k0=$(clientFrames)
     sleep "$seconds"
     t1=$(now_ns) c1=$(cpu "$pid") x1=$(cpu "$xvfb") r1=$(toolsCpu) f1=$(frames) q1=$(queued) k1=$(clientFrames)
+    threadsCpu >"$ref/threads1"
+    # Where the client's CPU went, per decoded frame: its threads by name
+    # (threads that ended inside the window are missing).
+    split=$(awk -F'\t' -v t="$tck" -v k="$((k1 - k0))" 'NR == FNR { before[$1] = $2; next }
+        { d = $2 - before[$1]; if (d > 0 && k > 0) printf "%s%s %.2f", sep, $1, 1000 * d / t / k; sep = ", " }' \
+        "$ref/threads0" "$ref/threads1")
     alive=0
     for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done
     rss=$(awk '/VmRSS/ {print int($2 / 1024)}' "/proc/$pid/status")
@@ -170,7 +184,7 @@ if [ "${1:-}" = --inside ]; then
     awk -v l="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$(((t1 - t0) / 1000000))" \
         -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
         -v q="$((q1 - q0))" -v k="$((k1 - k0))" -v ld="$(cut -d' ' -f1-3 /proc/loadavg)" \
-        -v ft="${IDLE_FFMPEG_THREADS:-default}${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
+        -v sp="$split" -v ft="${IDLE_FFMPEG_THREADS:-default}${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
         s /= 1000
         printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, both %5.1f %%, %4d MiB resident, %3d threads; %s\n",
             l ":", 100 * c / t / s, 100 * x / t / s, 100 * (c + x) / t / s, m, th, r
@@ -188,6 +202,7 @@ if [ "${1:-}" = --inside ]; then
                     rf < want * 0.9 ? " (FELL BEHIND)" : "", (c / k) / (rc / rf)
                 printf "%-26s Xvfb %.2f ms, client and Xvfb %.2f ms (ratio %.2f); load %s at the end\n",
                     "", 1000 * x / t / k, 1000 * (c + x) / t / k, ((c + x) / k) / (rc / rf), ld
+                printf "%-26s client threads, ms per decoded frame: %s\n", "", sp
             } else {
                 printf "%-26s per decoded frame: not measured (client %d frames, ffmpeg %d)\n", "", k, rf
             }

@@ -164,7 +164,7 @@ if [ "${1:-}" = --inside ]; then
     # Where the client's CPU went, per decoded frame: its threads by name
     # (threads that ended inside the window are missing).
     split=$(awk -F'\t' -v t="$tck" -v k="$((k1 - k0))" 'NR == FNR { before[$1] = $2; next }
-        { d = $2 - before[$1]; if (d > 0 && k > 0) printf "%s%s %.2f", sep, $1, 1000 * d / t / k; sep = ", " }' \
+        $1 != "" { d = $2 - before[$1]; if (d > 0 && k > 0) printf "%s%s %.2f", sep, $1, 1000 * d / t / k; sep = ", " }' \
         "$ref/threads0" "$ref/threads1")
     alive=0
     for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done

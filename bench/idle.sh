@@ -161,10 +161,13 @@ if [ "${1:-}" = --inside ]; then
     sleep "$seconds"
     t1=$(now_ns) c1=$(cpu "$pid") x1=$(cpu "$xvfb") r1=$(toolsCpu) f1=$(frames) q1=$(queued) k1=$(clientFrames)
     threadsCpu >"$ref/threads1"
-    # Where the client's CPU went, per decoded frame: its threads by name
-    # (threads that ended inside the window are missing).
-    split=$(awk -F'\t' -v t="$tck" -v k="$((k1 - k0))" 'NR == FNR { before[$1] = $2; next }
-        $1 != "" { d = $2 - before[$1]; if (d > 0 && k > 0) printf "%s%s %.2f", sep, $1, 1000 * d / t / k; sep = ", " }' \
+    # Where the client's CPU went, per decoded frame: its threads by name,
+    # as shares of the client's CPU per frame (the threads are read around
+    # the other samples, over a slightly longer time; threads that ended
+    # inside the window are missing).
+    split=$(awk -F'\t' -v t="$tck" -v k="$((k1 - k0))" -v c="$((c1 - c0))" 'NR == FNR { before[$1] = $2; next }
+        $1 != "" { d = $2 - before[$1]; if (d > 0) { used[$1] = d; sum += d } }
+        END { if (sum > 0 && k > 0) for (n in used) { printf "%s%s %.2f", sep, n, 1000 * c / t / k * used[n] / sum; sep = ", " } }' \
         "$ref/threads0" "$ref/threads1")
     alive=0
     for tool in ${tools[@]+"${tools[@]}"}; do kill -0 "$tool" 2>/dev/null && alive=$((alive + 1)); done

@@ -187,7 +187,7 @@ if [ "${1:-}" = --inside ]; then
     awk -v l="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$(((t1 - t0) / 1000000))" \
         -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
         -v q="$((q1 - q0))" -v k="$((k1 - k0))" -v ld="$(cut -d' ' -f1-3 /proc/loadavg)" \
-        -v sp="$split" -v ft="${IDLE_FFMPEG_THREADS:-default}${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
+        -v sp="$split" -v ft="${IDLE_FFMPEG_THREADS:-default} threads${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
         s /= 1000
         printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, both %5.1f %%, %4d MiB resident, %3d threads; %s\n",
             l ":", 100 * c / t / s, 100 * x / t / s, 100 * (c + x) / t / s, m, th, r
@@ -200,7 +200,7 @@ if [ "${1:-}" = --inside ]; then
             # per frame of the client, whose pictures it draws.
             want = n * 30 * s
             if (k > 0 && rf > 0) {
-                printf "%-26s per decoded frame: client %.2f ms (%d of %d frames%s), ffmpeg (%s threads) %.2f ms%s, ratio %.2f;\n",
+                printf "%-26s per decoded frame: client %.2f ms (%d of %d frames%s), ffmpeg (%s) %.2f ms%s, ratio %.2f;\n",
                     "", 1000 * c / t / k, k, want, k < want * 0.9 ? ", FELL BEHIND" : "", ft, 1000 * rc / t / rf,
                     rf < want * 0.9 ? " (FELL BEHIND)" : "", (c / k) / (rc / rf)
                 printf "%-26s Xvfb %.2f ms, client and Xvfb %.2f ms (ratio %.2f); load %s at the end\n",

@@ -3,7 +3,7 @@
 # installation (fake manager and local test streams) in private network
 # namespaces, the client on a private Xvfb of 1920x1080, logged in as admin;
 # the workspace opens on the demo's LED wall, whose OSD banner scrolls.
-# Four rows, each a client of its own:
+# Five rows, each a client of its own:
 #   previews off, banner off   the demo with every OSD disabled (reference);
 #   previews off, banner on    the demo as it is;
 #   previews on, test streams  the demo's 320x180 solid-colour streams;
@@ -23,7 +23,9 @@
 # own decoded frames are counted over the same window (build/bench/
 # libframecount.so in front of it), so with previews on both sides are also
 # given per decoded frame, with their ratio; a side that got less than 90 %
-# of its streams' frames is flagged (FELL BEHIND), its ratio not comparable.
+# of its streams' frames is flagged (FELL BEHIND), its ratio not comparable;
+# the client's CPU per frame is also split by thread name (decoding,
+# conversion, reading, GUI).
 #   bench/idle.sh [SECONDS]
 # KORVANE_BIN runs another client binary (default build/Korvane);
 # KORVANE_DRAWING=gl|painter forces the drawing road; IDLE_SHOT=DIR keeps a

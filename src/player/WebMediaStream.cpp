@@ -13,6 +13,7 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <limits>
 
 namespace {
@@ -71,15 +72,39 @@ QImage::Format pictureFormat(QImage::Format asked)
 
 // frame as a new picture of size (the frame's own when empty) in format
 // (one pictureFormat gives); null when the scaler or the picture cannot be made.
+//
+// A scaled picture of odd width is converted one column wider and shows all
+// but that column (its lines keep the wider stride): swscale leaves its fast
+// paths for an odd destination width, which made a 667 x 375 picture of a
+// 1080p frame cost 2.5 ms instead of 0.6 ms. The content moves left by less
+// than a pixel (at most one at the right edge, where the last pixel's worth of
+// the source is cut), well within what the fast bilinear scaler itself blurs.
 QImage convertFrame(SwsContext** scaler, const AVFrame* frame, QSize size, QImage::Format format)
 {
     if (size.isEmpty()) {
         size = QSize(frame->width, frame->height);
     }
-    *scaler = sws_getCachedContext(*scaler, frame->width, frame->height, AVPixelFormat(frame->format), size.width(),
+    const int convertedWidth = size.width() % 2 != 0 && size.width() != frame->width ? size.width() + 1 : size.width();
+    *scaler = sws_getCachedContext(*scaler, frame->width, frame->height, AVPixelFormat(frame->format), convertedWidth,
                                    size.height(), pixelFormatOf(format), SWS_FAST_BILINEAR, nullptr, nullptr, nullptr);
-    QImage picture(size, format);
-    if (!*scaler || picture.isNull()) {
+    if (!*scaler) {
+        return QImage();
+    }
+    QImage picture;
+    if (convertedWidth == size.width()) {
+        picture = QImage(size, format);
+    } else {
+        // Every format converted into has 4 bytes a pixel.
+        const qsizetype bytesPerLine = qsizetype(convertedWidth) * 4;
+        auto* data = static_cast<uchar*>(std::malloc(size_t(bytesPerLine) * size_t(size.height())));
+        if (data) {
+            picture = QImage(data, size.width(), size.height(), bytesPerLine, format, [](void* p) { std::free(p); }, data);
+            if (picture.isNull()) {
+                std::free(data);
+            }
+        }
+    }
+    if (picture.isNull()) {
         return QImage();
     }
     uint8_t* planes[4] = {picture.bits(), nullptr, nullptr, nullptr};

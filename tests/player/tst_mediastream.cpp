@@ -83,6 +83,7 @@ private slots:
     void clipReadsBack();
     void audioOnlyShowsNothing();
     void sizeChangeMidStream();
+    void oddWidthReachesRightEdge_data();
     void oddWidthReachesRightEdge();
     void readersMeetReopens();
 
@@ -300,15 +301,38 @@ void tst_mediastream::sizeChangeMidStream()
     }));
 }
 
+void tst_mediastream::oddWidthReachesRightEdge_data()
+{
+    QTest::addColumn<int>("width");
+    // Odd widths are converted one column wider and cut back: the picture
+    // keeps the asked size, its lines the wider stride.
+    QTest::newRow("odd, wall window") << 959;
+    QTest::newRow("even") << 960;
+    QTest::newRow("odd, small tile") << 161;
+}
+
 void tst_mediastream::oddWidthReachesRightEdge()
 {
-    // Width 1918: the right-hand band arrives at the right edge, scaled
-    // straight to the asked size, with no padding column.
+    // Source width 1918, its last 80 columns blue: at any asked width every
+    // line is the same (none shifted against the others), red up to where
+    // the band starts and blue from there to the right edge, with no padding
+    // column. The fast scaler itself places the edge up to two pixels early.
+    QFETCH(int, width);
     CWebMediaStream stream(m_stripe.toStdString(), 100);
-    QImage image(959, 8, QImage::Format_ARGB32);
+    QImage image(width, 8, QImage::Format_ARGB32);
     QVERIFY(waitForPicture(stream, image, [](const QImage&, const SVideoStreamFormat&) { return true; }));
-    QVERIFY(isSolid(image.copy(0, 0, 900, 8), kRed));
-    QVERIFY(isSolid(image.copy(925, 0, 34, 8), kBlue));
+    QCOMPARE(image.size(), QSize(width, 8));
+    const int bandStart = int(width * 1838.0 / 1918.0);
+    const QImage firstLine = image.copy(0, 0, width, 1);
+    QVERIFY(isSolid(firstLine.copy(0, 0, bandStart - 3, 1), kRed));
+    QVERIFY(isSolid(firstLine.copy(bandStart + 2, 0, width - bandStart - 2, 1), kBlue));
+    auto near = [](QRgb a, QRgb b) {
+        return qAbs(qRed(a) - qRed(b)) <= 24 && qAbs(qGreen(a) - qGreen(b)) <= 24 && qAbs(qBlue(a) - qBlue(b)) <= 24;
+    };
+    for (int y = 1; y < image.height(); ++y) {
+        for (int x = 0; x < width; ++x)
+            QVERIFY2(near(image.pixel(x, y), firstLine.pixel(x, 0)), qPrintable(QStringLiteral("line %1, column %2").arg(y).arg(x)));
+    }
 
     SVideoStreamFormat format;
     QImage probe(10, 10, QImage::Format_ARGB32);

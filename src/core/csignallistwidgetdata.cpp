@@ -11,6 +11,7 @@
 #include <QStandardItem>
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -151,6 +152,19 @@ struct CSignalListWidgetData::TreeNode
     const sSignalInfo* signal = nullptr;     // a signal or clip row
     const sSignalGroupInfo* group = nullptr; // a group folder (null for the root)
     std::vector<TreeNode> children;
+};
+
+// A new tree being built in slices: the lists it is built from (the nodes
+// point into them), the top rows made so far, not yet in the model, and
+// where the next slice goes on.
+struct CSignalListWidgetData::TreeBuild
+{
+    CSignalSource::SignalSnapshot signalList;
+    CSignalSource::GroupSnapshot groups;
+    std::vector<TreeNode> top;
+    std::vector<std::unique_ptr<QStandardItem>> topRows;
+    size_t topAt = 0;   // the top row whose rows are being made
+    size_t childAt = 0; // its next row to make
 };
 
 CSignalListWidgetData::CSignalListWidgetData()
@@ -321,12 +335,18 @@ void CSignalListWidgetData::releaseReplacedModel()
 
 void CSignalListWidgetData::InitTreeMode()
 {
+    cancelBuild();
     // One copy of the store serves the tree and the record of what it
     // shows, so the next update compares against exactly what was built.
-    const std::vector<sSignalGroupInfo> groups = storeGroups();
-    const std::vector<sSignalInfo> signalList = storeSignals();
-    rememberShown(signalList, groups);
-    fillModel(m_pModel.get(), signalList, groups);
+    m_shownGroups = CSignalSource::getInstance()->getAllGroup();
+    m_shownSignals = CSignalSource::getInstance()->getAllSignal();
+    rememberShown(m_shownSignals.copy(), m_shownGroups.copy());
+    fillModel(m_pModel.get(), *m_shownSignals, *m_shownGroups);
+}
+
+void CSignalListWidgetData::cancelBuild()
+{
+    m_build.reset(); // the rows made so far go with it
 }
 
 bool CSignalListWidgetData::buildTarget(const std::vector<sSignalInfo>& signalList,
@@ -419,14 +439,17 @@ void CSignalListWidgetData::fillModel(CSignalListMode* model, const std::vector<
     }
 }
 
+QStandardItem* CSignalListWidgetData::newOwnRow(const TreeNode& node, int level) const
+{
+    if (level == 1)
+        return node.group ? newFolderItem(QString::fromStdString(node.group->groupName), node.id, false)
+                          : newFolderItem(rootText(), 0, true);
+    return newSignalItem(*node.signal, level == 3);
+}
+
 QStandardItem* CSignalListWidgetData::newRowFor(const TreeNode& node, int level) const
 {
-    QStandardItem* item = nullptr;
-    if (level == 1)
-        item = node.group ? newFolderItem(QString::fromStdString(node.group->groupName), node.id, false)
-                          : newFolderItem(rootText(), 0, true);
-    else
-        item = newSignalItem(*node.signal, level == 3);
+    QStandardItem* item = newOwnRow(node, level);
     if (!node.children.empty()) {
         QList<QStandardItem*> children;
         children.reserve(int(node.children.size()));
@@ -684,12 +707,27 @@ void CSignalListWidgetData::DeleteGroupSigleItem(qint64 itemID, qint64 groupID)
 
 void CSignalListWidgetData::UpdateTreeMode()
 {
+    if (!startTreeUpdate(0))
+        continueTreeUpdate(0);
+}
+
+bool CSignalListWidgetData::startTreeUpdate(int rowsPerSlice)
+{
     m_insertedRows.clear();
+    const CSignalSource::SignalSnapshot signalsNow = CSignalSource::getInstance()->getAllSignal();
+    const CSignalSource::GroupSnapshot groupsNow = CSignalSource::getInstance()->getAllGroup();
+    if (m_build) {
+        if (m_build->signalList.sameAs(signalsNow) && m_build->groups.sameAs(groupsNow))
+            return false; // the build under way makes exactly this tree
+        cancelBuild();    // built again from the newer lists below
+    } else if (m_showsTree && m_shownSignals.sameAs(signalsNow) && m_shownGroups.sameAs(groupsNow)) {
+        return true; // the tree shows these very lists
+    }
     // The rows move and change below without the index: built again when needed.
     m_rowsIndexed = false;
     m_rowsById.clear();
-    const std::vector<sSignalInfo> newSignals = storeSignals();
-    const std::vector<sSignalGroupInfo> newGroups = storeGroups();
+    const std::vector<sSignalInfo>& newSignals = *signalsNow;
+    const std::vector<sSignalGroupInfo>& newGroups = *groupsNow;
     const QHash<qint64, const sSignalInfo*> oldSignalById = firstById(m_vSignal, &sSignalInfo::signalID);
     const QHash<qint64, const sSignalInfo*> newSignalById = firstById(newSignals, &sSignalInfo::signalID);
     const QHash<qint64, const sSignalGroupInfo*> oldGroupById = firstById(m_vGroup, &sSignalGroupInfo::groupID);
@@ -727,23 +765,85 @@ void CSignalListWidgetData::UpdateTreeMode()
     std::vector<TreeNode> target;
     if (!m_showsTree) {
         fillModel(m_pModel.get(), newSignals, newGroups);
-    } else if (changes > kBulkRowChanges || !buildTarget(newSignals, newGroups, target)) {
-        // Built apart and shown in one step (see the opening comment).
+    } else if (!buildTarget(newSignals, newGroups, target)) {
+        // Repeated ids: built apart row by row and shown in one step.
         auto fresh = std::make_unique<CSignalListMode>();
         fillModel(fresh.get(), newSignals, newGroups);
         m_pReplacedModel = std::move(m_pModel);
         m_pModel = std::move(fresh);
+    } else if (changes > kBulkRowChanges) {
+        // Built apart, in slices, and shown in one step (see the opening comment).
+        m_build = std::make_unique<TreeBuild>();
+        m_build->signalList = signalsNow;
+        m_build->groups = groupsNow;
+        m_build->top = std::move(target);
+        return continueTreeUpdate(rowsPerSlice);
     } else {
         reconcile(nullptr, target, 1, oldSignalById, oldGroupById);
     }
     // What the tree now shows. Reading the store again here would record a
     // refill made meanwhile on the socket thread as shown, and the tree
     // would never get it.
-    rememberShown(newSignals, newGroups);
+    m_shownSignals = signalsNow;
+    m_shownGroups = groupsNow;
+    rememberShown(signalsNow.copy(), groupsNow.copy());
+    return true;
+}
+
+bool CSignalListWidgetData::continueTreeUpdate(int rowsPerSlice)
+{
+    if (!m_build)
+        return true;
+    TreeBuild& build = *m_build;
+    int budget = rowsPerSlice > 0 ? rowsPerSlice : std::numeric_limits<int>::max();
+    if (build.topRows.empty()) {
+        for (const TreeNode& node : build.top)
+            build.topRows.emplace_back(newOwnRow(node, 1));
+        budget -= int(build.top.size());
+    }
+    // Each slice adds its rows to the top rows as one block; none of them
+    // is in a model yet, so nothing watches the additions.
+    while (build.topAt < build.top.size()) {
+        if (budget <= 0)
+            return false;
+        const std::vector<TreeNode>& children = build.top[build.topAt].children;
+        QList<QStandardItem*> rows;
+        while (build.childAt < children.size() && budget > 0) {
+            const TreeNode& child = children[build.childAt++];
+            rows.append(newRowFor(child, 2));
+            budget -= 1 + int(child.children.size());
+        }
+        if (!rows.isEmpty())
+            build.topRows[build.topAt]->appendRows(rows);
+        if (build.childAt == children.size()) {
+            ++build.topAt;
+            build.childAt = 0;
+        }
+    }
+    if (budget <= 0)
+        return false; // the model and the record of what it shows in a slice of their own
+    auto fresh = std::make_unique<CSignalListMode>();
+    QList<QStandardItem*> tops;
+    for (std::unique_ptr<QStandardItem>& row : build.topRows)
+        tops.append(row.release());
+    // Each top row joins the model whole: one insertion for it and its rows.
+    for (QStandardItem* row : tops)
+        fresh->appendRow(row);
+    m_pReplacedModel = std::move(m_pModel);
+    m_pModel = std::move(fresh);
+    m_showsTree = true;
+    m_rowsIndexed = false;
+    m_rowsById.clear();
+    m_shownSignals = build.signalList;
+    m_shownGroups = build.groups;
+    rememberShown(build.signalList.copy(), build.groups.copy());
+    m_build.reset();
+    return true;
 }
 
 bool CSignalListWidgetData::updateSrcCompleterMode(const QString& text)
 {
+    cancelBuild();
     m_pModel->clear();
     m_rowsById.clear();
     m_rowsIndexed = false; // the tree's next change indexes whatever the model holds

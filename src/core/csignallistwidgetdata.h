@@ -15,6 +15,14 @@
 // view then lays the tree out once instead of once per row (the panel keeps
 // its expansion, selection and scroll position across the swap).
 //
+// That new tree can be built in slices (startTreeUpdate): a few hundred rows
+// at a time, between which the GUI thread returns to its event loop, so a
+// list of thousands of signals does not hold the window still. The shown
+// tree stays as it was until the new one is complete. A refill of the store
+// during the build starts it again from the new lists; the same lists
+// announced again leave it going. Lists the tree already shows (or is
+// being built from) are not compared again.
+//
 // The Part's single-row operations (AddModel..., Delete..., ModifyModelItem)
 // find rows through an id -> rows index, built when they first need it.
 //
@@ -22,6 +30,7 @@
 // thread refills (doc/threading.md).
 
 #include "core/csignallistmode.h"
+#include "core/csignalsource.h"
 #include "cprotocoldata.h"
 
 #include <QHash>
@@ -53,6 +62,17 @@ public:
     void InitTreeMode();
     // Brings the tree up to date with the stores by differences.
     void UpdateTreeMode();
+    // The same, but a new tree built apart is made at most `rowsPerSlice`
+    // rows at a time (0: all at once): true when the tree is up to date,
+    // false while a build is under way, which continueTreeUpdate carries on
+    // until it returns true. Called during a build, it leaves the build
+    // going when the store's lists are those it builds and starts it again
+    // from the store's new lists otherwise.
+    bool startTreeUpdate(int rowsPerSlice);
+    bool continueTreeUpdate(int rowsPerSlice);
+    // A build started by startTreeUpdate is under way (InitTreeMode and
+    // updateSrcCompleterMode cancel it).
+    bool isBuilding() const { return m_build != nullptr; }
     // The rows the last UpdateTreeMode inserted into the shown model or moved
     // inside it (each with the rows under it); empty when it replaced the model.
     const QVector<QStandardItem*>& insertedRows() const { return m_insertedRows; }
@@ -84,6 +104,10 @@ public:
 private:
     struct SignalLookup;
     struct TreeNode;
+    struct TreeBuild;
+    void cancelBuild();
+    // The row of a node without the rows under it.
+    QStandardItem* newOwnRow(const TreeNode& node, int level) const;
     // The tree a full build gives, as ids and records; false when the lists
     // hold repeated ids (then only the row-by-row build gives that tree).
     static bool buildTarget(const std::vector<sSignalInfo>& signalList, const std::vector<sSignalGroupInfo>& groups,
@@ -132,4 +156,8 @@ private:
     mutable std::unique_ptr<QStandardItem> m_rowPrototypes[2];
     std::vector<sSignalInfo> m_vSignal;     // visible signals at the last build or update
     std::vector<sSignalGroupInfo> m_vGroup; // groups at the last build or update
+    // The store's lists m_vSignal and m_vGroup were taken from.
+    CSignalSource::SignalSnapshot m_shownSignals;
+    CSignalSource::GroupSnapshot m_shownGroups;
+    std::unique_ptr<TreeBuild> m_build; // a new tree under way; null when none
 };

@@ -45,6 +45,8 @@ public:
     size_t size() const { return m_list->size(); }
     bool empty() const { return m_list->empty(); }
     List copy() const { return *m_list; }
+    // The same list as `other` (the store has not swapped in another since).
+    bool sameAs(const Snapshot& other) const { return m_list == other.m_list; }
 
 private:
     std::shared_ptr<const List> m_list;

@@ -2,6 +2,7 @@
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/cconfig.h"
@@ -20,6 +21,7 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     fillWindow(this, QColor(44, 46, 51));
 
     const bool extended = CPageRegistry::isExtendedSettings();
+    m_extended = extended;
     auto* tabBar = new QWidget(this);
     tabBar->setFixedHeight(40);
     fillWindow(tabBar, QColor(44, 46, 51));
@@ -48,27 +50,28 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     tabLayout->addSpacing(12);
 
     m_stackedWidget = new QStackedWidget(this);
-    // The pages of the table's slots; the IP-camera page is built first, then
-    // the others in tab order, the device-node page (the shell's own) last.
+    // The pages are built after the main window is up, one per turn of the
+    // event loop (at once when one is needed earlier): together they take
+    // longer to build than the rest of the window, which the operator sees
+    // first. Until then each tab holds an empty stand-in.
     m_shellPages.fill(nullptr, count);
-    m_shellPages[CShellRights::e_ipcTab] = CPageRegistry::createPage(kSettingsTabs[CShellRights::e_ipcTab].slot,
-                                                                     m_stackedWidget);
     for (int tab = 0; tab < count; ++tab) {
-        if (kSettingsTabs[tab].slot != kNoPageSlot && !m_shellPages[tab])
-            m_shellPages[tab] = CPageRegistry::createPage(kSettingsTabs[tab].slot, m_stackedWidget);
+        auto* standIn = new QWidget(m_stackedWidget);
+        m_tabPages.append(standIn);
+        m_stackedWidget->addWidget(standIn);
     }
-    m_pDeviceNodeWidget = new CDeviceNodeWidget(m_stackedWidget);
+    // The IP-camera page is built first, then the others in tab order, the
+    // device-node page (the shell's own) last.
+    m_buildOrder.append(CShellRights::e_ipcTab);
     for (int tab = 0; tab < count; ++tab) {
-        m_tabPages.append(m_shellPages[tab] ? m_shellPages[tab]->widget() : m_pDeviceNodeWidget);
+        if (kSettingsTabs[tab].slot != kNoPageSlot && tab != CShellRights::e_ipcTab)
+            m_buildOrder.append(tab);
     }
-    m_pSignalSrcGroupWidget = m_shellPages[CShellRights::e_signalGroupTab];
-    m_pIpcSignalSrcWidget = m_shellPages[CShellRights::e_ipcTab];
-    m_pSpliceSettingsWidget = m_shellPages[CShellRights::e_scrnGroupTab];
-    m_pSeatSettingsWidget = m_shellPages[CShellRights::e_seatTab];
-    m_pUserManageWidget = m_shellPages[CShellRights::e_rightTab];
-    for (QWidget* page : qAsConst(m_tabPages)) {
-        m_stackedWidget->addWidget(page);
+    for (int tab = 0; tab < count; ++tab) {
+        if (kSettingsTabs[tab].slot == kNoPageSlot)
+            m_buildOrder.append(tab);
     }
+    QTimer::singleShot(0, this, &CSystemSetWidget::buildNextPage);
 
     auto* splitLine = new QWidget(this);
     splitLine->setFixedHeight(1);
@@ -91,24 +94,86 @@ CSystemSetWidget::CSystemSetWidget(QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigSpliceSync, this, &CSystemSetWidget::spliceSync);
 }
 
+void CSystemSetWidget::buildNextPage()
+{
+    if (m_built < m_buildOrder.size())
+        buildPage(m_buildOrder[m_built++]);
+    while (m_built < m_buildOrder.size() && !isStandIn(m_buildOrder[m_built]))
+        ++m_built; // built earlier, when it was needed
+    if (m_built < m_buildOrder.size())
+        QTimer::singleShot(0, this, &CSystemSetWidget::buildNextPage);
+}
+
+bool CSystemSetWidget::isStandIn(int tab) const
+{
+    return kSettingsTabs[tab].slot == kNoPageSlot ? m_pDeviceNodeWidget == nullptr : m_shellPages[tab] == nullptr;
+}
+
+void CSystemSetWidget::buildPage(int tab)
+{
+    if (!isStandIn(tab))
+        return;
+    QWidget* page = nullptr;
+    if (kSettingsTabs[tab].slot == kNoPageSlot) {
+        m_pDeviceNodeWidget = new CDeviceNodeWidget(m_stackedWidget);
+        page = m_pDeviceNodeWidget;
+    } else {
+        // Built with the start-up options in force when the module was made.
+        const bool extended = CPageRegistry::isExtendedSettings();
+        CPageRegistry::setExtendedSettings(m_extended);
+        m_shellPages[tab] = CPageRegistry::createPage(kSettingsTabs[tab].slot, m_stackedWidget);
+        CPageRegistry::setExtendedSettings(extended);
+        page = m_shellPages[tab]->widget();
+    }
+    // The page takes its stand-in's place in the stack, the current one included.
+    QWidget* standIn = m_tabPages[tab];
+    const bool current = m_stackedWidget->currentWidget() == standIn;
+    m_stackedWidget->insertWidget(tab, page);
+    if (current)
+        m_stackedWidget->setCurrentWidget(page);
+    m_stackedWidget->removeWidget(standIn);
+    delete standIn;
+    m_tabPages[tab] = page;
+    m_pSignalSrcGroupWidget = m_shellPages[CShellRights::e_signalGroupTab];
+    m_pIpcSignalSrcWidget = m_shellPages[CShellRights::e_ipcTab];
+    m_pSpliceSettingsWidget = m_shellPages[CShellRights::e_scrnGroupTab];
+    m_pSeatSettingsWidget = m_shellPages[CShellRights::e_seatTab];
+    m_pUserManageWidget = m_shellPages[CShellRights::e_rightTab];
+}
+
+void CSystemSetWidget::buildAllPages()
+{
+    while (m_built < m_buildOrder.size())
+        buildPage(m_buildOrder[m_built++]);
+}
+
 CTabButton* CSystemSetWidget::tabButton(int tab) const
 {
     return tab >= 0 && tab < m_tabButtons.size() ? m_tabButtons[tab] : nullptr;
 }
 
-QWidget* CSystemSetWidget::tabPage(int tab) const
+QWidget* CSystemSetWidget::tabPage(int tab)
 {
+    buildAllPages();
     return tab >= 0 && tab < m_tabPages.size() ? m_tabPages[tab] : nullptr;
 }
 
-CShellPage* CSystemSetWidget::shellPage(int tab) const
+CShellPage* CSystemSetWidget::shellPage(int tab)
 {
+    buildAllPages();
     // Null for the device-node tab, the shell's own page.
     return tab >= 0 && tab < m_shellPages.size() ? m_shellPages[tab] : nullptr;
 }
 
+CDeviceNodeWidget* CSystemSetWidget::deviceNodeWidget()
+{
+    buildAllPages();
+    return m_pDeviceNodeWidget;
+}
+
 void CSystemSetWidget::selectTab(int tab)
 {
+    buildAllPages();
     if (tabChanged(tab)) {
         SetCurrentWidget();
         updateWidget();
@@ -175,6 +240,7 @@ void CSystemSetWidget::setCurTabSel()
 
 void CSystemSetWidget::SetCurrentWidget()
 {
+    buildAllPages();
     if (QWidget* page = tabPage(m_tabFlag)) {
         m_stackedWidget->setCurrentWidget(page);
     }
@@ -182,6 +248,7 @@ void CSystemSetWidget::SetCurrentWidget()
 
 void CSystemSetWidget::updateWidget()
 {
+    buildAllPages();
     const int tab = m_stackedWidget->currentIndex();
     if (tab == CShellRights::e_deviceNodeTab) {
         m_pDeviceNodeWidget->updateDeviceInfo();
@@ -193,6 +260,7 @@ void CSystemSetWidget::updateWidget()
 
 void CSystemSetWidget::SetModuleRights()
 {
+    buildAllPages();
     const KorvaneRights rights = CConfig::getInstance()->getModuleRights();
     for (int tab = 0; tab < m_tabButtons.size(); ++tab) {
         const bool hidden = CShellRights::isHidden(CShellRights::tabRight(tab, rights));
@@ -207,6 +275,7 @@ void CSystemSetWidget::SetModuleRights()
 
 void CSystemSetWidget::LoopSetVisibleRightToCur()
 {
+    buildAllPages();
     const int target = CShellRights::firstVisibleTab(CConfig::getInstance()->getModuleRights(),
                                                      m_tabButtons.size() > settingsTabCount(false));
     if (target < 0) {
@@ -218,6 +287,7 @@ void CSystemSetWidget::LoopSetVisibleRightToCur()
 
 void CSystemSetWidget::SetEnableRights()
 {
+    buildAllPages();
     const KorvaneRights rights = CConfig::getInstance()->getModuleRights();
     for (int tab = 0; tab < m_tabButtons.size(); ++tab) {
         const int right = CShellRights::tabRight(tab, rights);
@@ -235,6 +305,7 @@ void CSystemSetWidget::SetEnableRights()
 
 void CSystemSetWidget::seatSync()
 {
+    buildAllPages();
     if (m_stackedWidget->currentIndex() == CShellRights::e_seatTab) {
         m_pSeatSettingsWidget->syncCmdReceive();
     }
@@ -242,6 +313,7 @@ void CSystemSetWidget::seatSync()
 
 void CSystemSetWidget::spliceSync()
 {
+    buildAllPages();
     if (m_stackedWidget->currentIndex() == CShellRights::e_scrnGroupTab) {
         m_pSpliceSettingsWidget->syncCmdReceive();
     }

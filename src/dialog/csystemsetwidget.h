@@ -4,7 +4,8 @@
 // and with --extended-settings the KVM and audio/video binding pages). It
 // fetches the shown page's data, hides the tabs the user may not see, makes
 // pages read-only unless the right is 0, and passes seat and screen-group
-// pushes to the page that shows.
+// pushes to the page that shows. The pages are built on the event loop's
+// first turns after the module, or at once when one is needed.
 //
 // GUI thread; sync signals arrive queued.
 
@@ -30,9 +31,10 @@ public:
     int currentTab() const { return m_tabFlag; }
     int tabCount() const { return m_tabButtons.size(); }
     CTabButton* tabButton(int tab) const;
-    QWidget* tabPage(int tab) const;
-    CShellPage* shellPage(int tab) const;
-    CDeviceNodeWidget* deviceNodeWidget() const { return m_pDeviceNodeWidget; }
+    // The pages; asking for one builds every page not built yet.
+    QWidget* tabPage(int tab);
+    CShellPage* shellPage(int tab);
+    CDeviceNodeWidget* deviceNodeWidget();
 
 public slots:
     void switch2InputGroup();
@@ -47,6 +49,10 @@ public slots:
     void spliceSync();
 
 private:
+    void buildNextPage();
+    void buildPage(int tab);
+    void buildAllPages();
+    bool isStandIn(int tab) const;
     bool tabChanged(int flag);
     void setCurTabSel();
     void SetCurrentWidget();
@@ -68,5 +74,8 @@ private:
     QVector<CTabButton*> m_tabButtons;       // in tab order
     QVector<QWidget*> m_tabPages;            // in tab order
     QVector<CShellPage*> m_shellPages;       // in tab order; null for the device-node tab
+    QVector<int> m_buildOrder;               // tabs in the order their pages are built
+    bool m_extended = false;                 // the extended settings option when the module was made
+    int m_built = 0;                         // pages of m_buildOrder built, or skipped as built
     int m_tabFlag = 0;
 };

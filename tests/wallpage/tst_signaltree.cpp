@@ -47,7 +47,7 @@ std::string number(int n)
 }
 
 // Names in the store's order are in creation order (same prefix, numbered).
-Installation makeInstallation(qint64 firstID, const std::string& prefix)
+Installation makeInstallation(qint64 firstID, const std::string& prefix, int count = kSignals)
 {
     Installation inst;
     for (int g = 0; g < kGroups; ++g) {
@@ -57,7 +57,7 @@ Installation makeInstallation(qint64 firstID, const std::string& prefix)
         inst.groups.push_back(group);
     }
     qint64 lastMain = 0;
-    for (int i = 0; i < kSignals; ++i) {
+    for (int i = 0; i < count; ++i) {
         sSignalInfo s;
         s.signalID = firstID + i;
         s.signalName = prefix + number(i);
@@ -202,6 +202,9 @@ private slots:
     void initTestCase();
     void refillKeepsRowsAndView_data();
     void refillKeepsRowsAndView();
+    void treeBuiltInSlices_data();
+    void treeBuiltInSlices();
+    void panelShowsTreeBuiltInSlices();
 };
 
 void tst_SignalTree::initTestCase()
@@ -303,6 +306,99 @@ void tst_SignalTree::refillKeepsRowsAndView()
         tree->doItemsLayout();
         QCOMPARE(tree->verticalScrollBar()->value(), scrollBefore);
     }
+}
+
+void tst_SignalTree::treeBuiltInSlices_data()
+{
+    QTest::addColumn<QString>("meanwhile"); // what happens after the first slice
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("a refill") << QStringLiteral("refill");
+    QTest::newRow("the same lists announced again") << QStringLiteral("same");
+    QTest::newRow("a search, then the search cleared") << QStringLiteral("search");
+}
+
+// A new tree made a slice at a time: the shown tree stays until the new one
+// is complete, which then holds every row a full build shows; a refill during
+// the build is what the tree ends with.
+void tst_SignalTree::treeBuiltInSlices()
+{
+    QFETCH(QString, meanwhile);
+    constexpr int kRowsPerSlice = 50;
+    const Installation first = makeInstallation(1000, "input ");
+    const Installation second = makeInstallation(50000, "renamed ");
+    CSignalSource::getInstance()->refill({}, {});
+    CSignalListWidgetData data;
+    data.InitTreeMode();
+    const QStandardItemModel* shownBefore = data.getModel();
+    const QString emptyTree = dump(shownBefore);
+
+    CSignalSource::getInstance()->refill(first.signalList, first.groups);
+    QVERIFY(!data.startTreeUpdate(kRowsPerSlice));
+    QVERIFY(data.isBuilding());
+    QVERIFY(!data.continueTreeUpdate(kRowsPerSlice));
+    QVERIFY(data.getModel() == shownBefore);
+    QCOMPARE(dump(data.getModel()), emptyTree);
+
+    const Installation* wanted = &first;
+    if (meanwhile == QLatin1String("refill")) {
+        CSignalSource::getInstance()->refill(second.signalList, second.groups);
+        QVERIFY(!data.startTreeUpdate(kRowsPerSlice));
+        wanted = &second;
+    } else if (meanwhile == QLatin1String("same")) {
+        QVERIFY(!data.startTreeUpdate(kRowsPerSlice));
+    } else if (meanwhile == QLatin1String("search")) {
+        QVERIFY(data.updateSrcCompleterMode(QStringLiteral("input 010")));
+        QVERIFY(!data.isBuilding());
+        QVERIFY(data.continueTreeUpdate(kRowsPerSlice));
+        QCOMPARE(data.getModel()->rowCount(), 10); // "input 0100" to "input 0109"
+        data.InitTreeMode();
+    }
+    int slices = 0;
+    while (!data.continueTreeUpdate(kRowsPerSlice))
+        QVERIFY(++slices < 1000);
+    QVERIFY(!data.isBuilding());
+
+    CSignalSource::getInstance()->refill(wanted->signalList, wanted->groups);
+    CSignalListWidgetData reference;
+    reference.InitTreeMode();
+    QCOMPARE(dump(data.getModel()), dump(reference.getModel()));
+    // The tree now follows the store by its differences from what it shows.
+    QVERIFY(data.startTreeUpdate(kRowsPerSlice));
+    QCOMPARE(dump(data.getModel()), dump(reference.getModel()));
+}
+
+// The panel shows a large list once its tree is complete, and a refill
+// announced while the tree is built is not lost.
+void tst_SignalTree::panelShowsTreeBuiltInSlices()
+{
+    const Installation first = makeInstallation(1000, "input ", 3000);
+    const Installation second = makeInstallation(50000, "renamed ", 3000);
+    CSignalSource::getInstance()->refill({}, {});
+    CScrnWidgetData scrnData;
+    CSignalListWidget panel(&scrnData);
+    panel.resize(260, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    CTreeView* tree = panel.signalTree();
+    const QAbstractItemModel* shownBefore = tree->model();
+
+    CSignalSource::getInstance()->refill(first.signalList, first.groups);
+    emit CCommonObserver::getInstanceObject()->signalDataBack();
+    emit CCommonObserver::getInstanceObject()->signalGroupDataBack();
+    QVERIFY(tree->model() == shownBefore); // thousands of rows: not all made in the first slice
+    CSignalSource::getInstance()->refill(second.signalList, second.groups);
+    emit CCommonObserver::getInstanceObject()->signalDataBack();
+
+    CSignalListWidgetData reference;
+    reference.InitTreeMode();
+    const QString wanted = dump(reference.getModel());
+    QTRY_COMPARE_WITH_TIMEOUT(dump(tree->model()), wanted, 60000);
+    // Every row with rows under it is open, as a full build shows it.
+    QSet<Path> parents;
+    collect(tree, QModelIndex(), false, parents, true);
+    QSet<Path> open;
+    collect(tree, QModelIndex(), true, open, true);
+    QCOMPARE(open, parents);
 }
 
 QTEST_MAIN(tst_SignalTree)

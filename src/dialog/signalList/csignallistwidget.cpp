@@ -41,6 +41,9 @@ namespace {
 constexpr int kTabHeightPx = 32;
 constexpr int kSearchHeightPx = 28;
 constexpr int kRefreshDelayMs = 200;
+// Rows a slice of a tree build makes: a few milliseconds of work, so that a
+// list of thousands of signals leaves the window answering between slices.
+constexpr int kTreeRowsPerSlice = 1000;
 
 void showWarning(const QString& text)
 {
@@ -115,6 +118,10 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
             m_closedRows.remove(CTreeViewState::pathOf(index, ItemIdRole));
     });
 
+    m_pBuildTimer = new QTimer(this);
+    m_pBuildTimer->setInterval(0);
+    connect(m_pBuildTimer, &QTimer::timeout, this, &CSignalListWidget::continueTreeBuild);
+
     setCurTabSel();
     InitSignalData();
 }
@@ -180,26 +187,48 @@ void CSignalListWidget::updateSignalData()
 {
     const QString text = m_pSrcResearch->text();
     if (text.isEmpty()) {
-        m_pSignalData->UpdateTreeMode();
-        if (m_pSignalTreeView->model() != m_pSignalData->getModel()) {
-            // Many rows changed: the tree was brought up to date in a model of
-            // its own, which replaces the shown one at once; the operator keeps
-            // the open rows, the selection and the scroll position.
-            const CTreeViewState state = CTreeViewState::save(m_pSignalTreeView, ItemIdRole);
-            QItemSelectionModel* oldSelection = m_pSignalTreeView->selectionModel();
-            m_pSignalTreeView->setModel(m_pSignalData->getModel());
-            delete oldSelection; // setModel made a new one and leaves the old to us
-            state.restore(m_pSignalTreeView, m_closedRows);
-            m_pSignalData->releaseReplacedModel();
-        } else {
-            // Rows put in (new, come back or moved) open as a full build opens them.
-            for (QStandardItem* item : m_pSignalData->insertedRows())
-                CTreeViewState::openRows(m_pSignalTreeView, item->index(), ItemIdRole, m_closedRows);
+        // A new tree for many changes is built a slice per turn of the event
+        // loop and shown when complete; the tree shown stays meanwhile.
+        if (!m_pSignalData->startTreeUpdate(kTreeRowsPerSlice)) {
+            m_pBuildTimer->start();
+            return;
         }
-        m_pSignalTreeView->viewport()->update();
+        showUpdatedTree();
     } else {
         srcResearchFinish(text);
     }
+}
+
+void CSignalListWidget::continueTreeBuild()
+{
+    if (!m_pSignalData->isBuilding()) {
+        m_pBuildTimer->stop(); // a search or a full build took its place
+        return;
+    }
+    if (!m_pSignalData->continueTreeUpdate(kTreeRowsPerSlice))
+        return;
+    m_pBuildTimer->stop();
+    showUpdatedTree();
+}
+
+void CSignalListWidget::showUpdatedTree()
+{
+    if (m_pSignalTreeView->model() != m_pSignalData->getModel()) {
+        // Many rows changed: the tree was brought up to date in a model of
+        // its own, which replaces the shown one at once; the operator keeps
+        // the open rows, the selection and the scroll position.
+        const CTreeViewState state = CTreeViewState::save(m_pSignalTreeView, ItemIdRole);
+        QItemSelectionModel* oldSelection = m_pSignalTreeView->selectionModel();
+        m_pSignalTreeView->setModel(m_pSignalData->getModel());
+        delete oldSelection; // setModel made a new one and leaves the old to us
+        state.restore(m_pSignalTreeView, m_closedRows);
+        m_pSignalData->releaseReplacedModel();
+    } else {
+        // Rows put in (new, come back or moved) open as a full build opens them.
+        for (QStandardItem* item : m_pSignalData->insertedRows())
+            CTreeViewState::openRows(m_pSignalTreeView, item->index(), ItemIdRole, m_closedRows);
+    }
+    m_pSignalTreeView->viewport()->update();
 }
 
 void CSignalListWidget::updateIPCData()

@@ -22,6 +22,7 @@ class CTabButton;
 class CTreeView;
 class QLabel;
 class QMenu;
+class QTimer;
 class StackedWidget;
 
 class CSignalListWidget : public QFrame
@@ -72,6 +73,10 @@ private slots:
     void signalTreeMenu(const QPoint& pos);
 
 private:
+    // Shows the tree the data object brought up to date (see updateSignalData).
+    void showUpdatedTree();
+    // One slice of a tree build under way; the timer calls it on each turn of the event loop.
+    void continueTreeBuild();
     bool tabChanged(int flag);
     void setCurTabSel();
     QWidget* buildPage(CResearchEdit*& search, CTreeView*& tree, QLabel*& noMatch);
@@ -96,6 +101,7 @@ private:
     std::unique_ptr<CIPCListWidgetData> m_pIPCData;
     std::unique_ptr<CSignalListWidgetJob> m_pSignalListJob;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
+    QTimer* m_pBuildTimer = nullptr; // drives a tree build under way, a slice per turn
     int m_tabFlag = 0;
     QSet<QVector<qint64>> m_closedRows; // id paths of the tree rows the operator closed
     // Editing allowed; false until the page grants it.

@@ -261,6 +261,14 @@ void CSignalListWidgetData::rememberShown(std::vector<sSignalInfo> signalList, s
     m_vSignal = std::move(signalList);
 }
 
+void CSignalListWidgetData::rememberShownLists(const CSignalSource::SignalSnapshot& signalList,
+                                               const CSignalSource::GroupSnapshot& groups)
+{
+    m_shownSignals = signalList;
+    m_shownGroups = groups;
+    rememberShown(signalList.copy(), groups.copy());
+}
+
 // ---- The id -> rows index ------------------------------------------------
 
 void CSignalListWidgetData::indexRows(QStandardItem* item)
@@ -338,9 +346,7 @@ void CSignalListWidgetData::InitTreeMode()
     cancelBuild();
     // One copy of the store serves the tree and the record of what it
     // shows, so the next update compares against exactly what was built.
-    m_shownGroups = CSignalSource::getInstance()->getAllGroup();
-    m_shownSignals = CSignalSource::getInstance()->getAllSignal();
-    rememberShown(m_shownSignals.copy(), m_shownGroups.copy());
+    rememberShownLists(CSignalSource::getInstance()->getAllSignal(), CSignalSource::getInstance()->getAllGroup());
     fillModel(m_pModel.get(), *m_shownSignals, *m_shownGroups);
 }
 
@@ -784,9 +790,7 @@ bool CSignalListWidgetData::startTreeUpdate(int rowsPerSlice)
     // What the tree now shows. Reading the store again here would record a
     // refill made meanwhile on the socket thread as shown, and the tree
     // would never get it.
-    m_shownSignals = signalsNow;
-    m_shownGroups = groupsNow;
-    rememberShown(signalsNow.copy(), groupsNow.copy());
+    rememberShownLists(signalsNow, groupsNow);
     return true;
 }
 
@@ -834,9 +838,7 @@ bool CSignalListWidgetData::continueTreeUpdate(int rowsPerSlice)
     m_showsTree = true;
     m_rowsIndexed = false;
     m_rowsById.clear();
-    m_shownSignals = build.signalList;
-    m_shownGroups = build.groups;
-    rememberShown(build.signalList.copy(), build.groups.copy());
+    rememberShownLists(build.signalList, build.groups);
     m_build.reset();
     return true;
 }

@@ -141,6 +141,9 @@ private:
     int firstTopRowOf(qint64 id) const;
     // m_vSignal (visible signals only) and m_vGroup from these copies.
     void rememberShown(std::vector<sSignalInfo> signalList, std::vector<sSignalGroupInfo> groups);
+    // The tree now shows the store's lists signalList and groups: they are
+    // kept, and rememberShown takes its copies from them.
+    void rememberShownLists(const CSignalSource::SignalSnapshot& signalList, const CSignalSource::GroupSnapshot& groups);
 
     QStandardItem* newFolderItem(const QString& text, qint64 id, bool withKind) const;
     QStandardItem* newSignalItem(const sSignalInfo& signal, bool clip) const;

@@ -486,7 +486,11 @@ void tst_bindpages::kvmListFollowsTheManager()
     QVERIFY(grid()->cellRects().empty());
     QVERIFY(m_kvm->layoutWidget()->nameLabel()->text().isEmpty() || m_kvm->data()->getCurKvmID() > 0);
 
-    // A hidden page asks for nothing.
+    // A hidden page asks for nothing. The waits above may end on the answer
+    // to an earlier list request (each answer reads the manager's records as
+    // they stand); the page's three requests since it was shown have all
+    // reached the manager before its frames are cleared.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3030), 3, kStateWaitMs);
     m_kvm->hide();
     QVERIFY(m_manager.clearFrames());
     m_kvm->getWidgetData();

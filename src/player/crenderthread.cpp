@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 
+#include <pthread.h>
+
 #include <chrono>
 
 CRendSig::CRendSig()
@@ -91,9 +93,12 @@ void CRenderThread::addRenderWidget(QObject* widget)
     if (!widget) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_pWidgetList.insert(widget);
-    m_pRendSig->addConnect(widget);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pWidgetList.insert(widget);
+        m_pRendSig->addConnect(widget);
+    }
+    m_wake.notify_all(); // a tick asleep for want of widgets starts again
 }
 
 void CRenderThread::removeRenderWidget(QObject* widget)
@@ -112,10 +117,18 @@ void CRenderThread::removeRenderWidget(QObject* widget)
 
 void CRenderThread::threadRun()
 {
+    pthread_setname_np(pthread_self(), "render tick");
+    const auto stopped = [this] { return m_stop.load(std::memory_order_acquire); };
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_stop.load(std::memory_order_acquire)) {
+    while (!stopped()) {
+        if (m_pWidgetList.empty()) {
+            // Nothing to ask: sleep until a widget is registered, rather
+            // than wake this thread and the GUI thread 30 times a second for
+            // nothing (previews off, no banner).
+            m_wake.wait(lock, [&] { return stopped() || !m_pWidgetList.empty(); });
+            continue;
+        }
         m_pRendSig->postTick();
-        m_wake.wait_for(lock, std::chrono::milliseconds(renderInterVal),
-                        [this] { return m_stop.load(std::memory_order_acquire); });
+        m_wake.wait_for(lock, std::chrono::milliseconds(renderInterVal), stopped);
     }
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The one render tick of the program: about 30 times a second it asks every
 // registered preview widget to repaint. Widgets are never handed frames;
-// each fetches the newest picture of its signal when it paints.
+// each fetches the newest picture of its signal when it paints. While no
+// widget is registered the tick thread sleeps, so an idle program does not
+// wake for it.
 
 #include <QObject>
 
@@ -74,6 +76,6 @@ private:
     std::atomic<bool> m_stop{false};
     std::unique_ptr<std::thread> m_pThread;
     mutable std::mutex m_mutex; // the set, the connections, each emission, m_pThread
-    std::condition_variable m_wake; // ends the sleep between ticks at once on stop
+    std::condition_variable m_wake; // ends a sleep at once on stop or on the first widget
     std::unique_ptr<CRendSig> m_pRendSig;
 };

@@ -8,7 +8,9 @@
 #include "xvfbdisplay.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QOpenGLWidget>
 #include <QPainter>
 #include <QScopeGuard>
@@ -92,6 +94,26 @@ bool near(QRgb a, QRgb b)
     return qAbs(qRed(a) - qRed(b)) < 16 && qAbs(qGreen(a) - qGreen(b)) < 16 && qAbs(qBlue(a) - qBlue(b)) < 16;
 }
 
+// The times the calling process's thread named name went to sleep so far
+// (its voluntary context switches); -1 while there is no such thread.
+qint64 sleepsOfThread(const QByteArray& name)
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& tid : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(tid + QStringLiteral("/comm")));
+        if (!comm.open(QIODevice::ReadOnly) || comm.readAll().trimmed() != name)
+            continue;
+        QFile status(tasks.filePath(tid + QStringLiteral("/status")));
+        if (!status.open(QIODevice::ReadOnly))
+            return -1;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                return line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class tst_glwidget : public QObject
@@ -104,6 +126,7 @@ private slots:
     void uploadsOnlyNewPictures();
     void tickRepaintsRegisteredWidgets();
     void tickStartsAndStops();
+    void tickSleepsWhileNothingIsRegistered();
     void busyGuiThreadFindsOneTickWaiting_data();
     void busyGuiThreadFindsOneTickWaiting();
     void roadFromRenderer_data();
@@ -272,6 +295,31 @@ void tst_glwidget::tickStartsAndStops()
     QVERIFY(!tick->isRunning());
     QVERIFY(tick->startRender());
     tick->closeRender();
+}
+
+// With previews off and no banner nothing is registered: the tick thread
+// must not wake (nor wake the GUI thread) 30 times a second for nobody. It
+// sleeps until a widget is registered, then ticks at once.
+void tst_glwidget::tickSleepsWhileNothingIsRegistered()
+{
+    CRenderThread* tick = CRenderThread::getInstance();
+    QVERIFY(tick->startRender());
+    const auto stop = qScopeGuard([&] { tick->closeRender(); });
+    QTRY_VERIFY_WITH_TIMEOUT(sleepsOfThread("render tick") >= 1, kStateWaitMs);
+    const qint64 before = sleepsOfThread("render tick");
+    // Twenty periods: a tick that kept running would sleep once per period.
+    QThread::msleep(20 * CRenderThread::renderInterVal);
+    QCOMPARE(sleepsOfThread("render tick"), before);
+
+    TickCounter preview;
+    tick->addRenderWidget(&preview);
+    QTRY_VERIFY_WITH_TIMEOUT(preview.ticks >= 2, kStateWaitMs);
+    tick->removeRenderWidget(&preview);
+    // At most one more period's sleep before the tick notices it is alone.
+    const qint64 alone = sleepsOfThread("render tick");
+    QThread::msleep(20 * CRenderThread::renderInterVal);
+    QVERIFY2(sleepsOfThread("render tick") <= alone + 1,
+             qPrintable(QStringLiteral("%1 sleeps in 20 periods alone").arg(sleepsOfThread("render tick") - alone)));
 }
 
 void tst_glwidget::roadFromRenderer_data()

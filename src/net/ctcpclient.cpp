@@ -5,7 +5,6 @@
 #include "logger/clogger.h"
 
 #include <QDeadlineTimer>
-#include <QTcpSocket>
 
 #include <limits>
 
@@ -20,7 +19,8 @@ CTcpclient::CTcpclient(QObject* parent)
     connect(&m_tcpSocket, &CTcpSocket::notifyRecv, this, &CTcpclient::NotifyData, Qt::DirectConnection);
     // Queued to this object's thread: the link-lost event is handled there.
     connect(&m_tcpSocket, &CTcpSocket::notifyDisconnected, this, &CTcpclient::NotifyDisconnect, Qt::QueuedConnection);
-    watchForReturn();
+    // Queued: the return is announced on this object's thread.
+    connect(&m_tcpSocket, &CTcpSocket::linkReturned, this, &CTcpclient::NotifyReconnect, Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("tcp link"));
     m_thread.start(QThread::HighPriority);
     m_pDataAnswer = new CDataAnswer;
@@ -150,30 +150,6 @@ void CTcpclient::NotifyDisconnect()
     pack.bufLen = 0;
     pack.res = 0;
     m_pDataAnswer->parseData(pack);
-}
-
-void CTcpclient::watchForReturn()
-{
-    // The socket's own notices, on the link thread, in the order the
-    // connections come and go: a connection to the same manager after one
-    // was lost is the link's return. The first connection is none, and
-    // neither is one to another manager.
-    auto* socket = m_tcpSocket.findChild<QTcpSocket*>(QString(), Qt::FindDirectChildrenOnly);
-    if (!socket)
-        return;
-    connect(socket, &QAbstractSocket::disconnected, &m_tcpSocket, [this] { m_lostSinceUp = true; },
-            Qt::DirectConnection);
-    connect(
-        socket, &QAbstractSocket::connected, &m_tcpSocket,
-        [this, socket] {
-            const QString peer = socket->peerName() + QLatin1Char(':') + QString::number(socket->peerPort());
-            const bool back = m_lostSinceUp && peer == m_lastPeer;
-            m_lostSinceUp = false;
-            m_lastPeer = peer;
-            if (back)
-                QMetaObject::invokeMethod(this, &CTcpclient::NotifyReconnect, Qt::QueuedConnection);
-        },
-        Qt::DirectConnection);
 }
 
 void CTcpclient::NotifyReconnect()

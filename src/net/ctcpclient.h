@@ -67,8 +67,6 @@ private slots:
 
 private:
     void ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen);
-    // Watches the socket's connections for the link's return (sigLinkRestored).
-    void watchForReturn();
 
     QThread m_thread;
     CTcpSocket m_tcpSocket;
@@ -80,8 +78,4 @@ private:
     sLinkTimings m_timings;
 
     std::atomic<int> m_linkWaitMs{WAIT_LINK_TIME};
-
-    // Link thread only (watchForReturn).
-    bool m_lostSinceUp = false; // a connection went and none came since
-    QString m_lastPeer;         // "address:port" of the latest connection
 };

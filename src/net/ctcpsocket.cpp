@@ -29,6 +29,7 @@ CTcpSocket::CTcpSocket(QObject* parent)
     // Tag each notice with the connection it belongs to at the moment it is
     // emitted, then handle it queued (never inside the socket's own call).
     connect(m_pTcpSocket, &QAbstractSocket::disconnected, this, [this] {
+        m_lostSinceUp = true;
         const quint64 generation = m_generation;
         QMetaObject::invokeMethod(this, [this, generation] { onSocketDisconnected(generation); }, Qt::QueuedConnection);
     });
@@ -217,6 +218,12 @@ void CTcpSocket::connected()
     }
     m_attemptTimer->stop();
     LOG_OUTPUT(2, "QTcpSocket::connected success");
+    const QString peer = m_pTcpSocket->peerName() + QLatin1Char(':') + QString::number(m_pTcpSocket->peerPort());
+    const bool back = m_lostSinceUp && peer == m_lastPeer;
+    m_lostSinceUp = false;
+    m_lastPeer = peer;
+    if (back)
+        emit linkReturned();
 }
 
 void CTcpSocket::attemptFailed()

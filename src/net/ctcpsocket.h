@@ -85,6 +85,10 @@ public:
 signals:
     void notifyRecv(char* pBuf, qint64 len); // one complete frame, valid during the call
     void notifyDisconnected();               // the link could not be brought up
+    // A connection came up to the same manager as the last one after that
+    // one was lost: the link is back (the first connection is none, and
+    // neither is one to another manager). Emitted on the socket thread.
+    void linkReturned();
 
 public slots:
     void sendData(QByteArray frame);
@@ -142,6 +146,8 @@ private:
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
     int m_attempts = 0;       // socket thread only
+    bool m_lostSinceUp = false; // socket thread only: a connection went and none came since
+    QString m_lastPeer;         // socket thread only: "address:port" of the latest connection
 
     // Shared with the requesting threads.
     mutable std::mutex m_mutex;

@@ -88,11 +88,14 @@ QVector<CScaleWidget::Tick> CScaleWidget::ticks() const
     const int count = int(std::min(double(length), std::floor(canvasLength / step)));
     result.reserve(count + 1);
     for (int i = 0; i <= count; ++i) {
+        // In 64 bits: at a tiny zoom the largest step times the tick count
+        // passes an int.
+        const qint64 canvasPos = qint64(step) * i;
         Tick tick;
-        tick.pos = m_leftTopEdge + double(m_scaling) * double(step * i);
+        tick.pos = m_leftTopEdge + double(m_scaling) * double(canvasPos);
         tick.length = (i % 5 == 0) ? 5 : 3;
         if (i % 10 == 0) {
-            tick.label = QString::number(i * step);
+            tick.label = QString::number(canvasPos);
         }
         result.append(tick);
     }

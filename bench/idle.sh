@@ -32,6 +32,10 @@
 # screenshot of each row there; IDLE_ROWS picks rows by number (e.g. "1 2");
 # IDLE_FFMPEG_THREADS=T gives the reference T decoder threads (1: as the
 # client decodes; default: ffmpeg's own, about one per core);
+# IDLE_CPUS=LIST keeps the client and the X server on those cores during
+# the window (taskset's list, e.g. 5): on a virtual machine each wake-up of
+# an idle core is dear, and a tick's wake-ups spread over idle cores cost
+# the same work about twice as much;
 # IDLE_FFMPEG_PRIORITY=preview runs the reference at the priority of the
 # client's decoders (SCHED_BATCH, niceness +5): on a loaded machine they
 # otherwise fall behind a reference at the normal priority.
@@ -111,6 +115,13 @@ if [ "${1:-}" = --inside ]; then
         echo "the X server of display $DISPLAY was not found" >&2
         exit 1
     fi
+    if [ -n "${IDLE_CPUS:-}" ]; then
+        # Client and X server on the given cores (every thread), so that a
+        # tick's wake-ups do not each wake an idle core.
+        taskset -a -p -c "$IDLE_CPUS" "$pid" >/dev/null
+        taskset -a -p -c "$IDLE_CPUS" "$xvfb" >/dev/null
+        sleep 1
+    fi
     # The streams the client holds open, and their names (the reference
     # decodes the same ones).
     streams=$(ss -tnpH state established '( dport = :8554 )' 2>/dev/null | grep -c "pid=$pid," || true)
@@ -189,11 +200,12 @@ if [ "${1:-}" = --inside ]; then
     awk -v l="$label" -v c="$((c1 - c0))" -v x="$((x1 - x0))" -v t="$tck" -v s="$(((t1 - t0) / 1000000))" \
         -v m="$rss" -v th="$threads" -v n="$streams" -v rc="$((r1 - r0))" -v rf="$((f1 - f0))" -v al="$alive" \
         -v q="$((q1 - q0))" -v k="$((k1 - k0))" -v ld="$(cut -d' ' -f1-3 /proc/loadavg)" \
-        -v sp="$split" -v ft="${IDLE_FFMPEG_THREADS:-default} threads${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" 'BEGIN {
+        -v sp="$split" -v ft="${IDLE_FFMPEG_THREADS:-default} threads${IDLE_FFMPEG_PRIORITY:+, $IDLE_FFMPEG_PRIORITY priority}" -v r="${renderer:-GL renderer: (not logged)}" -v pin="${IDLE_CPUS:-}" 'BEGIN {
         s /= 1000
         printf "%-26s client %5.1f %% of a core, Xvfb %4.1f %%, both %5.1f %%, %4d MiB resident, %3d threads; %s\n",
             l ":", 100 * c / t / s, 100 * x / t / s, 100 * (c + x) / t / s, m, th, r
         printf "%-26s GUI thread waiting for a core (run queue): %.2f ms per 33 ms tick\n", "", q / 1e6 / (s * 30)
+        if (pin != "") printf "%-26s client and Xvfb kept on core(s) %s\n", "", pin
         if (n > 0) {
             printf "%-26s %d streams; ffmpeg -f null on the same streams, same window: %.1f %% of a core, %d of %d frames%s%s\n",
                 "", n, 100 * rc / t / s, rf, n * 30 * s, rf < n * 30 * s * 0.9 ? "  FELL BEHIND" : "",

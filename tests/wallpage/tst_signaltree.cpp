@@ -79,12 +79,9 @@ Installation makeInstallation(qint64 firstID, const std::string& prefix, int cou
     return inst;
 }
 
-// The pair of signals (with their clips and group places) taken out.
-Installation withoutPair(Installation inst)
+// The main signals `gone` taken out, with their clips and group places.
+void removeMains(Installation& inst, const QSet<qint64>& gone)
 {
-    QSet<qint64> gone;
-    for (int i : kPair)
-        gone.insert(inst.signalList[size_t(i)].signalID);
     std::vector<sSignalInfo> kept;
     for (const sSignalInfo& s : inst.signalList) {
         if (!gone.contains(s.signalID) && !gone.contains(s.sourceID))
@@ -96,6 +93,15 @@ Installation withoutPair(Installation inst)
         members.erase(std::remove_if(members.begin(), members.end(), [&gone](qint64 id) { return gone.contains(id); }),
                       members.end());
     }
+}
+
+// The pair of signals (with their clips and group places) taken out.
+Installation withoutPair(Installation inst)
+{
+    QSet<qint64> gone;
+    for (int i : kPair)
+        gone.insert(inst.signalList[size_t(i)].signalID);
+    removeMains(inst, gone);
     return inst;
 }
 
@@ -107,16 +113,8 @@ Installation addAndRemove(Installation inst, int step, int added)
     QSet<qint64> gone;
     for (size_t i = 0; i < inst.signalList.size(); i += size_t(step) * kClipEvery)
         gone.insert(inst.signalList[i].signalID);
-    std::vector<sSignalInfo> kept;
-    for (const sSignalInfo& s : inst.signalList) {
-        if (!gone.contains(s.signalID) && !gone.contains(s.sourceID))
-            kept.push_back(s);
-    }
-    for (sSignalGroupInfo& group : inst.groups) {
-        auto& members = group.vSignalID;
-        members.erase(std::remove_if(members.begin(), members.end(), [&gone](qint64 id) { return gone.contains(id); }),
-                      members.end());
-    }
+    removeMains(inst, gone);
+    std::vector<sSignalInfo> kept = inst.signalList;
     for (int i = 0; i < added; ++i) {
         sSignalInfo main;
         main.signalID = 900000 + 2 * i;
@@ -190,6 +188,36 @@ QModelIndex findRow(const QAbstractItemModel* model, const Path& path)
     return at;
 }
 
+// The tree a full build from the store shows, as text.
+QString fullBuild()
+{
+    CSignalListWidgetData reference;
+    reference.InitTreeMode();
+    return dump(reference.getModel());
+}
+
+// Paths of the rows with rows under them: every one, or the open ones.
+QSet<Path> parentRows(const QTreeView* view, bool open)
+{
+    QSet<Path> rows;
+    collect(view, QModelIndex(), open, rows, true);
+    return rows;
+}
+
+// The signal list panel on screen.
+struct ShownPanel
+{
+    CScrnWidgetData scrnData;
+    CSignalListWidget panel{&scrnData};
+
+    ShownPanel()
+    {
+        panel.resize(260, 600);
+        panel.show();
+    }
+    bool exposed() { return QTest::qWaitForWindowExposed(&panel); }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Installation)
@@ -240,12 +268,9 @@ void tst_SignalTree::refillKeepsRowsAndView()
 
     const Installation base = makeInstallation(1000, "input ");
     CSignalSource::getInstance()->refill(base.signalList, base.groups);
-    CScrnWidgetData scrnData;
-    CSignalListWidget panel(&scrnData);
-    panel.resize(260, 600);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    CTreeView* tree = panel.signalTree();
+    ShownPanel shownPanel;
+    QVERIFY(shownPanel.exposed());
+    CTreeView* tree = shownPanel.panel.signalTree();
     const QAbstractItemModel* shown = tree->model();
 
     // The operator closed a main signal of the root and a group folder,
@@ -276,16 +301,11 @@ void tst_SignalTree::refillKeepsRowsAndView()
         emit CCommonObserver::getInstanceObject()->signalDataBack();
 
         // The rows, in their order, are those a full build from the new store shows.
-        CSignalListWidgetData reference;
-        reference.InitTreeMode();
-        QCOMPARE(dump(tree->model()), dump(reference.getModel()));
+        QCOMPARE(dump(tree->model()), fullBuild());
 
         // Rows the operator closed stay closed; every other row with rows under it is open.
-        QSet<Path> parents;
-        collect(tree, QModelIndex(), false, parents, true);
-        QSet<Path> openAfter;
-        collect(tree, QModelIndex(), true, openAfter, true); // open or not shows on rows with rows under them
-        const QSet<Path> openWanted = parents - closed;
+        const QSet<Path> openAfter = parentRows(tree, true); // open or not shows on rows with rows under them
+        const QSet<Path> openWanted = parentRows(tree, false) - closed;
         for (const Path& p : openAfter - openWanted)
             qWarning() << "opened" << p;
         for (const Path& p : openWanted - openAfter)
@@ -359,12 +379,11 @@ void tst_SignalTree::treeBuiltInSlices()
     QVERIFY(!data.isBuilding());
 
     CSignalSource::getInstance()->refill(wanted->signalList, wanted->groups);
-    CSignalListWidgetData reference;
-    reference.InitTreeMode();
-    QCOMPARE(dump(data.getModel()), dump(reference.getModel()));
+    const QString wantedTree = fullBuild();
+    QCOMPARE(dump(data.getModel()), wantedTree);
     // The tree now follows the store by its differences from what it shows.
     QVERIFY(data.startTreeUpdate(kRowsPerSlice));
-    QCOMPARE(dump(data.getModel()), dump(reference.getModel()));
+    QCOMPARE(dump(data.getModel()), wantedTree);
 }
 
 // The panel shows a large list once its tree is complete, and a refill
@@ -374,12 +393,9 @@ void tst_SignalTree::panelShowsTreeBuiltInSlices()
     const Installation first = makeInstallation(1000, "input ", 3000);
     const Installation second = makeInstallation(50000, "renamed ", 3000);
     CSignalSource::getInstance()->refill({}, {});
-    CScrnWidgetData scrnData;
-    CSignalListWidget panel(&scrnData);
-    panel.resize(260, 600);
-    panel.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    CTreeView* tree = panel.signalTree();
+    ShownPanel shownPanel;
+    QVERIFY(shownPanel.exposed());
+    CTreeView* tree = shownPanel.panel.signalTree();
     const QAbstractItemModel* shownBefore = tree->model();
 
     CSignalSource::getInstance()->refill(first.signalList, first.groups);
@@ -389,16 +405,10 @@ void tst_SignalTree::panelShowsTreeBuiltInSlices()
     CSignalSource::getInstance()->refill(second.signalList, second.groups);
     emit CCommonObserver::getInstanceObject()->signalDataBack();
 
-    CSignalListWidgetData reference;
-    reference.InitTreeMode();
-    const QString wanted = dump(reference.getModel());
+    const QString wanted = fullBuild();
     QTRY_COMPARE_WITH_TIMEOUT(dump(tree->model()), wanted, 60000);
     // Every row with rows under it is open, as a full build shows it.
-    QSet<Path> parents;
-    collect(tree, QModelIndex(), false, parents, true);
-    QSet<Path> open;
-    collect(tree, QModelIndex(), true, open, true);
-    QCOMPARE(open, parents);
+    QCOMPARE(parentRows(tree, true), parentRows(tree, false));
 }
 
 QTEST_MAIN(tst_SignalTree)

@@ -22,7 +22,6 @@
 // the renderer as the client does).
 
 #include "core/cconfig.h"
-#include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
@@ -32,6 +31,7 @@
 #include "dialog/cdrawroad.h"
 #include "xvfbdisplay.h"
 
+#include "benchwall.h"
 #include "decodetool.h"
 
 #include <QApplication>
@@ -236,27 +236,8 @@ int main(int argc, char** argv)
     const CDrawRoad::Road road = CDrawRoad::initialise();
     CConfig::getInstance()->setScrnPreviewOpen(true);
 
-    constexpr qint64 kScrn = 1;
     CScrnWidgetData data;
-    sScrnBasicInfo wall;
-    wall.scrnID = kScrn;
-    wall.width = 3840;
-    wall.height = 2160;
-    data.addScrn(wall);
-    data.setCurScrnID(kScrn);
-    data.setCurScrnScale(1600.0 / 3840.0);
-    std::vector<long long> ids;
-    for (int i = 0; i < kWindows; ++i) {
-        sSignalInfo signal;
-        signal.signalID = 1000 + i;
-        signal.signalName = "bench " + std::to_string(i);
-        signal.streamURL = url.toStdString();
-        signal.status = e_online;
-        CSignalSource::getInstance()->addSignal(signal);
-        ids.push_back(signal.signalID);
-        const QRect rect((i % kColumns) * 960, (i / kColumns) * 540, 960, 540);
-        data.addScrnWnd(kScrn, sScrnWnd(2000 + i, signal.signalID, rect, rect, i + 1, i + 1));
-    }
+    const std::vector<long long> ids = bench::fillBenchWall(data, url, kColumns);
 
     // One window, as the workspace shows them: the canvas, the strip below.
     QWidget window;
@@ -266,7 +247,7 @@ int main(int argc, char** argv)
     auto* strip = new CPreviewListWidget(&window);
     strip->setGeometry(0, 900, 1920, 126);
     window.resize(1920, 1026);
-    canvas->scrnChanged(kScrn);
+    canvas->scrnChanged(bench::kBenchScrn);
     canvas->refreshScale();
     window.show();
     strip->updateLayout();

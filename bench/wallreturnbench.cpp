@@ -16,7 +16,6 @@
 //   wallreturnbench URL RETURNS [AWAY_SECONDS]
 
 #include "core/cconfig.h"
-#include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
 #include "dialog/cdrawroad.h"
 #include "dialog/scrn/cscrnviewwidget.h"
@@ -24,6 +23,7 @@
 #include "player/WebMediaStream.h"
 #include "player/cframe.h"
 #include "player/crenderthread.h"
+#include "benchwall.h"
 #include "xvfbdisplay.h"
 
 #include <QApplication>
@@ -116,32 +116,13 @@ int main(int argc, char** argv)
     const CDrawRoad::Road road = CDrawRoad::initialise();
     CConfig::getInstance()->setScrnPreviewOpen(true);
 
-    constexpr qint64 kScrn = 1;
     CScrnWidgetData data;
-    sScrnBasicInfo wall;
-    wall.scrnID = kScrn;
-    wall.width = 3840;
-    wall.height = 2160;
-    data.addScrn(wall);
-    data.setCurScrnID(kScrn);
-    data.setCurScrnScale(1600.0 / 3840.0);
-    std::vector<long long> ids;
-    for (int i = 0; i < kWindows; ++i) {
-        sSignalInfo signal;
-        signal.signalID = 1000 + i;
-        signal.signalName = "bench " + std::to_string(i);
-        signal.streamURL = url.toStdString();
-        signal.status = e_online;
-        CSignalSource::getInstance()->addSignal(signal);
-        ids.push_back(signal.signalID);
-        const QRect rect((i % kColumns) * 1920, (i / kColumns) * 1080, 1920, 1080);
-        data.addScrnWnd(kScrn, sScrnWnd(2000 + i, signal.signalID, rect, rect, i + 1, i + 1));
-    }
+    const std::vector<long long> ids = bench::fillBenchWall(data, url, kColumns);
     QWidget window;
     auto* canvas = new CScrnViewWidget(&data, &window);
     canvas->setGeometry(0, 0, 1920, 1026);
     window.resize(1920, 1026);
-    canvas->scrnChanged(kScrn);
+    canvas->scrnChanged(bench::kBenchScrn);
     canvas->refreshScale();
     window.show();
     CRenderThread::getInstance()->startRender();

@@ -12,6 +12,7 @@
 
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
+#include "faultframes.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
 #include "observer/cobservercontainer.h"
@@ -99,29 +100,9 @@ qint64 waitForTime(Probe probe)
     return t;
 }
 
-QByteArray header(int code, qint32 frameBytes)
-{
-    QByteArray bytes = FrameHeader::build(code, 0, QByteArray());
-    qToLittleEndian<qint32>(frameBytes, bytes.data() + 4);
-    return bytes;
-}
-
-// `count` times `value` (chunk sizes).
-QList<int> repeated(int count, int value)
-{
-    QList<int> list;
-    for (int i = 0; i < count; ++i)
-        list << value;
-    return list;
-}
-
-QByteArray paddedReply(int code, int frameBytes)
-{
-    QByteArray body = "{\"res\":0,\"data\":[]";
-    body += QByteArray(frameBytes - kFrameHeaderSize - body.size() - 1, ' ');
-    body += '}';
-    return FrameHeader::build(code, 0, body);
-}
+using faultframes::header;
+using faultframes::paddedReply;
+using faultframes::repeated;
 
 struct Fault
 {

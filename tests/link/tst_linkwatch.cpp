@@ -9,6 +9,7 @@
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
+#include "faultframes.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
 #include "observer/cobservercontainer.h"
@@ -60,31 +61,9 @@ QJsonObject syncPush(int syncType)
     return QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", syncType}, {"scrnID", 1}}}};
 }
 
-// A header announcing `frameBytes`, whatever follows.
-QByteArray header(int code, qint32 frameBytes)
-{
-    QByteArray bytes = FrameHeader::build(code, 0, QByteArray());
-    qToLittleEndian<qint32>(frameBytes, bytes.data() + 4);
-    return bytes;
-}
-
-// `count` times `value` (chunk sizes).
-QList<int> repeated(int count, int value)
-{
-    QList<int> list;
-    for (int i = 0; i < count; ++i)
-        list << value;
-    return list;
-}
-
-// A frame of `code` with a valid JSON body padded to `frameBytes` in all.
-QByteArray paddedReply(int code, int frameBytes)
-{
-    QByteArray body = "{\"res\":0,\"data\":[]";
-    body += QByteArray(frameBytes - kFrameHeaderSize - body.size() - 1, ' ');
-    body += '}';
-    return FrameHeader::build(code, 0, body);
-}
+using faultframes::header;
+using faultframes::paddedReply;
+using faultframes::repeated;
 
 const char kSilenceWarning[] = "has answered no poll";
 const int kNever = 600000; // a watch limit that no test reaches

@@ -190,6 +190,7 @@ private slots:
 
 private:
     CMatrixManageWidget* showPage();
+    bool loadThirteenForTheShell();
     QList<int> matrixCodes();
 
     PageTestFixture m_fixture;
@@ -686,13 +687,11 @@ void tst_matrixpage::operatorSession()
     QCOMPARE(m_manager.bodies(2514).value(0), (QJsonObject{{"decoderID", 202}}));
 }
 
-void tst_matrixpage::gridsFollowTheMainWindow()
+// 13 inputs and 13 outputs at the manager (the shell fetches the inputs
+// itself), matrix rights, and every page of the main window but this one
+// left empty (the caller clears the registry).
+bool tst_matrixpage::loadThirteenForTheShell()
 {
-    // The page inside the real main window (the other pages left empty), 13
-    // inputs and 13 outputs. Ending an interactive resize relays out both
-    // grids: tiles per page, the tiles made, the visible ones and the pager
-    // follow the new size, and a page past the new page count falls back.
-    // The shell fetches the inputs itself: the manager holds them.
     QJsonObject installation = matrixInstallation(13);
     QJsonArray inputs;
     for (int id = 1; id <= 13; ++id) {
@@ -701,17 +700,29 @@ void tst_matrixpage::gridsFollowTheMainWindow()
                                   {"status", 2}, {"streamUrl", ""}});
     }
     installation.insert(QStringLiteral("signals"), inputs);
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}));
+    if (!m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}))
+        return false;
     for (int slot = 0; slot < e_pageSlotCount; ++slot) {
         if (slot != e_matrixPage) {
             CPageRegistry::registerPage(EPageSlot(slot),
                                         [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
         }
     }
-    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
     KorvaneRights rights;
     rights.matrixRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);
+    return true;
+}
+
+void tst_matrixpage::gridsFollowTheMainWindow()
+{
+    // The page inside the real main window (the other pages left empty), 13
+    // inputs and 13 outputs. Ending an interactive resize relays out both
+    // grids: tiles per page, the tiles made, the visible ones and the pager
+    // follow the new size, and a page past the new page count falls back.
+    // The shell fetches the inputs itself: the manager holds them.
+    QVERIFY(loadThirteenForTheShell());
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
 
     MainWindow window;
     window.resize(1024, 768);
@@ -800,25 +811,8 @@ void tst_matrixpage::gridsFitTheWindowAsItGrows()
 {
     // The main window grows after its first layout without an interactive
     // resize (start-up maximising): the grids lay out to the area they have.
-    QJsonObject installation = matrixInstallation(13);
-    QJsonArray inputs;
-    for (int id = 1; id <= 13; ++id) {
-        inputs.append(QJsonObject{{"signalID", id}, {"sourceID", 0},
-                                  {"signalName", QStringLiteral("输入%1").arg(id, 2, 10, QLatin1Char('0'))},
-                                  {"status", 2}, {"streamUrl", ""}});
-    }
-    installation.insert(QStringLiteral("signals"), inputs);
-    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}));
-    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
-        if (slot != e_matrixPage) {
-            CPageRegistry::registerPage(EPageSlot(slot),
-                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-        }
-    }
+    QVERIFY(loadThirteenForTheShell());
     const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
-    KorvaneRights rights;
-    rights.matrixRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
 
     MainWindow window;
     window.resize(1024, 768);

@@ -720,7 +720,6 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     // inputs and 13 outputs. Ending an interactive resize relays out both
     // grids: tiles per page, the tiles made, the visible ones and the pager
     // follow the new size, and a page past the new page count falls back.
-    // The shell fetches the inputs itself: the manager holds them.
     QVERIFY(loadThirteenForTheShell());
     const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
 

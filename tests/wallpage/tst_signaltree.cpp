@@ -114,7 +114,7 @@ Installation addAndRemove(Installation inst, int step, int added)
     for (size_t i = 0; i < inst.signalList.size(); i += size_t(step) * kClipEvery)
         gone.insert(inst.signalList[i].signalID);
     removeMains(inst, gone);
-    std::vector<sSignalInfo> kept = inst.signalList;
+    std::vector<sSignalInfo>& kept = inst.signalList;
     for (int i = 0; i < added; ++i) {
         sSignalInfo main;
         main.signalID = 900000 + 2 * i;
@@ -131,7 +131,6 @@ Installation addAndRemove(Installation inst, int step, int added)
     extraClip.signalName = "zz extra clip";
     extraClip.sourceID = kept.front().signalID;
     kept.push_back(extraClip);
-    inst.signalList = kept;
     return inst;
 }
 
@@ -159,16 +158,16 @@ Path pathOf(QModelIndex index)
     return path;
 }
 
-// Paths of every row of the model (`open` false) or of the open ones only;
-// with `parentsOnly`, of the rows that have rows under them.
-void collect(const QTreeView* view, const QModelIndex& parent, bool open, QSet<Path>& out, bool parentsOnly = false)
+// Paths of the rows under `parent` that have rows under them: every one
+// (`open` false) or the open ones only.
+void collectParents(const QTreeView* view, const QModelIndex& parent, bool open, QSet<Path>& out)
 {
     const QAbstractItemModel* model = view->model();
     for (int r = 0; r < model->rowCount(parent); ++r) {
         const QModelIndex index = model->index(r, 0, parent);
-        if ((!open || view->isExpanded(index)) && (!parentsOnly || model->hasChildren(index)))
+        if ((!open || view->isExpanded(index)) && model->hasChildren(index))
             out.insert(pathOf(index));
-        collect(view, index, open, out, parentsOnly);
+        collectParents(view, index, open, out);
     }
 }
 
@@ -200,7 +199,7 @@ QString fullBuild()
 QSet<Path> parentRows(const QTreeView* view, bool open)
 {
     QSet<Path> rows;
-    collect(view, QModelIndex(), open, rows, true);
+    collectParents(view, QModelIndex(), open, rows);
     return rows;
 }
 

@@ -23,13 +23,20 @@
 #include "xvfbdisplay.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSet>
 #include <QStandardPaths>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 
+#include <atomic>
 #include <tuple>
+
+#include "cprotocolDefine.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
 
 namespace {
 
@@ -93,6 +100,21 @@ QJsonObject installation(bool changed)
                        {"osds", QJsonArray{}},        {"signals", signalList},
                        {"signalGroups", QJsonArray{}}, {"cameras", QJsonArray{}}};
 }
+
+// Counts the pushes the socket thread has handed on.
+class PushCounter : public IObserver
+{
+public:
+    void responseData(int cmd, void*, int) override
+    {
+        if (cmd == server_send2host_syncCommand)
+            ++m_pushes;
+    }
+    int pushes() const { return m_pushes; }
+
+private:
+    std::atomic<int> m_pushes{0};
+};
 
 } // namespace
 
@@ -264,7 +286,20 @@ void tst_SyncReread::burstReadsEachKindOnce()
     frames.append(QJsonObject{
         {"code", 21000},
         {"body", QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1524}, {"scrnID", kEast}}}}}});
+    // The bounds hold for a burst that is in before the page's first
+    // re-read: the GUI thread waits, without taking events, until the socket
+    // thread has handed on every push. Otherwise a loaded machine may run a
+    // re-read between two reads of the socket, and a push after it rightly
+    // queues one more.
+    PushCounter counter;
+    CObserverContainer::getInstance().addObserver(&counter);
     QVERIFY(m_manager.sendFrames(frames));
+    QElapsedTimer waited;
+    waited.start();
+    while (counter.pushes() < frames.size() && waited.elapsed() < kStateWaitMs)
+        QThread::msleep(1);
+    CObserverContainer::getInstance().removeObserver(&counter);
+    QCOMPARE(counter.pushes(), frames.size());
     QTRY_COMPARE_WITH_TIMEOUT(requests(1502, kEast), 1, kStateWaitMs);
 
     // The page ends on the latest state of what the pushes named.

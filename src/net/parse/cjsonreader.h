@@ -13,7 +13,9 @@
 // Reads the values of one reply object with the conversion rules every reply
 // parser shares. Nothing here fails: an absent or mistyped value gives the
 // rule's neutral value (0, false, empty), which the caller always assigns, so
-// a missing key never leaves a record default behind.
+// a missing key never leaves a record default behind. Lists alone are
+// checked: one of the wrong shape is noted, and the reply is then unreadable
+// (see array()).
 class CJsonReader
 {
 public:

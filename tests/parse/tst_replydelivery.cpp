@@ -170,7 +170,8 @@ void TestReplyDelivery::misshapenWallKeepsItsWindows()
         CObserverContainer::getInstance().removeObserver(&wallObserver);
     });
     const QJsonObject group{{"scrnID", 3}, {"name", "A"}};
-    QVERIFY(m_manager.sendFrame(server_send2host_scrn_basic_list, QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
+    QVERIFY(m_manager.sendFrame(server_send2host_scrn_basic_list,
+                                QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
     QTRY_COMPARE(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1);
 
     const QJsonObject window{{"wndID", 101}, {"signalID", 7}, {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 1080}};

@@ -127,7 +127,7 @@ private:
         if constexpr (std::is_same<decltype(decode(data, record)), bool>::value)
             decoded = shaped && decode(data, record);
         else
-            decode(data, record); // an absent "data" reads as empty
+            decode(data, record); // an absent "data", or an object one of another shape, reads as empty
         if (!finishDecode(Code, decoded)) {
             notifyFailure(Code, unreadableResult);
             return 1;

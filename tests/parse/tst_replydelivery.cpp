@@ -4,13 +4,16 @@
 
 #include "tst_replyparsers_recorder.h"
 
+#include "core/cscrnwidgetdata.h"
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
 #include "net/ctcpclient.h"
 #include "observer/cobservercontainer.h"
+#include "observer/cscrnwidgetobserver.h"
 #include "sender/cautosync.h"
 #include "testlink.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -41,6 +44,7 @@ private slots:
     void failedResultReachesOnlyTheWaiter();
     void cameraSignalReplyReleasesOneWait();
     void unreadableReplyReleasesNobody();
+    void misshapenWallKeepsItsWindows();
 
 private:
     // Sends request `code` with an empty body and waits for its reply.
@@ -152,6 +156,45 @@ void TestReplyDelivery::unreadableReplyReleasesNobody()
     QVERIFY(m_manager.setReply(host_deviceNode, QJsonObject{{"replyText", "{\"res\":0,"}}));
     QCOMPARE(requestAndWait(host_deviceNode, 300), -1);
     QCOMPARE(int(of(m_observer, server_send2host_deviceNode).size()), 0);
+}
+
+// A wall reply whose windows and split lines each arrive as one object
+// instead of a list must not blank the wall: the waiting read fails and the
+// workspace keeps what it shows.
+void TestReplyDelivery::misshapenWallKeepsItsWindows()
+{
+    CScrnWidgetData wall;
+    CScrnWidgetObserver wallObserver(&wall);
+    CObserverContainer::getInstance().addObserver(&wallObserver);
+    const auto unregister = qScopeGuard([&wallObserver] {
+        CObserverContainer::getInstance().removeObserver(&wallObserver);
+    });
+    const QJsonObject group{{"scrnID", 3}, {"name", "A"}};
+    QVERIFY(m_manager.sendFrame(server_send2host_scrn_basic_list,
+                                QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
+    QTRY_COMPARE(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1);
+
+    const QJsonObject window{{"wndID", 101}, {"signalID", 7}, {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 1080}};
+    const QJsonObject line{{"direction", 0}, {"pos", 1920}};
+    QJsonObject screen = group;
+    screen["width"] = 3840;
+    screen["height"] = 2160;
+    screen["wndInfo"] = QJsonArray{window};
+    screen["splitLine"] = QJsonArray{line};
+    QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
+    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(wall.getScrnWndPos(3, 101), QRectF(0, 0, 1920, 1080));
+
+    screen["wndInfo"] = window;
+    screen["splitLine"] = line;
+    QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
+    QCOMPARE(requestAndWait(host_get_onescrn), int(KORV_FAILED));
+    QCOMPARE(wall.getScrnWnd(3).size(), 1);
+    QCOMPARE(wall.getScrnWndPos(3, 101), QRectF(0, 0, 1920, 1080));
+    std::vector<int> verti;
+    std::vector<int> hori;
+    wall.getSplitLinePos(3, verti, hori);
+    QCOMPARE(verti, std::vector<int>{1920});
 }
 
 QTEST_MAIN(TestReplyDelivery)

@@ -68,6 +68,9 @@ private slots:
     void listRules_data();
     void listRules();
     void badListIsLoggedOnce();
+    void misshapenLists_data();
+    void misshapenLists();
+    void everyListReplyIsWalked();
 
     void bodyLengthBeyondIntIsRefused();
     void createIpcSignalReachesEveryoneOnce();

@@ -83,8 +83,7 @@ void TestReplyParsers::screenReplies_data()
                  QCOMPARE(count(list->vScrnInfo[0].vScrnWndInfo), 0);
              });
     addReply("11501 wrong types fall back", server_send2host_scrnlist,
-             reply(R"([{"scrnID": 3, "name": 5, "width": "1920", "height": 1080.5, "osdEnable": 1,
-                        "splitLine": {"pos": 1}, "wndInfo": "none"}])"),
+             reply(R"([{"scrnID": 3, "name": 5, "width": "1920", "height": 1080.5, "osdEnable": 1}])"),
              Expect::Record, 0, [](const Notification& n) {
                  const auto* list = n.as<sScrnInfoList>();
                  QVERIFY(list);
@@ -148,7 +147,7 @@ void TestReplyParsers::screenReplies_data()
                           "x": 10.5, "y": 0.25, "w": 1919.5, "h": 1080},
                          {}, "x"]},
         {},
-        {"scrnID": 6, "channelInfo": {}}])"),
+        {"scrnID": 6}])"),
              Expect::Record, 0, [](const Notification& n) {
                  const auto* list = n.as<sScrnLayoutInfoList>();
                  QVERIFY(list);

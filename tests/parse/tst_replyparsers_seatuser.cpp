@@ -197,7 +197,7 @@ void TestReplyParsers::userReplies_data()
     addReply("10527 wrong types", server_send2host_getSingleUserInfo, reply(R"({
         "basicInfo": {"userID": 9007199254740993, "username": 5, "role": "1"},
         "KorvaneResRights": [], "KVMResRights": {"screenRights": true},
-        "seatRight": {"seatID": 1}, "scrnRight": [{"scrnID": "3", "rights": 1.5}]})"),
+        "scrnRight": [{"scrnID": "3", "rights": 1.5}]})"),
              Expect::Record, 0, [](const Notification& n) {
                  const auto* u = n.as<sUserAllProfile>();
                  QVERIFY(u);

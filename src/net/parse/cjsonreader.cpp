@@ -102,11 +102,67 @@ int CJsonReader::boundedSize(const QJsonArray& array)
     return taken;
 }
 
+namespace {
+// The first list key of the reply being decoded on this thread that held
+// another type, with that type; empty while every list had its shape.
+thread_local std::string t_misshapenList;
+
+const char* typeName(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return "null";
+    case QJsonValue::Bool:
+        return "a boolean";
+    case QJsonValue::Double:
+        return "a number";
+    case QJsonValue::String:
+        return "a string";
+    case QJsonValue::Object:
+        return "an object";
+    case QJsonValue::Array:
+        return "a list";
+    case QJsonValue::Undefined:
+        break;
+    }
+    return "nothing";
+}
+} // namespace
+
+void CJsonReader::beginReply()
+{
+    t_misshapenList.clear();
+}
+
+std::string CJsonReader::misshapenList()
+{
+    return t_misshapenList;
+}
+
+void CJsonReader::noteMisshapenList(const char* key, const QJsonValue& value)
+{
+    if (t_misshapenList.empty())
+        t_misshapenList = std::string("\"") + key + "\" holds " + typeName(value) + " where a list is expected";
+}
+
+QJsonArray CJsonReader::array(const char* key) const
+{
+    const QJsonValue v = value(key);
+    if (v.isArray())
+        return v.toArray();
+    if (!v.isUndefined())
+        noteMisshapenList(key, v);
+    return QJsonArray();
+}
+
 bool CJsonReader::arrayOf(const char* key, QJsonArray& out) const
 {
     const QJsonValue v = value(key);
-    if (!v.isArray())
+    if (!v.isArray()) {
+        if (!v.isUndefined())
+            noteMisshapenList(key, v);
         return false;
+    }
     out = v.toArray();
     return true;
 }

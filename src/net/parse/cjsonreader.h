@@ -13,7 +13,9 @@
 // Reads the values of one reply object with the conversion rules every reply
 // parser shares. Nothing here fails: an absent or mistyped value gives the
 // rule's neutral value (0, false, empty), which the caller always assigns, so
-// a missing key never leaves a record default behind.
+// a missing key never leaves a record default behind. Lists alone are
+// checked: one of the wrong shape is noted, and the reply is then unreadable
+// (see array()).
 class CJsonReader
 {
 public:
@@ -44,15 +46,33 @@ public:
     double real(const char* key) const { return toReal(value(key)); }
     std::string text(const char* key) const { return toText(value(key)); }
     QJsonObject child(const char* key) const { return toObject(value(key)); }
-    QJsonArray array(const char* key) const { return toArray(value(key)); }
+    // The list under `key`; empty when the key is absent. A key that holds
+    // anything else (an object, a string, a number, null) is noted as a
+    // misshapen list of the reply being decoded (see misshapenList()): read
+    // as empty it would blank the good list a page shows.
+    QJsonArray array(const char* key) const;
     // The array under `key`; false when the key is absent or holds another
     // type, which makes the reply unreadable rather than an empty list.
     bool arrayOf(const char* key, QJsonArray& out) const;
+    // For the few lists whose reply reads another type as an empty list: the
+    // array under `key`, or empty, without noting anything.
+    QJsonArray arrayOrEmpty(const char* key) const { return toArray(value(key)); }
     // Appends every element of the array under `key` by the id (integer) rule.
     template<class List>
     void appendIds(const char* key, List& ids) const { appendIds(array(key), ids); }
     template<class List>
     void appendInts(const char* key, List& values) const { appendInts(array(key), values); }
+
+    // Lists of the wrong shape, noted per thread for the reply being decoded
+    // (frames are decoded one at a time per thread, as with the entry
+    // budget). A handler calls beginReply() before it decodes and
+    // misshapenList() after: a non-empty answer (the first such key and what
+    // it held) makes the whole reply unreadable, a list nested in one entry
+    // as much as a list of the reply itself.
+    static void beginReply();
+    static std::string misshapenList();
+    // Notes that `key` holds `value` where a list is expected (first one kept).
+    static void noteMisshapenList(const char* key, const QJsonValue& value);
 
     // A JSON number read as a double and truncated toward zero; 0 for any
     // other type and for numbers outside the signed 64-bit range.

@@ -41,6 +41,7 @@ int CLocalParse::AppendPicData(const sCmdPack& pack)
     QJsonObject body; // no envelope: the keys sit at the top level
     if (!getJsonObject(pack, body))
         return -1;
+    beginDecode();
     const CJsonReader reader(body);
     PicRepackInfo info;
     info.id = reader.id("id");
@@ -49,6 +50,10 @@ int CLocalParse::AppendPicData(const sCmdPack& pack)
     info.protocalType = reader.integer("protocalType");
     info.repackCount = reader.integer("repackCount");
     reader.appendInts("repackIndex", info.repackIndex);
+    // Read as empty, a "repackIndex" that is not a list would say that no
+    // packet is missing; such a request is dropped like an unreadable body.
+    if (!finishDecode(host_pic_send_append_packet, true))
+        return -1;
     notifyRecord<host_pic_send_append_packet>(info);
     return 1;
 }

@@ -84,8 +84,8 @@ int CMatrixCtrlParse::getAudioVideoScene(const sCmdPack& pack)
         record.sceneID = in.id("sceneID");
         // The routes stand under "audioMatrix", the key the audio preset is
         // stored with (request 2504); "videoMatrix" is taken when it is absent.
-        const QJsonValue audio = data.value(QLatin1String("audioMatrix"));
-        const QJsonArray routes = audio.isArray() ? audio.toArray() : in.array("videoMatrix");
+        const QJsonArray routes = data.contains(QLatin1String("audioMatrix")) ? in.array("audioMatrix")
+                                                                               : in.array("videoMatrix");
         CJsonReader::forEachNonEmptyObject(routes, [&record](const QJsonObject& object) {
             const CJsonReader routeIn(object);
             sAudioMatrixInfo route;

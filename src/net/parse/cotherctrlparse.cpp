@@ -236,14 +236,16 @@ int COtherCtrlParse::getKvmBindList(const sCmdPack& pack)
 {
     return handleObjectReply<server_send2host_get_kvm_bind_list>(pack, [](const QJsonObject& data, sKvmListInfo& record) {
         // Every element gives a binding; a non-object one reads as empty.
-        CJsonReader::forEachObject(CJsonReader(data).array("kvmInfo"), [&record](const QJsonObject& object) {
+        // This reply alone reads "kvmInfo" and a binding's "bindInfo" of
+        // another type as empty lists (no bindings, no cells).
+        CJsonReader::forEachObject(CJsonReader(data).arrayOrEmpty("kvmInfo"), [&record](const QJsonObject& object) {
             const CJsonReader in(object);
             sKvmInfo kvm;
             kvm.kvmID = in.id("kvmID");
             kvm.name = in.text("name");
             kvm.column = in.integer("column");
             kvm.row = in.integer("row");
-            CJsonReader::forEachObject(in.array("bindInfo"), [&kvm](const QJsonObject& cellObject) {
+            CJsonReader::forEachObject(in.arrayOrEmpty("bindInfo"), [&kvm](const QJsonObject& cellObject) {
                 const CJsonReader cellIn(cellObject);
                 sKvmBindInfo cell;
                 cell.signalID = cellIn.id("signalID");

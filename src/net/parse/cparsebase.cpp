@@ -103,8 +103,12 @@ bool CParseBase::payloadOf(const QJsonValue& data, QJsonObject& object)
 
 bool CParseBase::payloadOf(const QJsonValue& data, QJsonArray& array)
 {
-    if (!data.isArray())
+    if (!data.isArray()) {
+        // "data" is itself the reply's list; absent it reads as empty.
+        if (!data.isUndefined())
+            CJsonReader::noteMisshapenList("data", data);
         return false;
+    }
     array = data.toArray();
     return true;
 }
@@ -124,4 +128,24 @@ void CParseBase::noteUnreadable(int cmd)
 void CParseBase::noteReadable(int cmd)
 {
     CJsonReader::noteFault(subjectOf(cmd), std::string());
+}
+
+void CParseBase::beginDecode()
+{
+    CJsonReader::beginReply();
+}
+
+bool CParseBase::finishDecode(int cmd, bool decoded)
+{
+    const std::string misshapen = CJsonReader::misshapenList();
+    if (!misshapen.empty()) {
+        CJsonReader::noteFault(subjectOf(cmd), misshapen + "; the last good data is kept");
+        return false;
+    }
+    if (!decoded) {
+        noteUnreadable(cmd);
+        return false;
+    }
+    noteReadable(cmd);
+    return true;
 }

@@ -73,8 +73,11 @@ protected:
     // missing or of the other shape, or decode returning false, means the
     // observers get no record (they keep what they have), the waiter gets
     // KORV_FAILED, and the fault is logged once. A decode returning nothing
-    // reads "data" of another shape as empty. `unreadableResult` is what the
-    // waiter gets for a body that cannot be read.
+    // reads an object "data" of another shape as empty. Whatever the decode,
+    // a list that is present but not a list (a list "data", or any list the
+    // decode reads through CJsonReader, nested ones included) makes the reply
+    // unreadable the same way. `unreadableResult` is what the waiter gets for
+    // a body that cannot be read.
     template<int Code, class Decode>
     int handleObjectReply(const sCmdPack& pack, Decode&& decode, int unreadableResult = KORV_FAILED)
     {
@@ -90,6 +93,14 @@ protected:
     // Logs once that reply `cmd` could not be read (until it is read again).
     static void noteUnreadable(int cmd);
     static void noteReadable(int cmd);
+
+    // Bracket the decoding of one reply for handlers that do not go through
+    // handleObjectReply/handleArrayReply. beginDecode() forgets the lists of
+    // the wrong shape noted before; finishDecode() is true when `decoded`
+    // and no list held another type, and notes the reply as readable, or
+    // logs once why it is not (the handler then hands on no record).
+    static void beginDecode();
+    static bool finishDecode(int cmd, bool decoded);
 
 private:
     // What the log calls reply `cmd`; its faults are noted under it.
@@ -110,18 +121,17 @@ private:
         }
         Payload data;
         ReplyRecordT<Code> record{};
+        beginDecode();
         const bool shaped = payloadOf(dataValue, data);
-        bool readable = true;
+        bool decoded = true;
         if constexpr (std::is_same<decltype(decode(data, record)), bool>::value)
-            readable = shaped && decode(data, record);
+            decoded = shaped && decode(data, record);
         else
-            decode(data, record); // "data" of another shape reads as empty
-        if (!readable) {
-            noteUnreadable(Code);
+            decode(data, record); // an absent "data", or an object one of another shape, reads as empty
+        if (!finishDecode(Code, decoded)) {
             notifyFailure(Code, unreadableResult);
             return 1;
         }
-        noteReadable(Code);
         notifyRecord<Code>(record);
         return 1;
     }

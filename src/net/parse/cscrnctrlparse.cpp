@@ -209,17 +209,16 @@ int CScrnCtrlParse::getOneScrn(const sCmdPack& pack)
         notifyFailure(server_send2host_onescrn, res);
         return 1;
     }
-    // An empty screen object, or one without a valid screen id, still goes
-    // out, as a default record with -1, so that a caller waiting for the
-    // group learns that it got nothing; observers keep what they have.
+    // An empty screen object, one without a valid screen id, or one whose
+    // windows or split lines are not lists, still goes out, as a default
+    // record with -1, so that a caller waiting for the group learns that it
+    // got nothing; observers keep what they have (the wall keeps its windows).
     sScrnInfo scrnInfo;
-    const bool readable = getOneScrn(data, scrnInfo) > 0 && scrnInfo.scrnID > 0;
-    if (readable) {
-        noteReadable(server_send2host_onescrn);
-    } else {
-        noteUnreadable(server_send2host_onescrn);
+    beginDecode();
+    const bool decoded = getOneScrn(data, scrnInfo) > 0 && scrnInfo.scrnID > 0;
+    const bool readable = finishDecode(server_send2host_onescrn, decoded);
+    if (!readable)
         scrnInfo = sScrnInfo();
-    }
     notifyRecord<server_send2host_onescrn>(scrnInfo, readable ? KORV_SUCCESS : KORV_FAILED);
     return 1;
 }

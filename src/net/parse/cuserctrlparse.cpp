@@ -127,8 +127,14 @@ int CUserCtrlParse::GetSingleUserInfo(const sCmdPack& pack)
         return 1;
     }
     sUserAllProfile profile;
+    beginDecode();
     if (!parseSingleUser(data, profile))
         return -1; // no user: nobody is told, as with an unreadable reply
+    if (!finishDecode(server_send2host_getSingleUserInfo, true)) {
+        // A rights list that is not a list: the user's rights shown stay.
+        notifyFailure(server_send2host_getSingleUserInfo, KORV_FAILED);
+        return 1;
+    }
     notifyRecord<server_send2host_getSingleUserInfo>(profile);
     return 1;
 }

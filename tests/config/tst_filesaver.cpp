@@ -192,7 +192,8 @@ void tst_filesaver::failedSyncOrCloseKeepsOldFile()
     QFile log(dir.filePath("log.txt"));
     QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
     const QStringList warnings = QString::fromUtf8(log.readAll()).split('\n').filter("[warning]");
-    const QString expected = path + " not saved, the previous file is kept: " + QString::fromLocal8Bit(std::strerror(EIO));
+    const QString expected =
+        path + " not saved, the previous file is kept: " + QString::fromLocal8Bit(std::strerror(EIO));
     QCOMPARE(warnings.size(), fails ? 1 : 0);
     if (fails) {
         QVERIFY2(warnings.first().endsWith(expected), qPrintable(warnings.first()));

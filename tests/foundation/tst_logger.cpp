@@ -106,7 +106,8 @@ void tst_logger::firstLineIsStartLogger()
     // their own level; those below the level or without one are dropped.
     QTRY_COMPARE(logLines().size(), 3);
     const QStringList lines = logLines();
-    const QRegularExpression kept(QStringLiteral(R"(\]\[info\]\[<tst_logger.cpp> keptUntilStart:\d+\]before start 1$)"));
+    const QRegularExpression kept(
+        QStringLiteral(R"(\]\[info\]\[<tst_logger.cpp> keptUntilStart:\d+\]before start 1$)"));
     QVERIFY2(kept.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
     QVERIFY2(lines.at(2).contains(QStringLiteral("][critical]xxx")), qPrintable(lines.at(2)));
     QVERIFY(lines.at(2).size() < 1100); // cut to the buffer as any message

@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>CSaveFailureNotice</name>
+    <message>
+        <source>无法保存 %1（%2）：本次运行中更改的设置和记住的账号下次启动时不会保留。</source>
+        <translation>%1 could not be saved (%2): settings and remembered accounts changed in this run will not be kept for the next start.</translation>
+    </message>
+</context>
+<context>
     <name>CScrnGroupPaintWidget</name>
     <message>
         <source>屏组管理</source>

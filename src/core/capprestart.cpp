@@ -41,6 +41,7 @@ constexpr int kMaxLinkLostValueChars = 40;
 
 bool g_restarted = false;
 bool g_armed = false;
+bool g_settingsNoticeGiven = false;
 
 bool startDetachedCopy(const QString& program, const QStringList& arguments)
 {
@@ -99,10 +100,15 @@ QStringList CAppRestart::restartArguments(Reason reason)
 QStringList CAppRestart::restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now)
 {
     QStringList arguments;
+    bool noticeGiven = g_settingsNoticeGiven;
     for (const QString& argument : ownArguments) {
-        if (!argument.startsWith(linkLostOption()))
+        if (argument == settingsNoticeOption())
+            noticeGiven = true; // handed on, once, at the end
+        else if (!argument.startsWith(linkLostOption()))
             arguments << argument;
     }
+    if (noticeGiven)
+        arguments << settingsNoticeOption();
     if (reason == Reason::LinkLost)
         arguments << linkLostOption() + now.toUTC().toString(Qt::ISODate);
     return arguments;
@@ -128,6 +134,26 @@ QString CAppRestart::linkLostOption()
     return QStringLiteral("--link-lost-at=");
 }
 
+void CAppRestart::markSettingsNoticeGiven()
+{
+    g_settingsNoticeGiven = true;
+}
+
+bool CAppRestart::isSettingsNoticeGiven()
+{
+    return g_settingsNoticeGiven;
+}
+
+bool CAppRestart::settingsNoticeIn(const QStringList& arguments)
+{
+    return arguments.contains(settingsNoticeOption());
+}
+
+QString CAppRestart::settingsNoticeOption()
+{
+    return QStringLiteral("--settings-notice-given");
+}
+
 void CAppRestart::setStarter(Starter s)
 {
     starter() = std::move(s);
@@ -138,5 +164,6 @@ void CAppRestart::resetForTest()
 {
     g_restarted = false;
     g_armed = false;
+    g_settingsNoticeGiven = false;
     starter() = startDetachedCopy;
 }

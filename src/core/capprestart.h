@@ -13,6 +13,11 @@
 // (ISO 8601). The new copy reads it and does not hand it on: its own later
 // restarts carry a fresh reason or none.
 //
+// Unlike the reason, "--settings-notice-given" is handed on to every later
+// copy once this launch has told the operator that settings are not kept
+// (an unwritable configuration folder, a failed save): once per launch is
+// enough, not once after every log-out.
+//
 // GUI thread.
 
 #include <QDateTime>
@@ -54,6 +59,14 @@ public:
     // included or not); invalid when no readable reason is among them.
     static QDateTime linkLostAt(const QStringList& arguments);
     static QString linkLostOption(); // "--link-lost-at="
+
+    // Whether the operator of this launch has been told that settings are
+    // not kept: by this copy (marked when told) or by an earlier one (its
+    // option among this copy's arguments, read by the start-up).
+    static void markSettingsNoticeGiven();
+    static bool isSettingsNoticeGiven();
+    static bool settingsNoticeIn(const QStringList& arguments);
+    static QString settingsNoticeOption(); // "--settings-notice-given"
 
     // Tests replace the starter (default QProcess::startDetached), which arms
     // the road; resetForTest clears the latch, disarms and puts the default

@@ -85,6 +85,7 @@ bool readJsonObject(const QString& path, QJsonObject& obj)
 // Moves a config file that could not be read out of the way, so that no
 // later save replaces it: "<name>.bad", or "<name>.bad.<n>" when that is
 // taken. The copy stays readable by the owner only (it holds the accounts).
+// Only for a regular file: a folder would lose its search bit to that mode.
 QString moveAside(const QString& path)
 {
     QString target = path + QStringLiteral(".bad");
@@ -98,12 +99,12 @@ QString moveAside(const QString& path)
     return target;
 }
 
-// Replaces the file in one step, readable by the owner only: it holds the
-// remembered accounts. A failed save keeps the old file.
-bool writeJsonObject(const QString& path, const QJsonObject& obj)
+// Whether something other than a regular file (a folder, a link, a pipe)
+// holds the name; such a thing is never replaced, renamed or given a mode.
+bool isOtherThanFile(const QString& path)
 {
-    return CFileSaver::save(path, QJsonDocument(obj).toJson(QJsonDocument::Indented),
-                            QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    struct stat st{};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode);
 }
 
 // The configuration folder holds the remembered accounts, the log and the
@@ -216,6 +217,12 @@ void CConfig::loadJsonFile()
     case EJsonRead::Read:
         break;
     case EJsonRead::Bad: {
+        if (isOtherThanFile(path)) {
+            // Left as it is; the saves fail on it and the operator is told.
+            LOG_OUTPUT(4, "%s is not a file; it is left as it is, settings run on defaults and are not kept",
+                       qPrintable(path));
+            break;
+        }
         // Read as defaults, but the accounts in it are not thrown away: the
         // file is kept aside and no automatic save writes over it.
         const QString keptAs = moveAside(path);
@@ -287,6 +294,36 @@ bool CConfig::SaveTipDlgOpenFlag(bool isOpen)
     obj.insert(QStringLiteral("softIsOpen"), isOpen);
     // A failure is logged (one warning) by the saver.
     return writeJsonObject(getConfigPath() + kFlagFileName, obj);
+}
+
+void CConfig::setSaveFailedHandler(SaveFailedHandler handler)
+{
+    m_saveFailed = std::move(handler);
+}
+
+// Replaces the file in one step, readable by the owner only: it holds the
+// remembered accounts. A failed save keeps the old file and is told to the
+// handler.
+bool CConfig::writeJsonObject(const QString& path, const QJsonObject& obj) const
+{
+    QString reason;
+    bool saved = false;
+    const QFileInfo info(path);
+    if (isOtherThanFile(path) && !info.isFile() && !info.isDir()) {
+        // A pipe, a socket or a broken link: the saver would replace it. A
+        // folder the saver refuses itself; a link to a file is written
+        // through, as always.
+        reason = QStringLiteral("not a regular file");
+        LOG_OUTPUT(3, "%s not saved, the previous file is kept: %s", qPrintable(QDir::toNativeSeparators(path)),
+                   qPrintable(reason));
+    } else {
+        saved = CFileSaver::save(path, QJsonDocument(obj).toJson(QJsonDocument::Indented),
+                                 QFileDevice::ReadOwner | QFileDevice::WriteOwner, &reason);
+    }
+    if (!saved && m_saveFailed) {
+        m_saveFailed(path, reason);
+    }
+    return saved;
 }
 
 QString CConfig::getConfigPath() const

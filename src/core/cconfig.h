@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,7 +36,9 @@ public:
     // when the file could not be written (it then keeps its old content).
     bool saveConfig();
     // A config.json that cannot be read (unopenable, oversized, not a JSON
-    // object) is moved aside to config.json.bad and defaults are used.
+    // object) is moved aside to config.json.bad and defaults are used. One
+    // that is not a regular file (a folder, say) is left where it is, as it
+    // is: defaults are used and every save fails, as in a read-only folder.
     void loadJsonFile();
     bool isLoaded() const;
     void jsonDataGen(QJsonObject& obj) const;
@@ -44,6 +47,14 @@ public:
     // False when flag.json could not be written (it keeps its old content).
     bool SaveTipDlgOpenFlag(bool isOpen);
     QString getConfigPath() const;
+
+    // Told after each failed save of config.json or flag.json, with the file
+    // and the system's reason (the saver has logged it). The shell installs
+    // it to tell the operator; this store calls no widget. Called on the
+    // thread that saved; an empty handler (the default) does nothing.
+    using SaveFailedHandler = std::function<void(const QString& path, const QString& reason)>;
+    void setSaveFailedHandler(SaveFailedHandler handler);
+
     void InitVersion();
     QString GetVersionName() const;
     QString GetInstallPath() const;
@@ -115,4 +126,7 @@ private:
     QString m_pLanguage;
     bool m_loaded = false;
     bool m_saveHeld = false; // set by a failed read, cleared by the user's next change
+    SaveFailedHandler m_saveFailed; // set at start-up, before any other thread exists
+
+    bool writeJsonObject(const QString& path, const QJsonObject& obj) const;
 };

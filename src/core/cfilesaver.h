@@ -2,12 +2,14 @@
 // The one road by which the client writes a file of its own (configuration,
 // flag, exported pictures and lists): the bytes go to a temporary file beside
 // the target, which replaces the target only when every byte was written and
-// flushed without an error. Any failure leaves the old file byte for byte as
-// it was, logs one warning naming the file and the reason, and returns false.
+// synced to disk and the file closed without an error. Any failure leaves the
+// old file byte for byte as it was, logs one warning naming the file and the
+// reason, and returns false.
 //
-// QSaveFile alone is not enough: with Qt 5.15 its commit() still renames the
-// temporary file over the target when the buffered write failed on its final
-// flush (a full disk), which replaces a good file by an empty one.
+// Not QSaveFile: with Qt 5.15 its commit() renames the temporary file over
+// the target although the sync failed (its result is ignored) or the close
+// did (found only after the rename), which replaces a good file by one whose
+// bytes may never have reached the disk.
 //
 // Any thread; each call uses its own file.
 

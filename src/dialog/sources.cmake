@@ -18,6 +18,8 @@ set(_files
     cmaintitlebar.h
     cpageregistry.cpp
     cpageregistry.h
+    csavefailurenotice.cpp
+    csavefailurenotice.h
     cshellgeometry.cpp
     cshellgeometry.h
     cshellpage.cpp

@@ -31,6 +31,8 @@ constexpr std::size_t kRotatingMaxSizeBytes = 10485760;
 constexpr std::size_t kRotatingFilesKept = 3;
 constexpr uint16_t kDailyFilesKept = 3;
 constexpr std::size_t kFormatBufferBytes = 1024;
+// Messages from before the start kept at most (a start-up logs a handful).
+constexpr std::size_t kEarlyLinesKept = 256;
 constexpr const char* kPattern = "[%Y-%m-%d %H:%M:%S.%e][%l]%v";
 
 // Length of the longest prefix of text[0, len) that does not end inside a
@@ -192,6 +194,7 @@ void CLogger::startLogger()
         m_sinks = std::move(sinks);
         m_threadPool = std::move(pool);
         m_logger = std::move(logger);
+        m_drained = false;
         installExitHook = !m_exitHookInstalled;
         m_exitHookInstalled = true;
     }
@@ -219,10 +222,58 @@ void CLogger::drainAndStop()
         logger = std::move(m_logger);
         pool = std::move(m_threadPool);
         m_sinks.clear();
+        m_drained = true;
     }
     logger.reset();
     // The pool's destructor lets the worker write what is queued, then joins it.
     pool.reset();
+}
+
+void CLogger::keepEarly(int level, std::string text)
+{
+    std::shared_ptr<spdlog::async_logger> running;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        running = m_logger;
+        if (!running) {
+            if (m_drained)
+                return;
+            if (m_early.size() < kEarlyLinesKept)
+                m_early.push_back({std::chrono::system_clock::now(), level, std::move(text)});
+            else
+                ++m_earlyDropped;
+            return;
+        }
+    }
+    // Started meanwhile.
+    const auto lvl = static_cast<spdlog::level::level_enum>(level);
+    if (running->should_log(lvl))
+        running->log(spdlog::source_loc{}, lvl, spdlog::string_view_t(text));
+}
+
+void CLogger::writeEarly()
+{
+    std::shared_ptr<spdlog::async_logger> running;
+    std::deque<EarlyLine> early;
+    std::size_t dropped = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        running = m_logger;
+        if (!running)
+            return;
+        early.swap(m_early);
+        dropped = m_earlyDropped;
+        m_earlyDropped = 0;
+    }
+    for (const EarlyLine& line : early) {
+        const auto lvl = static_cast<spdlog::level::level_enum>(line.level);
+        if (running->should_log(lvl))
+            running->log(line.time, spdlog::source_loc{}, lvl, spdlog::string_view_t(line.text));
+    }
+    if (dropped > 0) {
+        const std::string text = std::to_string(dropped) + " more messages from before the log started are lost";
+        running->log(spdlog::source_loc{}, spdlog::level::warn, spdlog::string_view_t(text));
+    }
 }
 
 std::shared_ptr<spdlog::async_logger> CLogger::logger() const
@@ -261,6 +312,7 @@ void startLogger()
     CLogger::getInstance()->startLogger();
     if (auto logger = CLogger::getInstance()->logger())
         logger->log(spdlog::source_loc{}, spdlog::level::info, spdlog::string_view_t("startLogger"));
+    CLogger::getInstance()->writeEarly();
 }
 
 void stopLogger()
@@ -271,12 +323,12 @@ void stopLogger()
 void logOutput(const char* format, int level, ...)
 {
     std::shared_ptr<spdlog::async_logger> logger = CLogger::getInstance()->logger();
-    if (!logger || !format)
+    if (!format)
         return;
     if (level < spdlog::level::trace || level > spdlog::level::critical)
         return;
     const auto lvl = static_cast<spdlog::level::level_enum>(level);
-    if (!logger->should_log(lvl))
+    if (logger && !logger->should_log(lvl))
         return;
 
     // Longer texts are cut to the buffer, at a character boundary.
@@ -291,6 +343,10 @@ void logOutput(const char* format, int level, ...)
     if (length >= sizeof buffer)
         length = utf8SafeLength(buffer, sizeof buffer - 1);
 
+    if (!logger) {
+        CLogger::getInstance()->keepEarly(level, std::string(buffer, length));
+        return;
+    }
     // Passed as a plain string: braces in the text are not a format.
     logger->log(spdlog::source_loc{}, lvl, spdlog::string_view_t(buffer, length));
 }

@@ -2,7 +2,9 @@
 // The program's log interface. Every message goes through LOG_OUTPUT, which
 // puts "[<file> function:line]" in front of the printf-style format.
 
+#include <chrono>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +30,8 @@ void stopLogger();
 
 // Levels: 0 trace, 1 debug, 2 info, 3 warning, 4 error, 5 critical.
 // Outside text must be passed as an argument, never as the format.
+// A message logged before startLogger() is kept (the first few hundred) and
+// written, with its own time, right after the start line.
 void logOutput(const char* format, int level, ...) __attribute__((format(printf, 1, 3)));
 
 // Routes Qt's own messages (qDebug, qWarning, ...) into the log. Installed by
@@ -68,6 +72,12 @@ public:
     // dropped. Used when the process ends so that the last lines are kept.
     void drainAndStop();
 
+    // Keeps a message logged before the start, to be written once the log
+    // runs (at once when it runs by now).
+    void keepEarly(int level, std::string text);
+    // Writes the kept messages through the running logger, in their order.
+    void writeEarly();
+
     // A counted reference to the running logger, empty when not started.
     std::shared_ptr<spdlog::async_logger> logger() const;
     bool isStarted() const;
@@ -88,4 +98,17 @@ private:
     int m_logType = SinkRotatingFile;
     int m_logLevel = 2;
     bool m_exitHookInstalled = false;
+
+    // Messages from before the start: the trouble found while the start-up
+    // reads its files comes before the log can run, and is what the
+    // operator's log most needs. Bounded; what does not fit is counted.
+    struct EarlyLine
+    {
+        std::chrono::system_clock::time_point time;
+        int level = 0;
+        std::string text;
+    };
+    std::deque<EarlyLine> m_early;
+    std::size_t m_earlyDropped = 0;
+    bool m_drained = false; // stopped at the end: later messages are dropped
 };

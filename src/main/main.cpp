@@ -28,6 +28,7 @@
 #include "dialog/cdrawroad.h"
 #include "dialog/clogindlg.h"
 #include "dialog/cpageregistry.h"
+#include "dialog/csavefailurenotice.h"
 #include "dialog/mainwindow.h"
 #include "globaldef.h"
 #include "idgen/idgenerator.h"
@@ -76,8 +77,9 @@ int reportAlreadyRunning(CConfig* config)
 }
 
 // The configuration folder takes no file: settings, remembered accounts and
-// the log are not kept. Told once, over the login dialog, without holding up
-// the start (the box is window-modal and opened from the dialog's own loop).
+// the log are not kept. Told once per launch (not again after a log-out's
+// restart), over the login dialog, without holding up the start (the box is
+// window-modal and opened from the dialog's own loop).
 void noticeSettingsNotKept(QWidget* loginDialog, const QString& folder, const QString& reason, bool guarded)
 {
     QTimer::singleShot(0, loginDialog, [loginDialog, folder, reason, guarded] {
@@ -220,6 +222,15 @@ int main(int argc, char* argv[])
     installQtMessageRouting();
     CStartupTrace::mark("log started");
 
+    // Once per launch the operator learns that settings are not kept: a
+    // copy started by a restart of a copy that told it says nothing more.
+    if (CAppRestart::settingsNoticeIn(QCoreApplication::arguments().mid(1))) {
+        CAppRestart::markSettingsNoticeGiven();
+    }
+    // A save that fails later in the run (full disk, I/O error, a folder
+    // made read-only) is told as well.
+    CSaveFailureNotice::install();
+
     // The client runs on without a usable configuration folder; the
     // operator learns that nothing will be kept and why.
     QString folderProblem;
@@ -244,8 +255,9 @@ int main(int argc, char* argv[])
     loginDlg.showLinkLost(CAppRestart::linkLostAt(QCoreApplication::arguments().mid(1)));
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
-    if (!folderUsable) {
+    if (!folderUsable && !CAppRestart::isSettingsNoticeGiven()) {
         noticeSettingsNotKept(&loginDlg, config->getConfigPath(), folderProblem, guard->isHeld());
+        CAppRestart::markSettingsNoticeGiven();
     }
     CStartupTrace::markAfterFirstPaint(&loginDlg, "login dialog painted");
     // How previews are drawn, from the GL renderer (logged): QPainter where
@@ -283,6 +295,7 @@ int main(int argc, char* argv[])
     mainWindow.showInitWidget();
     mainWindow.show();
     CStartupTrace::mark("main window shown");
+    CSaveFailureNotice::mainWindowShown(); // a save that failed before it had nothing to show on
     CAppRestart::arm(); // log-out and link loss may restart the client from now on
 
     // 15. Save at quit and on every change of the activation state.

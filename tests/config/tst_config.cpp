@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 #include <sys/stat.h>
 
@@ -37,6 +39,8 @@ private slots:
     void brokenFilesGiveDefaults();
     void unreadableFileIsKeptAside_data();
     void unreadableFileIsKeptAside();
+    void otherThanFileIsLeftAlone_data();
+    void otherThanFileIsLeftAlone();
     void missingFileChangesNothing();
     void filesAreOwnerOnly();
     void flagFile();
@@ -409,6 +413,58 @@ void tst_config::unreadableFileIsKeptAside()
     QVERIFY(QFileInfo::exists(configFile()));
 }
 
+void tst_config::otherThanFileIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("config.json") << "config.json";
+    QTest::newRow("flag.json") << "flag.json";
+}
+
+// A folder under the name of one of our files: nothing renames it, changes
+// its mode or writes over it; the client runs on defaults and every save of
+// that file fails, is logged and is told to the shell's handler.
+void tst_config::otherThanFileIsLeftAlone()
+{
+    QFETCH(QString, name);
+    const QString folder = m_config->getConfigPath() + "/" + name;
+    QFile::remove(folder);
+    QVERIFY(QDir().mkdir(folder));
+    QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup));
+    QFile inside(folder + "/inside.txt");
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.write("kept");
+    inside.close();
+    QStringList failed;
+    m_config->setSaveFailedHandler([&failed](const QString& path, const QString& reason) {
+        failed << path + " | " + reason;
+    });
+    const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+
+    m_config->loadConfig();
+    QCOMPARE(m_config->getUserNameList(), QStringList());
+    QCOMPARE(m_config->GetLanguageType(), QString());
+    QCOMPARE(m_config->GetTipDlgOpenFlag(), false);
+    if (name == "config.json") {
+        QVERIFY(!m_config->saveConfig());
+        sLoginInfo info = account("new", "x");
+        m_config->addUpdateUserInfo(info); // the user's change fails the same way
+        QCOMPARE(failed, (QStringList{folder + " | " + reason, folder + " | " + reason}));
+    } else {
+        QVERIFY(!m_config->SaveTipDlgOpenFlag(true));
+        QCOMPARE(failed, QStringList{folder + " | " + reason});
+    }
+    QCOMPARE(m_log.warnings({folder, "not saved", reason}), failed.size());
+    m_config->setSaveFailedHandler({});
+
+    QVERIFY(QFileInfo(folder).isDir());
+    QCOMPARE(modeOf(folder), mode_t(0750));
+    QVERIFY(inside.open(QIODevice::ReadOnly));
+    QCOMPARE(inside.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(m_config->getConfigPath()).entryList({name + ".bad*"}, QDir::AllEntries), QStringList());
+    QVERIFY(QDir(folder).removeRecursively());
+}
+
 void tst_config::missingFileChangesNothing()
 {
     sLoginInfo info = account("kept", "x");
@@ -473,10 +529,17 @@ void tst_config::fullDiskKeepsFiles()
     const QByteArray flagBytes = bytesOf(flag);
     QVERIFY(config.contains("kept"));
     QVERIFY(scratch.fill());
+    QStringList failed;
+    m_config->setSaveFailedHandler([&failed](const QString& path, const QString& reason) {
+        failed << path + " | " + reason;
+    });
 
     m_config->SetLanguageType(QStringLiteral("EN"));
     QVERIFY(!m_config->saveConfig());
     QVERIFY(!m_config->SaveTipDlgOpenFlag(false));
+    m_config->setSaveFailedHandler({});
+    // The shell learns of each failed save, with the file and the reason.
+    QCOMPARE(failed, (QStringList{configFile() + " | No space left on device", flag + " | No space left on device"}));
 
     QCOMPARE(bytesOf(configFile()), config);
     QCOMPARE(bytesOf(flag), flagBytes);

@@ -5,13 +5,18 @@
 #include <QtTest>
 
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
 #include "core/cfilesaver.h"
 #include "logcapture.h"
 #include "scratchmount.h"
+#include "statewait.h"
 
 class tst_filesaver : public QObject
 {
@@ -22,6 +27,8 @@ private slots:
     void save();
     void missingFolderUnderReadOnlyFolder();
     void permissionsBeforeTheFirstByte();
+    void failedSyncOrCloseKeepsOldFile_data();
+    void failedSyncOrCloseKeepsOldFile();
 
 private:
     LogCapture m_log;
@@ -135,6 +142,62 @@ void tst_filesaver::permissionsBeforeTheFirstByte()
     QVERIFY(CFileSaver::save(path, "{}"));
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QCOMPARE(st.st_mode & 0777, mode_t(0640));
+}
+
+void tst_filesaver::failedSyncOrCloseKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("failingCalls");
+    QTest::newRow("nothing fails") << QString();
+    QTest::newRow("sync fails") << "sync";
+    QTest::newRow("close fails") << "close";
+}
+
+// A disk that reports an I/O error when the bytes are synced or the file is
+// closed may have lost them: the save is not done. A child saves under a
+// preloaded library that makes those calls fail for the file.
+void tst_filesaver::failedSyncOrCloseKeepsOldFile()
+{
+    QFETCH(QString, failingCalls);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("config.json");
+    const QByteArray old = "{\"old\": true}\n";
+    const QByteArray bytes = "{\"new\": true}\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(old), old.size());
+    }
+    const QStringList before = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden);
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("LD_PRELOAD", KORVANE_FAILING_SYNC_LIB);
+    env.insert("FAILING_SYNC_PREFIX", path);
+    env.insert("FAILING_SYNC_CALLS", failingCalls);
+    // A sanitizer build's runtime would refuse to come after the library.
+    env.insert("ASAN_OPTIONS", env.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(KORVANE_FILESAVER_CHILD, {path, QString::fromUtf8(bytes), dir.path()});
+    QVERIFY(child.waitForFinished(kStateWaitMs));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    const bool fails = !failingCalls.isEmpty();
+    QCOMPARE(child.exitCode(), fails ? 1 : 0);
+
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), fails ? old : bytes);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter("config.json"), before);
+    QFile log(dir.filePath("log.txt"));
+    QVERIFY(log.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList warnings = QString::fromUtf8(log.readAll()).split('\n').filter("[warning]");
+    const QString expected =
+        path + " not saved, the previous file is kept: " + QString::fromLocal8Bit(std::strerror(EIO));
+    QCOMPARE(warnings.size(), fails ? 1 : 0);
+    if (fails) {
+        QVERIFY2(warnings.first().endsWith(expected), qPrintable(warnings.first()));
+    }
 }
 
 QTEST_GUILESS_MAIN(tst_filesaver)

@@ -30,6 +30,7 @@ private slots:
     void crashWritesDump();
     void crashedCopyDoesNotBlock();
     void readOnlyConfigFolderToldOnceGuardElsewhere();
+    void configFileThatIsAFolderIsLeftAlone();
 
 private:
     // A copy of the client; home and runtime folder replace the test's own
@@ -293,6 +294,50 @@ void tst_startup::readOnlyConfigFolderToldOnceGuardElsewhere()
     output += first->readAllStandardOutput();
     QCOMPARE(output.count("settings are not kept"), 1);
     endWith(first, SIGKILL);
+}
+
+void tst_startup::configFileThatIsAFolderIsLeftAlone()
+{
+    // A folder named config.json: the client runs on defaults and leaves the
+    // folder as it was (mode and content); what the start-up found before
+    // the log ran is in the log once it runs.
+    QTemporaryDir home;
+    QTemporaryDir runtime;
+    QVERIFY(home.isValid() && runtime.isValid());
+    const QString folder = home.path() + "/Documents/Marrowin/Korvane/config";
+    const QString odd = folder + "/config.json";
+    QVERIFY(QDir().mkpath(odd));
+    QVERIFY(QFile::setPermissions(odd, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QFile inside(odd + "/inside.txt");
+    QVERIFY(inside.open(QIODevice::WriteOnly));
+    inside.write("kept");
+    inside.close();
+
+    QProcess* copy = startCopy(home.path(), runtime.path());
+    QFile log(folder + "/basic_log.txt");
+    auto logged = [&log] {
+        if (!log.isOpen() && !log.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            return QString();
+        }
+        log.seek(0);
+        return QString::fromUtf8(log.readAll());
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(logged().contains("start-up: login dialog painted"), kStateWaitMs);
+    QCOMPARE(copy->state(), QProcess::Running);
+    const QStringList lines = logged().split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(kStartLine.match(lines.first()).hasMatch(), qPrintable(lines.first()));
+    const QStringList notAFile = lines.filter(odd + " is not a file");
+    QCOMPARE(notAFile.size(), 1);
+    QVERIFY2(notAFile.first().contains("][error][<cconfig.cpp> loadJsonFile:"), qPrintable(notAFile.first()));
+
+    QVERIFY(QFileInfo(odd).isDir());
+    struct stat st{};
+    QCOMPARE(::stat(QFile::encodeName(odd).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0700));
+    QVERIFY(inside.open(QIODevice::ReadOnly));
+    QCOMPARE(inside.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(folder).entryList({"config.json.bad*"}, QDir::AllEntries), QStringList());
+    endWith(copy, SIGKILL);
 }
 
 QTEST_GUILESS_MAIN(tst_startup)

@@ -15,14 +15,14 @@
 #include <sys/stat.h>
 
 // The logger is one per process, so the test functions run in order on the
-// same log: nothing is started before dropsBeforeStart has run.
+// same log: nothing is started before keptUntilStart has run.
 class tst_logger : public QObject
 {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void dropsBeforeStart();
+    void keptUntilStart();
     void firstLineIsStartLogger();
     void lineFormat_data();
     void lineFormat();
@@ -76,11 +76,15 @@ void tst_logger::initTestCase()
     m_logFile = m_dir.path() + QStringLiteral("/basic_log.txt");
 }
 
-void tst_logger::dropsBeforeStart()
+// What start-up logs before the log runs (the trouble with its own files)
+// waits for the start and is written then.
+void tst_logger::keptUntilStart()
 {
     QVERIFY(!CLogger::getInstance()->isStarted());
     LOG_OUTPUT(2, "before start %d", 1);
     logOutput("%s", 5, std::string(5000, 'x').c_str());
+    logOutput("before start, below the level", 0);
+    logOutput("before start, no level", 6);
     QVERIFY(!QFile::exists(m_logFile));
 }
 
@@ -98,7 +102,16 @@ void tst_logger::firstLineIsStartLogger()
     const QRegularExpression first(QStringLiteral(
         R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[info\]startLogger$)"));
     QVERIFY2(first.match(logLines().constFirst()).hasMatch(), qPrintable(logLines().constFirst()));
-    QVERIFY(!logText().contains(QStringLiteral("before start")));
+    // The messages from before the start follow it, in their order, with
+    // their own level; those below the level or without one are dropped.
+    QTRY_COMPARE(logLines().size(), 3);
+    const QStringList lines = logLines();
+    const QRegularExpression kept(
+        QStringLiteral(R"(\]\[info\]\[<tst_logger.cpp> keptUntilStart:\d+\]before start 1$)"));
+    QVERIFY2(kept.match(lines.at(1)).hasMatch(), qPrintable(lines.at(1)));
+    QVERIFY2(lines.at(2).contains(QStringLiteral("][critical]xxx")), qPrintable(lines.at(2)));
+    QVERIFY(lines.at(2).size() < 1100); // cut to the buffer as any message
+    QVERIFY(!logText().contains(QStringLiteral("before start,")));
 }
 
 void tst_logger::lineFormat_data()

@@ -6,16 +6,21 @@
 // them only where the user may see them; the pollers ask at construction; a
 // dropped link that comes back restarts nothing, one that does not restarts
 // (and logs) once; the render tick runs exactly while a main window lives.
+#include <QDir>
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include "core/cconfig.h"
 #include "core/capprestart.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/cpageregistry.h"
+#include "dialog/csavefailurenotice.h"
 #include "dialog/cshellgeometry.h"
 #include "dialog/cshellpage.h"
 #include "dialog/cshellrights.h"
@@ -90,6 +95,30 @@ QList<ToastDialog*> toasts(QWidget& window)
 {
     return window.findChildren<ToastDialog*>();
 }
+
+// Counts the toasts that come up over a window (they close themselves).
+class ToastCounter : public QObject
+{
+public:
+    explicit ToastCounter(QWidget* window) { window->installEventFilter(this); }
+    int count() const { return m_toasts.size(); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        // A toast is added more than once while it sets its window flags.
+        if (event->type() == QEvent::ChildAdded) {
+            QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (qobject_cast<ToastDialog*>(child)) {
+                m_toasts.insert(child);
+            }
+        }
+        return false;
+    }
+
+private:
+    QSet<QObject*> m_toasts;
+};
 
 QString toastText(ToastDialog* toast)
 {
@@ -480,6 +509,60 @@ private slots:
         QCOMPARE(started, QStringList{QCoreApplication::applicationFilePath()} + QCoreApplication::arguments().mid(1));
         QVERIFY(!CAppRestart::linkLostAt(started).isValid());
         CAppRestart::resetForTest();
+    }
+
+    // Saves that fail during the run (here: a folder holds the name of
+    // config.json) are told once, as a toast over the main window with the
+    // file and the reason; a failure before the main window waits for it.
+    // The restart of a log-out tells the new copy that it was told.
+    void failedSavesToldOncePerLaunch()
+    {
+        setRights(rightsOf({0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+        CAppRestart::resetForTest();
+        CSaveFailureNotice::install();
+        CConfig* config = CConfig::getInstance();
+        const QString path = config->getConfigPath() + QStringLiteral("/config.json");
+        QFile::remove(path);
+        QVERIFY(QDir().mkdir(path));
+        const QString reason = QString::fromLocal8Bit(std::strerror(EISDIR));
+
+        QVERIFY(!config->saveConfig()); // before the main window: held
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!CAppRestart::isSettingsNoticeGiven());
+        MainWindow window;
+        ToastCounter counter(&window);
+        window.showInitWidget();
+        window.show();
+        CSaveFailureNotice::mainWindowShown();
+        QCOMPARE(counter.count(), 1);
+        QVERIFY(CAppRestart::isSettingsNoticeGiven());
+        const QString shown = toastText(toasts(window).first());
+        QVERIFY2(shown.startsWith(CSaveFailureNotice::text(path, reason)), qPrintable(shown));
+        QVERIFY(shown.contains(path) && shown.contains(reason));
+
+        for (int save = 0; save < 3; ++save) {
+            QVERIFY(!config->saveConfig());
+            QCoreApplication::sendPostedEvents();
+        }
+        QCOMPARE(counter.count(), 1);
+
+        QStringList started;
+        CAppRestart::setStarter([&](const QString& program, const QStringList& arguments) {
+            started = QStringList{program} + arguments;
+            return true;
+        });
+        window.titleBar()->onPushButtonLogout();
+        QVERIFY(CAppRestart::settingsNoticeIn(started));
+
+        // A failure with the main window up is shown at once.
+        CAppRestart::resetForTest();
+        QVERIFY(!config->saveConfig());
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(counter.count(), 2);
+
+        config->setSaveFailedHandler({});
+        CAppRestart::resetForTest();
+        QVERIFY(QDir(path).removeRecursively());
     }
 
 private:

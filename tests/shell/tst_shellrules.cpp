@@ -318,6 +318,45 @@ private slots:
                  QStringList());
     }
 
+    // Told once per launch: once this copy or an earlier one has told the
+    // operator that settings are not kept, every later copy is told so, with
+    // the option once, whatever the reason of the restart.
+    void settingsNoticeHandedOn_data()
+    {
+        const QString notice = CAppRestart::settingsNoticeOption();
+        const QString lostNow = CAppRestart::linkLostOption() + "2026-12-13T14:02:11Z";
+        QTest::addColumn<QStringList>("own");
+        QTest::addColumn<bool>("givenHere");
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<QStringList>("handedOn");
+        const int none = int(CAppRestart::Reason::None);
+        const int lost = int(CAppRestart::Reason::LinkLost);
+        QTest::newRow("not told") << QStringList{"--extended-settings"} << false << none
+                                  << QStringList{"--extended-settings"};
+        QTest::newRow("told here") << QStringList{"--extended-settings"} << true << none
+                                   << QStringList{"--extended-settings", notice};
+        QTest::newRow("told by an earlier copy") << QStringList{notice, "--extended-settings"} << false << none
+                                                 << QStringList{"--extended-settings", notice};
+        QTest::newRow("told by both, link lost") << QStringList{notice} << true << lost
+                                                 << QStringList{notice, lostNow};
+    }
+    void settingsNoticeHandedOn()
+    {
+        QFETCH(QStringList, own);
+        QFETCH(bool, givenHere);
+        QFETCH(int, reason);
+        CAppRestart::resetForTest();
+        QVERIFY(!CAppRestart::isSettingsNoticeGiven());
+        if (givenHere) {
+            CAppRestart::markSettingsNoticeGiven();
+        }
+        const QDateTime now(QDate(2026, 12, 13), QTime(14, 2, 11), Qt::UTC);
+        const QStringList handedOn = CAppRestart::restartArguments(own, CAppRestart::Reason(reason), now);
+        QTEST(handedOn, "handedOn");
+        QCOMPARE(CAppRestart::settingsNoticeIn(handedOn), givenHere || CAppRestart::settingsNoticeIn(own));
+        CAppRestart::resetForTest();
+    }
+
 private:
     QTemporaryDir m_home;
 };

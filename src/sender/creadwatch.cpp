@@ -1,5 +1,6 @@
 #include "creadwatch.h"
 
+#include "cautosync.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -13,6 +14,9 @@
 CReadWatch* CReadWatch::getInstance()
 {
     static CReadWatch* instance = [] {
+        // Replies reach the watch through the sync observer, which the
+        // waiter registers when it is made.
+        CAutoSync::getInstance();
         auto* watch = new CReadWatch; // never destroyed
         // Its time-outs run on the GUI thread, whichever thread asked first.
         if (QCoreApplication* app = QCoreApplication::instance())

@@ -130,6 +130,8 @@ private slots:
     void unreadableListKeepsTheLastGoodOne_data();
     void unreadableListKeepsTheLastGoodOne();
     void unansweredWallReadKeepsTheWindows();
+    void unansweredReadIsReadAgain_data();
+    void unansweredReadIsReadAgain();
     void windowPushes_data();
     void windowPushes();
     void foldButtonHidesTheStrip();
@@ -432,6 +434,48 @@ void tst_WallPage::unansweredWallReadKeepsTheWindows()
     QCOMPARE(data()->getSignalName(kNorth, 1101), QStringLiteral("alpha renamed"));
     QCOMPARE(data()->getSignalName(kNorth, 1102), QStringLiteral("beta"));
     QCOMPARE(m_log.warnings({"1502", "wall 11"}), 1);
+}
+
+void tst_WallPage::unansweredReadIsReadAgain_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("list of walls") << 1554;
+    QTest::newRow("shown wall") << 1502;
+}
+
+// A read the manager leaves unanswered while the installation changes
+// without a push: once the manager answers again (the next signal poll) the
+// page reads it again and shows the change, with no push to prompt it.
+void tst_WallPage::unansweredReadIsReadAgain()
+{
+    QFETCH(int, code);
+    QVERIFY(enter());
+    QVERIFY(m_manager.setNoReply(code));
+    QVERIFY(m_manager.clearFrames());
+    if (code == 1554) {
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"}, {"record", screen(13, "east", {}, {})}}));
+        m_main->kvmClient()->UpdateWidget(); // waits for the list in vain
+    } else {
+        const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}},
+                                QJsonObject{{"direction", 1}, {"pos", 540}}};
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"},
+                              {"record", screen(kNorth, "north", guides,
+                                                {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                                 window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
+                                                 window(1103, kSignalA, QRect(0, 540, 960, 540), 3)})}}));
+        emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
+    QVERIFY(m_manager.clearReply(code));
+    if (code == 1554) {
+        QTRY_COMPARE_WITH_TIMEOUT(page()->scrnWidget()->switchBar()->buttons().size(), size_t(3), kStateWaitMs);
+        QVERIFY(data()->scrnIsExist(13));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+        QVERIFY(canvas()->findWnd(1103));
+    }
 }
 
 void tst_WallPage::windowPushes_data()

@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <algorithm>
+
 namespace {
 
 sScrnWnd windowOf(const sScrnWndInfo& info)
@@ -48,6 +50,7 @@ sScrnBasicInfo basicsOf(const sScrnInfo& screen)
 struct KeptWall
 {
     qint64 scrnID = 0;
+    sScrnBasicInfo basics; // all but the name and right, which the list brings
     QList<sScrnWnd> windows;
     sScrnSpliteline lines;
     std::vector<sScrnScene> scenes;
@@ -59,10 +62,12 @@ std::vector<KeptWall> keepListedWalls(CScrnWidgetData& model, const std::vector<
 {
     std::vector<KeptWall> kept;
     for (const sScrnInfo& screen : listed) {
-        if (!model.scrnIsExist(screen.scrnID))
+        const std::optional<sScrnBasicInfo> basics = model.getScrnBasicInfo(screen.scrnID);
+        if (!basics)
             continue;
         KeptWall wall;
         wall.scrnID = screen.scrnID;
+        wall.basics = *basics;
         wall.windows = model.getScrnWnd(screen.scrnID);
         model.getScrnSpliteline(screen.scrnID, wall.lines);
         wall.scenes = model.getScrnScene(screen.scrnID);
@@ -114,8 +119,11 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             const std::vector<KeptWall> kept = keepListedWalls(model, reversed);
             model.deleteAllScrn();
             for (const sScrnInfo& screen : reversed) {
-                // Only id, name and right: the rest comes with the screen's own reply.
-                sScrnBasicInfo info;
+                // Only id, name and right: the rest comes with the screen's own
+                // reply (until then, from its last one).
+                const auto known = std::find_if(kept.begin(), kept.end(),
+                                                [&screen](const KeptWall& wall) { return wall.scrnID == screen.scrnID; });
+                sScrnBasicInfo info = known != kept.end() ? known->basics : sScrnBasicInfo();
                 info.scrnID = screen.scrnID;
                 info.name = QString::fromStdString(screen.name);
                 info.rights = screen.rights;

@@ -433,7 +433,11 @@ void tst_WallPage::unansweredWallReadKeepsTheWindows()
     }
     QCOMPARE(data()->getSignalName(kNorth, 1101), QStringLiteral("alpha renamed"));
     QCOMPARE(data()->getSignalName(kNorth, 1102), QStringLiteral("beta"));
+    // Each answered poll reads the wall again; a third read means the second
+    // went unanswered too, and the warning stands for both.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 3, kStateWaitMs);
     QCOMPARE(m_log.warnings({"1502", "wall 11"}), 1);
+    QCOMPARE(canvas()->wndItems().size(), 2);
 }
 
 void tst_WallPage::unansweredReadIsReadAgain_data()

@@ -121,8 +121,8 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             for (const sScrnInfo& screen : reversed) {
                 // Only id, name and right: the rest comes with the screen's own
                 // reply (until then, from its last one).
-                const auto known = std::find_if(kept.begin(), kept.end(),
-                                                [&screen](const KeptWall& wall) { return wall.scrnID == screen.scrnID; });
+                const auto known = std::find_if(
+                    kept.begin(), kept.end(), [&screen](const KeptWall& wall) { return wall.scrnID == screen.scrnID; });
                 sScrnBasicInfo info = known != kept.end() ? known->basics : sScrnBasicInfo();
                 info.scrnID = screen.scrnID;
                 info.name = QString::fromStdString(screen.name);

@@ -126,9 +126,13 @@ void CReadWatch::expire(quint64 serial)
     if (!warn)
         return;
     if (read.scrnID != 0)
-        LOG_OUTPUT(3, "no answer to request %d for wall %lld within %d ms: the page keeps what it shows and reads it again once the manager answers",
+        LOG_OUTPUT(3,
+                   "no answer to request %d for wall %lld within %d ms: the page keeps what it shows and reads it "
+                   "again once the manager answers",
                    read.requestCode, static_cast<long long>(read.scrnID), read.timeoutMs);
     else
-        LOG_OUTPUT(3, "no answer to request %d within %d ms: the page keeps what it shows and reads it again once the manager answers",
+        LOG_OUTPUT(3,
+                   "no answer to request %d within %d ms: the page keeps what it shows and reads it again once the "
+                   "manager answers",
                    read.requestCode, read.timeoutMs);
 }

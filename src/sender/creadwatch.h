@@ -52,8 +52,8 @@ private:
     // GUI thread: the read's wait has passed.
     void expire(quint64 serial);
 
-    std::mutex m_mutex; // guards everything below
-    std::deque<Read> m_reads; // oldest first: replies come in request order
+    std::mutex m_mutex;                        // guards everything below
+    std::deque<Read> m_reads;                  // oldest first: replies come in request order
     std::set<std::pair<int, qint64>> m_warned; // (request, wall) logged since its last answer
     quint64 m_nextSerial = 1;
 };

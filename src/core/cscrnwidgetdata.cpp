@@ -112,6 +112,15 @@ void CScrnWidgetData::deleteAllScrn()
         deleteScrn(m_vScrnInfo.front().scrnID, false);
 }
 
+std::optional<sScrnBasicInfo> CScrnWidgetData::getScrnBasicInfo(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    if (!info)
+        return std::nullopt;
+    return *info;
+}
+
 int CScrnWidgetData::getScrnRight(qint64 scrnID) const
 {
     Lock lock(m_mutex);

@@ -111,6 +111,7 @@ public:
     void addScrn(const sScrnBasicInfo& info);
     void SortScrnList();
     void updateSingleScrnBasicInfo(const sScrnBasicInfo& info);
+    std::optional<sScrnBasicInfo> getScrnBasicInfo(qint64 scrnID) const;
     void deleteScrn(qint64 scrnID, bool delScale);
     void deleteAllScrn();
     int getScrnRight(qint64 scrnID) const;

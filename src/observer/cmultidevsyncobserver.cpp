@@ -35,11 +35,16 @@ void CMultiDevSyncObserver::linkRestored()
     post(e_kind_link);
 }
 
-void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType)
+void CMultiDevSyncObserver::readAgain(int requestCode, qint64 scrnID)
+{
+    post(e_kind_read, scrnID, 0, requestCode);
+}
+
+void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType, int requestCode)
 {
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        const auto [it, added] = m_pending.emplace(std::make_pair(int(kind), scrnID), syncType);
+        const auto [it, added] = m_pending.emplace(std::make_tuple(int(kind), requestCode, scrnID), syncType);
         if (!added) {
             // Already queued: the re-read to come covers this push too. An
             // applied preset also redraws the wall, so it wins over the rest.
@@ -48,15 +53,16 @@ void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType)
             return;
         }
     }
-    QMetaObject::invokeMethod(this, [this, kind, scrnID] { deliver(kind, scrnID); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, kind, requestCode, scrnID] { deliver(kind, requestCode, scrnID); }, Qt::QueuedConnection);
 }
 
-void CMultiDevSyncObserver::deliver(ESyncKind kind, qint64 scrnID)
+void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrnID)
 {
     int syncType = 0;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        const auto it = m_pending.find(std::make_pair(int(kind), scrnID));
+        const auto it = m_pending.find(std::make_tuple(int(kind), requestCode, scrnID));
         if (it == m_pending.end())
             return;
         syncType = it->second;
@@ -102,6 +108,9 @@ void CMultiDevSyncObserver::deliver(ESyncKind kind, qint64 scrnID)
         break;
     case e_kind_link:
         emit sigLinkRestored();
+        break;
+    case e_kind_read:
+        emit sigReadAgain(requestCode, scrnID);
         break;
     }
 }

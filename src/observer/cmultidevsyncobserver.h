@@ -22,6 +22,7 @@
 
 #include <map>
 #include <mutex>
+#include <tuple>
 #include <utility>
 
 struct KorvaneRights;
@@ -58,6 +59,15 @@ signals:
     // The link came back after a loss: pushes sent while it was down are
     // lost, so whatever the client shows is read again.
     void sigLinkRestored();
+    // A read the manager left unanswered past its wait (CReadWatch), to be
+    // read again now that the manager answers: `requestCode` names the read,
+    // `scrnID` its wall (0 for none).
+    void sigReadAgain(int requestCode, qint64 scrnID);
+
+public:
+    // Any thread: queues sigReadAgain unless that read of that wall is
+    // queued already.
+    void readAgain(int requestCode, qint64 scrnID);
 
 public slots:
     // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
@@ -80,6 +90,7 @@ private:
         e_kind_seat,
         e_kind_rights,
         e_kind_link,
+        e_kind_read,
     };
 
     CMultiDevSyncObserver() = default;
@@ -87,12 +98,12 @@ private:
     void onSync(int syncType, qint64 scrnID);
     void onUserProfile(const struct sUserAllProfile& profile);
     // Any thread: queues the kind's signal for the GUI thread unless it is
-    // queued already for that wall (0: no wall).
-    void post(ESyncKind kind, qint64 scrnID = 0, int syncType = 0);
+    // queued already for that wall (0: no wall) and read (e_kind_read only).
+    void post(ESyncKind kind, qint64 scrnID = 0, int syncType = 0, int requestCode = 0);
     // GUI thread: takes the queued entry and emits its signal.
-    void deliver(ESyncKind kind, qint64 scrnID);
+    void deliver(ESyncKind kind, int requestCode, qint64 scrnID);
 
     std::mutex m_pendingMutex; // guards m_pending; never held while emitting
-    // (kind, wall) -> the sync type handed on, for each signal queued.
-    std::map<std::pair<int, qint64>, int> m_pending;
+    // (kind, read, wall) -> the sync type handed on, for each signal queued.
+    std::map<std::tuple<int, int, qint64>, int> m_pending;
 };

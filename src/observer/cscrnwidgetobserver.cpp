@@ -6,6 +6,8 @@
 
 #include <QRectF>
 
+#include <algorithm>
+
 namespace {
 
 sScrnWnd windowOf(const sScrnWndInfo& info)
@@ -43,6 +45,51 @@ sScrnBasicInfo basicsOf(const sScrnInfo& screen)
     return info;
 }
 
+// What a wall's own replies bring (windows, guide lines, presets), kept for
+// a wall that the list names again.
+struct KeptWall
+{
+    qint64 scrnID = 0;
+    sScrnBasicInfo basics; // all but the name and right, which the list brings
+    QList<sScrnWnd> windows;
+    sScrnSpliteline lines;
+    std::vector<sScrnScene> scenes;
+    std::vector<sSceneGroup> groups;
+};
+
+// Called under the model's batch lock.
+std::vector<KeptWall> keepListedWalls(CScrnWidgetData& model, const std::vector<sScrnInfo>& listed)
+{
+    std::vector<KeptWall> kept;
+    for (const sScrnInfo& screen : listed) {
+        const std::optional<sScrnBasicInfo> basics = model.getScrnBasicInfo(screen.scrnID);
+        if (!basics)
+            continue;
+        KeptWall wall;
+        wall.scrnID = screen.scrnID;
+        wall.basics = *basics;
+        wall.windows = model.getScrnWnd(screen.scrnID);
+        model.getScrnSpliteline(screen.scrnID, wall.lines);
+        wall.scenes = model.getScrnScene(screen.scrnID);
+        wall.groups = model.getScrnSceneGroup(screen.scrnID);
+        kept.push_back(std::move(wall));
+    }
+    return kept;
+}
+
+void restoreWalls(CScrnWidgetData& model, const std::vector<KeptWall>& kept)
+{
+    for (const KeptWall& wall : kept) {
+        for (const sScrnWnd& wnd : wall.windows)
+            model.addScrnWnd(wall.scrnID, wnd);
+        model.setScrnSpliteline(wall.scrnID, wall.lines);
+        for (const sScrnScene& scene : wall.scenes)
+            model.setScrnScene(wall.scrnID, scene);
+        for (const sSceneGroup& group : wall.groups)
+            model.setSceneGroup(wall.scrnID, group);
+    }
+}
+
 } // namespace
 
 CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent)
@@ -66,15 +113,23 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         CScrnRightsData::getInstance()->refill(reversed);
         {
             auto lock = model.lockBatch();
+            // The list names the walls; what each shows comes with the wall's
+            // own replies, which may come late or not at all: a wall listed
+            // again keeps it until they replace it, never shows empty.
+            const std::vector<KeptWall> kept = keepListedWalls(model, reversed);
             model.deleteAllScrn();
             for (const sScrnInfo& screen : reversed) {
-                // Only id, name and right: the rest comes with the screen's own reply.
-                sScrnBasicInfo info;
+                // Only id, name and right: the rest comes with the screen's own
+                // reply (until then, from its last one).
+                const auto known = std::find_if(
+                    kept.begin(), kept.end(), [&screen](const KeptWall& wall) { return wall.scrnID == screen.scrnID; });
+                sScrnBasicInfo info = known != kept.end() ? known->basics : sScrnBasicInfo();
                 info.scrnID = screen.scrnID;
                 info.name = QString::fromStdString(screen.name);
                 info.rights = screen.rights;
                 model.addScrn(info);
             }
+            restoreWalls(model, kept);
             model.SortScrnList();
         }
         emit allScrnListDataBack();

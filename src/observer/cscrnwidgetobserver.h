@@ -5,6 +5,11 @@
 // (11547). Runs on the socket thread, writes the model under its lock and
 // tells the page through queued signals (doc/threading.md).
 //
+// The screen list brings only ids, names and rights: a screen it names again
+// keeps what its own replies brought (size, windows, guide lines, presets)
+// until the next of them replaces it, so a screen whose read goes unanswered
+// is never shown empty or at the list's default size.
+//
 // Preset and loop lists name no screen: each belongs to the screen its
 // request was for (the job notes it), and a list for a screen that is no
 // longer current is dropped; the page asks again when it shows that screen.

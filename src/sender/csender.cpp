@@ -1,6 +1,7 @@
 #include "csender.h"
 
 #include "cautosync.h"
+#include "creadwatch.h"
 #include "cdevicectrldatagen.h"
 #include "centerctrldatagen.h"
 #include "cmatrixctrldatagen.h"
@@ -150,7 +151,8 @@ bool CSender::bodyMayBeLogged(int requestCode)
     }
 }
 
-int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs)
+int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
+                         std::optional<qint64> readOfWall)
 {
     if (m_shutDown)
         return -1;
@@ -159,16 +161,26 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
 
-    if (wait == e_no_wait)
-        return m_pTcp->SendData(frame.constData(), frame.size());
+    // Watched before the hand-over: the reply may come before it returns.
+    CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
+    const quint64 watchSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
+    if (wait == e_no_wait) {
+        const int sent = m_pTcp->SendData(frame.constData(), frame.size());
+        if (sent != e_send_successed && watch)
+            watch->cancel(watchSerial);
+        return sent;
+    }
 
     sSyncInfo info;
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
     CAutoSync& waiter = CAutoSync::getInstance();
     waiter.arm(info);
-    if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed)
+    if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
+        if (watch)
+            watch->cancel(watchSerial);
         return -1;
+    }
     return waiter.wait();
 }
 
@@ -235,12 +247,12 @@ int CSender::getScrnList(int64_t userID, bool sync)
 
 int CSender::getScrnBasicList(int64_t userID, bool sync)
 {
-    return request(host_scrn_basic_list, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBasicListDataGen, userID);
+    return read(host_scrn_basic_list, 0, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBasicListDataGen, userID);
 }
 
 int CSender::getOneScrn(int64_t userID, int64_t scrnID, bool sync)
 {
-    return request(host_get_onescrn, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDataGen, userID, scrnID);
+    return read(host_get_onescrn, scrnID, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDataGen, userID, scrnID);
 }
 
 int CSender::getScrnLayout(int64_t userID)
@@ -302,12 +314,12 @@ CSender::FailureFlag CSender::SetBlackoutParam(int64_t devID, int blackout)
 
 int CSender::getScrnSceneList(int64_t scrnID)
 {
-    return request(host_get_scrn_scenelist, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnSceneListDataGen, scrnID);
+    return read(host_get_scrn_scenelist, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnSceneListDataGen, scrnID);
 }
 
 int CSender::getScrnLoop(int64_t scrnID, bool sync)
 {
-    return request(host_get_scrn_looplist, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLoopDataGen, scrnID);
+    return read(host_get_scrn_looplist, scrnID, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLoopDataGen, scrnID);
 }
 
 int CSender::setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop)
@@ -397,7 +409,7 @@ int CSender::setScrnOSD(const sOSDParam* scrnOSD)
 
 int CSender::getScrnCurOSDEnableId(int64_t scrnID)
 {
-    return request(host_get_curscrn_osd_usedInfo, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnCurOSDEnableIdGen, scrnID);
+    return read(host_get_curscrn_osd_usedInfo, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnCurOSDEnableIdGen, scrnID);
 }
 
 int CSender::getScrnOSD(int64_t osdID)
@@ -447,7 +459,7 @@ int CSender::getScrnCurBackPic(int64_t scrnID)
 
 int CSender::getScrnBackPicEnable(int64_t scrnID)
 {
-    return request(host_get_curscrn_curbgpic_enable, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBackPicEnableDataGen, scrnID);
+    return read(host_get_curscrn_curbgpic_enable, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBackPicEnableDataGen, scrnID);
 }
 
 int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5)
@@ -714,12 +726,12 @@ int CSender::setAudioMatrixScene(int64_t sceneID, const std::string& sceneName,
 
 int CSender::getVideoMatrixNodeInfo()
 {
-    return request(host_get_videomatrix_nodeInfo, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixNodeInfoDataGen);
+    return read(host_get_videomatrix_nodeInfo, 0, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixNodeInfoDataGen);
 }
 
 int CSender::getVideoMatrixScene()
 {
-    return request(host_get_videomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixSceneDataGen);
+    return read(host_get_videomatrix_scene, 0, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getVideoMatrixSceneDataGen);
 }
 
 int CSender::getAudioMatrixScene()

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -266,7 +267,10 @@ private:
     // The wait is armed before the hand-over so a fast reply is not missed.
     // Returns the hand-over result (0 / -1) without waiting, otherwise the
     // reply's result or -1.
-    int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs);
+    // `readOfWall`, when set, marks a read that fills what a page shows: the
+    // read watch (CReadWatch) waits for its answer, for that wall (0: none).
+    int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
+                    std::optional<qint64> readOfWall = std::nullopt);
 
     static EWait waitIf(bool sync);
 
@@ -278,6 +282,16 @@ private:
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load());
+    }
+
+    // The same for a read whose reply fills what a page shows, watched for
+    // an answer; `scrnID` is the wall it reads (0 for none).
+    template <typename Builder, typename Member, typename... Args>
+    int read(int requestCode, qint64 scrnID, EWait wait, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load(), scrnID);
     }
 
     CTcpclient* m_pTcp = nullptr;

@@ -2,7 +2,8 @@
 
 #include "observer/iobserver.h"
 
-// Releases the synchronous wait; called for every notification, records or not.
+// Releases the synchronous wait and tells the read watch what was answered;
+// called for every notification, records or not.
 class CSyncObserver : public IObserver
 {
 public:

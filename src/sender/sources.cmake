@@ -10,6 +10,8 @@ set(_files
     cmatrixctrldatagen.h
     cotherctrldatagen.cpp
     cotherctrldatagen.h
+    creadwatch.cpp
+    creadwatch.h
     cscrnctrldatagen.cpp
     cscrnctrldatagen.h
     cseatctrldatagen.cpp

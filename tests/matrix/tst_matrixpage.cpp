@@ -24,6 +24,7 @@
 #include "dialog/matrixmanage/coutputwidget.h"
 #include "observer/cmatrixmanageobserver.h"
 #include "pagetestfixture.h"
+#include "sender/ctiminggetsingal.h"
 #include "ui/clistdelegate.h"
 #include "ui/clistview.h"
 #include "ui/ctoolbutton.h"
@@ -184,6 +185,7 @@ private slots:
     void previewBoxPutsEveryTileOnTheTick();
     void readOnlyPageIsInert();
     void syncPushRefetchesOnlyWhileShown();
+    void unansweredPresetListIsReadAgain();
     void operatorSession();
     void gridsFollowTheMainWindow();
     void gridsFitTheWindowAsItGrows();
@@ -631,6 +633,26 @@ void tst_matrixpage::syncPushRefetchesOnlyWhileShown()
     QTest::qWait(100);
     QCOMPARE(matrixCodes(), QList<int>());
     QVERIFY(toastTexts().isEmpty());
+}
+
+// A preset list the manager leaves unanswered while another client saves a
+// preset is read again once the manager answers (the next signal poll), with
+// no push to prompt it.
+void tst_matrixpage::unansweredPresetListIsReadAgain()
+{
+    showPage();
+    QAbstractItemModel* presets = m_page->sceneList()->listView()->model();
+    QTRY_COMPARE(presets->rowCount(), 1);
+    QVERIFY(m_manager.setNoReply(2505));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "matrixScenes"},
+                          {"record", QJsonObject{{"sceneID", 1002}, {"sceneName", "night"}, {"videoMatrix", QJsonArray{}}}}}));
+    QVERIFY(m_manager.clearFrames());
+    m_page->getWidgetData();
+    QTRY_VERIFY(m_manager.frameCount(2505) >= 1);
+    QVERIFY(m_manager.clearReply(2505));
+    CTimingGetSingal poll(200);
+    QTRY_COMPARE_WITH_TIMEOUT(presets->rowCount(), 2, kStateWaitMs);
 }
 
 void tst_matrixpage::operatorSession()

@@ -125,6 +125,7 @@ private slots:
     void signalsQueueToTheGuiThread();
     void burstsCoalesce();
     void pushDuringTheReReadQueuesOneMore();
+    void unansweredReadsCoalesce();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -261,6 +262,26 @@ void TestMultiDevSync::pushDuringTheReReadQueuesOneMore()
     QCOMPARE(reads, 2);
     deliverQueued();
     QCOMPARE(reads, 2);
+}
+
+// Reads the manager left unanswered, handed on again and again while their
+// re-read waits for the GUI thread: one re-read per read and wall.
+void TestMultiDevSync::unansweredReadsCoalesce()
+{
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    SignalSpies spies(sync);
+    for (int i = 0; i < 100; ++i) {
+        sync->readAgain(1502, 12);
+        sync->readAgain(1503, 12);
+        sync->readAgain(1502, 13);
+        sync->readAgain(2505, 0);
+    }
+    deliverQueued();
+    QCOMPARE(spies.fired(), (QStringList{"sigReadAgain(1502,12)", "sigReadAgain(1503,12)", "sigReadAgain(1502,13)",
+                                         "sigReadAgain(2505,0)"}));
+    sync->readAgain(1502, 12);
+    deliverQueued();
+    QCOMPARE(spies.fired().count(QStringLiteral("sigReadAgain(1502,12)")), 2);
 }
 
 void TestMultiDevSync::eachModuleRight_data()

@@ -26,6 +26,7 @@
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
+#include "logcapture.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
@@ -128,6 +129,9 @@ private slots:
     void noGroupShowsTheEmptyPage();
     void unreadableListKeepsTheLastGoodOne_data();
     void unreadableListKeepsTheLastGoodOne();
+    void unansweredWallReadKeepsTheWindows();
+    void unansweredReadIsReadAgain_data();
+    void unansweredReadIsReadAgain();
     void windowPushes_data();
     void windowPushes();
     void foldButtonHidesTheStrip();
@@ -184,6 +188,7 @@ private:
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
     std::unique_ptr<MainWindow> m_main;
+    LogCapture m_log;
 };
 
 void tst_WallPage::initTestCase()
@@ -199,6 +204,7 @@ void tst_WallPage::initTestCase()
     options.observers.clear();
     QVERIFY2(m_fixture.start(options), qPrintable(m_fixture.errorString()));
     CConfig::getInstance()->setScrnPreviewOpen(false);
+    QVERIFY(m_log.start());
 }
 
 void tst_WallPage::init()
@@ -381,6 +387,99 @@ void tst_WallPage::unreadableListKeepsTheLastGoodOne()
     QVERIFY(!page()->isEmptyPageShown());
     QCOMPARE(data()->getScrnCount(), 2);
     QCOMPARE(data()->getCurScrnID(), kNorth);
+}
+
+// A new window on another client re-reads the list of walls, then the shown
+// wall; when the manager leaves the wall's read unanswered, no answer came:
+// the wall keeps the windows it shows (ids, signals, rights), also when a
+// signal's new name comes meanwhile, and the read is logged once.
+void tst_WallPage::unansweredWallReadKeepsTheWindows()
+{
+    QVERIFY(enter());
+    const QList<sScrnWnd> before = data()->getScrnWnd(kNorth);
+    QCOMPARE(before.size(), 2);
+    QMap<qint64, int> rights;
+    for (const sScrnWnd& wnd : before) {
+        rights[wnd.wndID] = data()->GetSignalRight(kNorth, wnd.wndID);
+        QVERIFY(rights[wnd.wndID] != e_hide);
+    }
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.sendFrame(
+        21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1522}, {"scrnID", kNorth}}}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
+    QVERIFY(m_manager.frameCount(1554) >= 1);
+    // The signal poll brings the new name while the wall's read is open.
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "signals"}, {"record", signal(kSignalA, "alpha renamed")}}));
+    QTRY_COMPARE_WITH_TIMEOUT(CSignalSource::getInstance()->getSignalName(kSignalA), QStringLiteral("alpha renamed"),
+                              kStateWaitMs);
+    // Logged once the read's wait has passed.
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"1502", "wall 11"}) >= 1, kStateWaitMs);
+
+    QCOMPARE(data()->getCurScrnID(), kNorth);
+    QList<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    std::sort(shown.begin(), shown.end());
+    QCOMPARE(shown, (QList<qint64>{1101, 1102}));
+    for (const sScrnWnd& wnd : before) {
+        const std::optional<sScrnWnd> kept = data()->getScrnWnd(kNorth, wnd.wndID);
+        QVERIFY2(kept, qPrintable(QString::number(wnd.wndID)));
+        QCOMPARE(kept->signalID, wnd.signalID);
+        QCOMPARE(kept->curPos, wnd.curPos);
+        QCOMPARE(data()->getWndIndex(kNorth, wnd.wndID), wnd.index);
+        QCOMPARE(data()->GetSignalRight(kNorth, wnd.wndID), rights.value(wnd.wndID));
+    }
+    QCOMPARE(data()->getSignalName(kNorth, 1101), QStringLiteral("alpha renamed"));
+    QCOMPARE(data()->getSignalName(kNorth, 1102), QStringLiteral("beta"));
+    // Each answered poll reads the wall again; a third read means the second
+    // went unanswered too, and the warning stands for both.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 3, kStateWaitMs);
+    QCOMPARE(m_log.warnings({"1502", "wall 11"}), 1);
+    QCOMPARE(canvas()->wndItems().size(), 2);
+}
+
+void tst_WallPage::unansweredReadIsReadAgain_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("list of walls") << 1554;
+    QTest::newRow("shown wall") << 1502;
+}
+
+// A read the manager leaves unanswered while the installation changes
+// without a push: once the manager answers again (the next signal poll) the
+// page reads it again and shows the change, with no push to prompt it.
+void tst_WallPage::unansweredReadIsReadAgain()
+{
+    QFETCH(int, code);
+    QVERIFY(enter());
+    QVERIFY(m_manager.setNoReply(code));
+    QVERIFY(m_manager.clearFrames());
+    if (code == 1554) {
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"}, {"record", screen(13, "east", {}, {})}}));
+        m_main->kvmClient()->UpdateWidget(); // waits for the list in vain
+    } else {
+        const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}},
+                                QJsonObject{{"direction", 1}, {"pos", 540}}};
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"},
+                              {"record", screen(kNorth, "north", guides,
+                                                {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                                 window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
+                                                 window(1103, kSignalA, QRect(0, 540, 960, 540), 3)})}}));
+        emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
+    QVERIFY(m_manager.clearReply(code));
+    if (code == 1554) {
+        QTRY_COMPARE_WITH_TIMEOUT(page()->scrnWidget()->switchBar()->buttons().size(), size_t(3), kStateWaitMs);
+        QVERIFY(data()->scrnIsExist(13));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+        QVERIFY(canvas()->findWnd(1103));
+    }
 }
 
 void tst_WallPage::windowPushes_data()

@@ -21,6 +21,7 @@
 #include "logger/clogger.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cmatrixmanageobserver.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "ui/cvertspacewidget.h"
 #include "ui/windowfill.h"
@@ -101,6 +102,8 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
             &CMatrixManageWidget::recallAnswered);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::videoSwitchDataBack, this,
             &CMatrixManageWidget::updateCurSceneOutputBind);
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigReadAgain, this,
+            [this](int requestCode, qint64) { readAgain(requestCode); });
     connect(m_pClearBtn, &QPushButton::clicked, this, &CMatrixManageWidget::clearOutputBind);
     connect(m_pSaveBtn, &QPushButton::clicked, this, &CMatrixManageWidget::saveOutputBind);
     connect(m_pOutputWidget, &COutputWidget::sigVideoSwitch, this, &CMatrixManageWidget::videoSwitch);
@@ -216,6 +219,17 @@ void CMatrixManageWidget::syncCmdReceive()
     }
     getWidgetData();
     ToastDialog::popUp(tr("矩阵数据已被修改"), e_tip);
+}
+
+void CMatrixManageWidget::readAgain(int requestCode)
+{
+    // Only while shown; entering the page reads both anyway.
+    if (!isVisible())
+        return;
+    if (requestCode == host_get_videomatrix_scene)
+        m_pMatrixManageJob->getSceneList();
+    else if (requestCode == host_get_videomatrix_nodeInfo)
+        m_pMatrixManageJob->getVideoMatrixNodeInfo();
 }
 
 void CMatrixManageWidget::setEnableCtl(bool enable)

@@ -60,6 +60,9 @@ private slots:
     void SingleOutputUnbind(int64_t decoderID);
     void recallAnswered();
     void recallTimedOut();
+    // A read of this page that the manager left unanswered, now that it
+    // answers again (CMultiDevSyncObserver::sigReadAgain).
+    void readAgain(int requestCode);
 
 private:
     QWidget* createHalf(const QString& title, const QString& hint, int marginLeft, QWidget* grid, QWidget* pager);

@@ -6,9 +6,11 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnemptywidget.h"
+#include "dialog/scrn/cscrnmainwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
+#include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
@@ -109,6 +111,7 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigScrnWndSync, this, &CScrnCtrlWidget::scrnWndSync);
     connect(sync, &CMultiDevSyncObserver::sigScrnOSDSync, this, &CScrnCtrlWidget::scrnOsdSync);
     connect(sync, &CMultiDevSyncObserver::sigScrnBackPicSync, this, &CScrnCtrlWidget::scrnBackPicSync);
+    connect(sync, &CMultiDevSyncObserver::sigReadAgain, this, &CScrnCtrlWidget::readAgain);
     connect(this, &CScrnCtrlWidget::sigMouseRelease, AppEvent::getInstance(),
             &AppEvent::SigScrnExternalMouseRelease);
 }
@@ -269,6 +272,41 @@ void CScrnCtrlWidget::scrnBackPicSync(int64_t scrnID)
 {
     if (scrnID == m_pScrnData->getCurScrnID())
         m_pScrnWidget->getScrnCurBackPicEnable();
+}
+
+void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
+{
+    // Only what the page shows; entering it reads everything anyway.
+    if (!isVisible())
+        return;
+    const bool current = scrnID > 0 && scrnID == m_pScrnData->getCurScrnID();
+    switch (requestCode) {
+    case host_scrn_basic_list:
+        CScrnDataGetJob().getScrnBasicList(false); // its notice reads the current wall
+        break;
+    case host_get_onescrn:
+        if (m_pScrnData->scrnIsExist(scrnID))
+            CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+        break;
+    case host_get_scrn_scenelist:
+        if (current)
+            CScrnWidgetJob(m_pScrnData).getScrnSceneList(scrnID);
+        break;
+    case host_get_scrn_looplist:
+        if (current)
+            CScrnWidgetJob(m_pScrnData).getScrnLoopList(scrnID, false);
+        break;
+    case host_get_curscrn_osd_usedInfo:
+        if (current)
+            m_pScrnWidget->getScrnCurOSDUsedInfo();
+        break;
+    case host_get_curscrn_curbgpic_enable:
+        if (current)
+            m_pScrnWidget->mainWidget()->getScrnCurBackPicEnable();
+        break;
+    default:
+        break;
+    }
 }
 
 void CScrnCtrlWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -61,6 +61,9 @@ public slots:
     void scrnWndSync(int64_t scrnID);
     void scrnOsdSync(int64_t scrnID);
     void scrnBackPicSync(int64_t scrnID);
+    // A read of this page that the manager left unanswered, now that it
+    // answers again (CMultiDevSyncObserver::sigReadAgain).
+    void readAgain(int requestCode, qint64 scrnID);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

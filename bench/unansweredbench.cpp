@@ -1,0 +1,286 @@
+// Unanswered read benchmark: the main window with the video-wall and matrix
+// pages against the fake manager, on a private Xvfb, link timings and the
+// signal poll (5 s) at the product's values. Per round and case, the manager
+// leaves one read unanswered while the installation changes without a push,
+// the read's wait (2000 ms) passes, and the manager answers again:
+//   new window   a window created elsewhere (push 1522): the list of walls
+//                (1554) is read and answered, the shown wall's read (1502)
+//                is not; the wall must show the new window.
+//   wall list    a wall added, the list of walls (1554) unanswered when the
+//                page is entered; the tabs must show the new wall.
+//   shown wall   a window added, the shown wall's read (1502) after a window
+//                push unanswered; the canvas must show the new window.
+//   matrix       a matrix preset added, the preset list (2505) unanswered;
+//                the list must show the new preset.
+// Two times per case: from the moment the manager answers again (the rule
+// taken away) to the page being right, which includes the wait for the next
+// reply of any kind (mostly the signal poll); and from the first reply the
+// client receives after that moment to the page being right.
+// Run it through bench/unanswered.sh (private network namespace).
+//
+//   unansweredbench [ROUNDS]     (default 5)
+
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/ckvmclient.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/mainwindow.h"
+#include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
+#include "dialog/matrixmanage/cmatrixmanagewidget.h"
+#include "dialog/scrn/cscrnctrlwidget.h"
+#include "dialog/scrn/cscrnmainwidget.h"
+#include "dialog/scrn/cscrnswitchwidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cscrnwidget.h"
+#include "fakemanagerprocess.h"
+#include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
+#include "sender/csender.h"
+#include "statewait.h"
+#include "testlink.h"
+#include "ui/clistview.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kNorth = 11;
+constexpr int kReadWaitMs = 2000;
+
+QJsonObject window(qint64 id, QRect r, int layer)
+{
+    return QJsonObject{{"wndID", id},       {"signalID", 301},   {"x", r.x()},           {"y", r.y()},
+                       {"w", r.width()},    {"h", r.height()},   {"index", int(id % 100)}, {"layer", layer},
+                       {"isLocked", false}, {"keepRatio", false}, {"isAudioOutput", false}, {"isSvep", false},
+                       {"contrastLine", false}};
+}
+
+QJsonObject screen(qint64 id, const QString& name, int windows)
+{
+    QJsonArray list;
+    for (int i = 1; i <= windows; ++i)
+        list.append(window(id * 100 + i, QRect(0, 0, 480, 270), i));
+    return QJsonObject{{"scrnID", id},   {"name", name},          {"width", 1920},
+                       {"height", 1080}, {"splitLine", QJsonArray{}}, {"wndInfo", list}};
+}
+
+QJsonObject installation()
+{
+    return QJsonObject{
+        {"screens", QJsonArray{screen(kNorth, "north", 1), screen(12, "south", 0)}},
+        {"scenes", QJsonArray{}},
+        {"sceneGroups", QJsonArray{}},
+        {"loops", QJsonArray{}},
+        {"osds", QJsonArray{}},
+        {"signals", QJsonArray{QJsonObject{{"signalID", 301}, {"signalName", "alpha"}, {"status", 2},
+                                           {"sourceWidth", 1920}, {"sourceHeight", 1080}}}},
+        {"signalGroups", QJsonArray{}},
+        {"cameras", QJsonArray{}},
+        {"matrixOutputs", QJsonArray{QJsonObject{{"id", 201}, {"name", "out"}, {"isOnline", true}, {"model", 12}}}},
+        {"matrixScenes", QJsonArray{QJsonObject{{"sceneID", 1001}, {"sceneName", "p1001"}, {"videoMatrix", QJsonArray{}}}}}};
+}
+
+// The time of the first notification after arm(), on the socket thread.
+class FirstReply : public IObserver
+{
+public:
+    void arm(const QElapsedTimer* clock)
+    {
+        m_clock = clock;
+        m_atMs = -1;
+        m_armed = true;
+    }
+    qint64 atMs() const { return m_atMs; }
+    void responseData(int, void*, int) override
+    {
+        if (m_armed.exchange(false))
+            m_atMs = m_clock->elapsed();
+    }
+
+private:
+    const QElapsedTimer* m_clock = nullptr;
+    std::atomic<bool> m_armed{false};
+    std::atomic<qint64> m_atMs{-1};
+};
+
+struct Figures
+{
+    std::vector<qint64> values;
+    QString summary() const
+    {
+        if (values.empty())
+            return QStringLiteral("-");
+        std::vector<qint64> v = values;
+        std::sort(v.begin(), v.end());
+        return QStringLiteral("median %1 ms, max %2 ms").arg(v[v.size() / 2]).arg(v.back());
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    XvfbDisplay display;
+    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    for (int slot = e_envCtrlPage; slot < e_pageSlotCount; ++slot)
+        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+    FakeManagerProcess manager;
+    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
+        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
+        std::fprintf(stderr, "no fake manager\n");
+        return 1;
+    }
+    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+    KorvaneRights rights;
+    rights.scrnRights = e_all_right;
+    rights.matrixRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
+
+    auto main = std::make_unique<MainWindow>();
+    main->resize(1600, 900);
+    main->show();
+    main->showInitWidget();
+    auto* page = main->findChild<CScrnCtrlWidget*>();
+    if (!page) {
+        std::fprintf(stderr, "the pages are missing\n");
+        return 1;
+    }
+    CScrnWidgetData* data = page->scrnData();
+    CScrnViewWidget* canvas = page->scrnWidget()->mainWidget()->canvas();
+    if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1; }, kStateWaitMs)) {
+        std::fprintf(stderr, "the wall page did not come up\n");
+        return 1;
+    }
+    FirstReply first;
+    CObserverContainer::getInstance().addObserver(&first);
+
+    struct Case
+    {
+        const char* name = "";
+        int code = 0;
+        std::function<void(int)> start;  // round -> change and the unanswered read
+        std::function<bool(int)> right;  // round -> the page shows the change
+        Figures fromAnswer;
+        Figures fromReply;
+        int never = 0;
+    };
+    int windows = 1;  // on north, in the manager
+    int walls = 2;
+    int presets = 1;
+    auto addWindow = [&] {
+        ++windows;
+        manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", screen(kNorth, "north", windows)}});
+    };
+    auto showWall = [&] {
+        main->kvmClient()->switch2ScrnCtrl();
+        return QTest::qWaitFor([&] { return canvas->wndItems().size() == windows; }, kStateWaitMs);
+    };
+    std::vector<Case> cases;
+    auto addCase = [&cases](const char* name, int code, std::function<void(int)> start, std::function<bool(int)> right) {
+        Case c;
+        c.name = name;
+        c.code = code;
+        c.start = std::move(start);
+        c.right = std::move(right);
+        cases.push_back(std::move(c));
+    };
+    addCase("new window (1502 after a 1522 push)", 1502,
+                     [&](int) {
+                         addWindow();
+                         manager.sendFrame(21000, QJsonObject{{"res", 0},
+                                                              {"data", QJsonObject{{"syncType", 1522}, {"scrnID", kNorth}}}});
+                     },
+                     [&](int) { return canvas->wndItems().size() == windows && data->getScrnWnd(kNorth).size() == windows; });
+    addCase("wall list (1554 on entering)", 1554,
+                     [&](int) {
+                         ++walls;
+                         manager.ok(QStringLiteral("putRecord"),
+                                    {{"kind", "screens"}, {"record", screen(100 + walls, QStringLiteral("w%1").arg(walls), 0)}});
+                         main->kvmClient()->switch2ScrnCtrl();
+                     },
+                     [&](int) { return int(page->scrnWidget()->switchBar()->buttons().size()) == walls; });
+    addCase("shown wall (1502 after a window push)", 1502,
+                     [&](int) {
+                         addWindow();
+                         emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+                     },
+                     [&](int) { return canvas->wndItems().size() == windows; });
+    addCase("matrix presets (2505)", 2505,
+                     [&](int) {
+                         ++presets;
+                         manager.ok(QStringLiteral("putRecord"),
+                                    {{"kind", "matrixScenes"},
+                                     {"record", QJsonObject{{"sceneID", 1000 + presets},
+                                                            {"sceneName", QStringLiteral("p%1").arg(1000 + presets)},
+                                                            {"videoMatrix", QJsonArray{}}}}});
+                         main->kvmClient()->switch2MatrixCtrl();
+                     },
+                     [&](int) {
+                auto* shown = main->findChild<CMatrixManageWidget*>();
+                QAbstractItemModel* model = shown ? shown->sceneList()->listView()->model() : nullptr;
+                return model && model->rowCount() == presets;
+            });
+
+    for (int round = 1; round <= rounds; ++round) {
+        for (Case& c : cases) {
+            if (c.code != 2505 && !showWall()) {
+                std::fprintf(stderr, "the wall did not come back\n");
+                return 1;
+            }
+            QTest::qWait(500); // the page's own reads are over
+            manager.clearFrames();
+            manager.setNoReply(c.code);
+            c.start(round);
+            (void)QTest::qWaitFor([&] { return manager.frameCount(c.code) > 0; }, kStateWaitMs);
+            QTest::qWait(kReadWaitMs + 300); // the read's wait has passed
+            QElapsedTimer clock;
+            clock.start();
+            first.arm(&clock);
+            manager.clearReply(c.code);
+            const bool ok = QTest::qWaitFor([&] { return c.right(round); }, 30000);
+            const qint64 rightMs = clock.elapsed();
+            if (!ok) {
+                ++c.never;
+                continue;
+            }
+            c.fromAnswer.values.push_back(rightMs);
+            if (first.atMs() >= 0)
+                c.fromReply.values.push_back(rightMs - first.atMs());
+        }
+    }
+    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
+                    QFile f(QStringLiteral("/proc/loadavg"));
+                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
+                }())));
+    for (const Case& c : cases) {
+        std::printf("%-40s from the manager answering again: %s; from the first reply: %s; never right within 30 s: %d of %d\n",
+                    c.name, qPrintable(c.fromAnswer.summary()), qPrintable(c.fromReply.summary()), c.never, rounds);
+    }
+    CObserverContainer::getInstance().removeObserver(&first);
+    main.reset();
+    takeShutdownRoad();
+    manager.stop();
+    return 0;
+}

@@ -1,0 +1,138 @@
+#include "creadwatch.h"
+
+#include "cautosync.h"
+#include "cprotocolDefine.h"
+#include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <vector>
+
+CReadWatch* CReadWatch::getInstance()
+{
+    static CReadWatch* instance = [] {
+        // Replies reach the watch through the sync observer, which the
+        // waiter registers when it is made.
+        CAutoSync::getInstance();
+        auto* watch = new CReadWatch; // never destroyed
+        // Its time-outs run on the GUI thread, whichever thread asked first.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            watch->moveToThread(app->thread());
+        return watch;
+    }();
+    return instance;
+}
+
+bool CReadWatch::isWatched(int requestCode)
+{
+    switch (requestCode) {
+    case host_scrn_basic_list:
+    case host_get_onescrn:
+    case host_get_scrn_scenelist:
+    case host_get_scrn_looplist:
+    case host_get_curscrn_osd_usedInfo:
+    case host_get_curscrn_curbgpic_enable:
+    case host_get_videomatrix_scene:
+    case host_get_videomatrix_nodeInfo:
+        return true;
+    default:
+        return false;
+    }
+}
+
+quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
+{
+    quint64 serial = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        serial = m_nextSerial++;
+        m_reads.push_back(Read{serial, requestCode, scrnID, timeoutMs, false});
+    }
+    auto arm = [this, serial, timeoutMs] { QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); }); };
+    if (QThread::currentThread() == thread())
+        arm();
+    else
+        QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
+    return serial;
+}
+
+void CReadWatch::cancel(quint64 serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
+        if (it->serial == serial) {
+            m_reads.erase(it);
+            return;
+        }
+    }
+}
+
+void CReadWatch::replied(int cmd)
+{
+    std::vector<Read> again;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (cmd == host_disconnect_state) {
+            // The link's return enters the current page again, which reads
+            // everything it shows.
+            m_reads.clear();
+            m_warned.clear();
+            return;
+        }
+        const int requestCode = cmd - 10000;
+        if (isWatched(requestCode)) {
+            // The oldest read of this code is the one answered, in time or
+            // late; either way its reply was applied.
+            for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
+                if (it->requestCode == requestCode) {
+                    m_warned.erase(std::make_pair(it->requestCode, it->scrnID));
+                    m_reads.erase(it);
+                    break;
+                }
+            }
+        }
+        // The manager answers again: what it left unanswered is read again.
+        for (auto it = m_reads.begin(); it != m_reads.end();) {
+            if (it->timedOut) {
+                again.push_back(*it);
+                it = m_reads.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Read& read : again)
+        CMultiDevSyncObserver::getInstanceObject()->readAgain(read.requestCode, read.scrnID);
+}
+
+void CReadWatch::expire(quint64 serial)
+{
+    Read read;
+    bool warn = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_reads.begin();
+        while (it != m_reads.end() && it->serial != serial)
+            ++it;
+        if (it == m_reads.end() || it->timedOut)
+            return; // answered (or given up with the link)
+        it->timedOut = true;
+        read = *it;
+        warn = m_warned.insert(std::make_pair(read.requestCode, read.scrnID)).second;
+    }
+    if (!warn)
+        return;
+    if (read.scrnID != 0)
+        LOG_OUTPUT(3,
+                   "no answer to request %d for wall %lld within %d ms: the page keeps what it shows and reads it "
+                   "again once the manager answers",
+                   read.requestCode, static_cast<long long>(read.scrnID), read.timeoutMs);
+    else
+        LOG_OUTPUT(3,
+                   "no answer to request %d within %d ms: the page keeps what it shows and reads it again once the "
+                   "manager answers",
+                   read.requestCode, read.timeoutMs);
+}

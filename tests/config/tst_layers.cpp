@@ -15,6 +15,9 @@
 #include <QDirIterator>
 #include <QLibraryInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 namespace {
 
@@ -199,10 +202,11 @@ QList<Include> includesOf(const QString& relativePath)
     return found;
 }
 
-QStringList ourSources()
+// The sources of src/ and include/ under a source root, from that root.
+QStringList sourcesUnder(const QString& rootPath)
 {
     QStringList files;
-    const QDir root(sourceRoot());
+    const QDir root(rootPath);
     for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include")}) {
         QDirIterator it(root.filePath(folder), {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -211,6 +215,11 @@ QStringList ourSources()
     }
     files.sort();
     return files;
+}
+
+QStringList ourSources()
+{
+    return sourcesUnder(sourceRoot());
 }
 
 // The headers of the Qt Widgets module, as they are included (<QWidget>,
@@ -227,6 +236,239 @@ QSet<QString> widgetHeaders()
     return names;
 }
 
+// ---- The build lists, read the way CMake reads them: a file named only in a
+// comment, or only in a list that the top CMakeLists.txt never reaches, is
+// not built.
+
+// One command of a CMake file: its name in lower case and its arguments,
+// comments left out (quoted and unquoted alike; nested parentheses dropped).
+struct CMakeCommand
+{
+    QString name;
+    QStringList args;
+};
+
+// The index past a comment that starts at text[i] ('#'): a bracket comment
+// (#[[ ... ]] or #[=[ ... ]=]) runs to its closing bracket, any other to the
+// end of its line.
+int pastComment(const QString& text, int i)
+{
+    int equals = 0;
+    while (i + 2 + equals < text.size() && text.at(i + 2 + equals) == QLatin1Char('='))
+        ++equals;
+    if (text.midRef(i + 1, 1) == QLatin1String("[") && text.midRef(i + 2 + equals, 1) == QLatin1String("[")) {
+        const QString close = QLatin1Char(']') + QString(equals, QLatin1Char('=')) + QLatin1Char(']');
+        const int end = text.indexOf(close, i + 3 + equals);
+        return end < 0 ? text.size() : end + close.size();
+    }
+    const int end = text.indexOf(QLatin1Char('\n'), i);
+    return end < 0 ? text.size() : end;
+}
+
+QList<CMakeCommand> cmakeCommands(const QString& text)
+{
+    QList<CMakeCommand> commands;
+    const int size = text.size();
+    const auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    int i = 0;
+    while (i < size) {
+        if (text.at(i) == QLatin1Char('#')) {
+            i = pastComment(text, i);
+            continue;
+        }
+        if (!isNameChar(text.at(i))) {
+            ++i;
+            continue;
+        }
+        const int nameStart = i;
+        while (i < size && isNameChar(text.at(i)))
+            ++i;
+        CMakeCommand command{text.mid(nameStart, i - nameStart).toLower(), {}};
+        while (i < size && (text.at(i) == QLatin1Char(' ') || text.at(i) == QLatin1Char('\t')))
+            ++i;
+        if (i >= size || text.at(i) != QLatin1Char('('))
+            continue;
+        ++i;
+        int depth = 1;
+        QString arg;
+        bool inArg = false;
+        const auto endArg = [&] {
+            if (inArg)
+                command.args << arg;
+            arg.clear();
+            inArg = false;
+        };
+        while (i < size && depth > 0) {
+            const QChar c = text.at(i);
+            if (c == QLatin1Char('#')) {
+                endArg();
+                i = pastComment(text, i);
+            } else if (c == QLatin1Char('"')) {
+                endArg();
+                for (++i; i < size && text.at(i) != QLatin1Char('"'); ++i) {
+                    if (text.at(i) == QLatin1Char('\\') && i + 1 < size)
+                        ++i;
+                    arg += text.at(i);
+                }
+                ++i;
+                inArg = true;
+                endArg();
+            } else if (c == QLatin1Char('(') || c == QLatin1Char(')') || c.isSpace()) {
+                endArg();
+                depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+                ++i;
+            } else {
+                arg += c;
+                inArg = true;
+                ++i;
+            }
+        }
+        commands << command;
+    }
+    return commands;
+}
+
+// The arguments of a command that name the files it builds or lists: the
+// entries of a list variable (set, list APPEND/PREPEND) and the sources of
+// target_sources, add_library, add_executable and korvane_add_test.
+QStringList fileEntries(const CMakeCommand& command)
+{
+    int first = -1;
+    if (command.name == QLatin1String("korvane_add_test"))
+        first = 0;
+    else if (command.name == QLatin1String("set") || command.name == QLatin1String("target_sources")
+             || command.name == QLatin1String("add_library") || command.name == QLatin1String("add_executable"))
+        first = 1;
+    else if (command.name == QLatin1String("list")
+             && (command.args.value(0) == QLatin1String("APPEND") || command.args.value(0) == QLatin1String("PREPEND")))
+        first = 2;
+    QStringList files;
+    if (first < 0)
+        return files;
+    for (const QString& arg : command.args.mid(first)) {
+        if (!arg.contains(QLatin1String("${"))
+            && (arg.endsWith(QLatin1String(".cpp")) || arg.endsWith(QLatin1String(".h"))))
+            files << arg;
+    }
+    return files;
+}
+
+// A foreach loop around the commands being read: its variable and items.
+struct CMakeLoop
+{
+    QString variable;
+    QStringList items;
+};
+
+// An argument with the variables of the loops around it replaced, once per
+// item; nothing when another variable is left.
+QStringList expanded(const QString& arg, const QList<CMakeLoop>& loops)
+{
+    QStringList values{arg};
+    for (const CMakeLoop& loop : loops) {
+        const QString variable = QStringLiteral("${%1}").arg(loop.variable);
+        QStringList next;
+        for (const QString& value : values) {
+            if (!value.contains(variable)) {
+                next << value;
+                continue;
+            }
+            for (const QString& item : loop.items)
+                next << QString(value).replace(variable, item);
+        }
+        values = next;
+    }
+    values.erase(std::remove_if(values.begin(), values.end(),
+                                [](const QString& value) { return value.contains(QLatin1String("${")); }),
+                 values.end());
+    return values;
+}
+
+// What the build lists hold, from the source root: the files they name and
+// the list files read.
+struct BuildLists
+{
+    QSet<QString> files;
+    QSet<QString> lists;
+};
+
+// Reads a list file (from the source root) and what it reaches through
+// include() and add_subdirectory(). Entries are relative to the list's own
+// folder (the sources.cmake files prepend CMAKE_CURRENT_LIST_DIR), includes
+// to the folder of the CMakeLists.txt being read.
+void readBuildList(const QDir& root, const QString& list, const QString& sourceFolder, BuildLists& into)
+{
+    if (into.lists.contains(list))
+        return;
+    QFile file(root.filePath(list));
+    if (!file.open(QIODevice::ReadOnly))
+        return; // include(CTest) and the like: a module, not one of ours
+    into.lists.insert(list);
+    const QString listFolder = QFileInfo(list).path();
+    const auto under = [](const QString& folder, const QString& path) {
+        return QDir::cleanPath(folder + QLatin1Char('/') + path);
+    };
+    QList<CMakeLoop> loops;
+    for (const CMakeCommand& command : cmakeCommands(QString::fromUtf8(file.readAll()))) {
+        if (command.name == QLatin1String("foreach") && !command.args.isEmpty()) {
+            QStringList items = command.args.mid(1);
+            if (items.value(0) == QLatin1String("IN") && items.value(1) == QLatin1String("ITEMS"))
+                items = items.mid(2);
+            loops.append({command.args.first(), items});
+        } else if (command.name == QLatin1String("endforeach")) {
+            if (!loops.isEmpty())
+                loops.removeLast();
+        } else if (command.name == QLatin1String("include") && !command.args.isEmpty()) {
+            for (const QString& path : expanded(command.args.first(), loops))
+                readBuildList(root, under(sourceFolder, path), sourceFolder, into);
+        } else if (command.name == QLatin1String("add_subdirectory") && !command.args.isEmpty()) {
+            for (const QString& path : expanded(command.args.first(), loops)) {
+                const QString folder = under(sourceFolder, path);
+                readBuildList(root, folder + QStringLiteral("/CMakeLists.txt"), folder, into);
+            }
+        } else {
+            for (const QString& entry : fileEntries(command))
+                into.files.insert(under(listFolder, entry));
+        }
+    }
+}
+
+// What a source tree's build leaves out, from its root.
+struct BuildGaps
+{
+    QStringList unlisted;  // sources and tests that no list reached from the top names
+    QStringList unreached; // sources.cmake files the top CMakeLists.txt never includes
+};
+
+BuildGaps buildGaps(const QString& rootPath)
+{
+    const QDir root(rootPath);
+    BuildLists lists;
+    readBuildList(root, QStringLiteral("CMakeLists.txt"), QStringLiteral("."), lists);
+    QStringList files = sourcesUnder(rootPath);
+    QDirIterator tests(root.filePath(QStringLiteral("tests")), {QStringLiteral("tst_*.cpp"), QStringLiteral("tst_*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (tests.hasNext())
+        files << root.relativeFilePath(tests.next());
+    BuildGaps gaps;
+    for (const QString& file : files) {
+        if (!lists.files.contains(file))
+            gaps.unlisted << file;
+    }
+    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include"), QStringLiteral("tests")}) {
+        QDirIterator it(root.filePath(folder), {QStringLiteral("sources.cmake")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString list = root.relativeFilePath(it.next());
+            if (!lists.lists.contains(list))
+                gaps.unreached << list;
+        }
+    }
+    gaps.unlisted.sort();
+    gaps.unreached.sort();
+    return gaps;
+}
+
 } // namespace
 
 class tst_layers : public QObject
@@ -240,6 +482,8 @@ private slots:
     void includesPointDown();
     void nonWidgetLibraryHasNoWidgets();
     void everyFileIsInTheBuild();
+    void buildListsRead_data();
+    void buildListsRead();
 };
 
 void tst_layers::everyFileHasALayer()
@@ -369,39 +613,100 @@ void tst_layers::nonWidgetLibraryHasNoWidgets()
 // The build lists its files by name (no globbing, so that a new file builds
 // on the next incremental build): a file of src/, include/ or a test that no
 // list (a folder's sources.cmake, tests/CMakeLists.txt) names would silently
-// not be built.
+// not be built, and so would every file of a sources.cmake that the top
+// CMakeLists.txt does not include.
 void tst_layers::everyFileIsInTheBuild()
 {
-    const QDir root(sourceRoot());
-    QStringList cmakeLists{root.filePath(QStringLiteral("CMakeLists.txt"))};
-    for (const QString& folder : {QStringLiteral("src"), QStringLiteral("include"), QStringLiteral("tests")}) {
-        QDirIterator it(root.filePath(folder), {QStringLiteral("CMakeLists.txt"), QStringLiteral("sources.cmake")},
-                        QDir::Files, QDirIterator::Subdirectories);
-        while (it.hasNext())
-            cmakeLists << it.next();
+    QVERIFY(ourSources().size() > 100);
+    const BuildGaps gaps = buildGaps(sourceRoot());
+    QVERIFY2(gaps.unreached.isEmpty(), qPrintable(QStringLiteral("lists the top CMakeLists.txt does not include: ")
+                                                  + gaps.unreached.join(QStringLiteral(", "))));
+    QVERIFY2(gaps.unlisted.isEmpty(), qPrintable(QStringLiteral("files no build list names (add each to its "
+                                                                "folder's sources.cmake or its test's line): ")
+                                                 + gaps.unlisted.join(QStringLiteral(", "))));
+}
+
+// The reading of the lists on a small tree: src/a (one.cpp, two.h) and
+// src/b (three.cpp, its list complete) under a top CMakeLists.txt, and one
+// test added by tests/CMakeLists.txt.
+void tst_layers::buildListsRead_data()
+{
+    QTest::addColumn<QString>("topLists");
+    QTest::addColumn<QString>("listsOfA");
+    QTest::addColumn<QStringList>("unlisted");
+    QTest::addColumn<QStringList>("unreached");
+    const QString top = QStringLiteral("add_library(lib STATIC)\n"
+                                       "# Lower layers first.\n"
+                                       "foreach(_folder src/a src/b)\n"
+                                       "    include(${_folder}/sources.cmake)\n"
+                                       "endforeach()\n"
+                                       "add_subdirectory(tests)\n");
+    const auto listsOfA = [](const char* entries) {
+        return QStringLiteral("# The files of this folder.\nset(_files\n%1)\n"
+                              "list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)\n"
+                              "target_sources(lib PRIVATE ${_files})\n")
+            .arg(QString::fromLatin1(entries));
+    };
+    const QStringList none;
+    const QStringList two{QStringLiteral("src/a/two.h")};
+    QTest::newRow("every file listed") << top << listsOfA("    one.cpp\n    two.h") << none << none;
+    QTest::newRow("entry commented out") << top << listsOfA("    one.cpp\n    # two.h\n") << two << none;
+    QTest::newRow("named in a comment after an entry")
+        << top << listsOfA("    one.cpp # declared in two.h\n") << two << none;
+    QTest::newRow("named in a comment above the list")
+        << top << QStringLiteral("# two.h is generated\n") + listsOfA("    one.cpp") << two << none;
+    QTest::newRow("entry in a bracket comment") << top << listsOfA("    one.cpp\n#[[\n    two.h\n]]\n") << two << none;
+    QTest::newRow("named by a command that builds nothing")
+        << top + QStringLiteral("set_source_files_properties(src/a/two.h PROPERTIES HEADER_FILE_ONLY ON)\n")
+        << listsOfA("    one.cpp") << two << none;
+    QTest::newRow("listed by the top list")
+        << top + QStringLiteral("target_sources(lib PRIVATE src/a/two.h)\n") << listsOfA("    one.cpp") << none << none;
+    QTest::newRow("list left out of the loop")
+        << QString(top).replace(QStringLiteral(" src/b)"), QStringLiteral(")")) << listsOfA("    one.cpp\n    two.h")
+        << QStringList{QStringLiteral("src/b/three.cpp")} << QStringList{QStringLiteral("src/b/sources.cmake")};
+    QTest::newRow("lists included one by one")
+        << QStringLiteral("include(src/a/sources.cmake)\ninclude(src/b/sources.cmake)\nadd_subdirectory(tests)\n")
+        << listsOfA("    one.cpp\n    two.h") << none << none;
+    QTest::newRow("include commented out")
+        << QStringLiteral("include(src/a/sources.cmake)\n# include(src/b/sources.cmake)\nadd_subdirectory(tests)\n")
+        << listsOfA("    one.cpp\n    two.h") << QStringList{QStringLiteral("src/b/three.cpp")}
+        << QStringList{QStringLiteral("src/b/sources.cmake")};
+    QTest::newRow("tests folder not added")
+        << QString(top).remove(QStringLiteral("add_subdirectory(tests)\n")) << listsOfA("    one.cpp\n    two.h")
+        << QStringList{QStringLiteral("tests/x/tst_x.cpp")} << none;
+}
+
+void tst_layers::buildListsRead()
+{
+    QFETCH(QString, topLists);
+    QFETCH(QString, listsOfA);
+    QFETCH(QStringList, unlisted);
+    QFETCH(QStringList, unreached);
+    QTemporaryDir tree;
+    QVERIFY(tree.isValid());
+    const QList<QPair<QString, QString>> files{
+        {QStringLiteral("CMakeLists.txt"), topLists},
+        {QStringLiteral("src/a/sources.cmake"), listsOfA},
+        {QStringLiteral("src/a/one.cpp"), QString()},
+        {QStringLiteral("src/a/two.h"), QString()},
+        {QStringLiteral("src/b/sources.cmake"),
+         QStringLiteral("set(_files three.cpp)\n"
+                        "list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)\n"
+                        "target_sources(lib PRIVATE ${_files})\n")},
+        {QStringLiteral("src/b/three.cpp"), QString()},
+        {QStringLiteral("tests/CMakeLists.txt"), QStringLiteral("korvane_add_test(x/tst_x.cpp)\n")},
+        {QStringLiteral("tests/x/tst_x.cpp"), QString()},
+    };
+    for (const auto& file : files) {
+        const QString path = tree.filePath(file.first);
+        QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+        QFile out(path);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QVERIFY(out.write(file.second.toUtf8()) == file.second.toUtf8().size());
     }
-    QSet<QString> listed;
-    static const QRegularExpression name(QStringLiteral("([A-Za-z0-9_./]+\\.(?:cpp|h))\\b"));
-    for (const QString& lists : cmakeLists) {
-        QFile file(lists);
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(lists));
-        const QString text = QString::fromUtf8(file.readAll());
-        const QDir here = QFileInfo(lists).dir();
-        for (auto match = name.globalMatch(text); match.hasNext();)
-            listed.insert(root.relativeFilePath(QDir::cleanPath(here.filePath(match.next().captured(1)))));
-    }
-    QStringList files = ourSources();
-    QDirIterator tests(root.filePath(QStringLiteral("tests")), {QStringLiteral("tst_*.cpp"), QStringLiteral("tst_*.h")},
-                       QDir::Files, QDirIterator::Subdirectories);
-    while (tests.hasNext())
-        files << root.relativeFilePath(tests.next());
-    QStringList missing;
-    for (const QString& file : files) {
-        if (!listed.contains(file))
-            missing << file;
-    }
-    QVERIFY2(missing.isEmpty(), qPrintable(QStringLiteral("files no build list names (add each to its folder's sources.cmake or its test's line): ")
-                                           + missing.join(QStringLiteral(", "))));
+    const BuildGaps gaps = buildGaps(tree.path());
+    QCOMPARE(gaps.unlisted, unlisted);
+    QCOMPARE(gaps.unreached, unreached);
 }
 
 QTEST_GUILESS_MAIN(tst_layers)

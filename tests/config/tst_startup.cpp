@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "buildfolder.h"
 #include "scratchmount.h"
 #include "statewait.h"
 
@@ -91,7 +92,7 @@ QProcess* tst_startup::startCopy(const QString& home, const QString& runtime)
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(m_work.path());
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const QString program = QStringLiteral(KORVANE_BINARY_DIR) + "/Korvane";
+    const QString program = buildFolder() + "/Korvane";
     if (geteuid() == 0) {
         // unshare executes the program in its own process: the pid stays.
         process->start("unshare", {"--net", "--", program});

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "buildfolder.h"
 #include "statewait.h"
 
 class tst_galleryshots : public QObject
@@ -49,7 +50,7 @@ void tst_galleryshots::dialogFrameRenders()
     gallery.setProcessEnvironment(env);
     // Its messages (a sanitizer's report, for one) show in the test's output.
     gallery.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
+    gallery.start(buildFolder() + "/examples/gallery/gallery", {"--screenshot", out.path()});
     // Many screenshots: minutes on a busy machine; only a hang reaches the ceiling.
     QVERIFY2(gallery.waitForFinished(30 * 60 * 1000), "the gallery did not finish");
     QCOMPARE(gallery.exitCode(), 0);
@@ -91,7 +92,7 @@ void tst_galleryshots::screenshotsNeedNoDisplay()
         env.remove(QString::fromLatin1(name));
     gallery.setProcessEnvironment(env);
     gallery.setProcessChannelMode(QProcess::ForwardedChannels);
-    gallery.start(QStringLiteral(KORVANE_BINARY_DIR "/examples/gallery/gallery"), {"--screenshot", out.path()});
+    gallery.start(buildFolder() + "/examples/gallery/gallery", {"--screenshot", out.path()});
     // The same screenshots as above: only a hang reaches the ceiling.
     QVERIFY2(gallery.waitForFinished(30 * 60 * 1000), "the gallery did not finish");
     QCOMPARE(gallery.exitStatus(), QProcess::NormalExit);

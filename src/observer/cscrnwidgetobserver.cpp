@@ -4,7 +4,9 @@
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
 
+#include <QHash>
 #include <QRectF>
+#include <QSize>
 
 namespace {
 
@@ -66,6 +68,14 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         CScrnRightsData::getInstance()->refill(reversed);
         {
             auto lock = model.lockBatch();
+            // The list carries no sizes: a wall already described keeps its
+            // size until its own reply comes, so the canvas does not jump to
+            // the default meanwhile.
+            QHash<qint64, QSize> knownSizes;
+            for (const sScrnInfo& screen : reversed) {
+                if (model.scrnIsExist(screen.scrnID))
+                    knownSizes.insert(screen.scrnID, model.getScrnSize(screen.scrnID));
+            }
             model.deleteAllScrn();
             for (const sScrnInfo& screen : reversed) {
                 // Only id, name and right: the rest comes with the screen's own reply.
@@ -73,6 +83,9 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
                 info.scrnID = screen.scrnID;
                 info.name = QString::fromStdString(screen.name);
                 info.rights = screen.rights;
+                const QSize size = knownSizes.value(screen.scrnID, QSize(info.width, info.height));
+                info.width = size.width();
+                info.height = size.height();
                 model.addScrn(info);
             }
             model.SortScrnList();

@@ -289,7 +289,8 @@ std::unique_ptr<QMimeData> tst_WallPage::treePayload(qint64 signalID)
     const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::UserRole + 1,
                                                       QVariant::fromValue(signalID), 1,
                                                       Qt::MatchExactly | Qt::MatchRecursive);
-    if (rows.isEmpty())
+    // The view starts a drag only from a row its model lets go.
+    if (rows.isEmpty() || !(rows.first().flags() & Qt::ItemIsDragEnabled))
         return nullptr;
     return std::unique_ptr<QMimeData>(tree->dragDataFor(rows.first()));
 }

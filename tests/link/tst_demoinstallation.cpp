@@ -198,9 +198,12 @@ private:
     // One picture as the picture channel sends it: a single packet over UDP.
     void sendPicture(qint64 id, int picFunc, const QByteArray& bytes)
     {
-        const QJsonObject packet{{"id", id},          {"md5", QString::fromStdString(plainDigest(bytes))},
-                                 {"data", QString(bytes.toBase64())}, {"packCount", 1},
-                                 {"packIndex", 0},    {"picFunc", picFunc}};
+        const QJsonObject packet{{"id", id},
+                                 {"md5", QString::fromStdString(plainDigest(bytes))},
+                                 {"data", QString(bytes.toBase64())},
+                                 {"packCount", 1},
+                                 {"packIndex", 0},
+                                 {"picFunc", picFunc}};
         QUdpSocket udp;
         udp.writeDatagram(FrameHeader::build(host_pic_send, 0, QJsonDocument(packet).toJson(QJsonDocument::Compact)),
                           QHostAddress::LocalHost, quint16(m_manager.udpPort()));

@@ -44,9 +44,12 @@ QStandardItem* newCamera(const sIPCInfo& camera, bool withIp, bool draggable)
     return item;
 }
 
+// As the signal rows: also with read-only rights, so that a view-only wall
+// can refuse the drop and say why.
 bool mayDragToWall()
 {
-    return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
+    const int right = CConfig::getInstance()->getModuleRights().scrnRights;
+    return right == e_all_right || right == e_read_only;
 }
 
 } // namespace

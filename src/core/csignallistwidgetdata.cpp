@@ -33,10 +33,13 @@ std::vector<sSignalGroupInfo> storeGroups()
     return CSignalSource::getInstance()->getAllGroup().copy();
 }
 
-// Rows may be dragged onto the wall only with full rights on the screen module.
+// Rows are dragged onto the wall with full rights on the screen module, and
+// also with read-only rights: a wall the operator may only view refuses the
+// drop and says why, rather than the drag never starting.
 bool mayDragToWall()
 {
-    return CConfig::getInstance()->getModuleRights().scrnRights == e_all_right;
+    const int right = CConfig::getInstance()->getModuleRights().scrnRights;
+    return right == e_all_right || right == e_read_only;
 }
 
 // The icon of a signal row by type and state, as getSignalImageURL names it.

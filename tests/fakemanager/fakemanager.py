@@ -39,6 +39,9 @@ MAX_RECORDED_FRAMES = 20000
 MAX_RECORDED_BYTES = 256 * 1024 * 1024
 MAX_CHUNKS = 100000
 MAX_PICTURE_CHARS = 64 * 1024 * 1024
+# A reply that waits for the pictures its request named goes out after this
+# long even when they never came whole.
+PICTURE_WAIT_MS = 5000
 
 CODE_DISCOVERY = 60
 CODE_PICTURE_PACKET = 201
@@ -281,6 +284,7 @@ class FakeManager:
         self.stdin_channel = None
         self.max_frame_bytes = args.max_frame_bytes
         self.installation = None  # state kept in memory when a scenario brings one
+        self.picture_waits = []  # replies of the installation waiting for their pictures
 
         if args.scenario:
             self.load_scenario(self.read_scenario_file(args.scenario))
@@ -636,6 +640,7 @@ class FakeManager:
         if self.installation is not None and len(pic["slices"]) == pic["packCount"] \
                 and self.picture_summary(pic)["md5Matches"]:
             self.installation.picture_arrived(pic["md5"], "".join(pic["slices"][i] for i in range(pic["packCount"])))
+            self.answer_picture_waits()
 
     def picture_summary(self, pic):
         count = pic["packCount"]
@@ -760,7 +765,11 @@ class FakeManager:
         if link is not None and call.login_user is not None:
             link.user_id = call.login_user
         if reply is not None:
-            send(build_frame(code + REPLY_OFFSET, json_bytes(reply)))
+            frame = build_frame(code + REPLY_OFFSET, json_bytes(reply))
+            if call.awaits_pictures and reply.get("res") == 0:
+                self.wait_for_pictures(code, call.awaits_pictures, lambda: send(frame))
+            else:
+                send(frame)
         # The sync push tells the other clients what this one changed.
         others = [l for l in self.links.values() if l is not link]
         for body in pushes:
@@ -771,6 +780,28 @@ class FakeManager:
         for delay_ms, step in call.later:
             self.run_installation_step(self.installation, delay_ms, step)
         return True
+
+    def wait_for_pictures(self, code, digests, deliver):
+        """Delivers a reply once the installation holds every picture named by `digests`
+        (packets 201 arrived whole), or after PICTURE_WAIT_MS without them."""
+        wait = {"code": code, "inst": self.installation, "digests": set(digests), "deliver": deliver}
+        self.picture_waits.append(wait)
+        self.answer_picture_waits()
+
+        def give_up():
+            if wait in self.picture_waits:
+                self.picture_waits.remove(wait)
+                self.log("installation: %d answered without its pictures" % code)
+                deliver()
+        if wait in self.picture_waits:
+            self.call_later(PICTURE_WAIT_MS, give_up)
+
+    def answer_picture_waits(self):
+        ready = [w for w in self.picture_waits
+                 if w["inst"] is self.installation and w["digests"] <= set(self.installation.pictures)]
+        for wait in ready:
+            self.picture_waits.remove(wait)
+            wait["deliver"]()
 
     def run_installation_step(self, inst, delay_ms, step):
         """Runs a later step of the installation (a running loop) while it is still loaded."""

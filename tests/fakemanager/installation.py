@@ -181,6 +181,7 @@ class Call:
         self.login_user = None       # user id a successful login binds to the link
         self.error = None            # why a malformed request was refused, for the log
         self.later = []              # (delayMs, step) the manager runs later, see loop_step
+        self.awaits_pictures = []    # digests of the pictures the reply waits for, see set_osd
         self.user_pushes = []        # (userID, code, body) for the links of one user
 
     def id(self, key):
@@ -355,6 +356,9 @@ class Installation:
         pic = self.backPics.get(md5)
         if pic is not None:
             pic["buf"] = base64_text
+        for osd in self.osds.records:
+            if osd.get("backPicMD5") == md5:
+                osd["backPic"] = base64_text
 
     def loop_step(self, scrn_id, loop_id, token, position, delay_ms):
         """A running loop: (delay, step); the step recalls the next preset of the loop and
@@ -789,7 +793,21 @@ def set_osd(inst, call):
     inst.screen(call)
     osd = copy.deepcopy(call.body)
     osd["osdID"] = call.id("osdID") or inst.new_id()
+    # The request names its pictures (the rendered caption, the background) by
+    # digest; their bytes follow as picture packets. The background is kept
+    # for 1521; one already here (sent before, or the caption's own) stays.
+    back_md5 = call.text("backPicMD5")
+    before = inst.osds.get(osd["osdID"])
+    if back_md5 in inst.pictures:
+        osd["backPic"] = inst.pictures[back_md5]
+    elif before is not None and back_md5 and before.get("backPicMD5") == back_md5:
+        osd["backPic"] = before.get("backPic", "")
+    else:
+        osd["backPic"] = ""
     inst.osds.put(osd)
+    # The client stops its upload when the answer comes: a manager answers
+    # once it has the pictures.
+    call.awaits_pictures = [md5 for md5 in (call.text("osdPicMD5"), back_md5) if md5]
 
 
 @handles(1516)

@@ -34,10 +34,18 @@ public:
     {
         Q_UNUSED(res);
         std::any record;
-        if (!visitReplyRecord(cmd, pData, [&record](const auto& r) { record = r; }))
-            return;
+        const bool decoded = visitReplyRecord(cmd, pData, [&record](const auto& r) { record = r; });
         QMutexLocker locker(&m_mutex);
-        m_seen.emplace_back(cmd, std::move(record));
+        m_codes.append(cmd);
+        if (decoded)
+            m_seen.emplace_back(cmd, std::move(record));
+    }
+
+    // Every reply code handed on, records or not, in arrival order.
+    QList<int> codes() const
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_codes;
     }
 
     template<class T>
@@ -56,11 +64,13 @@ public:
     {
         QMutexLocker locker(&m_mutex);
         m_seen.clear();
+        m_codes.clear();
     }
 
 private:
     mutable QMutex m_mutex;
     std::vector<std::pair<int, std::any>> m_seen;
+    QList<int> m_codes;
 };
 
 // A second client on its own link, which hears what the first one changes.
@@ -166,6 +176,8 @@ private slots:
     void savedRightsReachTheLoggedInAccount();
     void runningLoopRecallsItsPresets();
     void uploadedBackgroundPictureIsListed();
+    void savedBannerKeepsItsBackground_data();
+    void savedBannerKeepsItsBackground();
     void camerasAreFoundThroughTheManager();
     void scenarioRuleStillWins();
 
@@ -183,6 +195,24 @@ private:
         return m_recorder.all<sScrnInfo>(server_send2host_onescrn).value(0);
     }
     QList<QPair<int, qint64>> pushes() { return m_other.pushes(); }
+    // One picture as the picture channel sends it: a single packet over UDP.
+    void sendPicture(qint64 id, int picFunc, const QByteArray& bytes)
+    {
+        const QJsonObject packet{{"id", id},
+                                 {"md5", QString::fromStdString(plainDigest(bytes))},
+                                 {"data", QString(bytes.toBase64())},
+                                 {"packCount", 1},
+                                 {"packIndex", 0},
+                                 {"picFunc", picFunc}};
+        QUdpSocket udp;
+        udp.writeDatagram(FrameHeader::build(host_pic_send, 0, QJsonDocument(packet).toJson(QJsonDocument::Compact)),
+                          QHostAddress::LocalHost, quint16(m_manager.udpPort()));
+    }
+    // The picture digest of bytes below 0x80, where it is the plain MD5.
+    static std::string plainDigest(const QByteArray& bytes)
+    {
+        return QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex().toStdString();
+    }
 
     FakeManagerProcess m_manager;
     OtherClient m_other;
@@ -506,6 +536,60 @@ void tst_demoinstallation::uploadedBackgroundPictureIsListed()
     QCOMPARE(int(pictures.vPicData.size()), 1);
     QCOMPARE(pictures.vPicData[0].picInfo.fileName, info.fileName);
     QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(pictures.vPicData[0].picInfo.picBuf)), picture);
+}
+
+void tst_demoinstallation::savedBannerKeepsItsBackground_data()
+{
+    QTest::addColumn<bool>("picturesFirst");
+    QTest::newRow("pictures after the save") << false;
+    QTest::newRow("pictures before the save") << true;
+}
+
+// The OSD dialog's apply: the save (1517) names the rendered caption and its
+// background by digest, and their bytes follow as picture packets. The save
+// is answered once both arrived (the client ends its upload on the answer),
+// and the caption read back (1521) carries the new background, as the wall's
+// banner draws it after the apply.
+void tst_demoinstallation::savedBannerKeepsItsBackground()
+{
+    QFETCH(bool, picturesFirst);
+    constexpr qint64 kBannerID = 801; // the LED wall's banner, with a picture background
+    constexpr qint64 kLedWallID = 102;
+    const QByteArray text = QByteArray("PNGtext") + QByteArray(40, 't');
+    const QByteArray back = QByteArray("PNGback") + QByteArray(40, 'b');
+    QVERIFY(m_manager.clearFrames());
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+    sOSDParam osd = m_recorder.all<sScrnOSDWithPic>(server_send2host_get_screenosd).value(0).scrnOSD;
+    QCOMPARE(osd.scrnID, kLedWallID);
+    QCOMPARE(osd.backType, 1);
+    osd.osdPicMD5 = plainDigest(text);
+    osd.backPicMD5 = plainDigest(back);
+    m_recorder.clear();
+
+    if (picturesFirst) {
+        sendPicture(kBannerID, e_scrn_osd, text);
+        sendPicture(kBannerID, e_scrn_osd_basemap, back);
+        QTRY_COMPARE(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 2);
+        QCOMPARE(sender.setScrnOSD(&osd), 0);
+    } else {
+        QCOMPARE(sender.setScrnOSD(&osd), 0);
+        QTRY_COMPARE(m_manager.frameCount(host_set_scrnosd), 1);
+        // A read behind the save on the same link: the save's answer would
+        // have come first, had it not waited for the pictures.
+        QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+        QCOMPARE(m_recorder.codes(), QList<int>{server_send2host_get_screenosd});
+        sendPicture(kBannerID, e_scrn_osd, text);
+        sendPicture(kBannerID, e_scrn_osd_basemap, back);
+    }
+    QTRY_VERIFY(m_recorder.codes().contains(server_send2host_set_screenosd));
+    m_recorder.clear();
+
+    QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+    const sScrnOSDWithPic read = m_recorder.all<sScrnOSDWithPic>(server_send2host_get_screenosd).value(0);
+    QCOMPARE(read.scrnOSD.osdID, kBannerID);
+    QCOMPARE(read.scrnOSD.backPicMD5, osd.backPicMD5);
+    QCOMPARE(QByteArray::fromBase64(QByteArray::fromStdString(read.backPic)), back);
 }
 
 void tst_demoinstallation::camerasAreFoundThroughTheManager()

@@ -94,6 +94,8 @@ private slots:
     void treeFollowsTheStoreByDifferences_data();
     void treeFollowsTheStoreByDifferences();
     void searchListsEveryVisibleSignal();
+    void rowsDragWhereTheWallIsShown_data();
+    void rowsDragWhereTheWallIsShown();
 
     void membershipEdits_data();
     void membershipEdits();
@@ -233,6 +235,38 @@ void tst_sourcedata::searchListsEveryVisibleSignal()
     QCOMPARE(data.getModel()->rowCount(), 1);
     QVERIFY(!data.updateSrcCompleterMode(QStringLiteral("none")));
     QCOMPARE(data.getSignalNameList(), (QStringList{"Lamp", "lamp-cut", "x"}));
+}
+
+// Signal rows go onto the wall with full wall rights, and with read-only
+// rights too, where the view-only wall refuses the drop and says why.
+void tst_sourcedata::rowsDragWhereTheWallIsShown_data()
+{
+    QTest::addColumn<int>("wallRight");
+    QTest::addColumn<bool>("draggable");
+    QTest::newRow("full") << int(e_all_right) << true;
+    QTest::newRow("read only") << int(e_read_only) << true;
+    QTest::newRow("hidden") << int(e_hide) << false;
+    QTest::newRow("none") << int(e_none) << false;
+}
+
+void tst_sourcedata::rowsDragWhereTheWallIsShown()
+{
+    QFETCH(int, wallRight);
+    QFETCH(bool, draggable);
+    const KorvaneRights before = CConfig::getInstance()->getModuleRights();
+    KorvaneRights rights = before;
+    rights.scrnRights = wallRight;
+    CConfig::getInstance()->setModuleRights(rights);
+    setStores({signal(1, "Lamp"), signal(11, "lamp-cut", 1)}, {});
+    CSignalListWidgetData data;
+    data.InitTreeMode();
+    const QStandardItem* main = data.getModel()->item(0)->child(0);
+    const bool treeDrags = main->isDragEnabled() && main->child(0)->isDragEnabled();
+    QVERIFY(data.updateSrcCompleterMode(QString()));
+    const bool searchDrags = data.getModel()->item(0)->isDragEnabled();
+    CConfig::getInstance()->setModuleRights(before);
+    QCOMPARE(treeDrags, draggable);
+    QCOMPARE(searchDrags, draggable);
 }
 
 void tst_sourcedata::membershipEdits_data()

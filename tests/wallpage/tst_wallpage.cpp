@@ -143,6 +143,7 @@ private slots:
     void reenteringShowsTheWallFitted();
     void syncPushesKeepTheWallFitted_data();
     void syncPushesKeepTheWallFitted();
+    void listReadKeepsTheWallSize();
     void toolBarForgetsAGoneWindow_data();
     void toolBarForgetsAGoneWindow();
     void cropDeleteClosesWindowsOnTheirScreens();
@@ -170,6 +171,9 @@ private:
     // The fit of the current wall for the frame's present size.
     double expectedFit() const;
     QList<int> codes(const QList<int>& wanted);
+    // True when the last request for the screen list (1554) is followed by
+    // a request for the wall's own description (1502).
+    bool wallReadAfterLastList(qint64 scrnID);
     // What the canvas answered to a drag that enters, moves and is released
     // at one point: sent as the window system sends it, so a disabled
     // canvas passes it on to its parent as in a real drag.
@@ -244,6 +248,19 @@ QList<int> tst_WallPage::codes(const QList<int>& wanted)
     return out;
 }
 
+bool tst_WallPage::wallReadAfterLastList(qint64 scrnID)
+{
+    bool read = false;
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp"))) {
+        const int code = frame.value("code").toInt();
+        if (code == 1554)
+            read = false;
+        else if (code == 1502 && frame.value("body").toObject().value("scrnID").toVariant().toLongLong() == scrnID)
+            read = true;
+    }
+    return read;
+}
+
 // The module switcher's road into the page; true once the canvas shows the
 // current group's windows.
 bool tst_WallPage::enter()
@@ -278,7 +295,8 @@ std::unique_ptr<QMimeData> tst_WallPage::treePayload(qint64 signalID)
     const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::UserRole + 1,
                                                       QVariant::fromValue(signalID), 1,
                                                       Qt::MatchExactly | Qt::MatchRecursive);
-    if (rows.isEmpty())
+    // The view starts a drag only from a row its model lets go.
+    if (rows.isEmpty() || !(rows.first().flags() & Qt::ItemIsDragEnabled))
         return nullptr;
     return std::unique_ptr<QMimeData>(tree->dragDataFor(rows.first()));
 }
@@ -603,8 +621,8 @@ void tst_WallPage::resizeKeepsTheChosenZoom()
 }
 
 // Entering the page again reads the screen list, whose entries carry no
-// size, so the wall's fit is dropped when its own description comes: the
-// wall opens at the fit again each time, never at a fraction of it.
+// size; the wall keeps the size its description gave and opens at its fit
+// each time, never at a fraction of it.
 void tst_WallPage::reenteringShowsTheWallFitted()
 {
     // A wall of another size than the 1920 x 1080 that a listed wall reads
@@ -639,9 +657,8 @@ void tst_WallPage::syncPushesKeepTheWallFitted_data()
     QTest::addColumn<qint64>("wall");
     QTest::addColumn<QSize>("wallSize");
     QTest::addColumn<double>("share");
-    // The screen list describes every wall as 1920 x 1080 until the wall's
-    // own description comes: a wall of another size gets a new fit after
-    // each list, one of that size keeps the fit and the operator's zoom.
+    // The screen list carries no sizes: every wall keeps the size its own
+    // description gave, its fit and the operator's zoom.
     QTest::newRow("5760 x 2160 at its fit") << qint64(101) << QSize(5760, 2160) << 1.0;
     QTest::newRow("3840 x 2160 at its fit") << qint64(103) << QSize(3840, 2160) << 1.0;
     QTest::newRow("1920 x 1080 at 50 %") << qint64(104) << QSize(1920, 1080) << 0.5;
@@ -698,8 +715,10 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
         QTRY_COMPARE_WITH_TIMEOUT(readsOf(kMarker), round, 60000);
         QVERIFY(m_manager.frameCount(1554) >= round);
         // Read once per look: a later read may still be under way, so the
-        // two counts meet, part and meet again.
-        QVERIFY(QTest::qWaitFor([&] { return shown == readsOf(wall); }, 60000));
+        // two counts meet, part and meet again. A list read (1554) is
+        // followed by a read of the wall (1502): the checks need the
+        // description that came after the last list as well.
+        QVERIFY(QTest::qWaitFor([&] { return wallReadAfterLastList(wall) && shown == readsOf(wall); }, 60000));
 
         QCOMPARE(data()->getCurScrnID(), wall);
         const double fit = data()->getScrnInitScale(wall);
@@ -714,6 +733,50 @@ void tst_WallPage::syncPushesKeepTheWallFitted()
         QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), scaled, 60000);
         closeToasts();
     }
+}
+
+// The screen list carries no sizes. Between a list read and the wall's own
+// description, which a busy manager may send late, the canvas keeps the
+// size of the wall it shows: a zoom or a resize meanwhile does not draw the
+// wall at the list's default of 1920 x 1080.
+void tst_WallPage::listReadKeepsTheWallSize()
+{
+    constexpr qint64 kWide = 101; // 5760 x 2160
+    const QSize wallSize(5760, 2160);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"path", PageTestFixture::demoPath()}}));
+    QVERIFY(enter());
+    if (data()->getCurScrnID() != kWide)
+        emit page()->scrnWidget()->switchBar()->switchScrn(kWide);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() == kWide && data()->getScrnSize(kWide) == wallSize, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
+
+    // The list comes, the wall's description does not (yet).
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    m_main->kvmClient()->UpdateWidget(); // waits for the list
+    QTRY_VERIFY_WITH_TIMEOUT(wallReadAfterLastList(kWide), 60000);
+    // The operator zooms meanwhile.
+    data()->setCurScrnScale(0.8 * data()->getScrnInitScale(kWide));
+    frame()->ScreenScaleChanged(false);
+    const double s = data()->getCurScrnScale();
+    QCOMPARE(canvas()->size(), QSizeF(wallSize.width() * s, wallSize.height() * s).toSize());
+    QCOMPARE(data()->getScrnSize(kWide), wallSize);
+
+    // The description then changes nothing of the size or the zoom; the
+    // canvas is rebuilt CScrnMainWidget::kCanvasDelayMs after it is shown.
+    int shown = 0;
+    int rebuilt = 0;
+    QObject marks;
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, [&shown, &rebuilt, &marks] {
+        const int number = ++shown;
+        QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
+    });
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, true) == 0);
+    QTRY_VERIFY_WITH_TIMEOUT(shown >= 1 && rebuilt == shown, 60000);
+    QCOMPARE(data()->getScrnSize(kWide), wallSize);
+    QCOMPARE(data()->getCurScrnScale(), s);
+    QCOMPARE(canvas()->size(), QSizeF(wallSize.width() * s, wallSize.height() * s).toSize());
 }
 
 void tst_WallPage::toolBarForgetsAGoneWindow_data()

@@ -68,14 +68,17 @@ sScrnInfo screenReply(int layout)
 
 // What one read of the screen saw, checked against the reply it must come
 // from; empty when it agrees. A screen list rebuild leaves the screen with no
-// windows and the default size until its own reply comes (layout 0).
+// windows until its own reply comes (layout 0); its size stays the one a
+// reply gave (the default before any).
 QString disagreement(const QList<sScrnWnd>& windows, QSize size, int maxLayer, int lineCount)
 {
     const int layout = windows.size();
     if (layout != 0 && layout != 3 && layout != 6)
         return QStringLiteral("%1 windows").arg(layout);
-    const QSize expectedSize = layout == 0 ? QSize(1920, 1080) : QSize(layout * 1000, 1000);
-    if (size.isValid() && size != expectedSize)
+    const bool sizeFits = layout == 0
+                              ? (size == QSize(1920, 1080) || size == QSize(3000, 1000) || size == QSize(6000, 1000))
+                              : size == QSize(layout * 1000, 1000);
+    if (size.isValid() && !sizeFits)
         return QStringLiteral("%1 windows on a %2x%3 wall").arg(layout).arg(size.width()).arg(size.height());
     if (maxLayer >= 0 && maxLayer != layout)
         return QStringLiteral("%1 windows, top layer %2").arg(layout).arg(maxLayer);

@@ -41,6 +41,7 @@ private slots:
     void cleanupTestCase();
     void screenListOrderAndDefaults();
     void oneScreenReplaces();
+    void listKeepsDescribedSizes();
     void loopPresetOnlyForCurrentScreen();
     void listsWithoutRequestGoToCurrentScreen();
     void staleListsAreDropped();
@@ -112,6 +113,35 @@ void tst_WorkspaceObserver::oneScreenReplaces()
     data.getSplitLinePos(2, verti, hori);
     QCOMPARE(verti, std::vector<int>{960});
     QCOMPARE(hori, std::vector<int>{540});
+}
+
+// The list carries no sizes: a wall described before keeps its size, and
+// its fit, through a later list; a wall new to the list reads the default.
+void tst_WorkspaceObserver::listKeepsDescribedSizes()
+{
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    sScrnInfoList list;
+    list.vScrnInfo = {screen(1, "A"), screen(2, "B")};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    sScrnInfo detail = screen(2, "B", 3840, 2160);
+    observer.responseData(server_send2host_onescrn, &detail, 0);
+    data.setScrnInitScale(2, 0.25);
+
+    list.vScrnInfo = {screen(1, "A"), screen(2, "B"), screen(3, "C", 5760, 2160)};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    QCOMPARE(data.getScrnSize(2), QSize(3840, 2160));
+    QCOMPARE(data.getScrnSize(1), QSize(1920, 1080));
+    QCOMPARE(data.getScrnSize(3), QSize(1920, 1080)); // sizes wait for the screen's own reply
+    observer.responseData(server_send2host_onescrn, &detail, 0);
+    QCOMPARE(data.getScrnInitScale(2), 0.25); // the same size: the fit stays
+
+    // A wall that left the list and comes back has no size known any more.
+    list.vScrnInfo = {screen(1, "A")};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    list.vScrnInfo = {screen(1, "A"), screen(2, "B")};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    QCOMPARE(data.getScrnSize(2), QSize(1920, 1080));
 }
 
 void tst_WorkspaceObserver::loopPresetOnlyForCurrentScreen()

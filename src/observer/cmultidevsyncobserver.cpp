@@ -4,6 +4,7 @@
 #include "core/cscrnrightsdata.h"
 #include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
+#include "sender/creadwatch.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -16,6 +17,9 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
         // event loop, whichever thread asked first.
         if (QCoreApplication* app = QCoreApplication::instance())
             observer->moveToThread(app->thread());
+        // Called on the socket thread; readAgain() only queues.
+        QObject::connect(CReadWatch::getInstance(), &CReadWatch::answeredAgain, observer,
+                         &CMultiDevSyncObserver::readAgain, Qt::DirectConnection);
         return observer;
     }();
     return instance;

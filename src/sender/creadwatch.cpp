@@ -3,7 +3,6 @@
 #include "cautosync.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
-#include "observer/cmultidevsyncobserver.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -105,7 +104,7 @@ void CReadWatch::replied(int cmd)
         }
     }
     for (const Read& read : again)
-        CMultiDevSyncObserver::getInstanceObject()->readAgain(read.requestCode, read.scrnID);
+        emit answeredAgain(read.requestCode, read.scrnID);
 }
 
 void CReadWatch::expire(quint64 serial)

@@ -5,8 +5,9 @@
 // leaves unanswered past its wait is no answer: nothing is applied, so the
 // page keeps what it shows, and one warning names the request and the wall.
 // Once the manager answers again (any reply after the time-out) the read is
-// handed to CMultiDevSyncObserver, whose coalesced re-read road has the page
-// read it again; a page thus does not stay stale until the next push.
+// announced (answeredAgain); CMultiDevSyncObserver takes it to its coalesced
+// re-read road, which has the page read it again; a page thus does not stay
+// stale until the next push.
 //
 // Threads (doc/threading.md): sent() and cancel() run on the sending thread,
 // replied() on the socket thread (the link-lost event on the GUI thread); the
@@ -36,6 +37,11 @@ public:
     void cancel(quint64 serial);
     // Every notification of the reply dispatch, whatever its result.
     void replied(int cmd);
+
+signals:
+    // On the socket thread: a read left unanswered, to be read again now
+    // that the manager answers (`scrnID` 0 for none).
+    void answeredAgain(int requestCode, qint64 scrnID);
 
 private:
     CReadWatch() = default;

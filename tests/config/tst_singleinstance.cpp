@@ -256,18 +256,17 @@ void tst_singleinstance::restartWaitsForItsPredecessor()
 
     // The predecessor ends once the successor waits for it.
     std::atomic<bool> sawWait{false};
+    std::atomic<bool> answered{false};
     std::thread quitting([&] {
         QDeadlineTimer ceiling(kStateWaitMs);
-        while (!(sawWait = waitsForAProcess()) && !ceiling.hasExpired()) {
+        while (!answered && !(sawWait = waitsForAProcess()) && !ceiling.hasExpired()) {
             std::this_thread::yield();
         }
         ::kill(predecessor, SIGKILL);
     });
     CSingleInstance* guard = CSingleInstance::getInstance();
     const bool acquired = prepared && guard->tryAcquire(folder.path(), "Korvane_KEY", predecessor);
-    if (!acquired) {
-        ::kill(predecessor, SIGKILL);
-    }
+    answered = true;
     quitting.join();
     ::waitpid(predecessor, nullptr, 0);
     const QString lockPath = guard->lockPath();

@@ -2,8 +2,8 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QSysInfo>
@@ -86,8 +86,10 @@ void waitForEnd(qint64 pid, int timeoutMs)
     }
     const QDeadlineTimer deadline(timeoutMs);
     pollfd ended{pidFd, POLLIN, 0};
-    while (::poll(&ended, 1, int(deadline.remainingTime())) < 0 && errno == EINTR) {
-    }
+    int ready = 0;
+    do {
+        ready = ::poll(&ended, 1, int(deadline.remainingTime()));
+    } while (ready < 0 && errno == EINTR);
     ::close(pidFd);
 }
 

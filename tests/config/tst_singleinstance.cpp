@@ -40,8 +40,8 @@ public:
             return false;
         }
         // QLockFile's own format: pid, program, host.
-        lock.write(QByteArray::number(holderPid) + '\n' + program.toUtf8() + '\n'
-                   + QSysInfo::machineHostName().toUtf8() + '\n');
+        lock.write(QByteArray::number(holderPid) + '\n' + program.toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+                   + '\n');
         lock.close();
         return asRoot ? m_scratch.remountReadOnly()
                       : QFile::setPermissions(m_dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
@@ -229,7 +229,8 @@ void tst_singleinstance::lockInUnwritableFolder()
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
 
     CSingleInstance* guard = CSingleInstance::getInstance();
-    const bool acquired = prepared && guard->tryAcquire(folder.path(), "Korvane_KEY", restartOfAnother ? ::getpid() : 0);
+    const bool acquired =
+        prepared && guard->tryAcquire(folder.path(), "Korvane_KEY", restartOfAnother ? ::getpid() : 0);
     const QString lockPath = guard->lockPath();
     guard->release();
     qunsetenv("XDG_RUNTIME_DIR");

@@ -45,7 +45,14 @@ bool g_settingsNoticeGiven = false;
 
 bool startDetachedCopy(const QString& program, const QStringList& arguments)
 {
-    return QProcess::startDetached(program, arguments);
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(CAppRestart::predecessorPidVariable()),
+                       QString::number(QCoreApplication::applicationPid()));
+    process.setProcessEnvironment(environment);
+    return process.startDetached();
 }
 
 CAppRestart::Starter& starter()
@@ -132,6 +139,19 @@ QDateTime CAppRestart::linkLostAt(const QStringList& arguments)
 QString CAppRestart::linkLostOption()
 {
     return QStringLiteral("--link-lost-at=");
+}
+
+qint64 CAppRestart::takePredecessorPid()
+{
+    bool valid = false;
+    const qint64 pid = qEnvironmentVariable(predecessorPidVariable()).toLongLong(&valid);
+    qunsetenv(predecessorPidVariable());
+    return valid && pid > 0 ? pid : 0;
+}
+
+const char* CAppRestart::predecessorPidVariable()
+{
+    return "KORVANE_PREDECESSOR_PID";
 }
 
 void CAppRestart::markSettingsNoticeGiven()

@@ -13,6 +13,11 @@
 // (ISO 8601). The new copy reads it and does not hand it on: its own later
 // restarts carry a fresh reason or none.
 //
+// The new copy is told which process started it (environment variable
+// KORVANE_PREDECESSOR_PID), so that its single-instance guard waits for that
+// copy to end when it still holds the lock instead of taking it for another
+// copy: in a folder that became read-only the lock file outlives its release.
+//
 // Unlike the reason, "--settings-notice-given" is handed on to every later
 // copy once this launch has told the operator that settings are not kept
 // (an unwritable configuration folder, a failed save): once per launch is
@@ -59,6 +64,12 @@ public:
     // included or not); invalid when no readable reason is among them.
     static QDateTime linkLostAt(const QStringList& arguments);
     static QString linkLostOption(); // "--link-lost-at="
+
+    // The process that started this copy by a restart, 0 for any other start.
+    // Read once and removed from the environment, so that nothing this copy
+    // starts inherits it.
+    static qint64 takePredecessorPid();
+    static const char* predecessorPidVariable(); // "KORVANE_PREDECESSOR_PID"
 
     // Whether the operator of this launch has been told that settings are
     // not kept: by this copy (marked when told) or by an earlier one (its

@@ -146,7 +146,8 @@ int main(int argc, char* argv[])
 
     // 3. One copy at a time.
     CSingleInstance* guard = CSingleInstance::getInstance();
-    if (!guard->tryAcquire(config->getConfigPath(), config->GetApplicationName() + QStringLiteral("_KEY"))) {
+    if (!guard->tryAcquire(config->getConfigPath(), config->GetApplicationName() + QStringLiteral("_KEY"),
+                           CAppRestart::takePredecessorPid())) {
         return reportAlreadyRunning(config);
     }
     config->SaveTipDlgOpenFlag(false); // clears a flag left by a copy that ended with its box open

@@ -55,9 +55,9 @@ qint64 lockHolder()
     return lock.getLockInfo(&pid, &host, &app) ? pid : 0;
 }
 
-QStringList commandLineOf(qint64 pid)
+QStringList nulSeparatedOf(qint64 pid, const char* what)
 {
-    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    QFile file(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(what)));
     if (!file.open(QIODevice::ReadOnly)) {
         return {};
     }
@@ -94,7 +94,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((child = lockHolder()) != 0 && child != getpid(), kStateWaitMs);
         const QStringList expected = QStringList{QCoreApplication::applicationFilePath()}
                                      + QCoreApplication::arguments().mid(1);
-        QCOMPARE(commandLineOf(child), expected);
+        QCOMPARE(nulSeparatedOf(child, "cmdline"), expected);
+        // It is told which copy started it, so that it waits for that one to
+        // end should the lock outlive its release.
+        const QString predecessor = QString::fromLatin1(CAppRestart::predecessorPidVariable()) + '=';
+        QCOMPARE(nulSeparatedOf(child, "environ").filter(QRegularExpression('^' + predecessor)),
+                 QStringList{predecessor + QString::number(getpid())});
         QCOMPARE(::kill(pid_t(child), SIGTERM), 0);
         QTRY_VERIFY_WITH_TIMEOUT(::kill(pid_t(child), 0) != 0, kStateWaitMs);
     }

@@ -25,23 +25,6 @@ CReadWatch* CReadWatch::getInstance()
     return instance;
 }
 
-bool CReadWatch::isWatched(int requestCode)
-{
-    switch (requestCode) {
-    case host_scrn_basic_list:
-    case host_get_onescrn:
-    case host_get_scrn_scenelist:
-    case host_get_scrn_looplist:
-    case host_get_curscrn_osd_usedInfo:
-    case host_get_curscrn_curbgpic_enable:
-    case host_get_videomatrix_scene:
-    case host_get_videomatrix_nodeInfo:
-        return true;
-    default:
-        return false;
-    }
-}
-
 quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
 {
     quint64 serial = 0;
@@ -81,16 +64,14 @@ void CReadWatch::replied(int cmd)
             m_warned.clear();
             return;
         }
+        // The oldest read of this reply's request is the one answered, in
+        // time or late; either way its reply was applied.
         const int requestCode = cmd - 10000;
-        if (isWatched(requestCode)) {
-            // The oldest read of this code is the one answered, in time or
-            // late; either way its reply was applied.
-            for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
-                if (it->requestCode == requestCode) {
-                    m_warned.erase(std::make_pair(it->requestCode, it->scrnID));
-                    m_reads.erase(it);
-                    break;
-                }
+        for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
+            if (it->requestCode == requestCode) {
+                m_warned.erase(std::make_pair(it->requestCode, it->scrnID));
+                m_reads.erase(it);
+                break;
             }
         }
         // The manager answers again: what it left unanswered is read again.

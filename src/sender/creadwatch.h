@@ -27,9 +27,6 @@ class CReadWatch : public QObject
 public:
     static CReadWatch* getInstance();
 
-    // The request codes watched.
-    static bool isWatched(int requestCode);
-
     // Called before the request is handed to the link (its reply may come
     // back before the send returns). Returns the read's serial.
     quint64 sent(int requestCode, qint64 scrnID, int timeoutMs);

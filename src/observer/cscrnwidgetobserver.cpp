@@ -4,9 +4,8 @@
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
 
+#include <QHash>
 #include <QRectF>
-
-#include <algorithm>
 
 namespace {
 
@@ -117,13 +116,16 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             // own replies, which may come late or not at all: a wall listed
             // again keeps it until they replace it, never shows empty.
             const std::vector<KeptWall> kept = keepListedWalls(model, reversed);
+            QHash<qint64, const KeptWall*> keptById;
+            keptById.reserve(int(kept.size()));
+            for (const KeptWall& wall : kept)
+                keptById.insert(wall.scrnID, &wall);
             model.deleteAllScrn();
             for (const sScrnInfo& screen : reversed) {
                 // Only id, name and right: the rest comes with the screen's own
                 // reply (until then, from its last one).
-                const auto known = std::find_if(
-                    kept.begin(), kept.end(), [&screen](const KeptWall& wall) { return wall.scrnID == screen.scrnID; });
-                sScrnBasicInfo info = known != kept.end() ? known->basics : sScrnBasicInfo();
+                const KeptWall* known = keptById.value(screen.scrnID, nullptr);
+                sScrnBasicInfo info = known ? known->basics : sScrnBasicInfo();
                 info.scrnID = screen.scrnID;
                 info.name = QString::fromStdString(screen.name);
                 info.rights = screen.rights;

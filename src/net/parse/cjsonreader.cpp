@@ -147,12 +147,9 @@ void CJsonReader::noteMisshapenList(const char* key, const QJsonValue& value)
 
 QJsonArray CJsonReader::array(const char* key) const
 {
-    const QJsonValue v = value(key);
-    if (v.isArray())
-        return v.toArray();
-    if (!v.isUndefined())
-        noteMisshapenList(key, v);
-    return QJsonArray();
+    QJsonArray list;
+    arrayOf(key, list); // notes a list of another type; absent or not, empty then
+    return list;
 }
 
 bool CJsonReader::arrayOf(const char* key, QJsonArray& out) const

@@ -3,6 +3,7 @@
 #include "cautosync.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
+#include "net/parse/replyrecord.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -52,8 +53,24 @@ void CReadWatch::cancel(quint64 serial)
     }
 }
 
-void CReadWatch::replied(int cmd)
+std::optional<qint64> CReadWatch::wallOf(int cmd, const void* pData)
 {
+    qint64 scrnID = 0;
+    if (const auto* screen = recordOf<server_send2host_onescrn>(cmd, pData))
+        scrnID = screen->scrnID;
+    else if (const auto* osd = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData))
+        scrnID = osd->scrnID;
+    else if (const auto* picture = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData))
+        scrnID = picture->scrnID;
+    // A record read only in part may name no wall.
+    if (scrnID <= 0)
+        return std::nullopt;
+    return scrnID;
+}
+
+void CReadWatch::replied(int cmd, const void* pData)
+{
+    const std::optional<qint64> wall = wallOf(cmd, pData);
     std::vector<Read> again;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -64,11 +81,13 @@ void CReadWatch::replied(int cmd)
             m_warned.clear();
             return;
         }
-        // The oldest read of this reply's request is the one answered, in
-        // time or late; either way its reply was applied.
+        // The oldest read of this reply's request (and of its wall, when it
+        // names one) is the one answered, in time or late; either way its
+        // reply was applied. A reply for another wall leaves a wall's read
+        // open: a duplicate or late answer is no answer to it.
         const int requestCode = cmd - 10000;
         for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
-            if (it->requestCode == requestCode) {
+            if (it->requestCode == requestCode && (!wall || it->scrnID == *wall)) {
                 m_warned.erase(std::make_pair(it->requestCode, it->scrnID));
                 m_reads.erase(it);
                 break;

@@ -18,6 +18,7 @@
 
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -32,8 +33,11 @@ public:
     quint64 sent(int requestCode, qint64 scrnID, int timeoutMs);
     // The request never left (the link was down): nothing to wait for.
     void cancel(quint64 serial);
-    // Every notification of the reply dispatch, whatever its result.
-    void replied(int cmd);
+    // Every notification of the reply dispatch, whatever its result, with
+    // its record (null for none). A reply that names its wall answers the
+    // read of that wall only; one that names none, the oldest read of its
+    // request.
+    void replied(int cmd, const void* pData);
 
 signals:
     // On the socket thread: a read left unanswered, to be read again now
@@ -52,6 +56,8 @@ private:
         bool timedOut = false;
     };
 
+    // The wall a reply's record names, for the watched reads that name one.
+    static std::optional<qint64> wallOf(int cmd, const void* pData);
     // GUI thread: the read's wait has passed.
     void expire(quint64 serial);
 

@@ -3,8 +3,8 @@
 #include "cautosync.h"
 #include "creadwatch.h"
 
-void CSyncObserver::responseData(int cmd, void* /*pData*/, int res)
+void CSyncObserver::responseData(int cmd, void* pData, int res)
 {
     CAutoSync::getInstance().setRes(cmd, res);
-    CReadWatch::getInstance()->replied(cmd);
+    CReadWatch::getInstance()->replied(cmd, pData);
 }

@@ -12,10 +12,16 @@
 //                push unanswered; the canvas must show the new window.
 //   matrix       a matrix preset added, the preset list (2505) unanswered;
 //                the list must show the new preset.
+//   chosen wall  a window added to a wall shown before, then that wall's
+//                tab clicked, its read (1502) unanswered: at once the page
+//                must show that wall as last known (its windows, marked as
+//                awaited); once the manager answers, with the new window.
 // Two times per case: from the moment the manager answers again (the rule
 // taken away) to the page being right, which includes the wait for the next
 // reply of any kind (mostly the signal poll); and from the first reply the
-// client receives after that moment to the page being right.
+// client receives after that moment to the page being right. For the chosen
+// wall also the time from the click to the page showing the chosen wall as
+// last known, and whether it showed anything of the wall left meanwhile.
 // Run it through bench/unanswered.sh (private network namespace).
 //
 //   unansweredbench [ROUNDS]     (default 5)
@@ -32,6 +38,8 @@
 #include "dialog/scrn/cscrnswitchwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
+#include "dialog/scrn/cscrnwndwidget.h"
+#include "ui/cautofittextbutton.h"
 #include "fakemanagerprocess.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
@@ -59,6 +67,7 @@
 namespace {
 
 constexpr qint64 kNorth = 11;
+constexpr qint64 kSouth = 12;
 constexpr int kReadWaitMs = 2000;
 
 QJsonObject window(qint64 id, QRect r, int layer)
@@ -81,7 +90,7 @@ QJsonObject screen(qint64 id, const QString& name, int windows)
 QJsonObject installation()
 {
     return QJsonObject{
-        {"screens", QJsonArray{screen(kNorth, "north", 1), screen(12, "south", 0)}},
+        {"screens", QJsonArray{screen(kNorth, "north", 1), screen(kSouth, "south", 0)}},
         {"scenes", QJsonArray{}},
         {"sceneGroups", QJsonArray{}},
         {"loops", QJsonArray{}},
@@ -193,10 +202,27 @@ int main(int argc, char** argv)
         ++windows;
         manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", screen(kNorth, "north", windows)}});
     };
+    int southWindows = 0;
+    auto clickWall = [&](qint64 scrnID) {
+        for (CAutoFitTextButton* button : page->scrnWidget()->switchBar()->buttons()) {
+            if (button->data().toLongLong() == scrnID)
+                QTest::mouseClick(button, Qt::LeftButton);
+        }
+    };
+    // Shown from its own reply, with `count` windows.
+    auto wallShown = [&](qint64 scrnID, int count) {
+        return data->getCurScrnID() == scrnID && page->scrnWidget()->awaitedScrnID() == 0
+               && canvas->wndItems().size() == count;
+    };
     auto showWall = [&] {
         main->kvmClient()->switch2ScrnCtrl();
-        return QTest::qWaitFor([&] { return canvas->wndItems().size() == windows; }, kStateWaitMs);
+        if (data->getCurScrnID() != kNorth)
+            clickWall(kNorth);
+        return QTest::qWaitFor([&] { return wallShown(kNorth, windows); }, kStateWaitMs);
     };
+    Figures chosenDrawn;   // click -> the chosen wall drawn as last known
+    int chosenMixed = 0;   // rounds in which a window of the wall left stayed
+
     std::vector<Case> cases;
     auto addCase = [&cases](const char* name, int code, std::function<void(int)> start, std::function<bool(int)> right) {
         Case c;
@@ -243,6 +269,37 @@ int main(int argc, char** argv)
                 return model && model->rowCount() == presets;
             });
 
+    addCase("chosen wall (1502 on a switch)", 1502,
+            [&](int) {
+                const int known = southWindows;
+                ++southWindows;
+                manager.ok(QStringLiteral("putRecord"),
+                           {{"kind", "screens"}, {"record", screen(kSouth, "south", southWindows)}});
+                QElapsedTimer click;
+                click.start();
+                clickWall(kSouth);
+                bool mixed = false;
+                const bool drawn = QTest::qWaitFor(
+                    [&] {
+                        for (CScrnWndWidget* item : canvas->wndItems())
+                            mixed = mixed || item->getWndID() / 100 != kSouth;
+                        return data->getCurScrnID() == kSouth && page->scrnWidget()->awaitedScrnID() == kSouth
+                               && canvas->wndItems().size() == known;
+                    },
+                    kStateWaitMs);
+                if (drawn)
+                    chosenDrawn.values.push_back(click.elapsed());
+                if (mixed || !drawn)
+                    ++chosenMixed;
+            },
+            [&](int) { return wallShown(kSouth, southWindows); });
+
+    // South described once, so that its switches can show it as last known.
+    clickWall(kSouth);
+    if (!QTest::qWaitFor([&] { return wallShown(kSouth, 0); }, kStateWaitMs)) {
+        std::fprintf(stderr, "the second wall did not come up\n");
+        return 1;
+    }
     for (int round = 1; round <= rounds; ++round) {
         for (Case& c : cases) {
             if (c.code != 2505 && !showWall()) {
@@ -278,6 +335,9 @@ int main(int argc, char** argv)
         std::printf("%-40s from the manager answering again: %s; from the first reply: %s; never right within 30 s: %d of %d\n",
                     c.name, qPrintable(c.fromAnswer.summary()), qPrintable(c.fromReply.summary()), c.never, rounds);
     }
+    std::printf("chosen wall: from the click to the wall drawn as last known: %s; a window of the wall left "
+                "shown, or the chosen wall not drawn: %d of %d\n",
+                qPrintable(chosenDrawn.summary()), chosenMixed, rounds);
     CObserverContainer::getInstance().removeObserver(&first);
     main.reset();
     takeShutdownRoad();

@@ -2876,6 +2876,17 @@
     </message>
 </context>
 <context>
+    <name>CScrnMainWidget</name>
+    <message>
+        <source>显示的是上次读取的屏组数据，正在等待管理设备应答…</source>
+        <translation>显示的是上次读取的屏组数据，正在等待管理设备应答…</translation>
+    </message>
+    <message>
+        <source>正在等待管理设备发送屏组数据…</source>
+        <translation>正在等待管理设备发送屏组数据…</translation>
+    </message>
+</context>
+<context>
     <name>CScrnCtrlWidget</name>
     <message>
         <source>屏组数据已被修改</source>

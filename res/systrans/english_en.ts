@@ -2979,6 +2979,17 @@
     </message>
 </context>
 <context>
+    <name>CScrnMainWidget</name>
+    <message>
+        <source>显示的是上次读取的屏组数据，正在等待管理设备应答…</source>
+        <translation>Showing the last known screen group data, waiting for the manager to answer…</translation>
+    </message>
+    <message>
+        <source>正在等待管理设备发送屏组数据…</source>
+        <translation>Waiting for the manager to send the screen group data…</translation>
+    </message>
+</context>
+<context>
     <name>CScrnCtrlWidget</name>
     <message>
         <source>屏组数据已被修改</source>

@@ -134,6 +134,13 @@ bool CScrnWidgetData::scrnIsExist(qint64 scrnID) const
     return findScrn(scrnID) != nullptr;
 }
 
+bool CScrnWidgetData::isScrnDescribed(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const sScrnBasicInfo* info = findScrn(scrnID);
+    return info != nullptr && info->described;
+}
+
 void CScrnWidgetData::setCurScrnID(qint64 scrnID)
 {
     Lock lock(m_mutex);

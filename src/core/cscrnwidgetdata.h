@@ -43,6 +43,9 @@ struct sScrnBasicInfo
     bool osdEnable = false;
     qint64 curOSDID = 0;
     qint64 loopID = 0; // 0 = no loop running
+    // The wall's own description has come at least once; until then only
+    // the list's id, name and right are known, and the rest are defaults.
+    bool described = false;
 };
 
 // One entry of the screen switch bar.
@@ -116,6 +119,8 @@ public:
     void deleteAllScrn();
     int getScrnRight(qint64 scrnID) const;
     bool scrnIsExist(qint64 scrnID) const;
+    // See sScrnBasicInfo::described; false for a wall the model does not hold.
+    bool isScrnDescribed(qint64 scrnID) const;
     void setCurScrnID(qint64 scrnID);
     qint64 getCurScrnID() const;
     void setCurWndID(qint64 wndID);

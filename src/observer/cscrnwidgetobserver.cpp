@@ -41,6 +41,7 @@ sScrnBasicInfo basicsOf(const sScrnInfo& screen)
     info.osdEnable = screen.osdEnable;
     info.curOSDID = screen.curOSDID;
     info.loopID = screen.loopID;
+    info.described = true;
     return info;
 }
 

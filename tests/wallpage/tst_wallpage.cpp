@@ -28,12 +28,14 @@
 #include "job/csignallistwidgetjob.h"
 #include "logcapture.h"
 #include "observer/cmultidevsyncobserver.h"
+#include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "statewait.h"
 #include "toastprobe.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cfoldopenbutton.h"
+#include "ui/cscalewidget.h"
 #include "ui/clineedit.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctreeview.h"
@@ -54,6 +56,7 @@ namespace {
 
 constexpr qint64 kNorth = 11; // 1920 x 1080, two windows, one guide each way, a preset and a loop
 constexpr qint64 kSouth = 12; // 1920 x 1080, empty
+constexpr qint64 kEast = 13;  // 3840 x 1080, one window; added by the tests that need a third wall
 constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
@@ -71,6 +74,14 @@ QJsonObject screen(qint64 id, const QString& name, QJsonArray lines, QJsonArray 
 {
     return QJsonObject{{"scrnID", id}, {"name", name}, {"width", 1920}, {"height", 1080},
                        {"splitLine", lines}, {"wndInfo", windows}};
+}
+
+QJsonObject eastWall()
+{
+    QJsonObject east = screen(kEast, "east", {QJsonObject{{"direction", 0}, {"pos", 1920}}},
+                              {window(1301, kSignalB, QRect(0, 0, 1920, 1080), 1)});
+    east.insert("width", 3840);
+    return east;
 }
 
 QJsonObject signal(qint64 id, const QString& name, qint64 source = 0)
@@ -137,6 +148,9 @@ private slots:
     void foldButtonHidesTheStrip();
     void switchingWaitsForTheGroup_data();
     void switchingWaitsForTheGroup();
+    void chosenWallShownWhileAwaited_data();
+    void chosenWallShownWhileAwaited();
+    void replyForAnotherWallLeavesTheReadOpen();
     void guideGridGoesOut();
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
@@ -188,6 +202,12 @@ private:
     // Recalls the preset "morning": a double-click on its row, or the start
     // button of the loop that holds it. True once the click was made.
     bool recallMorning(bool byLoop);
+    // Clicks the switch bar's button of a wall; true once clicked.
+    bool clickWall(qint64 scrnID);
+    // True once the page shows the wall from its own reply.
+    bool waitShown(qint64 scrnID);
+    // Checks that everything the page shows belongs to the chosen wall.
+    void verifyShowsOnly(qint64 scrnID, bool described);
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -535,8 +555,7 @@ void tst_WallPage::foldButtonHidesTheStrip()
 }
 
 // A switch names the new group at once, but until its description comes
-// back the canvas shows the old windows: nothing may be edited meanwhile.
-// A read-only operator still switches.
+// back nothing may be edited. A read-only operator still switches.
 void tst_WallPage::switchingWaitsForTheGroup_data()
 {
     QTest::addColumn<int>("moduleRight");
@@ -569,6 +588,195 @@ void tst_WallPage::switchingWaitsForTheGroup()
     QTRY_VERIFY(canvas()->wndItems().isEmpty());
     QTRY_COMPARE(canvas()->isEnabled(), moduleRight == e_all_right);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
+}
+
+bool tst_WallPage::clickWall(qint64 scrnID)
+{
+    for (CAutoFitTextButton* button : page()->scrnWidget()->switchBar()->buttons()) {
+        if (button->data().toLongLong() == scrnID) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool tst_WallPage::waitShown(qint64 scrnID)
+{
+    auto ids = [](QList<qint64> list) {
+        std::sort(list.begin(), list.end());
+        return list;
+    };
+    return QTest::qWaitFor(
+        [&] {
+            if (data()->getCurScrnID() != scrnID || page()->scrnWidget()->awaitedScrnID() != 0
+                || !canvas()->isVisible() || !data()->isScrnDescribed(scrnID))
+                return false;
+            QList<qint64> shown;
+            for (CScrnWndWidget* item : canvas()->wndItems())
+                shown << item->getWndID();
+            QList<qint64> known;
+            for (const sScrnWnd& wnd : data()->getScrnWnd(scrnID))
+                known << wnd.wndID;
+            return ids(shown) == ids(known);
+        },
+        kStateWaitMs);
+}
+
+void tst_WallPage::verifyShowsOnly(qint64 scrnID, bool described)
+{
+    QCOMPARE(data()->getCurScrnID(), scrnID);
+    for (CAutoFitTextButton* button : page()->scrnWidget()->switchBar()->buttons())
+        QCOMPARE(button->isChecked(), button->data().toLongLong() == scrnID);
+    // The canvas: the chosen wall's windows, each found in its wall with its
+    // own number and signal (a look-up against another wall gives number 0).
+    QList<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems()) {
+        shown << item->getWndID();
+        const std::optional<sScrnWnd> wnd = data()->getScrnWnd(scrnID, item->getWndID());
+        QVERIFY2(wnd, qPrintable(QString::number(item->getWndID())));
+        QVERIFY(data()->getWndIndex(scrnID, item->getWndID()) > 0);
+        QVERIFY(!data()->getSignalName(scrnID, item->getWndID()).isEmpty());
+    }
+    QList<qint64> known;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(scrnID))
+        known << wnd.wndID;
+    std::sort(shown.begin(), shown.end());
+    std::sort(known.begin(), known.end());
+    QCOMPARE(shown, described ? known : QList<qint64>());
+    // Canvas and rulers are the chosen wall's size, or not shown at all.
+    QCOMPARE(canvas()->isVisible(), described);
+    QCOMPARE(frame()->horizontalRuler()->isVisible(), described);
+    if (described) {
+        const QSize wall = data()->getScrnSize(scrnID);
+        const double s = data()->getCurScrnScale();
+        QCOMPARE(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize());
+    }
+    // Banner and presets of another wall are gone: no banner is shown while
+    // awaited, and the presets panel lists the chosen wall's.
+    QVERIFY(!canvas()->findChild<COSDRenderWidget*>());
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    const QModelIndex all = presets->model()->index(0, 0); // "all presets"
+    QCOMPARE(presets->model()->rowCount(all), int(data()->getScrnScene(scrnID).size()));
+    // Nothing can be changed while the wall's description is awaited.
+    QVERIFY(!canvas()->isEnabled());
+    QVERIFY(!toolBar()->saveButton()->isEnabled());
+}
+
+// Each wall's description read once, then walls chosen while the manager
+// leaves their reads unanswered: the page shows the chosen wall from what it
+// last knew of it (or nothing of a wall never read), marked as awaited, and
+// a reply for a wall the operator left changes nothing on screen.
+void tst_WallPage::chosenWallShownWhileAwaited_data()
+{
+    QTest::addColumn<bool>("visited");
+    QTest::addColumn<QList<qint64>>("clicks");
+    QTest::addColumn<QList<qint64>>("replies");
+    QTest::newRow("one switch") << true << QList<qint64>{kEast} << QList<qint64>{};
+    QTest::newRow("two quick switches") << true << QList<qint64>{kEast, kSouth} << QList<qint64>{};
+    QTest::newRow("left wall answers late") << true << QList<qint64>{kEast, kSouth} << QList<qint64>{kSouth, kEast};
+    QTest::newRow("left wall answers first") << true << QList<qint64>{kSouth, kEast} << QList<qint64>{kSouth};
+    QTest::newRow("wall never read") << false << QList<qint64>{kSouth} << QList<qint64>{};
+}
+
+void tst_WallPage::chosenWallShownWhileAwaited()
+{
+    QFETCH(bool, visited);
+    QFETCH(QList<qint64>, clicks);
+    QFETCH(QList<qint64>, replies);
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", eastWall()}}));
+    QVERIFY(enter());
+    QTRY_COMPARE_WITH_TIMEOUT(page()->scrnWidget()->switchBar()->buttons().size(), size_t(3), kStateWaitMs);
+    if (visited) {
+        for (qint64 scrnID : {kEast, kSouth, kNorth}) {
+            if (data()->getCurScrnID() != scrnID)
+                QVERIFY(clickWall(scrnID));
+            QVERIFY2(waitShown(scrnID), qPrintable(QString::number(scrnID)));
+        }
+        QVERIFY(canvas()->findWnd(1101));
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->findChild<COSDRenderWidget*>(), kStateWaitMs); // north's banner
+    }
+    QVERIFY(!canvas()->wndItems().isEmpty());
+
+    // Replies are told to the test after the page has taken them.
+    QList<qint64> taken;
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::singleScrnDataBack, &marks,
+            [&taken](qint64 scrnID) { taken << scrnID; });
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    const int warned = m_log.warnings({"1502", QStringLiteral("wall %1").arg(clicks.last())});
+    for (qint64 scrnID : clicks)
+        QVERIFY(clickWall(scrnID));
+    const qint64 chosen = clicks.last();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= clicks.size(), kStateWaitMs);
+    // Each reply brings a window the wall did not have.
+    for (qint64 scrnID : replies) {
+        QJsonObject body = eastWall();
+        if (scrnID == kEast)
+            body.insert("wndInfo", QJsonArray{window(1301, kSignalB, QRect(0, 0, 1920, 1080), 1),
+                                              window(1302, kSignalA, QRect(1920, 0, 1920, 1080), 2)});
+        else
+            body = screen(kSouth, "south", {}, {window(1201, kSignalA, QRect(0, 0, 960, 540), 1)});
+        body.insert("rights", 0);
+        QVERIFY(m_manager.sendFrame(11502, QJsonObject{{"res", 0}, {"data", body}}));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(taken, replies, kStateWaitMs);
+    if (replies.contains(chosen)) {
+        // Shown from its own reply; a later reply for a wall left changes
+        // only the model.
+        QVERIFY(waitShown(chosen));
+        QVERIFY(!frame()->waitNote()->isVisible());
+        QCOMPARE(data()->getCurScrnID(), chosen);
+        QCOMPARE(canvas()->wndItems().size(), 1);
+        QVERIFY(canvas()->findWnd(1201));
+        QVERIFY(data()->getScrnWnd(kEast, 1302));
+        return;
+    }
+    const bool described = data()->isScrnDescribed(chosen);
+    QCOMPARE(described, visited);
+    verifyShowsOnly(chosen, described);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), chosen);
+    // Marked as awaited once the wait is noticeable, in the operator's words.
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->waitNote()->isVisible(), kStateWaitMs);
+    QVERIFY(frame()->waitNote()->text().contains(described ? QStringLiteral("上次读取") : QStringLiteral("等待")));
+    // Still the chosen wall after the read's time-out.
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"1502", QStringLiteral("wall %1").arg(chosen)}) > warned,
+                             kStateWaitMs);
+    verifyShowsOnly(chosen, described);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The manager answers again: the chosen wall alone is read again and shown.
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(waitShown(chosen));
+    QVERIFY(!frame()->waitNote()->isVisible());
+    for (const QJsonObject& body : m_manager.bodies(1502).mid(clicks.size()))
+        QCOMPARE(body.value("scrnID").toVariant().toLongLong(), chosen);
+}
+
+// A reply for one wall is no answer to another wall's read: with the chosen
+// wall's read unanswered, a duplicate reply for the wall left leaves the read
+// open, and the chosen wall is read again once the manager answers.
+void tst_WallPage::replyForAnotherWallLeavesTheReadOpen()
+{
+    QVERIFY(enter());
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kSouth));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), 1, kStateWaitMs);
+    QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+    north.insert("rights", 0);
+    QVERIFY(m_manager.sendFrame(11502, QJsonObject{{"res", 0}, {"data", north}}));
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(waitShown(kSouth));
+    const QList<QJsonObject> bodies = m_manager.bodies(1502);
+    QVERIFY(bodies.size() >= 2);
+    for (const QJsonObject& body : bodies)
+        QCOMPARE(body.value("scrnID").toVariant().toLongLong(), kSouth);
 }
 
 double tst_WallPage::expectedFit() const

@@ -97,9 +97,13 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
             &CScrnCtrlWidget::onSignalPreviewGroupChanged);
     connect(m_pScrnWidget, &CScrnWidget::sigPreviewChanged, this, &CScrnCtrlWidget::onPreviewChanged);
     connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitch, this, &CScrnCtrlWidget::onScrnSwitch);
-    // Until the chosen group's description arrives the presets belong to the old one.
-    connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitchPending, m_pScrnSceneWidget,
-            [this] { m_pScrnSceneWidget->setEnableCtl(false); });
+    // Until the chosen group's description arrives its presets and loops are
+    // shown as last known, and not edited.
+    connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitchPending, m_pScrnSceneWidget, [this] {
+        m_pScrnSceneWidget->setEnableCtl(false);
+        m_pScrnSceneWidget->updateSceneList();
+        m_pScrnSceneWidget->updateLoopList();
+    });
     connect(m_pScrnWidget, &CScrnWidget::sigStopCurLoop, this, &CScrnCtrlWidget::onStopCurLoop);
     connect(m_pScrnWidget, &CScrnWidget::saveScene, this, &CScrnCtrlWidget::onSaveScene);
     connect(m_pScrnSceneWidget, &CScrnSceneWidget::sceneOpened, m_pScrnWidget, &CScrnWidget::sceneOpened);
@@ -173,6 +177,7 @@ void CScrnCtrlWidget::UpdateScrnList()
     m_pStackedLayout->setCurrentWidget(m_pMultiScrnWidget);
     m_pScrnData->setDefCurScrn();
     m_pScrnWidget->refreshScrnSwitchWidget();
+    m_pScrnWidget->followCurrentScrn();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (scrnID >= 1)
         CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
@@ -285,7 +290,8 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
         CScrnDataGetJob().getScrnBasicList(false); // its notice reads the current wall
         break;
     case host_get_onescrn:
-        if (m_pScrnData->scrnIsExist(scrnID))
+        // A wall the operator has left is read when chosen again.
+        if (current)
             CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
         break;
     case host_get_scrn_scenelist:

@@ -38,6 +38,7 @@ public:
     // For the shell's registration and the tests.
     CScrnWidgetData* scrnData() const { return m_pScrnData; }
     CScrnWidget* scrnWidget() const { return m_pScrnWidget; }
+    CScrnWidgetObserver* scrnObserver() const { return m_pScrnObserver; }
     CSignalListWidget* signalListWidget() const { return m_pSignalListWidget; }
     CScrnSceneWidget* sceneWidget() const { return m_pScrnSceneWidget; }
     CPreviewListWidget* previewWidget() const { return m_pSignalPreviewWidget; }

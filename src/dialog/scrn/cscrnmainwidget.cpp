@@ -35,6 +35,7 @@ constexpr int kFloatWidthPx = 124;
 constexpr int kFloatHeightPx = 28;
 constexpr int kTipWidthPx = 230;
 constexpr int kTipHeightPx = 36;
+constexpr int kWaitNoteTopPx = 12;
 
 QList<int> toList(const std::vector<int>& positions)
 {
@@ -92,6 +93,21 @@ CScrnMainWidget::CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     _curSplitPosShow->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     _curSplitPosShow->setTextFormat(Qt::PlainText);
     _curSplitPosShow->hide();
+
+    m_pWaitNote = new QLabel(this);
+    m_pWaitNote->setObjectName(QStringLiteral("scrnWaitNote"));
+    m_pWaitNote->setStyleSheet(QStringLiteral("QLabel#scrnWaitNote{ background-color: rgb(28, 29, 32); color:#ffffff; "
+                                              "border-radius: 4px; border: 1px solid rgb(44, 46, 51); "
+                                              "padding: 6px 12px;}"));
+    m_pWaitNote->setTextFormat(Qt::PlainText);
+    m_pWaitNote->hide();
+    // A hidden ruler keeps its room: the canvas does not move when a wall
+    // without a size is shown.
+    for (CScaleWidget* ruler : {m_pScaleHorizontalDlg, m_pScaleVerticalDlg}) {
+        QSizePolicy policy = ruler->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        ruler->setSizePolicy(policy);
+    }
 
     CObserverContainer::getInstance().addObserver(m_pOSDObserver.get());
     CObserverContainer::getInstance().addObserver(m_pBgPicObserver.get());
@@ -188,6 +204,7 @@ void CScrnMainWidget::scrnChanged(int64_t scrnID)
     // comes back fitted to the frame as it is now, at the operator's zoom.
     m_pScrnData->setCurScrnID(scrnID);
     refitCurrentWall();
+    showWallFrame(true);
     QTimer::singleShot(kCanvasDelayMs, this, [this, scrnID] {
         // A later switch has its own timer: only the wall still current is drawn.
         if (m_pScrnData->getCurScrnID() != scrnID)
@@ -202,6 +219,55 @@ void CScrnMainWidget::scrnChanged(int64_t scrnID)
     updateScaleSpliteline();
     UpdateScaleWidgetScale();
     updateLoopTipsDlg();
+}
+
+void CScrnMainWidget::showAwaited(int64_t scrnID)
+{
+    m_pScrnData->setCurScrnID(scrnID);
+    _curSplitPosShow->hide();
+    clearScaleState();
+    const bool described = m_pScrnData->isScrnDescribed(scrnID);
+    if (described) {
+        refitCurrentWall();
+        m_pScrnWnd->scrnChanged(scrnID);
+        m_pScrnWnd->updateCurBgpic();
+    } else {
+        m_pScrnWnd->clearWall();
+    }
+    showWallFrame(described);
+    updateScaleSpliteline();
+    UpdateScaleWidgetScale();
+    updateLoopTipsDlg();
+}
+
+void CScrnMainWidget::showWallFrame(bool shown)
+{
+    m_pScaleHorizontalDlg->setVisible(shown);
+    m_pScaleVerticalDlg->setVisible(shown);
+    m_pScaleWidget->setVisible(shown);
+    if (shown)
+        m_pScaleWidget->raise();
+}
+
+void CScrnMainWidget::showWaitNote(bool lastKnown)
+{
+    m_pWaitNote->setText(lastKnown ? tr("显示的是上次读取的屏组数据，正在等待管理设备应答…")
+                                   : tr("正在等待管理设备发送屏组数据…"));
+    m_pWaitNote->adjustSize();
+    placeWaitNote();
+    m_pWaitNote->show();
+    m_pWaitNote->raise();
+}
+
+void CScrnMainWidget::hideWaitNote()
+{
+    m_pWaitNote->hide();
+}
+
+void CScrnMainWidget::placeWaitNote()
+{
+    const QRect area = m_pScrollArea->geometry();
+    m_pWaitNote->move(area.x() + qMax(0, (area.width() - m_pWaitNote->width()) / 2), area.y() + kWaitNoteTopPx);
 }
 
 void CScrnMainWidget::SetEnableCtl(bool enable)
@@ -493,6 +559,8 @@ void CScrnMainWidget::resizeEvent(QResizeEvent* event)
     }
     if (m_pLoopTipWidget->isVisible())
         placeLoopTip();
+    if (m_pWaitNote->isVisible())
+        placeWaitNote();
     if (m_pScrnData->isCurLoopStart())
         return;
     if (m_pScaleWidget->isVisible()) {

@@ -34,6 +34,14 @@ public:
     ~CScrnMainWidget() override;
 
     void scrnChanged(int64_t scrnID);
+    // The chosen wall while its description is awaited: drawn from what the
+    // model last knew of it, without its banner (the banner's picture is
+    // held for one wall only); a wall never described shows no wall at all.
+    // Sends nothing: scrnChanged follows with the description.
+    void showAwaited(int64_t scrnID);
+    // The note over the canvas that the shown wall awaits its description.
+    void showWaitNote(bool lastKnown);
+    void hideWaitNote();
     void SetEnableCtl(bool enable);
     // The shown wall may only be looked at: a signal dropped on the canvas
     // shows why nothing happens.
@@ -64,6 +72,7 @@ public:
     CScaleWidget* verticalRuler() const { return m_pScaleVerticalDlg; }
     CScrollArea* scrollArea() const { return m_pScrollArea; }
     QLabel* splitPosLabel() const { return _curSplitPosShow; }
+    QLabel* waitNote() const { return m_pWaitNote; }
 
 signals:
     void curWndChanged(bool posChange = true);
@@ -93,6 +102,9 @@ private:
     void onCurBgpicDataBack();
     void updateScaleSpliteline();
     void placeLoopTip();
+    void placeWaitNote();
+    // Rulers, zoom float and canvas are shown only for a wall with a size.
+    void showWallFrame(bool shown);
 
     CScaleWidget* m_pScaleHorizontalDlg = nullptr;
     CScaleWidget* m_pScaleVerticalDlg = nullptr;
@@ -101,6 +113,7 @@ private:
     CScrnScaleFloatWidget* m_pScaleWidget = nullptr;
     CLoopTipsWidget* m_pLoopTipWidget = nullptr;
     QLabel* _curSplitPosShow = nullptr;
+    QLabel* m_pWaitNote = nullptr;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     CViewOnlyDropTip* m_pViewOnlyDrop = nullptr;
     std::unique_ptr<CScrnOsdObserver> m_pOSDObserver;

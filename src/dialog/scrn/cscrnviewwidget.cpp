@@ -118,7 +118,19 @@ void CScrnViewWidget::scrnChanged(int64_t scrnID)
     initAllScrnWnd();
     m_backgroundShown = false;
     destroyOSD();
+    show();
     update();
+}
+
+void CScrnViewWidget::clearWall()
+{
+    onCurWndChanged(0);
+    deleteAllScrnWnd();
+    m_vpSplitelineItem.clear();
+    m_pSelline.reset();
+    m_backgroundShown = false;
+    destroyOSD();
+    hide();
 }
 
 void CScrnViewWidget::initAllScrnWnd()

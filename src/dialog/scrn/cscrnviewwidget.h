@@ -59,6 +59,9 @@ public:
     ~CScrnViewWidget() override;
 
     void scrnChanged(int64_t scrnID);
+    // Shows no wall: no windows, guide lines, banner or picture, and the
+    // canvas hidden. For a chosen wall whose description has not come yet.
+    void clearWall();
     void sceneOpened(int64_t sceneID);
     void refreshScale();
     void refreshSpliteline();

@@ -7,6 +7,7 @@
 #include "dialog/scrn/cscrntoolwidget.h"
 #include "job/cscrnwidgetjob.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
@@ -20,6 +21,13 @@ CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pScrnMainWidget = new CScrnMainWidget(pScrnData);
     m_pScrnToolWidget = new CScrnToolWidget(pScrnData);
     m_pScrnToolWidget->setFixedHeight(36);
+    m_pWaitNoteTimer = new QTimer(this);
+    m_pWaitNoteTimer->setSingleShot(true);
+    m_pWaitNoteTimer->setInterval(kWaitNoteDelayMs);
+    connect(m_pWaitNoteTimer, &QTimer::timeout, this, [this] {
+        if (m_awaitedScrnID != 0 && m_awaitedScrnID == m_pScrnData->getCurScrnID())
+            m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(m_awaitedScrnID));
+    });
 
     m_pVBoxLayout = new QVBoxLayout(this);
     m_pVBoxLayout->setContentsMargins(0, 0, 0, 0);
@@ -85,6 +93,9 @@ void CScrnWidget::refreshScrnSwitchWidget()
 void CScrnWidget::refreshScrn(int64_t scrnID)
 {
     m_shownScrnID = scrnID;
+    m_awaitedScrnID = 0;
+    m_pWaitNoteTimer->stop();
+    m_pScrnMainWidget->hideWaitNote();
     m_pScrnMainWidget->scrnChanged(scrnID);
     const bool permission = editPermission();
     m_pScrnMainWidget->SetEnableCtl(permission);
@@ -140,13 +151,29 @@ void CScrnWidget::onWndPropertyChanged(int property)
     }
 }
 
+void CScrnWidget::followCurrentScrn()
+{
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID > 0 && scrnID != m_shownScrnID && scrnID != m_awaitedScrnID)
+        awaitCurrentScrn();
+}
+
 void CScrnWidget::onSwitchScrn(int64_t scrnID)
 {
     m_pScrnData->setCurScrnID(scrnID);
-    // The canvas keeps the old group until the reply: no edits meanwhile.
+    awaitCurrentScrn();
+    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}
+
+void CScrnWidget::awaitCurrentScrn()
+{
+    m_awaitedScrnID = m_pScrnData->getCurScrnID();
+    m_shownScrnID = 0; // no edits until the group's own reply
+    m_pScrnMainWidget->hideWaitNote();
+    m_pScrnMainWidget->showAwaited(m_awaitedScrnID);
     m_pScrnMainWidget->SetEnableCtl(false);
     m_pScrnMainWidget->setViewOnly(false); // refused silently until the group is shown
     m_pScrnToolWidget->setEnableCtl(false);
+    m_pWaitNoteTimer->start();
     emit sigScrnSwitchPending();
-    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }

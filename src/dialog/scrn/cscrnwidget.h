@@ -4,10 +4,13 @@
 // applies the edit permission to the canvas and the tool bar, and turns a
 // screen-group choice into a model change and a request for that group.
 //
-// Switching is two-phase: the model names the new group at once, the canvas
-// follows when the group's description arrives (refreshScrn). In between
-// the canvas still shows the old group, so canvas and tool bar take no
-// edits (they would carry the new group with the old windows).
+// Switching is two-phase: the model names the new group at once and the
+// canvas shows it from what the model last knew of it (nothing, for a group
+// never described), marked as awaited once the wait is noticeable; the
+// group's description then redraws it (refreshScrn). Nothing of the group
+// shown before stays under the new group's tab. While awaited, canvas and
+// tool bar take no edits: they would act on a layout the manager may have
+// changed meanwhile.
 
 #include <QWidget>
 
@@ -15,6 +18,7 @@ class CScrnMainWidget;
 class CScrnSwitchWidget;
 class CScrnToolWidget;
 class CScrnWidgetData;
+class QTimer;
 class QVBoxLayout;
 
 class CScrnWidget : public QWidget
@@ -27,6 +31,9 @@ public:
     void setEnableCtl(bool enable);
     void refreshScrnSwitchWidget();
     void refreshScrn(int64_t scrnID);
+    // Shows the model's current group as awaited when the canvas shows, or
+    // awaits, another one (the list of groups chose another current group).
+    void followCurrentScrn();
     void sceneOpened(int64_t sceneID);
     void setToolBarAndLoopTipsState(bool enable);
     void onUpdateSignalComboBox();
@@ -43,6 +50,11 @@ public:
     CScrnSwitchWidget* switchBar() const { return m_pScrnSwitchWidget; }
     CScrnMainWidget* mainWidget() const { return m_pScrnMainWidget; }
     CScrnToolWidget* toolBar() const { return m_pScrnToolWidget; }
+    // The group shown while its description is awaited; 0 when none is.
+    int64_t awaitedScrnID() const { return m_awaitedScrnID; }
+
+    // An answer quicker than this shows no waiting note.
+    static constexpr int kWaitNoteDelayMs = 400;
 
 signals:
     void saveScene();
@@ -56,11 +68,14 @@ signals:
 private:
     void onWndPropertyChanged(int property);
     void onSwitchScrn(int64_t scrnID);
+    void awaitCurrentScrn();
 
     CScrnSwitchWidget* m_pScrnSwitchWidget = nullptr;
     CScrnMainWidget* m_pScrnMainWidget = nullptr;
     CScrnToolWidget* m_pScrnToolWidget = nullptr;
     QVBoxLayout* m_pVBoxLayout = nullptr;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
-    int64_t m_shownScrnID = 0;              // the group the canvas was last rebuilt for
+    int64_t m_shownScrnID = 0;              // the group the canvas was last rebuilt for from its reply
+    int64_t m_awaitedScrnID = 0;            // the group shown until its reply comes
+    QTimer* m_pWaitNoteTimer = nullptr;
 };

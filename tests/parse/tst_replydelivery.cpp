@@ -45,6 +45,9 @@ private slots:
     void cameraSignalReplyReleasesOneWait();
     void unreadableReplyReleasesNobody();
     void misshapenWallKeepsItsWindows();
+    void nullListsEmptyTheWall();
+    void presetsDeletedElsewhereAreCleared_data();
+    void presetsDeletedElsewhereAreCleared();
 
 private:
     // Sends request `code` with an empty body and waits for its reply.
@@ -195,6 +198,91 @@ void TestReplyDelivery::misshapenWallKeepsItsWindows()
     std::vector<int> hori;
     wall.getSplitLinePos(3, verti, hori);
     QCOMPARE(verti, std::vector<int>{1920});
+}
+
+// Many managers send null for an empty list. A wall whose windows were closed
+// elsewhere comes back with no windows and null split lines: the workspace
+// clears both; a window opened later beside null split lines is shown.
+void TestReplyDelivery::nullListsEmptyTheWall()
+{
+    CScrnWidgetData wall;
+    CScrnWidgetObserver wallObserver(&wall);
+    CObserverContainer::getInstance().addObserver(&wallObserver);
+    const auto unregister =
+        qScopeGuard([&wallObserver] { CObserverContainer::getInstance().removeObserver(&wallObserver); });
+    const QJsonObject group{{"scrnID", 3}, {"name", "A"}};
+    QVERIFY(
+        m_manager.sendFrame(server_send2host_scrn_basic_list, QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
+    QTRY_COMPARE(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1);
+
+    const QJsonObject window{{"wndID", 101}, {"signalID", 7}, {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 1080}};
+    QJsonObject screen = group;
+    screen["width"] = 3840;
+    screen["height"] = 2160;
+    screen["wndInfo"] = QJsonArray{window};
+    screen["splitLine"] =
+        QJsonArray{QJsonObject{{"direction", 0}, {"pos", 1920}}, QJsonObject{{"direction", 1}, {"pos", 1080}}};
+    QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
+    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(wall.getScrnWnd(3).size(), 1);
+    std::vector<int> verti;
+    std::vector<int> hori;
+    wall.getSplitLinePos(3, verti, hori);
+    QCOMPARE(verti, std::vector<int>{1920});
+    QCOMPARE(hori, std::vector<int>{1080});
+
+    screen["wndInfo"] = QJsonArray();
+    screen["splitLine"] = QJsonValue(QJsonValue::Null);
+    QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
+    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QVERIFY(wall.getScrnWnd(3).isEmpty());
+    verti.clear();
+    hori.clear();
+    wall.getSplitLinePos(3, verti, hori);
+    QVERIFY(verti.empty());
+    QVERIFY(hori.empty());
+
+    screen["wndInfo"] = QJsonArray{QJsonObject{{"wndID", 102}, {"signalID", 8}, {"w", 960}, {"h", 540}}};
+    QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
+    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(wall.getScrnWnd(3).size(), 1);
+    QCOMPARE(wall.getScrnWndPos(3, 102), QRectF(0, 0, 960, 540));
+}
+
+// Every preset of the shown wall deleted elsewhere: the manager's preset list
+// comes back without its lists, or with them null; the wall then shows no
+// presets and no preset groups.
+void TestReplyDelivery::presetsDeletedElsewhereAreCleared_data()
+{
+    QTest::addColumn<QJsonValue>("data");
+    QTest::newRow("lists left out") << QJsonValue(QJsonObject());
+    QTest::newRow("lists null") << QJsonValue(
+        QJsonObject{{"sceneGroupInfo", QJsonValue(QJsonValue::Null)}, {"sceneInfo", QJsonValue(QJsonValue::Null)}});
+}
+
+void TestReplyDelivery::presetsDeletedElsewhereAreCleared()
+{
+    QFETCH(QJsonValue, data);
+
+    CScrnWidgetData wall;
+    CScrnWidgetObserver wallObserver(&wall);
+    CObserverContainer::getInstance().addObserver(&wallObserver);
+    const auto unregister =
+        qScopeGuard([&wallObserver] { CObserverContainer::getInstance().removeObserver(&wallObserver); });
+    wall.setCurScrnID(3);
+
+    const QJsonObject presets{
+        {"sceneGroupInfo", QJsonArray{QJsonObject{{"groupID", 8}, {"name", "g"}, {"sceneID", QJsonArray{5}}}}},
+        {"sceneInfo", QJsonArray{QJsonObject{{"id", 5}, {"name", "p"}}}}};
+    QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", presets}}));
+    QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
+    QCOMPARE(wall.getSceneNameList(3), QStringList{"p"});
+    QCOMPARE(wall.getSceneGroupNameList(3), QStringList{"g"});
+
+    QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", data}}));
+    QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
+    QVERIFY(wall.getScrnScene(3).empty());
+    QVERIFY(wall.getScrnSceneGroup(3).empty());
 }
 
 QTEST_MAIN(TestReplyDelivery)

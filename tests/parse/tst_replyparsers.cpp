@@ -223,8 +223,13 @@ void TestReplyParsers::listRules_data()
 {
     addReplyColumns();
     const int screens = server_send2host_scrn_basic_list;
-    addReply("11554 data missing", screens, R"({"res":0})", Expect::Failure, -1);
-    addReply("11554 data null", screens, ok("null"), Expect::Failure, -1);
+    // Null or left out, a list is empty: the user sees no screen group.
+    auto noScreens = [](const Notification& n) {
+        QVERIFY(n.as<sScrnInfoList>());
+        QCOMPARE(count(n.as<sScrnInfoList>()->vScrnInfo), 0);
+    };
+    addReply("11554 data left out is an empty list", screens, R"({"res":0})", Expect::Record, 0, noScreens);
+    addReply("11554 data null is an empty list", screens, ok("null"), Expect::Record, 0, noScreens);
     addReply("11554 data an object", screens, ok(R"({"scrnID": 3})"), Expect::Failure, -1);
     addReply("11554 entries with wrong keys", screens, ok(R"([{"id": 3, "name": "a"}, {"scrnId": 4}])"),
              Expect::Failure, -1);
@@ -257,8 +262,13 @@ void TestReplyParsers::listRules_data()
              Expect::Record, -1, defaultScreen);
 
     addReply("11503 data an array", server_send2host_scrn_scenelist, ok("[]"), Expect::Failure, -1);
-    addReply("11503 a list missing", server_send2host_scrn_scenelist, ok(R"({"sceneInfo": []})"), Expect::Failure,
-             -1);
+    addReply("11503 a list left out is empty", server_send2host_scrn_scenelist, ok(R"({"sceneInfo": [{"id": 5}]})"),
+             Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sScrnSceneList>();
+                 QVERIFY(r);
+                 QCOMPARE(count(r->vSceneGroup), 0);
+                 QCOMPARE(idsOf(r->vScrnScene, &sScrnScene::sceneID), Ids({5}));
+             });
     addReply("11503 presets without ids", server_send2host_scrn_scenelist,
              ok(R"({"sceneGroupInfo": [], "sceneInfo": [{"name": "a"}, {"sceneID": 4}]})"), Expect::Failure, -1);
     addReply("11503 no presets is a real answer", server_send2host_scrn_scenelist,
@@ -278,7 +288,11 @@ void TestReplyParsers::listRules_data()
                  QCOMPARE(Ids(r->vSceneGroup[0].vSceneID.begin(), r->vSceneGroup[0].vSceneID.end()), Ids({5, 6}));
              });
 
-    addReply("11504 data missing", server_send2host_scrn_looplist, R"({"res":0})", Expect::Failure, -1);
+    addReply("11504 data left out is no loop", server_send2host_scrn_looplist, R"({"res":0})", Expect::Record, 0,
+             [](const Notification& n) {
+                 QVERIFY(n.as<sSceneLoopList>());
+                 QCOMPARE(count(n.as<sSceneLoopList>()->vSceneLoop), 0);
+             });
     addReply("11504 loops without ids", server_send2host_scrn_looplist, ok(R"([{"name": "l"}])"), Expect::Failure,
              -1);
     addReply("11504 repeated loop; a loop may show a preset twice", server_send2host_scrn_looplist,
@@ -297,7 +311,13 @@ void TestReplyParsers::listRules_data()
              Expect::Failure, -1);
 
     const int signalList = server_send2host_signalInfo;
-    addReply("13002 a list missing", signalList, ok(R"({"signalInfo": []})"), Expect::Failure, -1);
+    addReply("13002 a list left out is empty", signalList, ok(R"({"signalInfo": [{"signalID": 7}]})"), Expect::Record,
+             0, [](const Notification& n) {
+                 const auto* r = n.as<sSignalAndGroupList>();
+                 QVERIFY(r);
+                 QCOMPARE(count(r->vSignalGroupInfo), 0);
+                 QCOMPARE(idsOf(r->vSignalInfo, &sSignalInfo::signalID), Ids({7}));
+             });
     addReply("13002 signals without ids", signalList,
              ok(R"({"groupInfo": [], "signalInfo": [{"signalName": "a"}, {"id": 4}]})"), Expect::Failure, -1);
     addReply("13002 no signals is a real answer", signalList, ok(R"({"groupInfo": [], "signalInfo": []})"),
@@ -334,8 +354,13 @@ void TestReplyParsers::listRules_data()
                  QCOMPARE(idsOf(n.as<sDeviceNodeList>()->vDeviceNode, &sDeviceNodeInfo::deviceID), Ids({4, 5}));
              });
     addReply("11010 nodes with wrong keys", server_send2host_deviceNode, ok(R"([{"id": 4}])"), Expect::Failure, -1);
-    addReply("13019 a list missing", server_send2host_get_used_unused_node, ok(R"({"usedDecoder": []})"),
-             Expect::Failure, -1);
+    addReply("13019 a list left out is empty", server_send2host_get_used_unused_node,
+             ok(R"({"usedDecoder": [{"id": 4}]})"), Expect::Record, 0, [](const Notification& n) {
+                 const auto* r = n.as<sNodeListInfo>();
+                 QVERIFY(r);
+                 QCOMPARE(idsOf(r->vUsedNode, &sNodeBasicInfo::decoderID), Ids({4}));
+                 QCOMPARE(count(r->vNotusedNode), 0);
+             });
     addReply("10501 users without ids", server_send2host_allUserInfo, ok(R"([{"basicInfo": {"username": "u"}}])"),
              Expect::Failure, -1);
     addReply("12006 repeated seat", server_send2host_seatsInfo,

@@ -308,7 +308,14 @@ void TestReplyParsers::presetReplies_data()
                  QCOMPARE(count(p.vSplitLine), 1);
                  QCOMPARE(p.vSplitLine[0].pos, 960);
              });
-    addReply("11503 empty data cannot be read", server_send2host_scrn_scenelist, reply("{}"), Expect::Failure, -1);
+    // Every preset deleted: the lists are left out.
+    addReply("11503 empty data: no presets, no groups", server_send2host_scrn_scenelist, reply("{}"), Expect::Record, 0,
+             [](const Notification& n) {
+                 const auto* r = n.as<sScrnSceneList>();
+                 QVERIFY(r);
+                 QCOMPARE(count(r->vSceneGroup), 0);
+                 QCOMPARE(count(r->vScrnScene), 0);
+             });
     addReply("11503 res 4", server_send2host_scrn_scenelist, reply("{}", 4), Expect::Failure, 4);
 
     addReply("11504 loops", server_send2host_scrn_looplist, reply(R"([

@@ -183,9 +183,16 @@ void TestReplyParsers::userReplies_data()
                  QCOMPARE(bare.kvmRights.screenRights, 0);
                  QCOMPARE(bare.addDefaultRights.kvmRights, 0);
              });
-    // None of these is a list of users: the page keeps the one it shows.
-    addReply("10501 data missing", server_send2host_allUserInfo, R"({"res":0})", Expect::Failure, -1);
-    addReply("10501 data null", server_send2host_allUserInfo, reply("null"), Expect::Failure, -1);
+    // Left out or null, the list of users is empty; an object is no list of
+    // users: the page keeps the one it shows.
+    auto noUsers = [](const Notification& n) {
+        QVERIFY(n.as<sUserAllProfileList>());
+        QCOMPARE(count(n.as<sUserAllProfileList>()->vsUserAllProfile), 0);
+    };
+    addReply("10501 data left out is an empty list", server_send2host_allUserInfo, R"({"res":0})", Expect::Record, 0,
+             noUsers);
+    addReply("10501 data null is an empty list", server_send2host_allUserInfo, reply("null"), Expect::Record, 0,
+             noUsers);
     addReply("10501 data an object", server_send2host_allUserInfo, reply(kFullUser), Expect::Failure, -1);
     addReply("10501 res 2", server_send2host_allUserInfo, reply("[" + kFullUser + "]", 2), Expect::Failure, 2);
 

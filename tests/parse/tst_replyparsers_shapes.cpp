@@ -1,7 +1,8 @@
-// Lists of the wrong shape: a list field that arrives as an object, a string,
-// a number or null makes its reply unreadable, so that it never blanks the
-// good list a page shows. The rows are made from one good body per reply by
-// walking every list in it, nested ones included.
+// Lists of the wrong shape: a list field that arrives as an object, a string
+// or a number makes its reply unreadable, so that it never blanks the good
+// list a page shows. A list field that is null or left out is an empty list:
+// the reply is taken, with that list empty. The rows are made from one good
+// body per reply by walking every list in it, nested ones included.
 
 #include "tst_replyparsers_fixture.h"
 
@@ -9,6 +10,8 @@
 #include "net/parse/cjsonreader.h"
 
 #include <QJsonDocument>
+
+#include <map>
 
 namespace {
 
@@ -18,7 +21,7 @@ struct ListReply
     // The whole body: an envelope, except for 202, which has none. Every list
     // the parser reads is present with one valid entry.
     const char* body;
-    // The reply's Part reads a list of another type as an empty list.
+    // The reply reads a list of any other type as an empty list too.
     bool readsAsEmpty;
 };
 
@@ -132,10 +135,10 @@ QJsonValue valueAt(const QJsonValue& value, const Path& path)
     return at;
 }
 
+// `value` with the list at `path` replaced by `with`, or left out when `with`
+// is undefined.
 QJsonValue replaced(const QJsonValue& value, const Path& path, const QJsonValue& with)
 {
-    if (path.isEmpty())
-        return with;
     const Path rest = path.mid(1);
     if (value.isArray()) {
         QJsonArray array = value.toArray();
@@ -144,13 +147,137 @@ QJsonValue replaced(const QJsonValue& value, const Path& path, const QJsonValue&
         return array;
     }
     QJsonObject object = value.toObject();
-    object[path.first()] = replaced(object.value(path.first()), rest, with);
+    if (rest.isEmpty() && with.isUndefined())
+        object.remove(path.first());
+    else
+        object[path.first()] = rest.isEmpty() ? with : replaced(object.value(path.first()), rest, with);
     return object;
 }
 
 QByteArray compact(const QJsonValue& value)
 {
     return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+}
+
+// Sizes of the lists of a handed-on record, keyed like the paths of
+// collectLists; a list nested in the first entry of a list is there only
+// when that entry is.
+using ListSizes = std::map<QString, int>;
+
+template<class List, class Nested>
+void addList(ListSizes& sizes, const QString& path, const List& list, Nested&& nested)
+{
+    sizes[path] = int(list.size());
+    if (!list.empty())
+        nested(path + QStringLiteral("/0/"), list.front());
+}
+
+template<class List>
+void addList(ListSizes& sizes, const QString& path, const List& list)
+{
+    addList(sizes, path, list, [](const QString&, const auto&) {});
+}
+
+ListSizes listSizes(const Notification& n)
+{
+    ListSizes s;
+    const QString data = QStringLiteral("data");
+    const QString in = QStringLiteral("data/");
+    auto screen = [&s](const QString& at, const sScrnInfo& scrn) {
+        addList(s, at + "splitLine", scrn.vLineInfo);
+        addList(s, at + "wndInfo", scrn.vScrnWndInfo);
+    };
+    if (const auto* r = n.as<sScrnInfoList>()) {
+        addList(s, data, r->vScrnInfo, screen);
+    } else if (const auto* r = n.as<sScrnInfo>()) {
+        screen(in, *r);
+    } else if (const auto* r = n.as<sScrnLayoutInfoList>()) {
+        addList(s, data, r->vScrnLayoutInfoList, [&s](const QString& at, const sScrnLayoutInfo& layout) {
+            addList(s, at + "channelInfo", layout.vChannelInfo);
+        });
+    } else if (const auto* r = n.as<sSingleScrnNodeInfoList>()) {
+        addList(s, data, r->vSingleScrnNodeInfoList);
+    } else if (const auto* r = n.as<sSingleScrnOutputInfo>()) {
+        addList(s, in + "outputInfo", r->vOutputInfo);
+    } else if (const auto* r = n.as<sScrnSceneList>()) {
+        addList(s, in + "sceneGroupInfo", r->vSceneGroup,
+                [&s](const QString& at, const sSceneGroup& group) { addList(s, at + "sceneID", group.vSceneID); });
+        addList(s, in + "sceneInfo", r->vScrnScene, [&s](const QString& at, const sScrnScene& scene) {
+            addList(s, at + "wndInfo", scene.vWndInfo);
+            addList(s, at + "splitLine", scene.vSplitLine);
+        });
+    } else if (const auto* r = n.as<sSceneLoopList>()) {
+        addList(s, data, r->vSceneLoop,
+                [&s](const QString& at, const sSceneLoop& loop) { addList(s, at + "sceneID", loop.vSceneID); });
+    } else if (const auto* r = n.as<sScrnOSDList>()) {
+        addList(s, in + "osdInfo", r->vOSDBasicInfo);
+    } else if (const auto* r = n.as<sScrnBkPic>()) {
+        addList(s, in + "picInfo", r->vPicData);
+    } else if (const auto* r = n.as<sIPCInfoList>()) {
+        addList(s, data, r->vIPCInfo);
+    } else if (const auto* r = n.as<sSignalAndGroupList>()) {
+        addList(s, in + "groupInfo", r->vSignalGroupInfo, [&s](const QString& at, const sSignalGroupInfo& group) {
+            addList(s, at + "signalID", group.vSignalID);
+        });
+        addList(s, in + "signalInfo", r->vSignalInfo);
+    } else if (const auto* r = n.as<sNodeListInfo>()) {
+        addList(s, in + "usedDecoder", r->vUsedNode);
+        addList(s, in + "unusedDecoder", r->vNotusedNode);
+    } else if (const auto* r = n.as<sAudioVideoBindInfoList>()) {
+        addList(s, in + "deviceInfo", r->vDeviceBsInfo);
+        addList(s, in + "bindInfo", r->vAudioVideoBind);
+    } else if (const auto* r = n.as<sKvmListInfo>()) {
+        addList(s, in + "kvmInfo", r->vkvmInfo,
+                [&s](const QString& at, const sKvmInfo& kvm) { addList(s, at + "bindInfo", kvm.vKvmBindInfo); });
+    } else if (const auto* r = n.as<sSeatAllInfoList>()) {
+        addList(s, data, r->vSeatAllInfoList, [&s](const QString& at, const sSeatAllInfo& seat) {
+            addList(s, at + "decoderInfo", seat.vSeatDecoderInfo);
+        });
+    } else if (const auto* r = n.as<sSeatLayoutSceneList>()) {
+        addList(s, data, r->vLayoutScene, [&s](const QString& at, const sLayoutScene& scene) {
+            addList(s, at + "signalLayout", scene.vSignalInfo);
+        });
+    } else if (const auto* r = n.as<sUserAllProfileList>()) {
+        addList(s, data, r->vsUserAllProfile, [&s](const QString& at, const sUserAllProfile& user) {
+            addList(s, at + "scrnRight", user.vScrnRights);
+            addList(s, at + "seatRight", user.vSeatRights);
+            addList(s, at + "signalRight", user.vSignalRights);
+        });
+    } else if (const auto* r = n.as<sUserAllProfile>()) {
+        addList(s, in + "scrnRight", r->vScrnRights);
+        addList(s, in + "seatRight", r->vSeatRights);
+        addList(s, in + "signalRight", r->vSignalRights);
+    } else if (const auto* r = n.as<UserRights>()) {
+        addList(s, in + "scrnRight", r->vScrnRights);
+        addList(s, in + "seatRight", r->vSeatRights);
+        addList(s, in + "signalRight", r->vSignalRights);
+    } else if (const auto* r = n.as<sAudioOrVideoSceneList>()) {
+        addList(s, data, r->vAudioOrVideoSceneList);
+    } else if (const auto* r = n.as<sVideoSceneApplay>()) {
+        addList(s, in + "videoMatrix", r->videoMatrix);
+    } else if (const auto* r = n.as<sAudioSceneApplay>()) {
+        // Its routes come from either key.
+        addList(s, in + "audioMatrix", r->audioMatrix);
+        addList(s, in + "videoMatrix", r->audioMatrix);
+    } else if (const auto* r = n.as<sVideoMatrixNodeList>()) {
+        addList(s, data, r->vVideoMatrixNodeList);
+    } else if (const auto* r = n.as<sDeviceNodeList>()) {
+        addList(s, data, r->vDeviceNode);
+    } else if (const auto* r = n.as<CenterCtrlCmdGroupList>()) {
+        addList(s, data, *r);
+    } else if (const auto* r = n.as<CenterCtrlCmdList>()) {
+        addList(s, data, *r);
+    } else if (const auto* r = n.as<OnvifIpcAddressList>()) {
+        addList(s, data, *r);
+    } else if (const auto* r = n.as<PicRepackInfo>()) {
+        addList(s, QStringLiteral("repackIndex"), r->repackIndex);
+    }
+    return s;
+}
+
+bool isUnder(const Path& path, const Path& list)
+{
+    return path.mid(0, list.size()) == list;
 }
 
 } // namespace
@@ -160,6 +287,8 @@ void TestReplyParsers::misshapenLists_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("good");
     QTest::addColumn<QByteArray>("bad");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QStringList>("allLists");
     QTest::addColumn<bool>("readsAsEmpty");
 
     for (const ListReply& reply : kListReplies) {
@@ -170,21 +299,31 @@ void TestReplyParsers::misshapenLists_data()
         std::vector<Path> lists;
         collectLists(good, Path(), lists);
         QVERIFY2(!lists.empty(), qPrintable(QString::number(reply.code) + " has no list"));
+        QStringList allLists;
+        for (const Path& path : lists)
+            allLists << path.join('/');
         for (const Path& path : lists) {
             // The object a single entry would be, sent without its list.
             const QJsonValue first = valueAt(good, path).toArray().first();
             const QJsonValue asObject = first.isObject() ? first : QJsonObject{{"value", first}};
-            const std::pair<const char*, QJsonValue> shapes[] = {
-                {"an object", asObject},
-                {"a string", QStringLiteral("list")},
-                {"a number", 7},
-                {"null", QJsonValue(QJsonValue::Null)},
+            // Null and a key left out are an empty list, whatever the reply.
+            const struct
+            {
+                const char* name;
+                QJsonValue value;
+                bool empty;
+            } shapes[] = {
+                {"an object", asObject, reply.readsAsEmpty},
+                {"a string", QStringLiteral("list"), reply.readsAsEmpty},
+                {"a number", 7, reply.readsAsEmpty},
+                {"null", QJsonValue(QJsonValue::Null), true},
+                {"left out", QJsonValue(QJsonValue::Undefined), true},
             };
             for (const auto& shape : shapes) {
-                const QString name = QStringLiteral("%1 %2 as %3").arg(reply.code).arg(path.join('/'), shape.first);
-                QTest::newRow(qPrintable(name)) << reply.code << compact(good)
-                                                << compact(replaced(good, path, shape.second))
-                                                << reply.readsAsEmpty;
+                const QString name = QStringLiteral("%1 %2 as %3").arg(reply.code).arg(path.join('/'), shape.name);
+                QTest::newRow(qPrintable(name))
+                    << reply.code << compact(good) << compact(replaced(good, path, shape.value)) << path << allLists
+                    << shape.empty;
             }
         }
     }
@@ -195,22 +334,40 @@ void TestReplyParsers::misshapenLists()
     QFETCH(int, code);
     QFETCH(QByteArray, good);
     QFETCH(QByteArray, bad);
+    QFETCH(QStringList, list);
+    QFETCH(QStringList, allLists);
     QFETCH(bool, readsAsEmpty);
 
-    // The good body is read, and the reply's last fault is forgotten.
+    // The good body is read, every list with its one entry, and the reply's
+    // last fault is forgotten.
     feed(code, good);
     QCOMPARE(count(m_observer.notifications), 1);
     QCOMPARE(m_observer.notifications[0].res, 0);
     QVERIFY(m_observer.notifications[0].inTable);
+    const ListSizes goodSizes = listSizes(m_observer.notifications[0]);
+    for (const QString& path : allLists)
+        QVERIFY2(goodSizes.count(path) && goodSizes.at(path) == 1, qPrintable(path + " not read from the good body"));
     m_observer.notifications.clear();
     m_waiter.notifications.clear();
 
     const int before = CJsonReader::faultsLogged();
     feed(code, bad);
     if (readsAsEmpty) {
+        // Taken as a good reply whose list is empty; the other lists are
+        // read as before.
         QCOMPARE(count(m_observer.notifications), 1);
         QCOMPARE(m_observer.notifications[0].res, 0);
+        QCOMPARE(count(m_waiter.notifications), 1);
+        QCOMPARE(m_waiter.notifications[0].res, 0);
         QCOMPARE(CJsonReader::faultsLogged() - before, 0);
+        const ListSizes sizes = listSizes(m_observer.notifications[0]);
+        const QString at = list.join('/');
+        QVERIFY2(sizes.count(at), qPrintable(at + " missing from the record"));
+        QCOMPARE(sizes.at(at), 0);
+        for (const QString& other : allLists) {
+            if (!isUnder(other.split('/'), list))
+                QVERIFY2(sizes.count(other) && sizes.at(other) == 1, qPrintable(other + " changed"));
+        }
         return;
     }
 

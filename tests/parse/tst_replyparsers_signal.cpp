@@ -62,8 +62,15 @@ void TestReplyParsers::signalListReplies_data()
                  QCOMPARE(qint64(r->vSignalInfo[1].signalID), qint64(9)); // truncated
                  QVERIFY(!r->vSignalInfo[1].clipEnable);
              });
-    // Without its lists the reply cannot be read: it must not empty the store.
-    addReply("13002 empty data cannot be read", server_send2host_signalInfo, reply("{}"), Expect::Failure, -1);
+    // Without its lists the reply says there is no signal and no group; lists
+    // of another type cannot be read and must not empty the store.
+    addReply("13002 empty data: no signals, no groups", server_send2host_signalInfo, reply("{}"), Expect::Record, 0,
+             [](const Notification& n) {
+                 const auto* r = n.as<sSignalAndGroupList>();
+                 QVERIFY(r);
+                 QCOMPARE(count(r->vSignalGroupInfo), 0);
+                 QCOMPARE(count(r->vSignalInfo), 0);
+             });
     addReply("13002 lists of the wrong type cannot be read", server_send2host_signalInfo,
              reply(R"({"groupInfo": {"groupID": 1}, "signalInfo": "none"})"), Expect::Failure, -1);
     addReply("13002 res 3", server_send2host_signalInfo, reply("{}", 3), Expect::Failure, 3);

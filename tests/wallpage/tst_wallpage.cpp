@@ -138,6 +138,8 @@ private slots:
 
     void enteringReadsTheGroupTwice();
     void noGroupShowsTheEmptyPage();
+    void listLeftOutOrNullShowsTheEmptyPage_data();
+    void listLeftOutOrNullShowsTheEmptyPage();
     void unreadableListKeepsTheLastGoodOne_data();
     void unreadableListKeepsTheLastGoodOne();
     void unansweredWallReadKeepsTheWindows();
@@ -398,13 +400,31 @@ void tst_WallPage::noGroupShowsTheEmptyPage()
     QCOMPARE(m_manager.frameCount(1502), 0);
 }
 
+// A list of screen groups left out or sent as null is an empty list: every
+// group was deleted, and the page shows its empty page.
+void tst_WallPage::listLeftOutOrNullShowsTheEmptyPage_data()
+{
+    QTest::addColumn<QJsonObject>("reply");
+    QTest::newRow("data left out") << QJsonObject{{"res", 0}};
+    QTest::newRow("data null") << QJsonObject{{"res", 0}, {"data", QJsonValue::Null}};
+}
+
+void tst_WallPage::listLeftOutOrNullShowsTheEmptyPage()
+{
+    QFETCH(QJsonObject, reply);
+    QVERIFY(enter());
+    QCOMPARE(data()->getScrnCount(), 2);
+    QVERIFY(m_manager.setReplyBody(1554, reply));
+    m_main->kvmClient()->UpdateWidget(); // waits for the list
+    QTRY_VERIFY_WITH_TIMEOUT(page()->isEmptyPageShown(), kStateWaitMs);
+    QCOMPARE(data()->getScrnCount(), 0);
+}
+
 // A screen-group list the client cannot read is not "no screen group": the
 // page keeps the groups it shows and goes on reading the current one.
 void tst_WallPage::unreadableListKeepsTheLastGoodOne_data()
 {
     QTest::addColumn<QJsonObject>("reply");
-    QTest::newRow("data missing") << QJsonObject{{"res", 0}};
-    QTest::newRow("data null") << QJsonObject{{"res", 0}, {"data", QJsonValue::Null}};
     QTest::newRow("data an object") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", kNorth}}}};
     QTest::newRow("entries with wrong keys")
         << QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject{{"id", kNorth}, {"name", "north"}}}}};

@@ -148,20 +148,26 @@ void CJsonReader::noteMisshapenList(const char* key, const QJsonValue& value)
 QJsonArray CJsonReader::array(const char* key) const
 {
     QJsonArray list;
-    arrayOf(key, list); // notes a list of another type; absent or not, empty then
+    arrayOf(key, list); // notes a list of another type; empty then
     return list;
 }
 
 bool CJsonReader::arrayOf(const char* key, QJsonArray& out) const
 {
-    const QJsonValue v = value(key);
-    if (!v.isArray()) {
-        if (!v.isUndefined())
-            noteMisshapenList(key, v);
-        return false;
+    return readList(key, value(key), out);
+}
+
+bool CJsonReader::readList(const char* key, const QJsonValue& value, QJsonArray& out)
+{
+    if (value.isArray()) {
+        out = value.toArray();
+        return true;
     }
-    out = v.toArray();
-    return true;
+    out = QJsonArray();
+    if (isNothing(value))
+        return true;
+    noteMisshapenList(key, value);
+    return false;
 }
 
 namespace {

@@ -14,8 +14,8 @@
 // parser shares. Nothing here fails: an absent or mistyped value gives the
 // rule's neutral value (0, false, empty), which the caller always assigns, so
 // a missing key never leaves a record default behind. Lists alone are
-// checked: one of the wrong shape is noted, and the reply is then unreadable
-// (see array()).
+// checked: null or an absent key is an empty list, but one of another type
+// is noted, and the reply is then unreadable (see array()).
 class CJsonReader
 {
 public:
@@ -46,14 +46,19 @@ public:
     double real(const char* key) const { return toReal(value(key)); }
     std::string text(const char* key) const { return toText(value(key)); }
     QJsonObject child(const char* key) const { return toObject(value(key)); }
-    // The list under `key`; empty when the key is absent. A key that holds
-    // anything else (an object, a string, a number, null) is noted as a
-    // misshapen list of the reply being decoded (see misshapenList()): read
-    // as empty it would blank the good list a page shows.
+    // The list under `key`; empty when the key is absent or null (many JSON
+    // writers send an empty list so). A key that holds anything else (an
+    // object, a string, a number, a boolean) is noted as a misshapen list of
+    // the reply being decoded (see misshapenList()): read as empty it would
+    // blank the good list a page shows.
     QJsonArray array(const char* key) const;
-    // The array under `key`; false when the key is absent or holds another
-    // type, which makes the reply unreadable rather than an empty list.
+    // The same into `out`; false when the key holds another type.
     bool arrayOf(const char* key, QJsonArray& out) const;
+    // `value` read as the list named `key` by the rules of array(): false,
+    // and noted, when it is neither a list nor nothing (isNothing).
+    static bool readList(const char* key, const QJsonValue& value, QJsonArray& out);
+    // Null or absent: how a writer leaves out a value, a list above all.
+    static bool isNothing(const QJsonValue& value) { return value.isNull() || value.isUndefined(); }
     // For the few lists whose reply reads another type as an empty list: the
     // array under `key`, or empty, without noting anything.
     QJsonArray arrayOrEmpty(const char* key) const { return toArray(value(key)); }

@@ -50,8 +50,9 @@ int CLocalParse::AppendPicData(const sCmdPack& pack)
     info.protocalType = reader.integer("protocalType");
     info.repackCount = reader.integer("repackCount");
     reader.appendInts("repackIndex", info.repackIndex);
-    // Read as empty, a "repackIndex" that is not a list would say that no
-    // packet is missing; such a request is dropped like an unreadable body.
+    // A "repackIndex" of another type than a list is not read as empty,
+    // which would say that no packet is missing (as null or an absent key
+    // do); such a request is dropped like an unreadable body.
     if (!finishDecode(host_pic_send_append_packet, true))
         return -1;
     notifyRecord<host_pic_send_append_packet>(info);

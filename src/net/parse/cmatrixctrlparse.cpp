@@ -83,9 +83,10 @@ int CMatrixCtrlParse::getAudioVideoScene(const sCmdPack& pack)
         const CJsonReader in(data);
         record.sceneID = in.id("sceneID");
         // The routes stand under "audioMatrix", the key the audio preset is
-        // stored with (request 2504); "videoMatrix" is taken when it is absent.
-        const QJsonArray routes = data.contains(QLatin1String("audioMatrix")) ? in.array("audioMatrix")
-                                                                               : in.array("videoMatrix");
+        // stored with (request 2504); "videoMatrix" is taken when it is absent
+        // or null, which is how a writer leaves a list out.
+        const bool audioKey = !CJsonReader::isNothing(data.value(QLatin1String("audioMatrix")));
+        const QJsonArray routes = audioKey ? in.array("audioMatrix") : in.array("videoMatrix");
         CJsonReader::forEachNonEmptyObject(routes, [&record](const QJsonObject& object) {
             const CJsonReader routeIn(object);
             sAudioMatrixInfo route;

@@ -103,14 +103,8 @@ bool CParseBase::payloadOf(const QJsonValue& data, QJsonObject& object)
 
 bool CParseBase::payloadOf(const QJsonValue& data, QJsonArray& array)
 {
-    if (!data.isArray()) {
-        // "data" is itself the reply's list; absent it reads as empty.
-        if (!data.isUndefined())
-            CJsonReader::noteMisshapenList("data", data);
-        return false;
-    }
-    array = data.toArray();
-    return true;
+    // "data" is itself the reply's list: null or absent, it is empty.
+    return CJsonReader::readList("data", data, array);
 }
 
 std::string CParseBase::subjectOf(int cmd)

@@ -69,15 +69,16 @@ protected:
     // which is handed on with result 0.
     // A reply that cannot be read never replaces good data. A decode that
     // returns bool (the lists a page shows, and records that must name their
-    // screen group) says whether it could read the payload; then "data"
-    // missing or of the other shape, or decode returning false, means the
-    // observers get no record (they keep what they have), the waiter gets
+    // screen group) says whether it could read the payload; then an object
+    // "data" missing or of the other shape, or decode returning false, means
+    // the observers get no record (they keep what they have), the waiter gets
     // KORV_FAILED, and the fault is logged once. A decode returning nothing
-    // reads an object "data" of another shape as empty. Whatever the decode,
-    // a list that is present but not a list (a list "data", or any list the
-    // decode reads through CJsonReader, nested ones included) makes the reply
-    // unreadable the same way. `unreadableResult` is what the waiter gets for
-    // a body that cannot be read.
+    // reads an object "data" of another shape as empty. Lists follow
+    // CJsonReader::array, whatever the decode: null or absent is an empty
+    // list (a list "data" too), while a list that holds another type (a list
+    // "data", or any list the decode reads through CJsonReader, nested ones
+    // included) makes the reply unreadable the same way. `unreadableResult`
+    // is what the waiter gets for a body that cannot be read.
     template<int Code, class Decode>
     int handleObjectReply(const sCmdPack& pack, Decode&& decode, int unreadableResult = KORV_FAILED)
     {
@@ -127,7 +128,7 @@ private:
         if constexpr (std::is_same<decltype(decode(data, record)), bool>::value)
             decoded = shaped && decode(data, record);
         else
-            decode(data, record); // an absent "data", or an object one of another shape, reads as empty
+            decode(data, record); // "data" absent or null, or an object one of another shape, reads as empty
         if (!finishDecode(Code, decoded)) {
             notifyFailure(Code, unreadableResult);
             return 1;

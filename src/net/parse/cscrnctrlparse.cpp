@@ -210,9 +210,10 @@ int CScrnCtrlParse::getOneScrn(const sCmdPack& pack)
         return 1;
     }
     // An empty screen object, one without a valid screen id, or one whose
-    // windows or split lines are not lists, still goes out, as a default
-    // record with -1, so that a caller waiting for the group learns that it
-    // got nothing; observers keep what they have (the wall keeps its windows).
+    // windows or split lines hold another type than a list (null or absent,
+    // there are none), still goes out, as a default record with -1, so that a
+    // caller waiting for the group learns that it got nothing; observers keep
+    // what they have (the wall keeps its windows).
     sScrnInfo scrnInfo;
     beginDecode();
     const bool decoded = getOneScrn(data, scrnInfo) > 0 && scrnInfo.scrnID > 0;

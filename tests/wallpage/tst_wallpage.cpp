@@ -15,6 +15,7 @@
 #include "dialog/scrn/cscrnctrlwidget.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cscrnmainwidget.h"
+#include "dialog/scrn/cscrnscalefloatwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
 #include "dialog/scrn/cscrnswitchwidget.h"
 #include "dialog/scrn/cscrntoolwidget.h"
@@ -36,6 +37,7 @@
 #include "ui/cautofittextbutton.h"
 #include "ui/cfoldopenbutton.h"
 #include "ui/cscalewidget.h"
+#include "ui/cscrollarea.h"
 #include "ui/clineedit.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctreeview.h"
@@ -770,10 +772,16 @@ void tst_WallPage::chosenWallShownWhileAwaited()
     if (QTest::currentTestFailed())
         return;
 
+    // The operator makes the window larger meanwhile.
+    m_main->resize(1600, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->width() > 1100, kStateWaitMs);
+    QVERIFY(frame()->waitNote()->geometry().center().x() - frame()->scrollArea()->geometry().center().x() <= 1);
+
     // The manager answers again: the chosen wall alone is read again and shown.
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(waitShown(chosen));
     QVERIFY(!frame()->waitNote()->isVisible());
+    QVERIFY(!frame()->scaleFloat()->isVisible()); // shown only when the operator zooms
     for (const QJsonObject& body : m_manager.bodies(1502).mid(clicks.size()))
         QCOMPARE(body.value("scrnID").toVariant().toLongLong(), chosen);
 }

@@ -244,9 +244,9 @@ void CScrnMainWidget::showWallFrame(bool shown)
 {
     m_pScaleHorizontalDlg->setVisible(shown);
     m_pScaleVerticalDlg->setVisible(shown);
-    m_pScaleWidget->setVisible(shown);
-    if (shown)
-        m_pScaleWidget->raise();
+    // The zoom float shows itself when asked for, placed as the frame is then.
+    if (!shown)
+        m_pScaleWidget->hide();
 }
 
 void CScrnMainWidget::showWaitNote(bool lastKnown)

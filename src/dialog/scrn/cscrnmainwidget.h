@@ -103,7 +103,7 @@ private:
     void updateScaleSpliteline();
     void placeLoopTip();
     void placeWaitNote();
-    // Rulers, zoom float and canvas are shown only for a wall with a size.
+    // Rulers and zoom float are shown only for a wall with a size.
     void showWallFrame(bool shown);
 
     CScaleWidget* m_pScaleHorizontalDlg = nullptr;

@@ -224,6 +224,8 @@ void CScrnMainWidget::scrnChanged(int64_t scrnID)
 void CScrnMainWidget::showAwaited(int64_t scrnID)
 {
     m_pScrnData->setCurScrnID(scrnID);
+    // A banner still coming for the wall left is not this wall's.
+    m_bCurGetOSD = false;
     _curSplitPosShow->hide();
     clearScaleState();
     const bool described = m_pScrnData->isScrnDescribed(scrnID);

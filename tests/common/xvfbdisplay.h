@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <cstdio>
 #include <memory>
@@ -23,14 +24,18 @@ public:
     ~XvfbDisplay() { stop(); }
 
     // Starts Xvfb, points DISPLAY at it and selects Qt's xcb platform.
-    // screen is Xvfb's WxHxDepth of screen 0.
-    bool start(int timeoutMs = kStateWaitMs, const QString& screen = QStringLiteral("1024x768x24"))
+    // screen is Xvfb's WxHxDepth of screen 0; dpi, when above 0, its
+    // resolution (96 is a screen at 100 %).
+    bool start(int timeoutMs = kStateWaitMs, const QString& screen = QStringLiteral("1024x768x24"), int dpi = 0)
     {
         m_process = std::make_unique<QProcess>();
+        const QStringList resolution =
+            dpi > 0 ? QStringList{QStringLiteral("-dpi"), QString::number(dpi)} : QStringList();
         m_process->start(QStringLiteral("Xvfb"),
-                         {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                          screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                          QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")});
+                         QStringList{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                                     QStringLiteral("0"), screen, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                                     QStringLiteral("-nolisten"), QStringLiteral("unix"), QStringLiteral("-noreset")}
+                             + resolution);
         if (!m_process->waitForStarted(timeoutMs))
             return false;
         QElapsedTimer timer;

@@ -38,9 +38,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QSvgRenderer>
 #include <QWidgetAction>
-#include <QStandardPaths>
+#include <QWindow>
 #include <QtTest>
 
 #include <cstdio>
@@ -176,6 +177,8 @@ private slots:
     void dropRectangles();
     void holdArmsAndReplaces();
     void refusedPayloads();
+    void dragEndsWithoutMarks_data();
+    void dragEndsWithoutMarks();
     void dragSendsOneMoveAtRelease();
     void windowLimitAndLayers();
     void refusedCreationRollsBack_data();
@@ -215,6 +218,10 @@ private:
     CScrnViewWidget* canvas() const { return m_page->canvas(); }
     CScrnWidgetData* data() const { return m_page->scrnData(); }
     void dragTo(const QPoint& pos, QMimeData* mime, bool drop);
+    // A drag event as the window system hands it over: to the page's window,
+    // which gives it to the widget under pos (page pixels) that takes drops,
+    // and sends that widget its leave when the pointer goes elsewhere.
+    void windowDrag(QEvent::Type type, const QPoint& pos, QMimeData* mime);
 
     FakeManagerProcess m_manager;
     RtspTestServer m_streams; // signal 301 plays solid red
@@ -291,6 +298,24 @@ void tst_WallCanvas::dragTo(const QPoint& pos, QMimeData* mime, bool drop)
     if (drop) {
         QDropEvent dropEvent(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(canvas(), &dropEvent);
+    }
+}
+
+void tst_WallCanvas::windowDrag(QEvent::Type type, const QPoint& pos, QMimeData* mime)
+{
+    QWindow* window = m_page->windowHandle();
+    if (type == QEvent::DragEnter) {
+        QDragEnterEvent event(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    } else if (type == QEvent::DragMove) {
+        QDragMoveEvent event(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    } else if (type == QEvent::Drop) {
+        QDropEvent event(pos, Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(window, &event);
+    } else {
+        QDragLeaveEvent event;
+        QApplication::sendEvent(window, &event);
     }
 }
 
@@ -425,6 +450,69 @@ void tst_WallCanvas::refusedPayloads()
     QTest::qWait(100);
     QCOMPARE(canvas()->wndItems().size(), 0);
     QCOMPARE(m_manager.frameCount(1522), 0);
+}
+
+void tst_WallCanvas::dragEndsWithoutMarks_data()
+{
+    // What happens once the outline shows over the window, step by step:
+    // "arm" holds still until the replacement is armed, "free" moves to the
+    // empty part of the view beside the wall, "leave" ends the drag (a
+    // cancel, or a release where nothing takes the drop), "over" moves back
+    // over the window, "drop" releases there, "loop" starts a preset loop
+    // on the wall, "disable" disables the canvas (rights or a wall switch).
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("cancelled") << QStringList{"leave"};
+    QTest::newRow("released beside the wall") << QStringList{"free", "leave"};
+    QTest::newRow("armed, released beside the wall") << QStringList{"arm", "free", "leave"};
+    QTest::newRow("loop started, released beside the wall") << QStringList{"loop", "free", "leave"};
+    QTest::newRow("loop started, dropped") << QStringList{"loop", "drop"};
+    QTest::newRow("armed, loop started, dropped") << QStringList{"arm", "loop", "drop"};
+    QTest::newRow("canvas disabled") << QStringList{"disable", "free", "leave"};
+    QTest::newRow("canvas disabled, dropped") << QStringList{"disable", "drop"};
+    QTest::newRow("canvas disabled, moved") << QStringList{"disable", "over", "leave"};
+}
+
+// However a drag ends, nothing it showed stays on the wall: no outline, no
+// replace tip, and no hover timer left to arm one afterwards.
+void tst_WallCanvas::dragEndsWithoutMarks()
+{
+    QFETCH(QStringList, steps);
+    QVERIFY(showWall(kPlainWall));
+    std::unique_ptr<QMimeData> mime(payload(kSignalB));
+    CScrnWndWidget* item = canvas()->findWnd(1201);
+    QVERIFY(item);
+    const QPoint over = item->mapTo(m_page.get(), item->rect().center());
+    const QPoint free = canvas()->mapTo(m_page.get(), QPoint(canvas()->width() / 2, canvas()->height() + 20));
+    QWidget* beside = m_page->childAt(free);
+    QVERIFY(beside && beside != canvas() && !canvas()->isAncestorOf(beside));
+
+    windowDrag(QEvent::DragEnter, over, mime.get());
+    windowDrag(QEvent::DragMove, over, mime.get());
+    QVERIFY(canvas()->movingWidget());
+    QVERIFY(canvas()->isHoverTimerRunning());
+    for (const QString& step : steps) {
+        if (step == "arm") {
+            QTRY_VERIFY_WITH_TIMEOUT(canvas()->isDragArmed(), kStateWaitMs);
+        } else if (step == "free") {
+            windowDrag(QEvent::DragMove, free, mime.get());
+        } else if (step == "leave") {
+            windowDrag(QEvent::DragLeave, QPoint(), mime.get());
+        } else if (step == "drop") {
+            windowDrag(QEvent::Drop, over, mime.get());
+        } else if (step == "loop") {
+            data()->setCurLoop(kPlainWall, 77);
+            QVERIFY(data()->isCurLoopStart());
+        } else if (step == "over") {
+            windowDrag(QEvent::DragMove, over, mime.get());
+        } else if (step == "disable") {
+            canvas()->setEnabled(false);
+        }
+    }
+    QVERIFY(!canvas()->movingWidget());
+    QVERIFY(!canvas()->isDragArmed());
+    QVERIFY(!canvas()->isHoverTimerRunning());
+    QCOMPARE(m_manager.frameCount(1522), 0);
+    QCOMPARE(m_manager.frameCount(1550), 0);
 }
 
 // A drag sends one 1524 at the release, with the total travel; snapping at

@@ -848,6 +848,11 @@ bool CScrnViewWidget::isDragArmed() const
     return _replaceSignalTips->isVisible();
 }
 
+bool CScrnViewWidget::isHoverTimerRunning() const
+{
+    return m_pTimer->isActive();
+}
+
 QRectF CScrnViewWidget::genWndPos(int mousex, int mousey) const
 {
     return ScrnWndGeometry::genWndPos(mousex, mousey, m_pScrnData->getCurScrnScale(),
@@ -897,6 +902,25 @@ void CScrnViewWidget::destroyMovingWidget()
     m_pScrnWndMoving = nullptr;
 }
 
+void CScrnViewWidget::clearDragMarks()
+{
+    ReplaceSignalTips(false);
+    destroyMovingWidget();
+}
+
+bool CScrnViewWidget::dropsRefused() const
+{
+    // Disabled: the wall may not be changed (view-only, or another wall is
+    // on its way). A drag that began before still reaches the canvas.
+    return m_pScrnData->isCurLoopStart() || !isEnabled();
+}
+
+void CScrnViewWidget::endDrag()
+{
+    m_pTimer->stop();
+    clearDragMarks();
+}
+
 void CScrnViewWidget::ReplaceSignalTips(bool isShow)
 {
     if (isShow) {
@@ -918,11 +942,11 @@ void CScrnViewWidget::ReplaceSignalTips(bool isShow)
 
 void CScrnViewWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (m_pScrnData->isCurLoopStart()) {
+    if (dropsRefused()) {
         event->ignore();
         return;
     }
-    ReplaceSignalTips(false);
+    clearDragMarks();
     m_pTimer->start();
     event->acceptProposedAction();
 }
@@ -930,7 +954,11 @@ void CScrnViewWidget::dragEnterEvent(QDragEnterEvent* event)
 void CScrnViewWidget::dragMoveEvent(QDragMoveEvent* event)
 {
     int64_t signalID = 0;
-    if (m_pScrnData->isCurLoopStart() || !readDragSignal(event->mimeData(), signalID)) {
+    if (dropsRefused() || !readDragSignal(event->mimeData(), signalID)) {
+        // Refused here: nothing shows where no window would open, and no
+        // replacement stays armed (a loop may start, or the wall become
+        // view-only, while a drag is on).
+        clearDragMarks();
         event->ignore();
         return;
     }
@@ -958,6 +986,9 @@ void CScrnViewWidget::dragMoveEvent(QDragMoveEvent* event)
         m_pScrnWndMoving->raise();
         return;
     }
+    // In no cell: no window would open here.
+    m_dragWndID = 0;
+    destroyMovingWidget();
 }
 
 void CScrnViewWidget::onDragTimerOut()
@@ -966,9 +997,11 @@ void CScrnViewWidget::onDragTimerOut()
         return;
     m_count = 0;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (m_dragWndID < 1 || m_pScrnData->isScrnWndLock(scrnID, m_dragWndID))
+    // Only a drag that shows its outline over a window still on the wall
+    // arms: a tick after the drag has gone brings neither outline nor tip.
+    if (m_dragWndID < 1 || !m_pScrnWndMoving || !findWnd(m_dragWndID)
+        || m_pScrnData->isScrnWndLock(scrnID, m_dragWndID))
         return;
-    genMovingWidget();
     m_pScrnWndMoving->setGeometry(viewRect(m_pScrnData->getScrnWndPos(scrnID, m_dragWndID)).toRect());
     m_pScrnWndMoving->setBorderType(CScrnWndMovingWidget::e_replace);
     m_pScrnWndMoving->raise();
@@ -979,41 +1012,26 @@ void CScrnViewWidget::onDragTimerOut()
 
 void CScrnViewWidget::dragLeaveEvent(QDragLeaveEvent* event)
 {
-    if (m_pScrnData->isCurLoopStart()) {
+    // Also while a loop runs: it may have started after the outline showed.
+    endDrag();
+    if (m_pScrnData->isCurLoopStart())
         event->ignore();
-        return;
-    }
-    m_pTimer->stop();
-    ReplaceSignalTips(false);
-    destroyMovingWidget();
 }
 
 void CScrnViewWidget::dropEvent(QDropEvent* event)
 {
-    if (m_pScrnData->isCurLoopStart()) {
-        event->ignore();
-        return;
-    }
-    auto finish = [this] {
-        m_pTimer->stop();
-        m_count = 0;
-        m_dragWndID = 0;
-        _dragPicWidth = 0;
-        ReplaceSignalTips(false);
-    };
     int64_t signalID = 0;
-    if (!readDragSignal(event->mimeData(), signalID)) {
+    if (dropsRefused() || !readDragSignal(event->mimeData(), signalID)) {
+        // Refused; what the drag showed goes all the same.
         event->ignore();
-        destroyMovingWidget();
-        finish();
+        endDrag();
         return;
     }
     event->acceptProposedAction();
-    destroyMovingWidget();
     // What the drop does is decided now; the creation below waits for the
     // manager, so the drag state is reset first.
     const int64_t armedCandidate = m_dragWndID;
-    finish();
+    endDrag();
     QPoint pos = event->pos();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     for (const QRect& cell : m_pScrnData->getSplitRect(scrnID)) {

@@ -89,6 +89,7 @@ public:
     // The window menu, not yet shown; edition: the build's (CConfig::GetVersionType).
     QMenu* buildWndMenu(int64_t wndID, int edition);
     bool isDragArmed() const;
+    bool isHoverTimerRunning() const;
 
     // Reading the drag payload: only the text form of a signal id above 0.
     static bool readDragSignal(const QMimeData* mime, int64_t& signalID);
@@ -128,6 +129,13 @@ private:
     void ReplaceSignalTips(bool isShow);
     void genMovingWidget();
     void destroyMovingWidget();
+    // What a drag shows goes (outline, replace tip, candidate); the hover
+    // timer runs on for a drag still over the canvas.
+    void clearDragMarks();
+    // The drag is over for the canvas: its marks go and the timer stops.
+    void endDrag();
+    // While a loop runs or the canvas is disabled no drop is taken.
+    bool dropsRefused() const;
     QRectF genWndPos(int mousex, int mousey) const;
     bool isContainWnd(QPoint& pos, const QRectF& rtScale) const;
     int64_t containWndID(QPoint& pos, const QRectF& rtScale) const;

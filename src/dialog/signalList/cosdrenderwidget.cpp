@@ -220,7 +220,14 @@ void COSDRenderWidget::stepScroll()
     const quint64 before = m_shownPos;
     m_shownPos = m_movedPos;
     advanceScroll();
-    if (m_screenStale || m_screenContent.isNull() || m_screenScaleX <= 0) {
+    // In a translucent window (the OSD dialog's preview) every repaint is
+    // cleared and composed again from the window down, and on a screen
+    // scaled by a fraction the narrow columns of a step reach device pixels
+    // rounded one way when cleared and another when painted: a column at
+    // their edge stayed cleared (black) or kept old text, a hard seam left
+    // behind the text. There the whole banner, small, is repainted.
+    if (m_screenStale || m_screenContent.isNull() || m_screenScaleX <= 0
+        || window()->testAttribute(Qt::WA_TranslucentBackground)) {
         update();
         return;
     }

@@ -9,7 +9,8 @@
 // only on the ticks where it moves by at least one pixel on screen. On the
 // painter road a step repaints only the columns where the text was and
 // where it goes (the scrolling picture is as wide as the banner, its text a
-// part of it); a still banner repaints only when something changes.
+// part of it), except in a translucent window, where it repaints the whole
+// banner; a still banner repaints only when something changes.
 // Paints in between steps (an item below it repainting) draw the same step
 // again without moving it. On the OpenGL road each step composes the
 // picture for the texture once; on the painter road the content and the

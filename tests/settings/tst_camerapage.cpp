@@ -135,7 +135,10 @@ void tst_camerapage::loadDemoIntoPage()
                             .toArray()
                             .size();
     QVERIFY(waitForStore(cameras));
-    QTRY_VERIFY(m_page->data()->getModel()->rowCount() > 0);
+    // The table shows the demo's cameras on one page. It is built from the
+    // store on a queued notice: a late list of the test before may still be
+    // shown first, so wait for the table of this list.
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), cameras, kStateWaitMs);
     m_demoRows = m_page->data()->getModel()->rowCount();
     QVERIFY(m_manager.clearFrames());
 }

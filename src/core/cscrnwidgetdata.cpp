@@ -1084,59 +1084,6 @@ void CScrnWidgetData::setScrnLoopScene(const sScrnLoopScene& loopScene)
 }
 
 // ---------------------------------------------------------------------------
-// List requests
-
-namespace {
-// Unanswered list requests kept at most; older notes are forgotten.
-constexpr int kMaxListRequests = 64;
-} // namespace
-
-void CScrnWidgetData::noteListRequest(EListKind kind, qint64 scrnID)
-{
-    Lock lock(m_mutex);
-    QList<ListRequest>& notes = m_listRequests[kind];
-    notes.append(ListRequest{scrnID, QDeadlineTimer(m_listReplyTimeoutMs)});
-    while (notes.size() > kMaxListRequests)
-        notes.removeFirst();
-}
-
-void CScrnWidgetData::dropListRequest(EListKind kind, qint64 scrnID)
-{
-    Lock lock(m_mutex);
-    QList<ListRequest>& notes = m_listRequests[kind];
-    for (int i = notes.size() - 1; i >= 0; --i) {
-        if (notes[i].scrnID == scrnID) {
-            notes.removeAt(i);
-            return;
-        }
-    }
-}
-
-std::optional<qint64> CScrnWidgetData::takeListRequest(EListKind kind)
-{
-    Lock lock(m_mutex);
-    QList<ListRequest>& notes = m_listRequests[kind];
-    while (!notes.isEmpty() && notes.first().expiry.hasExpired())
-        notes.removeFirst();
-    if (notes.isEmpty())
-        return std::nullopt;
-    return notes.takeFirst().scrnID;
-}
-
-void CScrnWidgetData::clearListRequests()
-{
-    Lock lock(m_mutex);
-    for (QList<ListRequest>& notes : m_listRequests)
-        notes.clear();
-}
-
-void CScrnWidgetData::setListReplyTimeoutMs(int timeoutMs)
-{
-    Lock lock(m_mutex);
-    m_listReplyTimeoutMs = timeoutMs;
-}
-
-// ---------------------------------------------------------------------------
 // OSD
 
 bool CScrnWidgetData::isScrnOSDEnable(qint64 scrnID) const

@@ -16,7 +16,6 @@
 
 #include "cprotocoldata.h"
 
-#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QRectF>
@@ -251,25 +250,6 @@ public:
     sScrnLoopScene getScrnLoopScene() const;
     void setScrnLoopScene(const sScrnLoopScene& loopScene);
 
-    // ---- Which screen a preset or loop list reply belongs to ----------------
-    // The replies (11503, 11504) name no screen. The job notes the screen of
-    // each request before sending it; the observer takes the notes in the
-    // order the replies arrive (the link keeps the order) and drops a reply
-    // whose screen is no longer the current one.
-    enum EListKind { e_list_scene = 0, e_list_loop = 1 };
-    void noteListRequest(EListKind kind, qint64 scrnID);
-    // The request could not be sent: its note goes.
-    void dropListRequest(EListKind kind, qint64 scrnID);
-    // The screen of the oldest unanswered request; none when nothing was noted.
-    // A note older than the reply time-out is forgotten first: its answer
-    // was a failure (which reaches no observer) or never came.
-    std::optional<qint64> takeListRequest(EListKind kind);
-    // The link was lost: no reply to an earlier request will come.
-    void clearListRequests();
-    // How long a noted request waits for its list; tests shorten it.
-    void setListReplyTimeoutMs(int timeoutMs);
-    static constexpr int kListReplyTimeoutMs = 2000;
-
     // ---- OSD ----------------------------------------------------------------
     bool isScrnOSDEnable(qint64 scrnID) const;
     qint64 getCurScrnOSDID(qint64 scrnID) const;
@@ -320,11 +300,4 @@ private:
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
-    struct ListRequest
-    {
-        qint64 scrnID = 0;
-        QDeadlineTimer expiry;
-    };
-    QList<ListRequest> m_listRequests[2]; // by EListKind, oldest first
-    int m_listReplyTimeoutMs = kListReplyTimeoutMs;
 };

@@ -3,6 +3,8 @@
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "idgen/idgenerator.h"
+#include "logger/clogger.h"
+#include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "utils.h"
 
@@ -141,11 +143,22 @@ bool CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool is
     return dealRes(sender().saveScene(m_pScrnData->getCurScrnID(), scene));
 }
 
+bool CScrnWidgetJob::holdsScene(qint64 scrnID, qint64 sceneID, const char* what) const
+{
+    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID == sceneID && sceneID > 0)
+        return true;
+    LOG_OUTPUT(3, "%s of preset %lld refused: it is not one of wall %lld's presets", what,
+               static_cast<long long>(sceneID), static_cast<long long>(scrnID));
+    return false;
+}
+
 bool CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
 {
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (!holdsScene(scrnID, sceneID, "overwrite"))
+        return false;
     const QString name = m_pScrnData->getOneScrnSceneName(scrnID, sceneID);
     return dealRes(sender().saveScene(scrnID, m_pScrnData->genCurScrnScene(sceneID, name)));
 }
@@ -154,7 +167,10 @@ bool CScrnWidgetJob::openScene(qint64 sceneID)
 {
     if (!m_pScrnData)
         return false;
-    return dealRes(sender().openScene(m_pScrnData->getCurScrnID(), sceneID));
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (!holdsScene(scrnID, sceneID, "recall"))
+        return false;
+    return dealRes(sender().openScene(scrnID, sceneID));
 }
 
 bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
@@ -164,30 +180,30 @@ bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop
 
 bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
 {
-    // Noted before sending: the reply may be handled before the send returns.
-    if (m_pScrnData)
-        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_loop, scrnID);
-    const int res = sender().getScrnLoop(scrnID, sync);
-    // Not sent, no answer in time, or a failure answer: none of them reaches
-    // the observer, so the note would wait to be paired with another screen's list.
-    if (res != 0 && m_pScrnData)
-        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_loop, scrnID);
-    return dealRes(res);
+    // The read watch pairs the list with this wall (CScrnWidgetObserver).
+    return dealRes(sender().getScrnLoop(scrnID, sync));
 }
 
 bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
 {
+    // A loop started is one of the wall's own; a stop names the loop the
+    // wall's description says runs.
+    if (open && m_pScrnData) {
+        const std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
+        const bool held =
+            std::any_of(loops.begin(), loops.end(), [loopID](const sSceneLoop& loop) { return loop.loopID == loopID; });
+        if (!held) {
+            LOG_OUTPUT(3, "start of loop %lld refused: it is not one of wall %lld's loops",
+                       static_cast<long long>(loopID), static_cast<long long>(scrnID));
+            return false;
+        }
+    }
     return dealRes(sender().setStartOpenLoop(scrnID, loopID, open));
 }
 
 bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
 {
-    if (m_pScrnData)
-        m_pScrnData->noteListRequest(CScrnWidgetData::e_list_scene, scrnID);
-    const int res = sender().getScrnSceneList(scrnID);
-    if (res != 0 && m_pScrnData)
-        m_pScrnData->dropListRequest(CScrnWidgetData::e_list_scene, scrnID);
-    return dealRes(res);
+    return dealRes(sender().getScrnSceneList(scrnID));
 }
 
 bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
@@ -245,6 +261,11 @@ bool CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
 bool CScrnWidgetJob::clearScrn(qint64 scrnID)
 {
     return dealRes(sender().clearScrn(scrnID));
+}
+
+bool CScrnWidgetJob::isScrnReadRetryPending(qint64 scrnID)
+{
+    return CReadWatch::getInstance()->isRetryPending(host_get_onescrn, scrnID);
 }
 
 bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)

@@ -35,7 +35,9 @@ public:
     bool SetVideoSvep(qint64 scrnID, qint64 wndID, bool isVideoSvep, bool contrastLine); // 1555
     bool setScrnSplitLine(qint64 scrnID); // 1530
 
-    // Presets, groups and loops.
+    // Presets, groups and loops. A recall, an overwrite or a loop start of a
+    // preset or loop that the model does not hold for the wall is refused
+    // unsent: it could be another wall's.
     bool saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic); // 1506
     bool replaceSaveScene(qint64 sceneID);      // 1506
     bool openScene(qint64 sceneID);             // 1505
@@ -55,8 +57,14 @@ public:
     // Screens and signals.
     bool clearScrn(qint64 scrnID);              // 1515
     bool getSingleScrnInfo(qint64 scrnID, bool sync); // 1502
+    // The manager refused the wall's description (or sent one that cannot
+    // be read) and the read watch reads it again after its back-off.
+    static bool isScrnReadRetryPending(qint64 scrnID);
     bool GetSigSrcGroupInfo();                  // 3002, never waits
 
 private:
+    // The model holds preset `sceneID` for the wall; logs the refused `what` when not.
+    bool holdsScene(qint64 scrnID, qint64 sceneID, const char* what) const;
+
     CScrnWidgetData* m_pScrnData; // not owned, may be null
 };

@@ -2,6 +2,7 @@
 
 #include "cprotocolDefine.h"
 #include "parse/cjsonreader.h"
+#include "parse/cparsebase.h"
 #include "parse/cscrnctrlparse.h"
 #include "parse/cmatrixctrlparse.h"
 #include "parse/cotherctrlparse.h"
@@ -54,6 +55,7 @@ CDataAnswer::~CDataAnswer()
 int CDataAnswer::parseData(const sCmdPack& pack)
 {
     CJsonReader::resetFrameBudget();
+    CParseBase::beginFrame();
     m_pScrnCtrlParse->parseData(pack);
     m_pMatrixCtrlParse->parseData(pack);
     m_pOtherCtrlParse->parseData(pack);

@@ -17,9 +17,11 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
         // event loop, whichever thread asked first.
         if (QCoreApplication* app = QCoreApplication::instance())
             observer->moveToThread(app->thread());
-        // Called on the socket thread; readAgain() only queues.
-        QObject::connect(CReadWatch::getInstance(), &CReadWatch::answeredAgain, observer,
-                         &CMultiDevSyncObserver::readAgain, Qt::DirectConnection);
+        // Called on the socket or GUI thread; both slots only queue.
+        QObject::connect(CReadWatch::getInstance(), &CReadWatch::readDue, observer, &CMultiDevSyncObserver::readAgain,
+                         Qt::DirectConnection);
+        QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
+                         &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
         return observer;
     }();
     return instance;
@@ -42,6 +44,11 @@ void CMultiDevSyncObserver::linkRestored()
 void CMultiDevSyncObserver::readAgain(int requestCode, qint64 scrnID)
 {
     post(e_kind_read, scrnID, 0, requestCode);
+}
+
+void CMultiDevSyncObserver::readRefused(int requestCode, qint64 scrnID)
+{
+    post(e_kind_refused, scrnID, 0, requestCode);
 }
 
 void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType, int requestCode)
@@ -115,6 +122,9 @@ void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrn
         break;
     case e_kind_read:
         emit sigReadAgain(requestCode, scrnID);
+        break;
+    case e_kind_refused:
+        emit sigReadRefused(requestCode, scrnID);
         break;
     }
 }

@@ -59,15 +59,20 @@ signals:
     // The link came back after a loss: pushes sent while it was down are
     // lost, so whatever the client shows is read again.
     void sigLinkRestored();
-    // A read the manager left unanswered past its wait (CReadWatch), to be
-    // read again now that the manager answers: `requestCode` names the read,
-    // `scrnID` its wall (0 for none).
+    // A read to do again (CReadWatch): left unanswered past its wait and the
+    // manager answers again, or refused and its back-off has passed.
+    // `requestCode` names the read, `scrnID` its wall (0 for none).
     void sigReadAgain(int requestCode, qint64 scrnID);
+    // The manager refused a read, or answered it with a body that cannot be
+    // read; it is read again after a back-off (sigReadAgain).
+    void sigReadRefused(int requestCode, qint64 scrnID);
 
 public:
     // Any thread: queues sigReadAgain unless that read of that wall is
     // queued already.
     void readAgain(int requestCode, qint64 scrnID);
+    // Any thread: the same for sigReadRefused.
+    void readRefused(int requestCode, qint64 scrnID);
 
 public slots:
     // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
@@ -76,7 +81,8 @@ public slots:
 
 private:
     // One per signal.
-    enum ESyncKind {
+    enum ESyncKind
+    {
         e_kind_user,
         e_kind_scrn,
         e_kind_scrnWnd,
@@ -91,6 +97,7 @@ private:
         e_kind_rights,
         e_kind_link,
         e_kind_read,
+        e_kind_refused,
     };
 
     CMultiDevSyncObserver() = default;
@@ -98,7 +105,8 @@ private:
     void onSync(int syncType, qint64 scrnID);
     void onUserProfile(const struct sUserAllProfile& profile);
     // Any thread: queues the kind's signal for the GUI thread unless it is
-    // queued already for that wall (0: no wall) and read (e_kind_read only).
+    // queued already for that wall (0: no wall) and read (e_kind_read and
+    // e_kind_refused only).
     void post(ESyncKind kind, qint64 scrnID = 0, int syncType = 0, int requestCode = 0);
     // GUI thread: takes the queued entry and emits its signal.
     void deliver(ESyncKind kind, int requestCode, qint64 scrnID);

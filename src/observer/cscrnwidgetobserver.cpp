@@ -2,7 +2,9 @@
 
 #include "core/cscrnrightsdata.h"
 #include "core/cscrnwidgetdata.h"
+#include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
+#include "sender/creadwatch.h"
 
 #include <QHash>
 #include <QRectF>
@@ -100,15 +102,31 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
 
+std::optional<qint64> CScrnWidgetObserver::listWall(int requestCode, int res)
+{
+    if (res != 0)
+        return std::nullopt; // not a list the manager sent as its answer
+    const std::optional<qint64> wall = CReadWatch::getInstance()->openReadWall(requestCode);
+    std::atomic<bool>& warned = requestCode == host_get_scrn_scenelist ? m_unaskedScenesWarned : m_unaskedLoopsWarned;
+    if (!wall || *wall <= 0) {
+        // Unasked, a duplicate, or the answer to a read given up: whose
+        // presets or loops these are cannot be known.
+        if (!warned.exchange(true))
+            LOG_OUTPUT(3, "reply %d answers no open read: a list whose wall is unknown is not kept",
+                       requestCode + 10000);
+        return std::nullopt;
+    }
+    warned = false;
+    return wall;
+}
+
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
 {
     if (!m_pScrnData || !pData)
         return;
     CScrnWidgetData& model = *m_pScrnData;
 
-    if (cmd == host_disconnect_state) {
-        model.clearListRequests();
-    } else if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {
+    if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {
         const std::vector<sScrnInfo> reversed(list->vScrnInfo.rbegin(), list->vScrnInfo.rend());
         CScrnRightsData::getInstance()->refill(reversed);
         {
@@ -154,30 +172,36 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         }
         emit singleScrnDataBack(screen->scrnID);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
+        const std::optional<qint64> wall = listWall(host_get_scrn_scenelist, res);
+        if (!wall)
+            return;
         {
             auto lock = model.lockBatch();
-            const qint64 current = model.getCurScrnID();
-            if (model.takeListRequest(CScrnWidgetData::e_list_scene).value_or(current) != current)
-                return; // for a screen the operator has left
+            // Presets are held for one wall at a time: a list for a wall the
+            // operator has left would put out the shown wall's; that wall's
+            // list is read when it is shown again.
+            if (*wall != model.getCurScrnID())
+                return;
             model.clearScrnScene();
             for (auto it = scenes->vScrnScene.rbegin(); it != scenes->vScrnScene.rend(); ++it)
-                model.setScrnScene(current, *it);
-            model.SortScrnScene(current);
+                model.setScrnScene(*wall, *it);
+            model.SortScrnScene(*wall);
             model.clearScrnSceneGroup();
             for (auto it = scenes->vSceneGroup.rbegin(); it != scenes->vSceneGroup.rend(); ++it)
-                model.setSceneGroup(current, *it);
-            model.SortScrnSceneGroup(current);
+                model.setSceneGroup(*wall, *it);
+            model.SortScrnSceneGroup(*wall);
         }
         emit scrnSceneListDataBack();
     } else if (const sSceneLoopList* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
+        const std::optional<qint64> wall = listWall(host_get_scrn_looplist, res);
+        if (!wall)
+            return;
         {
+            // Loops are held per wall.
             auto lock = model.lockBatch();
-            const qint64 current = model.getCurScrnID();
-            if (model.takeListRequest(CScrnWidgetData::e_list_loop).value_or(current) != current)
-                return;
-            model.clearScrnLoop(current);
+            model.clearScrnLoop(*wall);
             for (const sSceneLoop& loop : loops->vSceneLoop)
-                model.addScrnLoop(current, loop);
+                model.addScrnLoop(*wall, loop);
         }
         emit scrnloopListDataBack();
     } else if (const sScrnLoopScene* opened = recordOf<server_send2host_update_loop_scene>(cmd, pData)) {

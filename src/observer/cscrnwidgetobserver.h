@@ -10,13 +10,18 @@
 // until the next of them replaces it, so a screen whose read goes unanswered
 // is never shown empty or at the list's default size.
 //
-// Preset and loop lists name no screen: each belongs to the screen its
-// request was for (the job notes it), and a list for a screen that is no
-// longer current is dropped; the page asks again when it shows that screen.
+// Preset and loop lists name no screen: each belongs to the wall of the read
+// it answers (the oldest open read of its request, CReadWatch). One that
+// answers no open read is not kept, whichever wall is shown; a preset list
+// for a wall that is no longer current is dropped, and the page asks again
+// when it shows that wall.
 
 #include "observer/iobserver.h"
 
 #include <QObject>
+
+#include <atomic>
+#include <optional>
 
 class CScrnWidgetData;
 
@@ -37,5 +42,11 @@ signals:
     void scrnloopListDataBack();
 
 private:
+    // The wall whose read a preset or loop list answers; none for a list
+    // that answers no open read (logged once until one does).
+    std::optional<qint64> listWall(int requestCode, int res);
+
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
+    std::atomic<bool> m_unaskedScenesWarned{false};
+    std::atomic<bool> m_unaskedLoopsWarned{false};
 };

@@ -3,12 +3,14 @@
 #include "cautosync.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
+#include "net/parse/cparsebase.h"
 #include "net/parse/replyrecord.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <vector>
 
 CReadWatch* CReadWatch::getInstance()
@@ -32,7 +34,9 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         serial = m_nextSerial++;
-        m_reads.push_back(Read{serial, requestCode, scrnID, timeoutMs, false});
+        Read read{serial, requestCode, scrnID, timeoutMs, false, false, QElapsedTimer()};
+        read.age.start();
+        m_reads.push_back(read);
     }
     auto arm = [this, serial, timeoutMs] { QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); }); };
     if (QThread::currentThread() == thread())
@@ -68,10 +72,66 @@ std::optional<qint64> CReadWatch::wallOf(int cmd, const void* pData)
     return scrnID;
 }
 
-void CReadWatch::replied(int cmd, const void* pData)
+namespace {
+
+// "request 1502 for wall 12", or "request 1554" for a read of no wall.
+QString readName(int requestCode, qint64 scrnID)
 {
-    const std::optional<qint64> wall = wallOf(cmd, pData);
+    return scrnID != 0 ? QStringLiteral("request %1 for wall %2").arg(requestCode).arg(scrnID)
+                       : QStringLiteral("request %1").arg(requestCode);
+}
+
+} // namespace
+
+std::deque<CReadWatch::Read>::iterator CReadWatch::oldestRead(int requestCode)
+{
+    return std::find_if(m_reads.begin(), m_reads.end(),
+                        [requestCode](const Read& read) { return read.requestCode == requestCode; });
+}
+
+std::optional<qint64> CReadWatch::openReadWall(int requestCode) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const Read& read : m_reads) {
+        if (read.requestCode == requestCode)
+            return read.scrnID;
+    }
+    return std::nullopt;
+}
+
+bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_outages.find(Key(requestCode, scrnID));
+    return it != m_outages.end() && it->second.retryArmed;
+}
+
+int CReadWatch::noteRefusal(const Read& read, bool& warn)
+{
+    Outage& outage = m_outages[Key(read.requestCode, read.scrnID)];
+    warn = ++outage.refusals == 1;
+    if (outage.retryArmed)
+        return -1; // one attempt at a time, however many reads were refused
+    outage.retryArmed = true;
+    int delayMs = kRetryFirstMs;
+    for (int i = 1; i < outage.refusals && delayMs < kRetryMaxMs; ++i)
+        delayMs *= 2;
+    return std::min(delayMs, kRetryMaxMs);
+}
+
+void CReadWatch::replied(int cmd, const void* pData, int res)
+{
+    const bool unreadable = CParseBase::replyUnreadable() || (pData != nullptr && res != 0);
+    const bool usable = pData != nullptr && res == 0 && !unreadable;
+    // Only a usable record may name the wall; a refusal or a placeholder
+    // answers the oldest read of its request.
+    const std::optional<qint64> wall = usable ? wallOf(cmd, pData) : std::nullopt;
     std::vector<Read> again;
+    std::optional<Read> refused;
+    int retryMs = -1;
+    bool warnRefused = false;
+    bool answeredAfterOutage = false;
+    Read answered;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (cmd == host_disconnect_state) {
@@ -79,32 +139,89 @@ void CReadWatch::replied(int cmd, const void* pData)
             // everything it shows.
             m_reads.clear();
             m_warned.clear();
+            m_outages.clear();
             return;
         }
-        // The oldest read of this reply's request (and of its wall, when it
-        // names one) is the one answered, in time or late; either way its
-        // reply was applied. A reply for another wall leaves a wall's read
-        // open: a duplicate or late answer is no answer to it.
-        const int requestCode = cmd - 10000;
-        for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
-            if (it->requestCode == requestCode && (!wall || it->scrnID == *wall)) {
-                m_warned.erase(std::make_pair(it->requestCode, it->scrnID));
+        if (wall) {
+            // A usable description of a wall answers every read of it made
+            // so far: whatever they would bring, this is as new. Their own
+            // replies, if they come, find no read and change nothing here.
+            const Key key(cmd - 10000, *wall);
+            const auto end = std::remove_if(m_reads.begin(), m_reads.end(), [&key](const Read& read) {
+                return read.requestCode == key.first && read.scrnID == key.second;
+            });
+            if (end != m_reads.end()) {
+                m_warned.erase(key);
+                answeredAfterOutage = m_outages.erase(key) > 0;
+                answered.requestCode = key.first;
+                answered.scrnID = key.second;
+                m_reads.erase(end, m_reads.end());
+            }
+        } else {
+            // A reply that names no wall answers the oldest read of its
+            // request, in time or late.
+            const auto it = oldestRead(cmd - 10000);
+            if (it != m_reads.end()) {
+                const Key key(it->requestCode, it->scrnID);
+                m_warned.erase(key);
+                if (usable) {
+                    answeredAfterOutage = m_outages.erase(key) > 0;
+                    answered = *it;
+                } else {
+                    refused = *it;
+                    retryMs = noteRefusal(*it, warnRefused);
+                }
                 m_reads.erase(it);
-                break;
             }
         }
-        // The manager answers again: what it left unanswered is read again.
-        for (auto it = m_reads.begin(); it != m_reads.end();) {
-            if (it->timedOut) {
-                again.push_back(*it);
-                it = m_reads.erase(it);
-            } else {
-                ++it;
+        // The manager answers again: what it left unanswered is due again.
+        // The read itself stays until its late reply or kLateReplyKeepMs, so
+        // that the late reply is not taken for the answer of a later read.
+        for (auto read = m_reads.begin(); read != m_reads.end();) {
+            if (read->announced && read->age.hasExpired(kLateReplyKeepMs)) {
+                read = m_reads.erase(read);
+                continue;
             }
+            if (read->timedOut && !read->announced) {
+                read->announced = true;
+                again.push_back(*read);
+            }
+            ++read;
+        }
+    }
+    if (answeredAfterOutage)
+        LOG_OUTPUT(2, "%s answered again", qPrintable(readName(answered.requestCode, answered.scrnID)));
+    if (refused) {
+        if (warnRefused) {
+            const QString reason = unreadable ? QStringLiteral("answered with a body that cannot be read")
+                                              : QStringLiteral("refused by the manager (result %1)").arg(res);
+            LOG_OUTPUT(3,
+                       "%s %s: the page keeps what it shows and reads it again every few seconds until it is "
+                       "answered",
+                       qPrintable(readName(refused->requestCode, refused->scrnID)), qPrintable(reason));
+        }
+        emit readRefused(refused->requestCode, refused->scrnID);
+        if (retryMs >= 0) {
+            const Key key(refused->requestCode, refused->scrnID);
+            QMetaObject::invokeMethod(
+                this, [this, key, retryMs] { QTimer::singleShot(retryMs, this, [this, key] { retry(key); }); },
+                Qt::QueuedConnection);
         }
     }
     for (const Read& read : again)
-        emit answeredAgain(read.requestCode, read.scrnID);
+        emit readDue(read.requestCode, read.scrnID);
+}
+
+void CReadWatch::retry(Key key)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_outages.find(key);
+        if (it == m_outages.end() || !it->second.retryArmed)
+            return; // answered meanwhile, or the link was lost
+        it->second.retryArmed = false;
+    }
+    emit readDue(key.first, key.second);
 }
 
 void CReadWatch::expire(quint64 serial)
@@ -120,7 +237,7 @@ void CReadWatch::expire(quint64 serial)
             return; // answered (or given up with the link)
         it->timedOut = true;
         read = *it;
-        warn = m_warned.insert(std::make_pair(read.requestCode, read.scrnID)).second;
+        warn = m_warned.insert(Key(read.requestCode, read.scrnID)).second;
     }
     if (!warn)
         return;

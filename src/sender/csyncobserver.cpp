@@ -6,5 +6,5 @@
 void CSyncObserver::responseData(int cmd, void* pData, int res)
 {
     CAutoSync::getInstance().setRes(cmd, res);
-    CReadWatch::getInstance()->replied(cmd, pData);
+    CReadWatch::getInstance()->replied(cmd, pData, res);
 }

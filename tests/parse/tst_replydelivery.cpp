@@ -11,6 +11,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "sender/cautosync.h"
+#include "sender/creadwatch.h"
 #include "testlink.h"
 
 #include <QScopeGuard>
@@ -274,12 +275,17 @@ void TestReplyDelivery::presetsDeletedElsewhereAreCleared()
     const QJsonObject presets{
         {"sceneGroupInfo", QJsonArray{QJsonObject{{"groupID", 8}, {"name", "g"}, {"sceneID", QJsonArray{5}}}}},
         {"sceneInfo", QJsonArray{QJsonObject{{"id", 5}, {"name", "p"}}}}};
+    // A preset list belongs to the wall whose read it answers: noted as the
+    // sender notes its reads.
+    CReadWatch* watch = CReadWatch::getInstance();
     QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", presets}}));
+    watch->sent(host_get_scrn_scenelist, 3, 2000);
     QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
     QCOMPARE(wall.getSceneNameList(3), QStringList{"p"});
     QCOMPARE(wall.getSceneGroupNameList(3), QStringList{"g"});
 
     QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", data}}));
+    watch->sent(host_get_scrn_scenelist, 3, 2000);
     QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
     QVERIFY(wall.getScrnScene(3).empty());
     QVERIFY(wall.getScrnSceneGroup(3).empty());

@@ -7,6 +7,7 @@
 #include "job/cscrnwidgetjob.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
+#include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "testlink.h"
 
@@ -43,7 +44,7 @@ private slots:
     void oneScreenReplaces();
     void listKeepsDescribedSizes();
     void loopPresetOnlyForCurrentScreen();
-    void listsWithoutRequestGoToCurrentScreen();
+    void listsWithoutRequestAreNotKept();
     void staleListsAreDropped();
     void failedListDoesNotShiftLaterOnes();
     void waitedLoopListFailureLeavesNoNote();
@@ -161,7 +162,10 @@ void tst_WorkspaceObserver::loopPresetOnlyForCurrentScreen()
     QCOMPARE(data.getScrnLoopScene().sceneID, qint64(22));
 }
 
-void tst_WorkspaceObserver::listsWithoutRequestGoToCurrentScreen()
+// A list that answers no read (unasked, or a duplicate) cannot be told
+// whose it is: it is not kept, whichever wall is current; one that answers a
+// read of the current wall is.
+void tst_WorkspaceObserver::listsWithoutRequestAreNotKept()
 {
     CScrnWidgetData data;
     CScrnWidgetObserver observer(&data);
@@ -174,13 +178,24 @@ void tst_WorkspaceObserver::listsWithoutRequestGoToCurrentScreen()
     a.sceneID = 2;
     a.name = "a";
     scenes.vScrnScene = {b, a};
-    observer.responseData(server_send2host_scrn_scenelist, &scenes, 0);
-    QCOMPARE(data.getSceneNameList(3), (QStringList{"a", "b"}));
     sSceneLoopList loops;
     sSceneLoop loop;
     loop.loopID = 8;
     loops.vSceneLoop = {loop};
+    observer.responseData(server_send2host_scrn_scenelist, &scenes, 0);
     observer.responseData(server_send2host_scrn_looplist, &loops, 0);
+    QVERIFY(data.getSceneNameList(3).isEmpty());
+    QVERIFY(data.getScrnLoop(3).empty());
+
+    // As the sender and the sync observer do around a read of wall 3.
+    CReadWatch* watch = CReadWatch::getInstance();
+    watch->sent(host_get_scrn_scenelist, 3, 2000);
+    watch->sent(host_get_scrn_looplist, 3, 2000);
+    observer.responseData(server_send2host_scrn_scenelist, &scenes, 0);
+    watch->replied(server_send2host_scrn_scenelist, &scenes, 0);
+    observer.responseData(server_send2host_scrn_looplist, &loops, 0);
+    watch->replied(server_send2host_scrn_looplist, &loops, 0);
+    QCOMPARE(data.getSceneNameList(3), (QStringList{"a", "b"}));
     QCOMPARE(data.getScrnLoop(3).size(), size_t(1));
 }
 
@@ -218,17 +233,19 @@ void tst_WorkspaceObserver::staleListsAreDropped()
     manager.stop();
 }
 
-// A failed list reply reaches no observer, so its request's note is never
-// taken by it; once the note has outlived the reply time-out it must not be
-// taken for the next screen's list either.
+// A refused list reply reaches no observer, but it answers its read: the
+// next screen's list is not taken for the refused one.
 void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
 {
     FakeManagerProcess manager;
     QVERIFY2(manager.start(), qPrintable(manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
 
+    // The previous link's loss, queued to this thread, would forget the
+    // reads in the middle of this test: let it land first.
+    QCoreApplication::processEvents();
+
     CScrnWidgetData data;
-    data.setListReplyTimeoutMs(50);
     CScrnWidgetObserver observer(&data);
     CObserverContainer::getInstance().addObserver(&observer);
     EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
@@ -238,7 +255,6 @@ void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
     data.setCurScrnID(1);
     QVERIFY(job.getScrnSceneList(1));
-    QTest::qWait(80); // past the shortened reply time-out
     data.setCurScrnID(2);
     QVERIFY(job.getScrnSceneList(2));
     QVERIFY(presets.waitFor(1));
@@ -248,16 +264,15 @@ void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
     manager.stop();
 }
 
-// A loop list asked for while waiting is answered with a failure: the job
-// knows at once that no list will come for it, so the next screen's list,
-// asked for well within the reply time-out, lands on that screen.
+// A loop list asked for while waiting is answered with a failure: the next
+// screen's list lands on that screen.
 void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
 {
     FakeManagerProcess manager;
     QVERIFY2(manager.start(), qPrintable(manager.errorString()));
     QVERIFY(connectBareLink(CSender::getInstance(), manager.tcpPort()));
-    // The previous link's loss, queued to this thread, would clear the notes
-    // in the middle of this test: let it land first.
+    // The previous link's loss, queued to this thread, would forget the
+    // reads in the middle of this test: let it land first.
     QCoreApplication::processEvents();
 
     CScrnWidgetData data;

@@ -9,9 +9,22 @@
 #include <limits>
 #include <string>
 
+thread_local bool CParseBase::s_replyUnreadable = false;
+
 void CParseBase::responseData(int cmd, void* pVoid, int res)
 {
     CObserverContainer::getInstance().fanOut(cmd, pVoid, res);
+    s_replyUnreadable = false;
+}
+
+bool CParseBase::replyUnreadable()
+{
+    return s_replyUnreadable;
+}
+
+void CParseBase::beginFrame()
+{
+    s_replyUnreadable = false;
 }
 
 int CParseBase::readResult(const QJsonValue& value)
@@ -127,6 +140,7 @@ void CParseBase::noteReadable(int cmd)
 void CParseBase::beginDecode()
 {
     CJsonReader::beginReply();
+    s_replyUnreadable = false;
 }
 
 bool CParseBase::finishDecode(int cmd, bool decoded)
@@ -134,10 +148,12 @@ bool CParseBase::finishDecode(int cmd, bool decoded)
     const std::string misshapen = CJsonReader::misshapenList();
     if (!misshapen.empty()) {
         CJsonReader::noteFault(subjectOf(cmd), misshapen + "; the last good data is kept");
+        s_replyUnreadable = true;
         return false;
     }
     if (!decoded) {
         noteUnreadable(cmd);
+        s_replyUnreadable = true;
         return false;
     }
     noteReadable(cmd);

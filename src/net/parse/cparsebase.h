@@ -19,6 +19,14 @@ public:
     // Registered observers (only when pVoid is not null), then the sync observer.
     void responseData(int cmd, void* pVoid, int res);
 
+    // True while the notification being handed out stands for a reply whose
+    // body could not be read (its record, if any, is a placeholder), false
+    // for a readable one and for a refusal, whose "res" alone says it. Read
+    // by the observers on the socket thread during the fan-out.
+    static bool replyUnreadable();
+    // A new frame is about to be parsed: nothing of the last one is unreadable.
+    static void beginFrame();
+
     // The result under "res": a whole number in the 32-bit range is taken as
     // it is; any other value counts as failure (-1), never as success.
     static int readResult(const QJsonValue& value);
@@ -104,6 +112,10 @@ protected:
     static bool finishDecode(int cmd, bool decoded);
 
 private:
+    // Set by finishDecode() when it refuses a body, cleared once the reply's
+    // notification has been handed out (one per reply; socket thread).
+    static thread_local bool s_replyUnreadable;
+
     // What the log calls reply `cmd`; its faults are noted under it.
     static std::string subjectOf(int cmd);
     static bool payloadOf(const QJsonValue& data, QJsonObject& object);

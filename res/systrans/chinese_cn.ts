@@ -2885,6 +2885,14 @@
         <source>正在等待管理设备发送屏组数据…</source>
         <translation>正在等待管理设备发送屏组数据…</translation>
     </message>
+    <message>
+        <source>显示的是上次读取的屏组数据；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>显示的是上次读取的屏组数据；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了屏组数据的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>管理设备拒绝了屏组数据的读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
 </context>
 <context>
     <name>CScrnCtrlWidget</name>

@@ -2988,6 +2988,14 @@
         <source>正在等待管理设备发送屏组数据…</source>
         <translation>Waiting for the manager to send the screen group data…</translation>
     </message>
+    <message>
+        <source>显示的是上次读取的屏组数据；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>Showing the last known screen group data; the manager refused it or sent data that cannot be read, reading it again…</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了屏组数据的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>The manager refused the screen group data or sent data that cannot be read, reading it again…</translation>
+    </message>
 </context>
 <context>
     <name>CScrnCtrlWidget</name>

@@ -4,8 +4,8 @@
 // signal through presets to a running loop.
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
-#include "core/dragpayload.h"
 #include "core/csignalsource.h"
+#include "core/dragpayload.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
@@ -31,14 +31,15 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
+#include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
 #include "toastprobe.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cfoldopenbutton.h"
+#include "ui/clineedit.h"
 #include "ui/cscalewidget.h"
 #include "ui/cscrollarea.h"
-#include "ui/clineedit.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctreeview.h"
 #include "ui/listwidget.h"
@@ -155,6 +156,11 @@ private slots:
     void chosenWallShownWhileAwaited_data();
     void chosenWallShownWhileAwaited();
     void replyForAnotherWallLeavesTheReadOpen();
+    void refusedWallReadIsReadAgain_data();
+    void refusedWallReadIsReadAgain();
+    void refusedPushReadKeepsTheWall();
+    void listsBelongToTheWallTheyWereReadFor_data();
+    void listsBelongToTheWallTheyWereReadFor();
     void guideGridGoesOut();
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
@@ -237,6 +243,9 @@ void tst_WallPage::initTestCase()
 
 void tst_WallPage::init()
 {
+    // Reads a test left open (the manager told to drop them) would take the
+    // answers of this test's reads: forgotten as a lost link forgets them.
+    CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
     KorvaneRights rights;
     rights.scrnRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);
@@ -805,6 +814,201 @@ void tst_WallPage::replyForAnotherWallLeavesTheReadOpen()
     QVERIFY(bodies.size() >= 2);
     for (const QJsonObject& body : bodies)
         QCOMPARE(body.value("scrnID").toVariant().toLongLong(), kSouth);
+}
+
+// The chosen wall's description refused, or sent so that it cannot be read:
+// the page says so, reads the wall again with a back-off until the manager
+// answers (never a flood of reads) and reads the list of walls, in case the
+// wall is gone; then it shows the wall from its reply. A wall gone meanwhile
+// gives way to the wall chosen by default.
+void tst_WallPage::refusedWallReadIsReadAgain_data()
+{
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("refused") << false << false;
+    QTest::newRow("unreadable") << true << false;
+    QTest::newRow("refused, wall gone") << false << true;
+}
+
+void tst_WallPage::refusedWallReadIsReadAgain()
+{
+    QFETCH(bool, unreadable);
+    QFETCH(bool, gone);
+    QVERIFY(enter());
+    const QJsonObject refusal =
+        unreadable
+            ? QJsonObject{{"res", 0},
+                          {"data", QJsonObject{{"scrnID", kSouth}, {"name", "south"}, {"wndInfo", QJsonObject{}}}}}
+            : QJsonObject{{"res", -1}};
+    const QString reason = unreadable ? QStringLiteral("cannot be read") : QStringLiteral("refused");
+    const int warned = m_log.warnings({"1502", "wall 12", reason});
+    if (gone) {
+        // Deleted elsewhere, without a push: the refusal is the first sign.
+        QVERIFY(m_manager.queueReply(1502, QJsonObject{{"reply", refusal}}));
+        QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "screens"}, {"key", kSouth}}));
+    } else {
+        QVERIFY(m_manager.setReply(1502, QJsonObject{{"reply", refusal}}));
+    }
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kSouth));
+    if (gone) {
+        QVERIFY(waitShown(kNorth));
+        QCOMPARE(page()->scrnWidget()->switchBar()->buttons().size(), size_t(1));
+        QVERIFY(!frame()->waitNote()->isVisible());
+        QTRY_VERIFY(canvas()->isEnabled());
+        return;
+    }
+    // Said at once, not after the waiting note's delay.
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->waitNote()->isVisible(), kStateWaitMs);
+    QVERIFY2(frame()->waitNote()->text().contains(QStringLiteral("拒绝")), qPrintable(frame()->waitNote()->text()));
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), kSouth);
+    QVERIFY(!canvas()->isEnabled());
+    // Read again, some time apart: a manager that keeps refusing gets a
+    // few reads, not one per reply.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 3, kStateWaitMs);
+    QVERIFY2(m_manager.frameCount(1502) <= 4, qPrintable(QString::number(m_manager.frameCount(1502))));
+    for (const QJsonObject& body : m_manager.bodies(1502))
+        QCOMPARE(body.value("scrnID").toVariant().toLongLong(), kSouth);
+    QVERIFY(m_manager.frameCount(1554) >= 1);
+    QCOMPARE(m_log.warnings({"1502", "wall 12", reason}), warned + 1); // once for the outage
+    QVERIFY(frame()->waitNote()->text().contains(QStringLiteral("拒绝")));
+
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(waitShown(kSouth));
+    QVERIFY(!frame()->waitNote()->isVisible());
+    QTRY_VERIFY(canvas()->isEnabled());
+}
+
+// The shown wall's read after a window push refused: the wall stays as
+// shown and editable, the read is made again until answered, logged once.
+void tst_WallPage::refusedPushReadKeepsTheWall()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY(canvas()->isEnabled());
+    const int warned = m_log.warnings({"1502", "wall 11", "refused"});
+    QVERIFY(m_manager.setReply(1502, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QVERIFY(m_manager.clearFrames());
+    const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "screens"},
+                          {"record", screen(kNorth, "north", guides,
+                                            {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                             window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
+                                             window(1103, kSignalA, QRect(0, 540, 960, 540), 3)})}}));
+    emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 3, kStateWaitMs);
+    QVERIFY(m_manager.frameCount(1502) <= 4);
+    QCOMPARE(m_log.warnings({"1502", "wall 11", "refused"}), warned + 1);
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QVERIFY(canvas()->isEnabled());
+    QVERIFY(!frame()->waitNote()->isVisible());
+    QVERIFY(m_manager.clearReply(1502));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+}
+
+// Preset and loop lists name no wall. South is shown with its own preset;
+// a list of north's that answers no read of south's (unasked, or the late
+// answer of a read made while north was shown) is not taken for south's,
+// and nothing recalls north's preset on south.
+void tst_WallPage::listsBelongToTheWallTheyWereReadFor_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("unasked preset list") << "unasked presets";
+    QTest::newRow("unasked loop list") << "unasked loops";
+    QTest::newRow("late preset list of the wall left") << "late presets";
+}
+
+void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
+{
+    QFETCH(QString, road);
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"},
+                                                       {"record", QJsonObject{{"id", 502},
+                                                                              {"scrnID", kSouth},
+                                                                              {"name", "evening"},
+                                                                              {"wndInfo", QJsonArray{}},
+                                                                              {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(enter());
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    auto listed = [presets](const QString& name) {
+        return !presets->model()
+                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, name, 1,
+                            Qt::MatchExactly | Qt::MatchRecursive)
+                    .isEmpty();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("morning")), kStateWaitMs);
+    const QJsonObject northPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+    const QJsonObject northLoops{
+        {"res", 0},
+        {"data",
+         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+    // Frames reach the page in the order they were sent: an unasked loop
+    // list sent last has been handled (and logged) once what came before has.
+    const int unaskedLoops = m_log.warnings({"11504", "no open read"});
+    auto markHandled = [&] {
+        return m_manager.sendFrame(11504, northLoops)
+               && QTest::qWaitFor(
+                   [&] {
+                       return m_log.warnings({"11504", "no open read"}) > unaskedLoops;
+                   },
+                   kStateWaitMs);
+    };
+
+    if (road == QLatin1String("late presets")) {
+        // North's list is asked for and held back; the operator goes to
+        // south, whose own list does not come either, until both reads are
+        // long past their wait. Then north's list comes.
+        QVERIFY(m_manager.queueReply(1503, QJsonObject{{"reply", northPresets}, {"hold", true}}));
+        QVERIFY(m_manager.setReply(1503, QJsonObject{{"noreply", true}}));
+        QVERIFY(m_manager.clearFrames());
+        const int timedOut = m_log.warnings({"no answer to request 1503", "wall 12"});
+        QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
+        QVERIFY(clickWall(kSouth));
+        QVERIFY(waitShown(kSouth));
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"no answer to request 1503", "wall 12"}) > timedOut, kStateWaitMs);
+        QCOMPARE(m_manager.release(1503), 1);
+        QVERIFY(markHandled());
+        QVERIFY(data()->getScrnScene(kSouth).empty());
+        QVERIFY(!listed(QStringLiteral("morning")));
+        QVERIFY(m_manager.clearReply(1503)); // south's list is read again
+    } else {
+        QVERIFY(clickWall(kSouth));
+        QVERIFY(waitShown(kSouth));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("evening")), kStateWaitMs);
+
+    if (road == QLatin1String("unasked presets")) {
+        const int unasked = m_log.warnings({"11503", "no open read"});
+        QVERIFY(m_manager.sendFrame(11503, northPresets));
+        QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"11503", "no open read"}) > unasked, kStateWaitMs);
+    } else if (road == QLatin1String("unasked loops")) {
+        QVERIFY(markHandled());
+        page()->sceneWidget()->switchToLoop();
+        QVERIFY(page()->sceneWidget()->loopWidget()->isEmptyShown());
+        QVERIFY(data()->getScrnLoop(kSouth).empty());
+        page()->sceneWidget()->switchToScene();
+    }
+    QVERIFY(!listed(QStringLiteral("morning")));
+    QVERIFY(listed(QStringLiteral("evening")));
+    QCOMPARE(data()->getScrnScene(kSouth).size(), size_t(1));
+
+    // A recall sends only south's own preset; another wall's is refused unsent.
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(!CScrnWidgetJob(data()).openScene(501));
+    const QModelIndex evening = presets->model()
+                                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("evening"),
+                                            1, Qt::MatchExactly | Qt::MatchRecursive)
+                                    .value(0);
+    presets->scrollTo(evening);
+    const QPoint at = presets->visualRect(evening).center();
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QList<QJsonObject> recalls = waitForBodies(1505);
+    QCOMPARE(recalls.size(), 1);
+    QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
+    QCOMPARE(recalls[0].value("scrnID").toVariant().toLongLong(), kSouth);
 }
 
 double tst_WallPage::expectedFit() const

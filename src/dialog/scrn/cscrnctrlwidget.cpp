@@ -116,6 +116,7 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigScrnOSDSync, this, &CScrnCtrlWidget::scrnOsdSync);
     connect(sync, &CMultiDevSyncObserver::sigScrnBackPicSync, this, &CScrnCtrlWidget::scrnBackPicSync);
     connect(sync, &CMultiDevSyncObserver::sigReadAgain, this, &CScrnCtrlWidget::readAgain);
+    connect(sync, &CMultiDevSyncObserver::sigReadRefused, this, &CScrnCtrlWidget::readRefused);
     connect(this, &CScrnCtrlWidget::sigMouseRelease, AppEvent::getInstance(),
             &AppEvent::SigScrnExternalMouseRelease);
 }
@@ -179,7 +180,10 @@ void CScrnCtrlWidget::UpdateScrnList()
     m_pScrnWidget->refreshScrnSwitchWidget();
     m_pScrnWidget->followCurrentScrn();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (scrnID >= 1)
+    // A wall whose read the manager refused is read again after its
+    // back-off; reading it at once would answer a refusal's list re-read
+    // (readRefused) with the same refused read, without end.
+    if (scrnID >= 1 && !CScrnWidgetJob::isScrnReadRetryPending(scrnID))
         CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
@@ -313,6 +317,17 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
     default:
         break;
     }
+}
+
+void CScrnCtrlWidget::readRefused(int requestCode, qint64 scrnID)
+{
+    if (requestCode != host_get_onescrn || scrnID <= 0 || scrnID != m_pScrnData->getCurScrnID())
+        return;
+    m_pScrnWidget->scrnReadRefused(scrnID);
+    // A wall refused may be gone: the list tells, and its notice shows the
+    // wall chosen by default when it is (UpdateScrnList).
+    if (isVisible())
+        CScrnDataGetJob().getScrnBasicList(false);
 }
 
 void CScrnCtrlWidget::mouseReleaseEvent(QMouseEvent* event)

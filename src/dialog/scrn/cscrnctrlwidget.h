@@ -65,6 +65,9 @@ public slots:
     // A read of this page that the manager left unanswered, now that it
     // answers again (CMultiDevSyncObserver::sigReadAgain).
     void readAgain(int requestCode, qint64 scrnID);
+    // A read of this page that the manager refused or answered unreadably
+    // (CMultiDevSyncObserver::sigReadRefused); the read watch reads it again.
+    void readRefused(int requestCode, qint64 scrnID);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

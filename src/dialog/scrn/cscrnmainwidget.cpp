@@ -251,10 +251,15 @@ void CScrnMainWidget::showWallFrame(bool shown)
         m_pScaleWidget->hide();
 }
 
-void CScrnMainWidget::showWaitNote(bool lastKnown)
+void CScrnMainWidget::showWaitNote(bool lastKnown, bool refused)
 {
-    m_pWaitNote->setText(lastKnown ? tr("显示的是上次读取的屏组数据，正在等待管理设备应答…")
-                                   : tr("正在等待管理设备发送屏组数据…"));
+    if (refused)
+        m_pWaitNote->setText(
+            lastKnown ? tr("显示的是上次读取的屏组数据；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…")
+                      : tr("管理设备拒绝了屏组数据的读取或发来的数据无法解析，正在重新读取…"));
+    else
+        m_pWaitNote->setText(lastKnown ? tr("显示的是上次读取的屏组数据，正在等待管理设备应答…")
+                                       : tr("正在等待管理设备发送屏组数据…"));
     m_pWaitNote->adjustSize();
     placeWaitNote();
     m_pWaitNote->show();

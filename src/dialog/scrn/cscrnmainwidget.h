@@ -39,8 +39,10 @@ public:
     // held for one wall only); a wall never described shows no wall at all.
     // Sends nothing: scrnChanged follows with the description.
     void showAwaited(int64_t scrnID);
-    // The note over the canvas that the shown wall awaits its description.
-    void showWaitNote(bool lastKnown);
+    // The note over the canvas that the shown wall awaits its description,
+    // or that the manager refused it (or sent one that cannot be read) and
+    // it is read again.
+    void showWaitNote(bool lastKnown, bool refused = false);
     void hideWaitNote();
     void SetEnableCtl(bool enable);
     // The shown wall may only be looked at: a signal dropped on the canvas

@@ -26,7 +26,7 @@ CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pWaitNoteTimer->setInterval(kWaitNoteDelayMs);
     connect(m_pWaitNoteTimer, &QTimer::timeout, this, [this] {
         if (m_awaitedScrnID != 0 && m_awaitedScrnID == m_pScrnData->getCurScrnID())
-            m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(m_awaitedScrnID));
+            m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(m_awaitedScrnID), m_awaitedRefused);
     });
 
     m_pVBoxLayout = new QVBoxLayout(this);
@@ -94,6 +94,7 @@ void CScrnWidget::refreshScrn(int64_t scrnID)
 {
     m_shownScrnID = scrnID;
     m_awaitedScrnID = 0;
+    m_awaitedRefused = false;
     m_pWaitNoteTimer->stop();
     m_pScrnMainWidget->hideWaitNote();
     m_pScrnMainWidget->scrnChanged(scrnID);
@@ -134,6 +135,15 @@ void CScrnWidget::getScrnCurBackPicEnable()
         CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
+void CScrnWidget::scrnReadRefused(int64_t scrnID)
+{
+    if (scrnID == 0 || scrnID != m_awaitedScrnID || scrnID != m_pScrnData->getCurScrnID())
+        return; // a wall shown from its reply keeps what it shows
+    m_awaitedRefused = true;
+    m_pWaitNoteTimer->stop();
+    m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(scrnID), true);
+}
+
 void CScrnWidget::onWndPropertyChanged(int property)
 {
     switch (property) {
@@ -168,6 +178,7 @@ void CScrnWidget::onSwitchScrn(int64_t scrnID)
 void CScrnWidget::awaitCurrentScrn()
 {
     m_awaitedScrnID = m_pScrnData->getCurScrnID();
+    m_awaitedRefused = false;
     m_shownScrnID = 0; // no edits until the group's own reply
     m_pScrnMainWidget->hideWaitNote();
     m_pScrnMainWidget->showAwaited(m_awaitedScrnID);

@@ -39,6 +39,9 @@ public:
     void onUpdateSignalComboBox();
     void getScrnCurOSDUsedInfo();
     void getScrnCurBackPicEnable();
+    // The manager refused the awaited wall's description, or sent one that
+    // cannot be read: the note says so at once (the read watch reads it again).
+    void scrnReadRefused(int64_t scrnID);
 
     // Editing allowed: full rights on the module and the shown group, and
     // the canvas shows the group the model names.
@@ -77,5 +80,6 @@ private:
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     int64_t m_shownScrnID = 0;              // the group the canvas was last rebuilt for from its reply
     int64_t m_awaitedScrnID = 0;            // the group shown until its reply comes
+    bool m_awaitedRefused = false;          // its read was refused or unreadable
     QTimer* m_pWaitNoteTimer = nullptr;
 };

@@ -243,6 +243,29 @@ public:
                                                  {QStringLiteral("rule"), rule},
                                                  {QStringLiteral("transport"), transport}});
     }
+    // Reads of one wall (`code` 1502 description, 1503 presets, 1504 loops,
+    // 1542 OSD in use, 1543 background switch) refused with `res`, or with
+    // `unreadable` answered res 0 with data the client cannot read, until
+    // acceptReads(). Before the installation, after a queued or set rule.
+    static constexpr qint64 kEveryWall = -1;
+    bool refuseReads(int code, qint64 scrnID = kEveryWall, bool unreadable = false, int res = -1)
+    {
+        QJsonObject fields{{QStringLiteral("code"), code},
+                           {QStringLiteral("mode"), unreadable ? QStringLiteral("unreadable") : QStringLiteral("refused")},
+                           {QStringLiteral("res"), res}};
+        if (scrnID != kEveryWall)
+            fields.insert(QStringLiteral("scrnID"), double(scrnID));
+        return ok(QStringLiteral("refuseReads"), fields);
+    }
+    // Ends refuseReads() of exactly that code and wall (kEveryWall: the every-wall one).
+    bool acceptReads(int code, qint64 scrnID = kEveryWall)
+    {
+        QJsonObject fields{{QStringLiteral("code"), code}, {QStringLiteral("enabled"), false}};
+        if (scrnID != kEveryWall)
+            fields.insert(QStringLiteral("scrnID"), double(scrnID));
+        return ok(QStringLiteral("refuseReads"), fields);
+    }
+    bool acceptAllReads() { return ok(QStringLiteral("refuseReads"), {{QStringLiteral("clear"), true}}); }
     bool setDiscoveryReply(const QJsonValue& rule) { return setReply(60, rule, QStringLiteral("udp")); }
     bool loadScenario(const QJsonObject& scenario, bool replace = false)
     {

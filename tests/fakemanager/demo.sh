@@ -52,6 +52,7 @@ Fake manager at 192.0.2.1 (TCP 18888, UDP 17799); $accounts.
   control:  $here/fakemanager.py --control $control '{"cmd":"frames"}'
             (commands in $here/README.md, e.g. a sync push:
              '{"cmd":"send","code":21000,"body":{"res":0,"data":{"syncType":1506}}}',
-             or a rights change: '{"cmd":"setRights","username":"operator","rights":{"scrnRights":0}}')
+             a rights change: '{"cmd":"setRights","username":"operator","rights":{"scrnRights":0}}',
+             or wall 101's description refused: '{"cmd":"refuseReads","code":1502,"scrnID":101}')
 INFO
 exec "$here/netns.sh" "${args[@]}" -- "$@"

@@ -27,7 +27,7 @@ import struct
 import sys
 import time
 
-from installation import HANDLERS, SYNC_PUSH, Installation
+from installation import HANDLERS, SYNC_PUSH, Installation, as_id
 
 HEADER_SIZE = 18
 PROTOCOL_VERSION = 0x11
@@ -51,6 +51,13 @@ REPLY_OFFSET = 10000
 
 # Request codes that have no reply in the protocol (window move, layer, lock).
 CODES_WITHOUT_REPLY = (1524, 1525, 1526)
+
+# Reads of one wall (body "scrnID") that "refuseReads" refuses or answers
+# unreadably: description, presets, loops, OSD in use, background switch.
+WALL_READ_CODES = (1502, 1503, 1504, 1542, 1543)
+# The unreadable answer's "data", of the wrong type; 1502 instead keeps the
+# wall's description with its windows ("wndInfo") as an object.
+UNREADABLE_DATA = {1503: [], 1504: {}, 1542: [], 1543: []}
 
 DEFAULT_RIGHTS = {
     "scrnRights": 0, "matrixRights": 0, "centerCtrlRights": 0, "ipcCtrlRights": 0,
@@ -688,8 +695,16 @@ class FakeManager:
             return [self.substitute(v, values) for v in value]
         return value
 
+    def has_own_rule(self, code):
+        """A queued reply or a TCP rule the scenario set (one that differs from the built-in defaults)."""
+        rule = self.scenario["tcp"].get(str(code))
+        return bool(self.queued.get(("tcp", code))) or (
+            rule is not None and rule != BUILTIN_TCP_RULES.get(str(code)))
+
     def answer(self, transport, code, entry, send, peer=None, per_frame_datagrams=False):
-        if transport == "tcp" and self.answer_from_installation(code, entry, send):
+        if transport == "tcp" and not self.has_own_rule(code) and (
+                self.answer_refused_read(code, entry, send)
+                or self.answer_from_installation(code, entry, send)):
             return
         rule = self.rule_for(transport, code)
         if rule == "noreply" or rule is None:
@@ -748,14 +763,80 @@ class FakeManager:
         else:
             deliver()
 
+    # ---------------------------------------------------------------- refused reads
+
+    @staticmethod
+    def refusal(spec):
+        """Checks one "refuseReads" entry: (key, entry or None when it stops refusing)."""
+        code = int_arg(spec, "code", 1502)
+        if code not in WALL_READ_CODES:
+            raise ControlError("'code' must be one of %s" % ", ".join(map(str, WALL_READ_CODES)))
+        entry = {"code": code}
+        if spec.get("scrnID") is not None:
+            entry["scrnID"] = int_arg(spec, "scrnID")
+        key = (code, entry.get("scrnID"))
+        if not spec.get("enabled", True):
+            return key, None
+        entry["mode"] = spec.get("mode", "refused")
+        if entry["mode"] not in ("refused", "unreadable"):
+            raise ControlError("'mode' is \"refused\" or \"unreadable\"")
+        if entry["mode"] == "refused":
+            entry["res"] = int_arg(spec, "res", -1)
+        return key, entry
+
+    def set_refusals(self, scenario, specs):
+        if not isinstance(specs, list) or not all(isinstance(spec, dict) for spec in specs):
+            raise ControlError("'refuseReads' must be a list of objects")
+        entries = collections.OrderedDict(
+            ((e["code"], e.get("scrnID")), e) for e in scenario.get("refuseReads", []))
+        for spec in specs:
+            key, entry = self.refusal(spec)
+            entries.pop(key, None)
+            if entry is not None:
+                entries[key] = entry
+        scenario["refuseReads"] = list(entries.values())
+
+    def answer_refused_read(self, code, entry, send):
+        """A read of a wall that "refuseReads" names: refused with its res, or res 0 with data
+        the client cannot read. An entry for the wall comes before one for every wall."""
+        refusals = self.scenario.get("refuseReads")
+        if not refusals or code not in WALL_READ_CODES:
+            return False
+        body = entry.get("body") if isinstance(entry.get("body"), dict) else {}
+        scrn_id = as_id(body.get("scrnID"))
+        match = {e.get("scrnID"): e for e in refusals if e["code"] == code}
+        refusal = match.get(scrn_id, match.get(None))
+        if refusal is None:
+            return False
+        if refusal["mode"] == "refused":
+            reply = {"res": refusal["res"]}
+        elif code == 1502:
+            inst = self.installation
+            scrn = inst.screens.get(scrn_id) if inst is not None else None
+            link = self.links.get(entry.get("conn"))
+            user_id = as_id(body.get("userID")) or (link.user_id if link else None)
+            view = inst.screen_view(scrn, user_id) if scrn is not None else {"scrnID": scrn_id}
+            windows = view.get("wndInfo") if isinstance(view.get("wndInfo"), list) else []
+            view["wndInfo"] = {str(i): wnd for i, wnd in enumerate(windows)}
+            reply = {"res": 0, "data": view}
+        else:
+            reply = {"res": 0, "data": copy.deepcopy(UNREADABLE_DATA[code])}
+        self.log("read %d %s" % (code, refusal["mode"]))
+        send(build_frame(code + REPLY_OFFSET, json_bytes(reply)))
+        return True
+
+    def cmd_refuseReads(self, command):
+        if command.get("clear"):
+            self.scenario["refuseReads"] = []
+        else:
+            self.set_refusals(self.scenario, [command])
+        return {"refuseReads": copy.deepcopy(self.scenario["refuseReads"])}
+
     # ---------------------------------------------------------------- installation
 
     def answer_from_installation(self, code, entry, send):
-        """The installation answers the codes it handles unless the scenario set a rule of its own."""
+        """The installation answers the codes it handles (when the code has no rule of its own)."""
         if self.installation is None or not self.installation.handles(code):
-            return False
-        rule = self.scenario["tcp"].get(str(code))
-        if self.queued.get(("tcp", code)) or (rule is not None and rule != BUILTIN_TCP_RULES.get(str(code))):
             return False
         link = self.links.get(entry.get("conn"))
         reply, call, pushes = self.installation.handle(code, entry.get("body"),
@@ -938,6 +1019,8 @@ class FakeManager:
                     merged[transport][str(code)] = rule
         if "autoConfirmPictures" in scenario:
             merged["autoConfirmPictures"] = bool(scenario["autoConfirmPictures"])
+        if "refuseReads" in scenario:
+            self.set_refusals(merged, scenario["refuseReads"])
         installation = scenario.get("installation", self.installation if not replace else None)
         if installation is not None and not isinstance(installation, (dict, Installation)):
             raise ControlError("'installation' must be an object of kind -> records")

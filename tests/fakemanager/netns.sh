@@ -16,7 +16,8 @@
 #   --manager-log FILE  fake manager log (default: this script's stderr)
 #   --control-socket P  control socket path of the fake manager (default: in a
 #                       temporary directory that is removed afterwards)
-#   --as-user USER      run the command as USER (privileges dropped)
+#   --as-user USER      run the command as USER (privileges dropped); the
+#                       control socket becomes USER's
 #
 # The command gets these environment variables:
 #   KORVANE_NETNS_MANAGER / KORVANE_NETNS_CLIENT  namespace names (ip netns)
@@ -121,6 +122,11 @@ if [ "$start_manager" = 1 ]; then
     if ! grep -q '"ready"' "$workdir/ready" 2>/dev/null; then
         echo "netns.sh: the fake manager did not start" >&2
         exit 1
+    fi
+    # The command's user may steer the fake manager too: connecting to the
+    # socket needs write access, which root's socket does not give others.
+    if [ -n "$as_user" ]; then
+        chown "$as_user" "$control"
     fi
     export KORVANE_FAKEMGR_CONTROL="$control"
 fi

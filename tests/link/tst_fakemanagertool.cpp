@@ -42,6 +42,13 @@ QList<ReceivedFrame> takeFrames(QByteArray& buffer)
     return out;
 }
 
+// Two walls: 1 with a window, 2 without.
+QJsonObject twoWalls()
+{
+    return {{"screens", QJsonArray{QJsonObject{{"scrnID", 1}, {"name", "A"}, {"wndInfo", QJsonArray{QJsonObject{{"wndID", 5}}}}},
+                                   QJsonObject{{"scrnID", 2}, {"name", "B"}, {"wndInfo", QJsonArray{}}}}}};
+}
+
 } // namespace
 
 class tst_fakemanagertool : public QObject
@@ -203,6 +210,83 @@ private slots:
         QTRY_VERIFY(summary().value("complete").toBool());
         QVERIFY(summary().value("md5Matches").toBool());
         QCOMPARE(summary().value("bytes").toString(), QString("gA=="));
+    }
+
+    // One wall's reads refused while the other wall is answered; a queued
+    // rule still comes first, a wall's own entry before the every-wall one,
+    // and the requests are recorded as ever.
+    void refusedReadsOfOneWall()
+    {
+        QVERIFY(m_manager.ok("loadInstallation", {{"state", twoWalls()}}));
+        QVERIFY(m_manager.refuseReads(1502, 1));
+        QVERIFY(m_manager.queueReply(1502, QJsonObject{{"reply", QJsonObject{{"res", 7}}}}));
+        const QByteArray wall1 = jsonFrame(1502, {{"scrnID", 1}});
+        const QByteArray wall2 = jsonFrame(1502, {{"scrnID", 2}});
+        m_socket.write(wall1 + wall1 + wall2);
+        QList<ReceivedFrame> got = readFrames(3);
+        QCOMPARE(got.size(), 3);
+        QCOMPARE(got[0].body, (QJsonObject{{"res", 7}}));
+        QCOMPARE(got[1].code, 11502);
+        QCOMPARE(got[1].body, (QJsonObject{{"res", -1}}));
+        QCOMPARE(got[2].body.value("data").toObject().value("name").toString(), QString("B"));
+
+        // Every wall through the scenario, with its own res; wall 1 keeps its entry.
+        QVERIFY(m_manager.loadScenario({{"refuseReads", QJsonArray{QJsonObject{{"code", 1502}, {"res", 3}}}}}));
+        m_socket.write(wall1 + wall2);
+        got = readFrames(2);
+        QCOMPARE(got.value(0).body, (QJsonObject{{"res", -1}}));
+        QCOMPARE(got.value(1).body, (QJsonObject{{"res", 3}}));
+
+        QVERIFY(m_manager.acceptReads(1502, 1));
+        m_socket.write(wall1);
+        QCOMPARE(readFrames(1).value(0).body, (QJsonObject{{"res", 3}}));
+        QVERIFY(m_manager.acceptReads(1502));
+        m_socket.write(wall1);
+        QCOMPARE(readFrames(1).value(0).body.value("data").toObject().value("name").toString(), QString("A"));
+
+        QCOMPARE(m_manager.frameCount(1502), 7);
+        QCOMPARE(m_manager.bodies(1502).value(2), (QJsonObject{{"scrnID", 2}}));
+        QVERIFY(!m_manager.refuseReads(1505, 1)); // not a read of a wall
+    }
+
+    // Unreadable: res 0, but the part the client reads is of another type
+    // than the installation's own answer.
+    void unreadableReads_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("key"); // inside "data"; empty: "data" itself
+        QTest::newRow("description") << 1502 << "wndInfo";
+        QTest::newRow("presets") << 1503 << "";
+        QTest::newRow("loops") << 1504 << "";
+        QTest::newRow("osd in use") << 1542 << "";
+        QTest::newRow("background switch") << 1543 << "";
+    }
+
+    void unreadableReads()
+    {
+        QFETCH(int, code);
+        QFETCH(QString, key);
+        QVERIFY(m_manager.ok("loadInstallation", {{"state", twoWalls()}}));
+        auto read = [&](qint64 scrnID) {
+            m_socket.write(jsonFrame(code, {{"scrnID", scrnID}}));
+            return readFrames(1).value(0).body;
+        };
+        auto typeOfPart = [&](const QJsonObject& body) {
+            const QJsonValue data = body.value("data");
+            return (key.isEmpty() ? data : data.toObject().value(key)).type();
+        };
+        QJsonObject body = read(1);
+        QCOMPARE(body.value("res").toInt(-1), 0);
+        const QJsonValue::Type readable = typeOfPart(body);
+        QVERIFY(readable == QJsonValue::Array || readable == QJsonValue::Object);
+
+        QVERIFY(m_manager.refuseReads(code, 1, true));
+        body = read(1);
+        QCOMPARE(body.value("res").toInt(-1), 0);
+        const QJsonValue::Type unreadable = typeOfPart(body);
+        QVERIFY(unreadable == QJsonValue::Array || unreadable == QJsonValue::Object);
+        QVERIFY(unreadable != readable);
+        QCOMPARE(typeOfPart(read(2)), readable);
     }
 
 private:

@@ -944,17 +944,22 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         {"res", 0},
         {"data",
          QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
-    // Frames reach the page in the order they were sent: an unasked loop
-    // list sent last has been handled (and logged) once what came before has.
-    const int unaskedLoops = m_log.warnings({"11504", "no open read"});
+    // Frames reach the page in the order they were sent: once a description
+    // of north sent after them has been taken, so have they. North is not
+    // shown then, so its description makes the page read nothing.
+    int northTaken = 0;
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::singleScrnDataBack, &marks,
+            [&northTaken](qint64 scrnID) { northTaken += scrnID == kNorth ? 1 : 0; });
     auto markHandled = [&] {
-        return m_manager.sendFrame(11504, northLoops)
-               && QTest::qWaitFor(
-                   [&] {
-                       return m_log.warnings({"11504", "no open read"}) > unaskedLoops;
-                   },
-                   kStateWaitMs);
+        const int taken = northTaken;
+        QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+        north.insert("rights", 0);
+        return m_manager.sendFrame(11502, QJsonObject{{"res", 0}, {"data", north}})
+               && QTest::qWaitFor([&] { return northTaken > taken; }, kStateWaitMs);
     };
+    const int unaskedPresets = m_log.warnings({"11503", "no open read"});
+    const int unaskedLoops = m_log.warnings({"11504", "no open read"});
 
     if (road == QLatin1String("late presets")) {
         // North's list is asked for and held back; the operator goes to
@@ -980,15 +985,18 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
     QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("evening")), kStateWaitMs);
 
     if (road == QLatin1String("unasked presets")) {
-        const int unasked = m_log.warnings({"11503", "no open read"});
         QVERIFY(m_manager.sendFrame(11503, northPresets));
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"11503", "no open read"}) > unasked, kStateWaitMs);
-    } else if (road == QLatin1String("unasked loops")) {
         QVERIFY(markHandled());
+        QVERIFY(!listed(QStringLiteral("morning")));
+        QCOMPARE(m_log.warnings({"11503", "no open read"}), unaskedPresets + 1);
+    } else if (road == QLatin1String("unasked loops")) {
+        QVERIFY(m_manager.sendFrame(11504, northLoops));
+        QVERIFY(markHandled());
+        QVERIFY(data()->getScrnLoop(kSouth).empty());
         page()->sceneWidget()->switchToLoop();
         QVERIFY(page()->sceneWidget()->loopWidget()->isEmptyShown());
-        QVERIFY(data()->getScrnLoop(kSouth).empty());
         page()->sceneWidget()->switchToScene();
+        QCOMPARE(m_log.warnings({"11504", "no open read"}), unaskedLoops + 1);
     }
     QVERIFY(!listed(QStringLiteral("morning")));
     QVERIFY(listed(QStringLiteral("evening")));

@@ -16,6 +16,8 @@
 //                tab clicked, its read (1502) unanswered: at once the page
 //                must show that wall as last known (its windows, marked as
 //                awaited); once the manager answers, with the new window.
+//   chosen wall refused  the same switch, its read refused ("res" -1) until
+//                the manager answers again; right as for the chosen wall.
 // Two times per case: from the moment the manager answers again (the rule
 // taken away) to the page being right, which includes the wait for the next
 // reply of any kind (mostly the signal poll); and from the first reply the
@@ -191,6 +193,7 @@ int main(int argc, char** argv)
         int code = 0;
         std::function<void(int)> start;  // round -> change and the unanswered read
         std::function<bool(int)> right;  // round -> the page shows the change
+        QJsonValue rule = QStringLiteral("noreply"); // how the manager leaves the read unanswered
         Figures fromAnswer;
         Figures fromReply;
         int never = 0;
@@ -294,6 +297,18 @@ int main(int argc, char** argv)
             },
             [&](int) { return wallShown(kSouth, southWindows); });
 
+    // The same switch with the chosen wall's read refused rather than left
+    // unanswered: right once a read after the refusal is answered.
+    addCase("chosen wall refused (1502 on a switch)", 1502,
+            [&](int) {
+                ++southWindows;
+                manager.ok(QStringLiteral("putRecord"),
+                           {{"kind", "screens"}, {"record", screen(kSouth, "south", southWindows)}});
+                clickWall(kSouth);
+            },
+            [&](int) { return wallShown(kSouth, southWindows); });
+    cases.back().rule = QJsonObject{{"reply", QJsonObject{{"res", -1}}}};
+
     // South described once, so that its switches can show it as last known.
     clickWall(kSouth);
     if (!QTest::qWaitFor([&] { return wallShown(kSouth, 0); }, kStateWaitMs)) {
@@ -308,7 +323,7 @@ int main(int argc, char** argv)
             }
             QTest::qWait(500); // the page's own reads are over
             manager.clearFrames();
-            manager.setNoReply(c.code);
+            manager.setReply(c.code, c.rule);
             c.start(round);
             (void)QTest::qWaitFor([&] { return manager.frameCount(c.code) > 0; }, kStateWaitMs);
             QTest::qWait(kReadWaitMs + 300); // the read's wait has passed

@@ -3643,6 +3643,13 @@
     </message>
 </context>
 <context>
+    <name>CAwaitedWallTip</name>
+    <message>
+        <source>屏组数据尚未从管理设备返回，请稍候</source>
+        <translation>屏组数据尚未从管理设备返回，请稍候</translation>
+    </message>
+</context>
+<context>
     <name>CScrnSceneWidget</name>
     <message>
         <source>场景</source>

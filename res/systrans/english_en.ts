@@ -3746,6 +3746,13 @@
     </message>
 </context>
 <context>
+    <name>CAwaitedWallTip</name>
+    <message>
+        <source>屏组数据尚未从管理设备返回，请稍候</source>
+        <translation>The screen group data has not come from the manager yet. Please wait.</translation>
+    </message>
+</context>
+<context>
     <name>CScrnSceneWidget</name>
     <message>
         <source>场景</source>

@@ -110,8 +110,12 @@ set(_files
     matrixmanage/coutputwidget.cpp
     matrixmanage/coutputwidget.h
     matrixmanage/matrixtiletypes.h
+    scrn/cawaitedwalltip.cpp
+    scrn/cawaitedwalltip.h
     scrn/cbkimgitem.cpp
     scrn/cbkimgitem.h
+    scrn/ccanvasrefusaltip.cpp
+    scrn/ccanvasrefusaltip.h
     scrn/cloopitemwidget.cpp
     scrn/cloopitemwidget.h
     scrn/clooptipswidget.cpp
@@ -148,8 +152,6 @@ set(_files
     scrn/cscrnwndwidget.h
     scrn/csplitlinelayoutpaint.cpp
     scrn/csplitlinelayoutpaint.h
-    scrn/cviewonlydroptip.cpp
-    scrn/cviewonlydroptip.h
     scrn/cviewonlytip.cpp
     scrn/cviewonlytip.h
     signalList/cosdrenderwidget.cpp

@@ -1,5 +1,6 @@
 #include "ui/ctoolbutton.h"
 
+#include <QImage>
 #include <QPainter>
 
 #include "ui/overridecursor.h"
@@ -78,15 +79,35 @@ void CToolButton::leaveEvent(QEvent* event)
 void CToolButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
-    QColor background = m_normal;
-    if (!isEnabled()) {
-        painter.setOpacity(0.3);
-    } else if (pressState() == e_toolHover) {
-        background = m_hover;
-    } else if (pressState() == e_toolDown) {
-        background = m_down;
+    if (isEnabled()) {
+        QColor background = m_normal;
+        if (pressState() == e_toolHover) {
+            background = m_hover;
+        } else if (pressState() == e_toolDown) {
+            background = m_down;
+        }
+        paintFace(painter, background);
+        return;
     }
+    // A disabled face is drawn whole, then faded in one step. Faded shape by
+    // shape (as an SVG icon is drawn), overlapping strokes would add up: a
+    // grid's crossings and an outline's joins stayed bright, and an icon of
+    // many strokes looked enabled beside a greyed one of a single glyph.
+    const qreal dpr = devicePixelRatioF();
+    QImage face(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    face.setDevicePixelRatio(dpr);
+    face.fill(Qt::transparent);
+    QPainter facePainter(&face);
+    facePainter.setFont(font());
+    paintFace(facePainter, m_normal);
+    facePainter.end();
+    painter.setOpacity(kDisabledOpacity);
+    painter.drawImage(QPointF(0, 0), face);
+}
+
+void CToolButton::paintFace(QPainter& painter, const QColor& background)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(background);
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), _radius, _radius);

@@ -6,10 +6,15 @@
 
 #include "ui/cpressstatebutton.h"
 
+class QPainter;
+
 class CToolButton : public CPressStateButton
 {
     Q_OBJECT
 public:
+    // A disabled button is drawn at this opacity.
+    static constexpr qreal kDisabledOpacity = 0.3;
+
     explicit CToolButton(QWidget* parent = nullptr);
 
     void setIconPath(QString path);
@@ -33,6 +38,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Background, icon and text on the given background colour.
+    void paintFace(QPainter& painter, const QColor& background);
+
     QColor m_normal = Qt::transparent;
     QColor m_hover = Qt::transparent;
     QColor m_down = Qt::transparent;

@@ -3,6 +3,7 @@
 // fold bar, switching groups, and the operator's main road from a dropped
 // signal through presets to a running loop.
 #include "core/cconfig.h"
+#include "core/cscenemode.h"
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
 #include "core/dragpayload.h"
@@ -177,6 +178,8 @@ private slots:
     void viewOnlyActionsSayWhy();
     void viewOnlyDropSaysWhy_data();
     void viewOnlyDropSaysWhy();
+    void awaitedWallSaysWhy_data();
+    void awaitedWallSaysWhy();
     void mainRoad();
 
 private:
@@ -212,6 +215,8 @@ private:
     // Recalls the preset "morning": a double-click on its row, or the start
     // button of the loop that holds it. True once the click was made.
     bool recallMorning(bool byLoop);
+    // Does one of the actions of awaitedWallSaysWhy on the current wall.
+    void tryAwaitedAction(const QString& action);
     // Clicks the switch bar's button of a wall; true once clicked.
     bool clickWall(qint64 scrnID);
     // True once the page shows the wall from its own reply.
@@ -1456,6 +1461,176 @@ void tst_WallPage::viewOnlyDropSaysWhy()
     QCOMPARE(codes({1522, 1550}), QList<int>()); // a new window, a replaced signal
     QCOMPARE(canvas()->wndItems().size(), windowsBefore);
     QCOMPARE(toastTexts().contains(why), signalPayload);
+}
+
+// A wall chosen while its description is awaited takes no edit, whatever the
+// account's rights: each refused action sends nothing and shows one tip that
+// the wall's data has not come from the manager yet (not the rights tip),
+// readable beside the waiting note. Once the description is shown, a
+// view-only account gets the rights tip again.
+void tst_WallPage::awaitedWallSaysWhy_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("moduleRight");
+    for (const char* action :
+         {"preset double-click", "preset menu", "loop start", "signal drop", "window move", "window close button",
+          "background-picture button", "grid button", "OSD button", "clear screen", "save preset"})
+        QTest::newRow(action) << QString::fromLatin1(action) << int(e_all_right);
+    for (const char* action : {"preset double-click", "loop start", "signal drop"})
+        QTest::newRow(qPrintable(QStringLiteral("%1, view-only account").arg(QLatin1String(action))))
+            << QString::fromLatin1(action) << int(e_read_only);
+}
+
+void tst_WallPage::tryAwaitedAction(const QString& action)
+{
+    const auto send = [](QWidget* to, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held) {
+        QMouseEvent event(type, at, to->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    if (action == QLatin1String("preset double-click") || action == QLatin1String("loop start")) {
+        QVERIFY(recallMorning(action == QLatin1String("loop start")));
+    } else if (action == QLatin1String("preset menu")) {
+        CTreeView* presets = page()->sceneWidget()->treeView();
+        QModelIndex row;
+        QTRY_VERIFY((row = presets->model()
+                               ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                                       Qt::MatchExactly | Qt::MatchRecursive)
+                               .value(0))
+                        .isValid());
+        const QPoint at = presets->visualRect(row).center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, presets->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(presets->viewport(), &menu);
+    } else if (action == QLatin1String("signal drop")) {
+        // Over the free top-right cell, moving on the way: one tip, on the drop.
+        std::unique_ptr<QMimeData> mime = treePayload(kSignalA);
+        QVERIFY(mime);
+        const double scale = data()->getCurScrnScale();
+        const QPoint at(int(1400 * scale), int(200 * scale));
+        QDragEnterEvent enter(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &enter);
+        for (int step = 3; step >= 0; --step) {
+            QDragMoveEvent move(at + QPoint(10 * step, 5 * step), Qt::MoveAction, mime.get(), Qt::LeftButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(canvas(), &move);
+        }
+        QDropEvent drop(at, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas(), &drop);
+    } else if (action == QLatin1String("window move")) {
+        CScrnWndWidget* item = canvas()->findWnd(1101);
+        QVERIFY(item);
+        const QPoint from = item->rect().center();
+        send(item, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+        for (int step = 1; step <= 3; ++step)
+            send(item, QEvent::MouseMove, from + QPoint(15 * step, 10 * step), Qt::NoButton, Qt::LeftButton);
+        send(item, QEvent::MouseButtonRelease, from + QPoint(45, 30), Qt::LeftButton, Qt::NoButton);
+    } else if (action == QLatin1String("window close button")) {
+        CScrnWndWidget* item = canvas()->findWnd(1101);
+        QVERIFY(item);
+        const QPoint close = item->zones().closeBtn.center();
+        send(item, QEvent::MouseMove, close, Qt::NoButton, Qt::NoButton);
+        send(item, QEvent::MouseButtonPress, close, Qt::LeftButton, Qt::LeftButton);
+        send(item, QEvent::MouseButtonRelease, close, Qt::LeftButton, Qt::NoButton);
+    } else {
+        QWidget* button = nullptr;
+        if (action == QLatin1String("background-picture button"))
+            button = toolBar()->toolButton(CScrnToolWidget::e_back_pic);
+        else if (action == QLatin1String("grid button"))
+            button = toolBar()->toolButton(CScrnToolWidget::e_move_split_line);
+        else if (action == QLatin1String("OSD button"))
+            button = toolBar()->toolButton(CScrnToolWidget::e_osd);
+        else if (action == QLatin1String("clear screen"))
+            button = toolBar()->clearButton();
+        else if (action == QLatin1String("save preset"))
+            button = toolBar()->saveButton();
+        QVERIFY2(button, qPrintable(action));
+        const QPoint at = button->rect().center();
+        send(button, QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton);
+        send(button, QEvent::MouseButtonRelease, at, Qt::LeftButton, Qt::NoButton);
+    }
+}
+
+void tst_WallPage::awaitedWallSaysWhy()
+{
+    QFETCH(QString, action);
+    QFETCH(int, moduleRight);
+    KorvaneRights rights;
+    rights.scrnRights = moduleRight;
+    CConfig::getInstance()->setModuleRights(rights);
+    QVERIFY(enter());
+    // North (its preset, loop and windows) was shown before; south now, then
+    // north again while the manager leaves its read unanswered.
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), kNorth);
+    QVERIFY(canvas()->findWnd(1101));
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->waitNote()->isVisible(), kStateWaitMs);
+    // Its presets come meanwhile (a push, or a read again): "morning".
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
+    CSceneMode* presets = page()->sceneWidget()->sceneModel();
+    QTRY_COMPARE_WITH_TIMEOUT(presets->rowCount(presets->index(0, 0)), 1, kStateWaitMs);
+    closeToasts();
+    const QRectF before = data()->getScrnWndPos(kNorth, 1101);
+
+    tryAwaitedAction(action);
+    if (QTest::currentTestFailed())
+        return;
+    const QString awaited = QStringLiteral("屏组数据尚未从管理设备返回，请稍候");
+    const QString rightsTip = QStringLiteral("当前账号权限不足");
+    // Every toast seen, for the message of a failure.
+    QStringList seen;
+    const auto shows = [&seen](const QString& text) {
+        for (const QString& shown : toastTexts()) {
+            if (!seen.contains(shown))
+                seen << shown;
+        }
+        return seen.contains(text);
+    };
+    QTRY_VERIFY2(shows(awaited), qPrintable(seen.join('|')));
+    // One link carries the requests in order: once a later request has
+    // arrived, whatever the action sent would have arrived before it.
+    CSender::getInstance().getAllScrnLayoutInfo();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1532) >= 1, kStateWaitMs);
+    const QList<int> edits{1505, 1506, 1515, 1517, 1518, 1522, 1523, 1524, 1525, 1526, 1527, 1530,
+                           1535, 1537, 1538, 1539, 1540, 1541, 1546, 1550, 1551};
+    QCOMPARE(codes(edits), QList<int>());
+    QCOMPARE(toastTexts().count(awaited), 1);
+    QVERIFY(!toastTexts().contains(rightsTip));
+    QVERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), kNorth);
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QCOMPARE(data()->getScrnWndPos(kNorth, 1101), before);
+    QVERIFY(!data()->isCurLoopStart());
+    // Every tool-bar button does nothing now, and shows it.
+    for (int which = 0; which < CScrnToolWidget::e_toolbtn_count; ++which) {
+        const CToolButton* button = toolBar()->toolButton(CScrnToolWidget::eToolBtn(which));
+        QVERIFY2(!button->isEnabled(), qPrintable(button->toolTip()));
+    }
+    QVERIFY(!toolBar()->clearButton()->isEnabled());
+    QVERIFY(!toolBar()->saveButton()->isEnabled());
+    // The tip leaves the waiting note readable.
+    QVERIFY(frame()->waitNote()->isVisible());
+    const QRect note(frame()->waitNote()->mapToGlobal(QPoint(0, 0)), frame()->waitNote()->size());
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<ToastDialog*>(widget) && widget->isVisible())
+            QVERIFY2(!widget->frameGeometry().intersects(note), "the tip covers the waiting note");
+    }
+    if (moduleRight == e_all_right)
+        return;
+
+    // Shown from its reply, the wall refuses the same action for the rights.
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
+    QVERIFY(waitShown(kNorth));
+    QTRY_VERIFY(frame()->isViewOnly());
+    closeToasts();
+    seen.clear();
+    tryAwaitedAction(action);
+    QTRY_VERIFY2(shows(rightsTip), qPrintable(seen.join('|')));
+    QVERIFY(!toastTexts().contains(awaited));
 }
 
 void tst_WallPage::mainRoad()

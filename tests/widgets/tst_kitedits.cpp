@@ -63,6 +63,7 @@ private slots:
     void intValidator();
 
     void toolButtonClickRoads();
+    void disabledToolButtonFadesEvenly();
     void checkedButtonsIgnoreClicks();
     void releaseOutsideUnlatches();
     void fitButtonWidth();
@@ -317,6 +318,39 @@ void tst_kitedits::toolButtonClickRoads()
     button.setEnabled(false);
     QTest::mouseClick(&button, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     QCOMPARE(pressed.count(), 2);
+}
+
+// A disabled tool button fades as one picture. Faded stroke by stroke (as
+// the icon is drawn), the crossings of a grid icon came out brighter than
+// its lines, and icons of many strokes looked enabled beside a greyed icon
+// of one glyph.
+void tst_kitedits::disabledToolButtonFadesEvenly()
+{
+    QWidget back;
+    QPalette black = back.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    back.setPalette(black);
+    back.setAutoFillBackground(true);
+    back.resize(32, 32);
+    auto* button = new CToolButton(&back);
+    button->setFixedSize(32, 32);
+    button->setIconPath(QStringLiteral(":/res/res/image/scrntool/splitline.svg"));
+    button->setImageStyle();
+    const auto brightest = [&back] {
+        const QImage face = back.grab().toImage();
+        int red = 0;
+        for (int y = 0; y < face.height(); ++y) {
+            for (int x = 0; x < face.width(); ++x)
+                red = qMax(red, qRed(face.pixel(x, y)));
+        }
+        return red;
+    };
+    const int lit = brightest();
+    QVERIFY2(lit > 150, qPrintable(QString::number(lit))); // the grid's lines
+    button->setEnabled(false);
+    const int faded = brightest();
+    QVERIFY2(qAbs(faded - qRound(lit * CToolButton::kDisabledOpacity)) <= 2,
+             qPrintable(QStringLiteral("%1 for lines of %2").arg(faded).arg(lit)));
 }
 
 void tst_kitedits::checkedButtonsIgnoreClicks()

@@ -21,7 +21,7 @@ ToastDialog::ToastDialog(QWidget*)
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_TranslucentBackground);
-    setFixedHeight(40);
+    setFixedHeight(kHeightPx);
 
     m_pTipText = new QLabel(this);
     m_pTipText->setAlignment(Qt::AlignCenter);
@@ -77,7 +77,7 @@ void ToastDialog::place()
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         reference = screen->availableGeometry();
     }
-    move(int(reference.left() + (reference.width() - width()) / 2.0), reference.top() + 100);
+    move(int(reference.left() + (reference.width() - width()) / 2.0), reference.top() + kTopPx);
 }
 
 bool ToastDialog::eventFilter(QObject* watched, QEvent* event)

@@ -14,6 +14,11 @@ class ToastDialog : public QDialog
 {
     Q_OBJECT
 public:
+    // The band below the top of the main window where toasts show.
+    static constexpr int kTopPx = 100;
+    static constexpr int kHeightPx = 40;
+    static constexpr int kBandBottomPx = kTopPx + kHeightPx;
+
     // The argument is not used: the toast attaches to the main window.
     explicit ToastDialog(QWidget* parent = nullptr);
 

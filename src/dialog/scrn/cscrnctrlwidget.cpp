@@ -98,9 +98,10 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(m_pScrnWidget, &CScrnWidget::sigPreviewChanged, this, &CScrnCtrlWidget::onPreviewChanged);
     connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitch, this, &CScrnCtrlWidget::onScrnSwitch);
     // Until the chosen group's description arrives its presets and loops are
-    // shown as last known, and not edited.
+    // shown as last known, and not edited; an edit tried meanwhile says why.
     connect(m_pScrnWidget, &CScrnWidget::sigScrnSwitchPending, m_pScrnSceneWidget, [this] {
         m_pScrnSceneWidget->setEnableCtl(false);
+        m_pScrnSceneWidget->setAwaited(true);
         m_pScrnSceneWidget->updateSceneList();
         m_pScrnSceneWidget->updateLoopList();
     });
@@ -256,6 +257,7 @@ void CScrnCtrlWidget::onStopCurLoop()
 
 void CScrnCtrlWidget::onScrnSwitch()
 {
+    m_pScrnSceneWidget->setAwaited(false);
     m_pScrnSceneWidget->updateSceneList();
     m_pScrnSceneWidget->updateLoopList();
     m_pScrnWidget->setToolBarAndLoopTipsState(!m_pScrnData->isCurLoopStart());

@@ -2,6 +2,7 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "core/pagedatarules.h"
+#include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cloopitemwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
@@ -77,6 +78,11 @@ void CScrnLoopWidget::SetHandleRight(bool enable)
     _loopButton->setEnabled(enable);
 }
 
+void CScrnLoopWidget::setAwaited(bool awaited)
+{
+    m_awaited = awaited;
+}
+
 bool CScrnLoopWidget::isEmptyShown() const
 {
     return m_pStackWidget->currentWidget() == m_pEmptyWidget;
@@ -149,7 +155,10 @@ void CScrnLoopWidget::onLoopStateChanged()
 {
     auto* row = qobject_cast<CLoopItemWidget*>(sender());
     if (row != nullptr && !_handleRight) {
-        CViewOnlyTip::show();
+        if (m_awaited)
+            CAwaitedWallTip::show();
+        else
+            CViewOnlyTip::show();
         return;
     }
     if (!mayHandle() || row == nullptr)

@@ -26,6 +26,9 @@ public:
     ~CScrnLoopWidget() override;
 
     void SetHandleRight(bool enable);
+    // The current wall's description is awaited: a loop started or stopped
+    // says so instead of the rights tip.
+    void setAwaited(bool awaited);
     void updateLoopList();
     void updateLoopState();
     // Stops the running loop from its row; true when the stop was sent.
@@ -57,5 +60,6 @@ private:
     StackedWidget* m_pStackWidget = nullptr;
     QWidget* m_pEmptyWidget = nullptr;
     bool _handleRight = false;
+    bool m_awaited = false;
     qint64 m_listScrnID = 0;
 };

@@ -3,10 +3,11 @@
 #include "core/appevent.h"
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
+#include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/ccanvasrefusaltip.h"
 #include "dialog/scrn/clooptipswidget.h"
 #include "dialog/scrn/cscrnscalefloatwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
-#include "dialog/scrn/cviewonlydroptip.h"
 #include "job/cscrnbkpicsetwidgetjob.h"
 #include "job/cscrnosdwidgetjob.h"
 #include "job/cscrnwidgetjob.h"
@@ -15,6 +16,7 @@
 #include "observer/cscrnosdobserver.h"
 #include "ui/cscalewidget.h"
 #include "ui/cscrollarea.h"
+#include "ui/mainwindowlookup.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -36,6 +38,7 @@ constexpr int kFloatHeightPx = 28;
 constexpr int kTipWidthPx = 230;
 constexpr int kTipHeightPx = 36;
 constexpr int kWaitNoteTopPx = 12;
+constexpr int kWaitNoteBelowToastsPx = 8;
 
 QList<int> toList(const std::vector<int>& positions)
 {
@@ -71,7 +74,7 @@ CScrnMainWidget::CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent)
         QStringLiteral("#scrnVScroll{background-color:rgba(25,28,38,1);}"));
     m_pScrnWnd = new CScrnViewWidget(pScrnData);
     m_pScrollArea->setWidget(m_pScrnWnd);
-    m_pViewOnlyDrop = new CViewOnlyDropTip(m_pScrollArea->viewport(), m_pScrnWnd, this);
+    m_pRefusalTip = new CCanvasRefusalTip(m_pScrollArea->viewport(), m_pScrnWnd, this);
 
     auto* grid = new QGridLayout(this);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -274,7 +277,13 @@ void CScrnMainWidget::hideWaitNote()
 void CScrnMainWidget::placeWaitNote()
 {
     const QRect area = m_pScrollArea->geometry();
-    m_pWaitNote->move(area.x() + qMax(0, (area.width() - m_pWaitNote->width()) / 2), area.y() + kWaitNoteTopPx);
+    int top = area.y() + kWaitNoteTopPx;
+    // Toasts (the tip of a refused edit among them) show in a band near the
+    // top of the main window, centred about where this note is.
+    QWidget* mainWindow = findMainWindow();
+    if (mainWindow && mainWindow->isAncestorOf(this))
+        top = qMax(top, mapFrom(mainWindow, QPoint(0, ToastDialog::kBandBottomPx)).y() + kWaitNoteBelowToastsPx);
+    m_pWaitNote->move(area.x() + qMax(0, (area.width() - m_pWaitNote->width()) / 2), top);
 }
 
 void CScrnMainWidget::SetEnableCtl(bool enable)
@@ -287,12 +296,30 @@ void CScrnMainWidget::SetEnableCtl(bool enable)
 
 void CScrnMainWidget::setViewOnly(bool viewOnly)
 {
-    m_pViewOnlyDrop->setActive(viewOnly);
+    m_viewOnly = viewOnly;
+    applyRefusal();
 }
 
 bool CScrnMainWidget::isViewOnly() const
 {
-    return m_pViewOnlyDrop->isActive();
+    return m_viewOnly;
+}
+
+void CScrnMainWidget::setAwaited(bool awaited)
+{
+    m_awaited = awaited;
+    applyRefusal();
+}
+
+bool CScrnMainWidget::isAwaited() const
+{
+    return m_awaited;
+}
+
+void CScrnMainWidget::applyRefusal()
+{
+    using EReason = CCanvasRefusalTip::EReason;
+    m_pRefusalTip->setReason(m_awaited ? EReason::awaited : m_viewOnly ? EReason::viewOnly : EReason::none);
 }
 
 void CScrnMainWidget::sceneOpened(int64_t sceneID)

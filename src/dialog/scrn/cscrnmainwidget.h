@@ -19,7 +19,7 @@ class CScrnScaleFloatWidget;
 class CScrnViewWidget;
 class CScrnWidgetData;
 class CScrollArea;
-class CViewOnlyDropTip;
+class CCanvasRefusalTip;
 class QLabel;
 
 class CScrnMainWidget : public QFrame
@@ -41,7 +41,8 @@ public:
     void showAwaited(int64_t scrnID);
     // The note over the canvas that the shown wall awaits its description,
     // or that the manager refused it (or sent one that cannot be read) and
-    // it is read again.
+    // it is read again. It sits below the band where toasts show, so that a
+    // tip shown meanwhile leaves it readable.
     void showWaitNote(bool lastKnown, bool refused = false);
     void hideWaitNote();
     void SetEnableCtl(bool enable);
@@ -49,6 +50,10 @@ public:
     // shows why nothing happens.
     void setViewOnly(bool viewOnly);
     bool isViewOnly() const;
+    // The shown wall's description is awaited: a signal dropped on the
+    // canvas or a press on a window says so, whatever the rights.
+    void setAwaited(bool awaited);
+    bool isAwaited() const;
     void sceneOpened(int64_t sceneID);
     void updateLoopTipsDlg();
     void getScrnCurOSDUsedInfo();
@@ -105,6 +110,7 @@ private:
     void updateScaleSpliteline();
     void placeLoopTip();
     void placeWaitNote();
+    void applyRefusal();
     // Rulers and zoom float are shown only for a wall with a size.
     void showWallFrame(bool shown);
 
@@ -117,8 +123,10 @@ private:
     QLabel* _curSplitPosShow = nullptr;
     QLabel* m_pWaitNote = nullptr;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
-    CViewOnlyDropTip* m_pViewOnlyDrop = nullptr;
+    CCanvasRefusalTip* m_pRefusalTip = nullptr;
     std::unique_ptr<CScrnOsdObserver> m_pOSDObserver;
     std::unique_ptr<CScrnBgpicObserver> m_pBgPicObserver;
     bool m_bCurGetOSD = false;
+    bool m_viewOnly = false;
+    bool m_awaited = false;
 };

@@ -7,6 +7,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
 #include "job/cscrnwidgetjob.h"
@@ -16,6 +17,7 @@
 #include "ui/ctreeview.h"
 #include "ui/stackedwidget.h"
 
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -96,8 +98,9 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(m_pSceneButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
     connect(m_pLoopButton, &CTabButton::clicked, this, &CScrnSceneWidget::onClicked);
     connect(m_pTreeView, &CTreeView::doubleClicked, this, &CScrnSceneWidget::onCurrentChanged);
-    // The tree of a view-only wall is disabled and takes no clicks; its
-    // viewport still tells this panel of a double-click, to say why.
+    // The tree of a view-only or awaited wall is disabled and takes no
+    // clicks; its viewport still tells this panel of a double-click or a
+    // menu asked for, to say why.
     m_pTreeView->viewport()->installEventFilter(this);
     connect(m_pTreeView, &CTreeView::customContextMenuRequested, this, &CScrnSceneWidget::sceneTreeMenu);
     connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopStateChanged, this, [this] {
@@ -133,6 +136,12 @@ void CScrnSceneWidget::setEnableCtl(bool enable)
 {
     _handleRight = enable;
     m_pLoopWidget->SetHandleRight(enable);
+}
+
+void CScrnSceneWidget::setAwaited(bool awaited)
+{
+    m_awaited = awaited;
+    m_pLoopWidget->setAwaited(awaited);
 }
 
 void CScrnSceneWidget::updateSceneList()
@@ -200,10 +209,20 @@ void CScrnSceneWidget::warn(const QString& text)
 
 bool CScrnSceneWidget::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_pTreeView->viewport() && event->type() == QEvent::MouseButtonDblClick && !_handleRight) {
+    if (watched != m_pTreeView->viewport() || _handleRight)
+        return QWidget::eventFilter(watched, event);
+    if (event->type() == QEvent::MouseButtonDblClick) {
         const QModelIndex index = m_pTreeView->indexAt(static_cast<QMouseEvent*>(event)->pos());
-        if (index.isValid() && index.parent().isValid())
-            CViewOnlyTip::show();
+        if (index.isValid() && index.parent().isValid()) {
+            if (m_awaited)
+                CAwaitedWallTip::show();
+            else
+                CViewOnlyTip::show();
+        }
+    } else if (event->type() == QEvent::ContextMenu && m_awaited) {
+        // The menu recalls, saves over and arranges the presets: all refused.
+        if (m_pTreeView->indexAt(static_cast<QContextMenuEvent*>(event)->pos()).isValid())
+            CAwaitedWallTip::show();
     }
     return QWidget::eventFilter(watched, event);
 }

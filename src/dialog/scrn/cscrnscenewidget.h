@@ -41,6 +41,9 @@ public:
     ~CScrnSceneWidget() override;
 
     void setEnableCtl(bool enable);
+    // The current wall's description is awaited: a preset recalled, its menu
+    // asked for or a loop started or stopped says so instead of the rights tip.
+    void setAwaited(bool awaited);
     void onSaveScene();
     void updateSceneList();
     void updateLoopList();
@@ -101,5 +104,6 @@ private:
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
     bool _handleRight = false;
+    bool m_awaited = false;
     qint64 m_shownScrnID = 0;
 };

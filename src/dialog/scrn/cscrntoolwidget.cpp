@@ -7,6 +7,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/scrndialog/cbgpicsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
@@ -136,6 +137,11 @@ CScrnToolWidget::CScrnToolWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(m_pClearScrnBtn, &QPushButton::clicked, this, &CScrnToolWidget::onClearScreen);
     connect(m_pSaveSceneBtn, &QPushButton::clicked, this, &CScrnToolWidget::onSaveScene);
     connect(this, &CScrnToolWidget::SigClearScrnWndPaint, AppEvent::getInstance(), &AppEvent::SigClearScrnWndPaint);
+    // A disabled button gets no click, but its filters still see the press.
+    for (QWidget* button : m_toolBtn)
+        button->installEventFilter(this);
+    m_pClearScrnBtn->installEventFilter(this);
+    m_pSaveSceneBtn->installEventFilter(this);
 
     for (CToolButton* button : m_toolBtn)
         _allShowWidth += button->width() + SPACE;
@@ -182,6 +188,22 @@ void CScrnToolWidget::setEnableCtl(bool enable)
     else
         for (CLineEdit* edit : m_pEdit)
             edit->setEnabled(false);
+}
+
+void CScrnToolWidget::setAwaited(bool awaited)
+{
+    m_awaited = awaited;
+}
+
+bool CScrnToolWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (m_awaited && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        auto* button = qobject_cast<QWidget*>(watched);
+        if (button && !button->isEnabled())
+            CAwaitedWallTip::show();
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void CScrnToolWidget::onScrnWndChanged(bool posChange)

@@ -47,6 +47,9 @@ public:
     ~CScrnToolWidget() override;
 
     void setEnableCtl(bool enable);
+    // The shown wall's description is awaited: a press on a button then
+    // disabled says so.
+    void setAwaited(bool awaited);
     void onScrnWndChanged(bool posChange);
     void UpdatePreviewState();
     void updateSignalGroup();
@@ -73,6 +76,7 @@ signals:
     void SigClearScrnWndPaint();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -114,6 +118,7 @@ private:
     bool _isEditing = false;
     bool _isLockWHRatio = false;
     bool m_bEnable = true;
+    bool m_awaited = false;
     qreal _wRatio = 1;
     qreal _hRatio = 1;
 };

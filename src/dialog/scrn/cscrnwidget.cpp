@@ -101,8 +101,10 @@ void CScrnWidget::refreshScrn(int64_t scrnID)
     const bool permission = editPermission();
     m_pScrnMainWidget->SetEnableCtl(permission);
     m_pScrnMainWidget->setViewOnly(viewOnly());
+    m_pScrnMainWidget->setAwaited(false);
     m_pScrnToolWidget->UpdatePreviewState();
     m_pScrnToolWidget->setEnableCtl(permission);
+    m_pScrnToolWidget->setAwaited(false);
     emit sigScrnSwitch();
 }
 
@@ -182,9 +184,13 @@ void CScrnWidget::awaitCurrentScrn()
     m_shownScrnID = 0; // no edits until the group's own reply
     m_pScrnMainWidget->hideWaitNote();
     m_pScrnMainWidget->showAwaited(m_awaitedScrnID);
+    // Refused whatever the rights until the group is shown; an edit tried
+    // meanwhile says why.
     m_pScrnMainWidget->SetEnableCtl(false);
-    m_pScrnMainWidget->setViewOnly(false); // refused silently until the group is shown
+    m_pScrnMainWidget->setViewOnly(false);
+    m_pScrnMainWidget->setAwaited(true);
     m_pScrnToolWidget->setEnableCtl(false);
+    m_pScrnToolWidget->setAwaited(true);
     m_pWaitNoteTimer->start();
     emit sigScrnSwitchPending();
 }

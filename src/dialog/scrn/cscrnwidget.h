@@ -10,7 +10,7 @@
 // group's description then redraws it (refreshScrn). Nothing of the group
 // shown before stays under the new group's tab. While awaited, canvas and
 // tool bar take no edits: they would act on a layout the manager may have
-// changed meanwhile.
+// changed meanwhile. An edit tried then says so (not the rights tip).
 
 #include <QWidget>
 

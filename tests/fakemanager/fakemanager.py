@@ -766,31 +766,31 @@ class FakeManager:
     # ---------------------------------------------------------------- refused reads
 
     @staticmethod
-    def refusal(spec):
+    def refusal(asked):
         """Checks one "refuseReads" entry: (key, entry or None when it stops refusing)."""
-        code = int_arg(spec, "code", 1502)
+        code = int_arg(asked, "code", 1502)
         if code not in WALL_READ_CODES:
             raise ControlError("'code' must be one of %s" % ", ".join(map(str, WALL_READ_CODES)))
         entry = {"code": code}
-        if spec.get("scrnID") is not None:
-            entry["scrnID"] = int_arg(spec, "scrnID")
+        if asked.get("scrnID") is not None:
+            entry["scrnID"] = int_arg(asked, "scrnID")
         key = (code, entry.get("scrnID"))
-        if not spec.get("enabled", True):
+        if not asked.get("enabled", True):
             return key, None
-        entry["mode"] = spec.get("mode", "refused")
+        entry["mode"] = asked.get("mode", "refused")
         if entry["mode"] not in ("refused", "unreadable"):
             raise ControlError("'mode' is \"refused\" or \"unreadable\"")
         if entry["mode"] == "refused":
-            entry["res"] = int_arg(spec, "res", -1)
+            entry["res"] = int_arg(asked, "res", -1)
         return key, entry
 
-    def set_refusals(self, scenario, specs):
-        if not isinstance(specs, list) or not all(isinstance(spec, dict) for spec in specs):
+    def set_refusals(self, scenario, asked_list):
+        if not isinstance(asked_list, list) or not all(isinstance(asked, dict) for asked in asked_list):
             raise ControlError("'refuseReads' must be a list of objects")
         entries = collections.OrderedDict(
             ((e["code"], e.get("scrnID")), e) for e in scenario.get("refuseReads", []))
-        for spec in specs:
-            key, entry = self.refusal(spec)
+        for asked in asked_list:
+            key, entry = self.refusal(asked)
             entries.pop(key, None)
             if entry is not None:
                 entries[key] = entry

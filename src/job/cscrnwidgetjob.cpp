@@ -189,9 +189,7 @@ bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
     // A loop started is one of the wall's own; a stop names the loop the
     // wall's description says runs.
     if (open && m_pScrnData) {
-        const std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
-        const bool held =
-            std::any_of(loops.begin(), loops.end(), [loopID](const sSceneLoop& loop) { return loop.loopID == loopID; });
+        const bool held = loopID > 0 && m_pScrnData->getLoop(scrnID, loopID).loopID == loopID;
         if (!held) {
             LOG_OUTPUT(3, "start of loop %lld refused: it is not one of wall %lld's loops",
                        static_cast<long long>(loopID), static_cast<long long>(scrnID));

@@ -83,20 +83,19 @@ QString readName(int requestCode, qint64 scrnID)
 
 } // namespace
 
-std::deque<CReadWatch::Read>::iterator CReadWatch::oldestRead(int requestCode)
+std::deque<CReadWatch::Read>::const_iterator CReadWatch::oldestRead(int requestCode) const
 {
-    return std::find_if(m_reads.begin(), m_reads.end(),
+    return std::find_if(m_reads.cbegin(), m_reads.cend(),
                         [requestCode](const Read& read) { return read.requestCode == requestCode; });
 }
 
 std::optional<qint64> CReadWatch::openReadWall(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (const Read& read : m_reads) {
-        if (read.requestCode == requestCode)
-            return read.scrnID;
-    }
-    return std::nullopt;
+    const auto it = oldestRead(requestCode);
+    if (it == m_reads.cend())
+        return std::nullopt;
+    return it->scrnID;
 }
 
 bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
@@ -161,7 +160,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             // A reply that names no wall answers the oldest read of its
             // request, in time or late.
             const auto it = oldestRead(cmd - 10000);
-            if (it != m_reads.end()) {
+            if (it != m_reads.cend()) {
                 const Key key(it->requestCode, it->scrnID);
                 m_warned.erase(key);
                 if (usable) {

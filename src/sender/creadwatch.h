@@ -99,7 +99,7 @@ private:
     // The wall a reply's record names, for the watched reads that name one.
     static std::optional<qint64> wallOf(int cmd, const void* pData);
     // The oldest read of that request, or end(). Under the lock.
-    std::deque<Read>::iterator oldestRead(int requestCode);
+    std::deque<Read>::const_iterator oldestRead(int requestCode) const;
     // Under the lock: a refusal of `read`; returns the back-off before its
     // next attempt, or -1 when one is armed already. `warn` when the outage
     // begins.

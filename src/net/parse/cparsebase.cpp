@@ -140,7 +140,6 @@ void CParseBase::noteReadable(int cmd)
 void CParseBase::beginDecode()
 {
     CJsonReader::beginReply();
-    s_replyUnreadable = false;
 }
 
 bool CParseBase::finishDecode(int cmd, bool decoded)

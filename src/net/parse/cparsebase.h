@@ -112,8 +112,9 @@ protected:
     static bool finishDecode(int cmd, bool decoded);
 
 private:
-    // Set by finishDecode() when it refuses a body, cleared once the reply's
-    // notification has been handed out (one per reply; socket thread).
+    // Set by finishDecode() when it refuses a body; cleared once the reply's
+    // notification has been handed out, and at each new frame (a handler may
+    // refuse a body and hand nothing out). Socket thread.
     static thread_local bool s_replyUnreadable;
 
     // What the log calls reply `cmd`; its faults are noted under it.

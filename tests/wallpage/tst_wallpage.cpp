@@ -88,6 +88,16 @@ QJsonObject eastWall()
     return east;
 }
 
+// North as the installation has it, with a third window (1103) opened elsewhere.
+QJsonObject northWithThirdWindow()
+{
+    const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
+    return screen(kNorth, "north", guides,
+                  {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                   window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
+                   window(1103, kSignalA, QRect(0, 540, 960, 540), 3)});
+}
+
 QJsonObject signal(qint64 id, const QString& name, qint64 source = 0)
 {
     return QJsonObject{{"signalID", id}, {"sourceID", source}, {"signalName", name}, {"signalType", 0},
@@ -535,14 +545,7 @@ void tst_WallPage::unansweredReadIsReadAgain()
                              {{"kind", "screens"}, {"record", screen(13, "east", {}, {})}}));
         m_main->kvmClient()->UpdateWidget(); // waits for the list in vain
     } else {
-        const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}},
-                                QJsonObject{{"direction", 1}, {"pos", 540}}};
-        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                             {{"kind", "screens"},
-                              {"record", screen(kNorth, "north", guides,
-                                                {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                                 window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
-                                                 window(1103, kSignalA, QRect(0, 540, 960, 540), 3)})}}));
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
         emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
     }
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
@@ -893,13 +896,7 @@ void tst_WallPage::refusedPushReadKeepsTheWall()
     const int warned = m_log.warnings({"1502", "wall 11", "refused"});
     QVERIFY(m_manager.setReply(1502, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     QVERIFY(m_manager.clearFrames());
-    const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "screens"},
-                          {"record", screen(kNorth, "north", guides,
-                                            {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                             window(1102, kSignalB, QRect(960, 540, 960, 540), 2),
-                                             window(1103, kSignalA, QRect(0, 540, 960, 540), 3)})}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
     emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 3, kStateWaitMs);
     QVERIFY(m_manager.frameCount(1502) <= 4);

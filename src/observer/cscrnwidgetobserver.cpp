@@ -98,26 +98,47 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
     : QObject(parent)
     , m_pScrnData(pData)
 {
+    connect(CReadWatch::getInstance(), &CReadWatch::listInDoubt, this, &CScrnWidgetObserver::forgetList);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
 
-std::optional<qint64> CScrnWidgetObserver::listWall(int requestCode, int res)
+std::optional<qint64> CScrnWidgetObserver::listWall(int cmd, const void* pData, int res)
 {
-    if (res != 0)
-        return std::nullopt; // not a list the manager sent as its answer
-    const std::optional<qint64> wall = CReadWatch::getInstance()->openReadWall(requestCode);
-    std::atomic<bool>& warned = requestCode == host_get_scrn_scenelist ? m_unaskedScenesWarned : m_unaskedLoopsWarned;
+    const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
+    std::atomic<bool>& warned = cmd == server_send2host_scrn_scenelist ? m_unaskedScenesWarned : m_unaskedLoopsWarned;
     if (!wall || *wall <= 0) {
-        // Unasked, a duplicate, or the answer to a read given up: whose
-        // presets or loops these are cannot be known.
+        // Unasked, a duplicate, the answer to a read given up, or one whose
+        // read is in doubt: whose presets or loops these are is not sure.
         if (!warned.exchange(true))
-            LOG_OUTPUT(3, "reply %d answers no open read: a list whose wall is unknown is not kept",
-                       requestCode + 10000);
+            LOG_OUTPUT(3, "reply %d answers no open read for sure: a list whose wall is not sure is not kept", cmd);
         return std::nullopt;
     }
     warned = false;
     return wall;
+}
+
+void CScrnWidgetObserver::forgetList(int requestCode, qint64 scrnID)
+{
+    if (!m_pScrnData)
+        return;
+    CScrnWidgetData& model = *m_pScrnData;
+    if (requestCode == host_get_scrn_looplist) {
+        {
+            auto lock = model.lockBatch();
+            model.clearScrnLoop(scrnID);
+        }
+        emit scrnloopListDataBack();
+    } else if (requestCode == host_get_scrn_scenelist) {
+        {
+            auto lock = model.lockBatch();
+            if (scrnID != model.getCurScrnID())
+                return; // held for the current wall only
+            model.clearScrnScene();
+            model.clearScrnSceneGroup();
+        }
+        emit scrnSceneListDataBack();
+    }
 }
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
@@ -172,7 +193,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         }
         emit singleScrnDataBack(screen->scrnID);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
-        const std::optional<qint64> wall = listWall(host_get_scrn_scenelist, res);
+        const std::optional<qint64> wall = listWall(cmd, pData, res);
         if (!wall)
             return;
         {
@@ -193,7 +214,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         }
         emit scrnSceneListDataBack();
     } else if (const sSceneLoopList* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
-        const std::optional<qint64> wall = listWall(host_get_scrn_looplist, res);
+        const std::optional<qint64> wall = listWall(cmd, pData, res);
         if (!wall)
             return;
         {

@@ -11,10 +11,11 @@
 // is never shown empty or at the list's default size.
 //
 // Preset and loop lists name no screen: each belongs to the wall of the read
-// it answers (the oldest open read of its request, CReadWatch). One that
-// answers no open read is not kept, whichever wall is shown; a preset list
-// for a wall that is no longer current is dropped, and the page asks again
-// when it shows that wall.
+// it surely answers (CReadWatch). One that answers no read, or whose read is
+// in doubt, is not kept, whichever wall is shown; a preset list for a wall
+// that is no longer current is dropped, and the page asks again when it
+// shows that wall. A list the watch later finds may have been another
+// wall's is forgotten (the panel then says it is awaited until read again).
 
 #include "observer/iobserver.h"
 
@@ -42,9 +43,13 @@ signals:
     void scrnloopListDataBack();
 
 private:
-    // The wall whose read a preset or loop list answers; none for a list
-    // that answers no open read (logged once until one does).
-    std::optional<qint64> listWall(int requestCode, int res);
+    // The wall whose read a preset or loop list surely answers; none for a
+    // list that answers no read or whose read is in doubt (logged once until
+    // one does).
+    std::optional<qint64> listWall(int cmd, const void* pData, int res);
+    // GUI thread: the list of that request stored for that wall may have
+    // been another wall's (CReadWatch::listInDoubt).
+    void forgetList(int requestCode, qint64 scrnID);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
     std::atomic<bool> m_unaskedScenesWarned{false};

@@ -123,15 +123,15 @@ void TestDispatch::envelope_data()
     QTest::newRow("res 3 without data: the waiter only") << QByteArray(R"({"res":3})") << false << true << 3;
     QTest::newRow("res 2 with data: the waiter only")
         << QByteArray(R"({"res":2,"data":{"loginStatus":0}})") << false << true << 2;
-    QTest::newRow("no res: nobody") << QByteArray(R"({"data":{"loginStatus":0}})") << false << false << 0;
-    QTest::newRow("res null: nobody") << QByteArray(R"({"res":null})") << false << false << 0;
+    QTest::newRow("no res: the waiter, unreadable") << QByteArray(R"({"data":{"loginStatus":0}})") << false << true << -1;
+    QTest::newRow("res null: the waiter, unreadable") << QByteArray(R"({"res":null})") << false << true << -1;
     QTest::newRow("res as string: failure, never success") << QByteArray(R"({"res":"0"})") << false << true << -1;
     QTest::newRow("res as true: failure") << QByteArray(R"({"res":true})") << false << true << -1;
     QTest::newRow("res 1.5: failure") << QByteArray(R"({"res":1.5})") << false << true << -1;
     QTest::newRow("res beyond 32 bits: failure") << QByteArray(R"({"res":4294967296})") << false << true << -1;
-    QTest::newRow("invalid JSON: nobody") << QByteArray("{\"res\":0,") << false << false << 0;
-    QTest::newRow("empty body: nobody") << QByteArray() << false << false << 0;
-    QTest::newRow("JSON array: nobody") << QByteArray("[0]") << false << false << 0;
+    QTest::newRow("invalid JSON: the waiter, unreadable") << QByteArray("{\"res\":0,") << false << true << -1;
+    QTest::newRow("empty body: the waiter, unreadable") << QByteArray() << false << true << -1;
+    QTest::newRow("JSON array: the waiter, unreadable") << QByteArray("[0]") << false << true << -1;
 }
 
 void TestDispatch::envelope()
@@ -307,7 +307,7 @@ void TestDispatch::unknownCodesNotifyNobody()
     QVERIFY(m_log.isEmpty());
 }
 
-// A body that cannot be read notifies nobody and is logged as a warning,
+// A body that cannot be read reaches no observer and is logged as a warning,
 // once per fault and not again at each poll that repeats it; after a good
 // reply the same fault is news again.
 void TestDispatch::unreadableBodyIsWarnedOnce_data()
@@ -333,7 +333,13 @@ void TestDispatch::unreadableBodyIsWarnedOnce()
     for (int poll = 0; poll < 3; ++poll)
         dispatch(m_answer, code, body);
     QCOMPARE(CJsonReader::faultsLogged() - before, 1);
-    QVERIFY(m_log.isEmpty());
+    // No observer gets a record; the waiter learns each was unreadable.
+    QCOMPARE(m_log.size(), 3);
+    for (const Call& call : qAsConst(m_log)) {
+        QCOMPARE(call.who, QString("waiter"));
+        QVERIFY(!call.hasRecord);
+        QCOMPARE(call.res, -1);
+    }
 
     before = CJsonReader::faultsLogged();
     dispatch(m_answer, code, good);

@@ -61,6 +61,8 @@ void TestWaits::resultOfTheReply_data()
     QTest::newRow("success") << QByteArray(R"({"res":0,"data":{"loginStatus":0}})") << 0;
     QTest::newRow("manager's result code") << QByteArray(R"({"res":5})") << 5;
     QTest::newRow("non-integer res") << QByteArray(R"({"res":"0"})") << -1;
+    // An answer that cannot be read ends the wait as a failure at once.
+    QTest::newRow("no res") << QByteArray(R"({"data":{"loginStatus":0}})") << -1;
 }
 
 void TestWaits::resultOfTheReply()
@@ -99,7 +101,6 @@ void TestWaits::unmatchedReplyTimesOut_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QByteArray>("body");
     QTest::newRow("another code") << int(server_send2host_syncCommand) << QByteArray(R"({"res":0,"data":{}})");
-    QTest::newRow("no res") << int(server_send2host_login) << QByteArray(R"({"data":{"loginStatus":0}})");
 }
 
 void TestWaits::unmatchedReplyTimesOut()

@@ -169,19 +169,21 @@ void TestReplyParsers::valueRules()
 }
 
 // ---------------------------------------------------------------------------
-// Envelope: what reaches nobody, and results that are not whole numbers
+// Envelope: what reaches only the waiter, and results that are not whole numbers
 // ---------------------------------------------------------------------------
 
 void TestReplyParsers::envelope_data()
 {
     addReplyColumns();
-    // A record reply (11010) and a result-only reply (11514) alike.
-    addReply("empty body", server_send2host_deviceNode, "", Expect::Nothing);
-    addReply("invalid JSON", server_send2host_deviceNode, "{\"res\":0,", Expect::Nothing);
-    addReply("top level is an array", server_send2host_deviceNode, "[{\"res\":0}]", Expect::Nothing);
-    addReply("no res", server_send2host_deviceNode, R"({"data":[]})", Expect::Nothing);
-    addReply("res null", server_send2host_delete_screen, R"({"res":null})", Expect::Nothing);
-    addReply("result-only: no res", server_send2host_delete_screen, R"({"data":{}})", Expect::Nothing);
+    // A record reply (11010) and a result-only reply (11514) alike: a body
+    // without a usable envelope is an answer that cannot be read, never one
+    // that did not come.
+    addReply("empty body", server_send2host_deviceNode, "", Expect::Failure, -1);
+    addReply("invalid JSON", server_send2host_deviceNode, "{\"res\":0,", Expect::Failure, -1);
+    addReply("top level is an array", server_send2host_deviceNode, "[{\"res\":0}]", Expect::Failure, -1);
+    addReply("no res", server_send2host_deviceNode, R"({"data":[]})", Expect::Failure, -1);
+    addReply("res null", server_send2host_delete_screen, R"({"res":null})", Expect::Failure, -1);
+    addReply("result-only: no res", server_send2host_delete_screen, R"({"data":{}})", Expect::Failure, -1);
     // A result that is not a whole 32-bit number never reads as success.
     addReply("res as string", server_send2host_deviceNode, R"({"res":"0","data":[]})", Expect::Failure, -1);
     addReply("res as true", server_send2host_delete_screen, R"({"res":true})", Expect::Placeholder, -1);
@@ -470,7 +472,10 @@ void TestReplyParsers::bodyLengthBeyondIntIsRefused()
         m_answer.parseData(pack);
     }
     QCOMPARE(count(m_observer.notifications), 0);
-    QCOMPARE(count(m_waiter.notifications), 0);
+    // The waiter learns each was unreadable, never the result 3 inside.
+    QVERIFY(count(m_waiter.notifications) > 0);
+    for (const auto& n : m_waiter.notifications)
+        QCOMPARE(n.res, int(KORV_FAILED));
 }
 
 void TestReplyParsers::createIpcSignalReachesEveryoneOnce()

@@ -4,6 +4,8 @@
 #include "net/parse/replyrecord.h"
 #include "sender/creadwatch.h"
 
+#include "logcapture.h"
+
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -12,6 +14,9 @@ namespace {
 constexpr int kWall = host_get_onescrn;           // 1502, names its wall in the reply
 constexpr int kPresets = host_get_scrn_scenelist; // 1503, names none
 constexpr int kWaitMs = 60000;
+// A wait the tests let pass: short, so the test is quick, but never waited
+// for by the clock: the tests wait for the watch's own signals.
+constexpr int kShortWaitMs = 50;
 
 sScrnInfo wall(qint64 scrnID)
 {
@@ -29,15 +34,39 @@ private slots:
     void init();
     void replyPairing_data();
     void replyPairing();
-    void lateReplyAnswersItsOwnRead();
+    void namedReplyAnswersOneRead();
+    void droppedReadIsReadAgainOnce_data();
+    void droppedReadIsReadAgainOnce();
+    void pairingInDoubt_data();
+    void pairingInDoubt();
+    void listTakenForADroppedReadIsInDoubt();
     void refusedReadIsReadAgainAfterABackOff();
+    void outageEndsWhenTheWallIsLeft();
 
 private:
+    // Replies to something else until the watch says a read is due: the
+    // manager answers again after a read's wait passed.
+    bool answerOtherUntilDue(QSignalSpy& due, int count);
+
     CReadWatch* m_watch = CReadWatch::getInstance();
+    LogCapture m_log;
 };
+
+bool tst_ReadWatch::answerOtherUntilDue(QSignalSpy& due, int count)
+{
+    sScrnInfoList other;
+    QDeadlineTimer deadline(kWaitMs);
+    while (due.count() < count && !deadline.hasExpired()) {
+        m_watch->replied(server_send2host_scrn_basic_list, &other, 0);
+        QTest::qWait(5);
+    }
+    return due.count() == count;
+}
 
 void tst_ReadWatch::init()
 {
+    static const bool logging = m_log.start();
+    QVERIFY(logging);
     // The link's loss forgets every read, refusal and back-off.
     m_watch->replied(host_disconnect_state, nullptr, 0);
 }
@@ -88,26 +117,130 @@ void tst_ReadWatch::replyPairing()
     }
 }
 
-// A list read whose wait passed while the operator went to another wall:
-// its late reply answers it, not the other wall's read made meanwhile.
-void tst_ReadWatch::lateReplyAnswersItsOwnRead()
+// A reply that names its wall answers one read of that wall, in request
+// order: a refusal after it is charged to the next read, not to another wall.
+void tst_ReadWatch::namedReplyAnswersOneRead()
 {
+    QSignalSpy refusals(m_watch, &CReadWatch::readRefused);
+    m_watch->sent(kWall, 1, kWaitMs);
+    m_watch->sent(kWall, 1, kWaitMs);
+    m_watch->sent(kWall, 2, kWaitMs);
+    const sScrnInfo answer = wall(1);
+    m_watch->replied(server_send2host_onescrn, &answer, 0);
+    QCOMPARE(m_watch->openReadCount(kWall), 2);
+    m_watch->replied(server_send2host_onescrn, nullptr, -1);
+    QCOMPARE(refusals.count(), 1);
+    QCOMPARE(refusals.first().at(1).toLongLong(), qint64(1));
+    QCOMPARE(m_watch->openReadWall(kWall), std::optional<qint64>(2));
+}
+
+// The manager drops one read, or refuses it, and answers every later
+// request: the read is made again once, its answer is taken, and nothing is
+// left open to start another round. One warning.
+void tst_ReadWatch::droppedReadIsReadAgainOnce_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("dropped") << false;
+    QTest::newRow("refused") << true;
+}
+
+void tst_ReadWatch::droppedReadIsReadAgainOnce()
+{
+    QFETCH(bool, refused);
+    const QStringList what{QStringLiteral("request 1503 for wall 4")};
+    const int warningsBefore = m_log.warnings(what);
     QSignalSpy due(m_watch, &CReadWatch::readDue);
-    m_watch->sent(kPresets, 1, 1);
-    sScrnInfoList other;
-    // Any reply after the wait shows the manager answers again.
-    QTRY_VERIFY_WITH_TIMEOUT((m_watch->replied(server_send2host_scrn_basic_list, &other, 0), due.count() == 1),
-                             kWaitMs);
-    QCOMPARE(due.first().at(0).toInt(), kPresets);
-    QCOMPARE(due.first().at(1).toLongLong(), qint64(1));
-    m_watch->sent(kPresets, 2, kWaitMs);
-    QCOMPARE(m_watch->openReadWall(kPresets), std::optional<qint64>(1));
+    m_watch->sent(kPresets, 4, kShortWaitMs);
+    if (refused) {
+        m_watch->replied(server_send2host_scrn_scenelist, nullptr, -1);
+        QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs); // after its back-off
+    } else {
+        QVERIFY(answerOtherUntilDue(due, 1));
+    }
+    QCOMPARE(due.last().at(0).toInt(), kPresets);
+    QCOMPARE(due.last().at(1).toLongLong(), qint64(4));
+
+    m_watch->sent(kPresets, 4, kShortWaitMs);
     sScrnSceneList presets;
+    QCOMPARE(m_watch->answeredWall(server_send2host_scrn_scenelist, &presets, 0), std::optional<qint64>(4));
     m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
-    QCOMPARE(m_watch->openReadWall(kPresets), std::optional<qint64>(2));
-    m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
-    QCOMPARE(m_watch->openReadWall(kPresets), std::nullopt);
-    QCOMPARE(due.count(), 1); // announced once
+    // Whatever is still open was answered, and goes quietly when its wait
+    // passes; the manager's later replies make nothing due.
+    QTRY_COMPARE_WITH_TIMEOUT(m_watch->openReadCount(kPresets), 0, kWaitMs);
+    sScrnInfoList other;
+    for (int i = 0; i < 5; ++i)
+        m_watch->replied(server_send2host_scrn_basic_list, &other, 0);
+    QCoreApplication::processEvents();
+    QCOMPARE(due.count(), 1);
+    QCOMPARE(m_log.warnings(what) - warningsBefore, 1);
+}
+
+// Replies that may answer reads of different walls, or none: stored for no
+// wall, and the newest wall's list is read again, once per read made.
+void tst_ReadWatch::pairingInDoubt_data()
+{
+    QTest::addColumn<bool>("leftBehind"); // a read of wall 1 timed out, then wall 2 is read
+    QTest::addColumn<int>("copies");      // how often the manager sends each reply
+    QTest::newRow("late reply of a wall left") << true << 1;
+    QTest::newRow("every reply sent twice") << false << 2;
+}
+
+void tst_ReadWatch::pairingInDoubt()
+{
+    QFETCH(bool, leftBehind);
+    QFETCH(int, copies);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    sScrnSceneList presets;
+    auto reply = [this, &presets] {
+        const std::optional<qint64> wall = m_watch->answeredWall(server_send2host_scrn_scenelist, &presets, 0);
+        m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
+        return wall;
+    };
+    int dueBefore = 0;
+    if (leftBehind) {
+        m_watch->sent(kPresets, 1, kShortWaitMs);
+        QVERIFY(answerOtherUntilDue(due, 1));
+        dueBefore = 1;
+    } else {
+        m_watch->sent(kPresets, 1, kWaitMs);
+        QCOMPARE(reply(), std::optional<qint64>(1));
+    }
+    m_watch->sent(kPresets, 2, kWaitMs);
+    // Wall 1's late reply, or the copy of its answer: either way it is not
+    // wall 2's for sure, and wall 2 is read again.
+    QCOMPARE(reply(), leftBehind ? std::nullopt : std::optional<qint64>(2));
+    if (!leftBehind)
+        QCOMPARE(reply(), std::nullopt); // wall 2's own answer finds no read
+    QCOMPARE(due.count(), dueBefore + 1);
+    QCOMPARE(due.last().at(1).toLongLong(), qint64(2));
+    m_watch->sent(kPresets, 2, kWaitMs);
+    // What comes now is wall 2's, however many copies: no further read.
+    for (int i = 0; i < 2 * copies; ++i) {
+        const std::optional<qint64> wall = reply();
+        QVERIFY(!wall || *wall == 2);
+    }
+    QCOMPARE(due.count(), dueBefore + 1);
+}
+
+// The manager drops wall 1's read and the operator reads wall 2 before its
+// wait passed: wall 2's list is taken for wall 1's (nothing tells them
+// apart yet). Once wall 2's read is found unanswered, wall 1's list is in
+// doubt and read again.
+void tst_ReadWatch::listTakenForADroppedReadIsInDoubt()
+{
+    QSignalSpy doubts(m_watch, &CReadWatch::listInDoubt);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    const int loops = host_get_scrn_looplist;
+    sSceneLoopList list;
+    m_watch->sent(loops, 1, kWaitMs);
+    m_watch->sent(loops, 2, kShortWaitMs);
+    QCOMPARE(m_watch->answeredWall(server_send2host_scrn_looplist, &list, 0), std::optional<qint64>(1));
+    m_watch->replied(server_send2host_scrn_looplist, &list, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(doubts.count(), 1, kWaitMs);
+    QCOMPARE(doubts.first().at(0).toInt(), loops);
+    QCOMPARE(doubts.first().at(1).toLongLong(), qint64(1));
+    QVERIFY(due.count() >= 1);
+    QCOMPARE(due.first().at(1).toLongLong(), qint64(1));
 }
 
 // A refused read is due again after its back-off, one attempt at a time
@@ -146,6 +279,26 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     m_watch->replied(server_send2host_onescrn, &answer, 0);
     QVERIFY(!m_watch->isRetryPending(kWall, 7));
     QCOMPARE(m_watch->openReadWall(kWall), std::nullopt);
+}
+
+// One warning per outage; reading another wall ends it, so the same wall
+// refused again later is logged again.
+void tst_ReadWatch::outageEndsWhenTheWallIsLeft()
+{
+    const QStringList what{QStringLiteral("request 1502 for wall 9 refused")};
+    const int before = m_log.warnings(what);
+    for (int i = 0; i < 2; ++i) {
+        m_watch->sent(kWall, 9, kWaitMs);
+        m_watch->replied(server_send2host_onescrn, nullptr, -1);
+    }
+    QCOMPARE(m_log.warnings(what) - before, 1);
+    m_watch->sent(kWall, 8, kWaitMs);
+    const sScrnInfo other = wall(8);
+    m_watch->replied(server_send2host_onescrn, &other, 0);
+    QVERIFY(!m_watch->isRetryPending(kWall, 9));
+    m_watch->sent(kWall, 9, kWaitMs);
+    m_watch->replied(server_send2host_onescrn, nullptr, -1);
+    QCOMPARE(m_log.warnings(what) - before, 2);
 }
 
 QTEST_MAIN(tst_ReadWatch)

@@ -6,15 +6,27 @@
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 
+#include <atomic>
 #include <limits>
 #include <string>
 
 thread_local bool CParseBase::s_replyUnreadable = false;
+thread_local quint64 CParseBase::s_notificationSerial = 0;
+
+namespace {
+std::atomic<quint64> g_lastNotification{0};
+} // namespace
 
 void CParseBase::responseData(int cmd, void* pVoid, int res)
 {
+    s_notificationSerial = ++g_lastNotification;
     CObserverContainer::getInstance().fanOut(cmd, pVoid, res);
     s_replyUnreadable = false;
+}
+
+quint64 CParseBase::notificationSerial()
+{
+    return s_notificationSerial;
 }
 
 bool CParseBase::replyUnreadable()
@@ -45,13 +57,16 @@ bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res)
     QJsonObject envelope;
     std::string fault;
     if (!getJsonObject(pack, envelope, &fault)) {
-        // Nobody is told of this reply; the log is (once per fault).
+        // No observer gets a record; the log is told (once per fault).
         CJsonReader::noteFault(subjectOf(pack.cmdType), fault + "; the reply is dropped");
+        notifyNoEnvelope(pack.cmdType);
         return false;
     }
     const QJsonValue resValue = envelope.value(QStringLiteral("res"));
-    if (resValue.isUndefined() || resValue.isNull())
+    if (resValue.isUndefined() || resValue.isNull()) {
+        notifyNoEnvelope(pack.cmdType);
         return false;
+    }
     res = readResult(resValue);
     // The payload is read only on success.
     if (res == 0)
@@ -77,6 +92,15 @@ bool CParseBase::getArray(const sCmdPack& pack, QJsonArray& array, int& res)
     if (data.isArray())
         array = data.toArray();
     return true;
+}
+
+void CParseBase::notifyNoEnvelope(int cmd)
+{
+    // Still an answer, one that cannot be read: a caller waiting for it
+    // fails at once instead of at its time-out, and a read of a page is
+    // read again as after a refusal, not taken for one the manager dropped.
+    s_replyUnreadable = true;
+    notifyFailure(cmd, KORV_FAILED);
 }
 
 void CParseBase::notifyResult(int cmd, int res)

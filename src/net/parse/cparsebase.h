@@ -26,6 +26,10 @@ public:
     static bool replyUnreadable();
     // A new frame is about to be parsed: nothing of the last one is unreadable.
     static void beginFrame();
+    // Tells apart the notifications handed out on this thread: a new number
+    // for each, unique across threads, so that whoever decides something
+    // once per reply can tell a new reply from the one being handed out.
+    static quint64 notificationSerial();
 
     // The result under "res": a whole number in the 32-bit range is taken as
     // it is; any other value counts as failure (-1), never as success.
@@ -33,7 +37,8 @@ public:
 
 protected:
     // Envelope {"res": n, "data": {...}}. False when the body is not a JSON
-    // object or has no usable "res"; then nobody is to be notified.
+    // object or has no usable "res"; then no observer gets a record, and the
+    // waiter and the read watch get the reply as unreadable (KORV_FAILED).
     bool getObject(const sCmdPack& pack, QJsonObject& object, int& res);
     // Envelope {"res": n, "data": [...]}.
     bool getArray(const sCmdPack& pack, QJsonArray& array, int& res);
@@ -116,6 +121,7 @@ private:
     // notification has been handed out, and at each new frame (a handler may
     // refuse a body and hand nothing out). Socket thread.
     static thread_local bool s_replyUnreadable;
+    static thread_local quint64 s_notificationSerial;
 
     // What the log calls reply `cmd`; its faults are noted under it.
     static std::string subjectOf(int cmd);
@@ -151,5 +157,8 @@ private:
     }
 
     static void reportTypeMismatch(int cmd);
+    // A reply without a usable envelope: the waiter and the sync observer
+    // get it as unreadable, with no record.
+    void notifyNoEnvelope(int cmd);
     bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

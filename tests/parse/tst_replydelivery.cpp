@@ -67,6 +67,9 @@ void TestReplyDelivery::initTestCase()
 
 void TestReplyDelivery::init()
 {
+    // Reads noted by an earlier test must not take this test's replies: the
+    // watch starts clean, as after a lost link.
+    CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
     QVERIFY2(m_manager.start(), qPrintable(m_manager.errorString()));
     m_link = new CTcpclient;
     m_link->setTimings(fastLinkTimings());

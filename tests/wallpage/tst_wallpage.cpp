@@ -172,6 +172,9 @@ private slots:
     void refusedPushReadKeepsTheWall();
     void listsBelongToTheWallTheyWereReadFor_data();
     void listsBelongToTheWallTheyWereReadFor();
+    void failedListReadSettles_data();
+    void failedListReadSettles();
+    void duplicateListIsMended();
     void guideGridGoesOut();
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
@@ -233,6 +236,12 @@ private:
     bool waitShown(qint64 scrnID);
     // Checks that everything the page shows belongs to the chosen wall.
     void verifyShowsOnly(qint64 scrnID, bool described);
+    // Gives south a preset "evening" (502) and a loop "south rounds" (702).
+    bool addSouthLists();
+    // The preset panel lists a preset of that name.
+    bool presetListed(const QString& name);
+    // The names the loop panel shows.
+    QStringList loopNames();
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -1019,6 +1028,169 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
     QCOMPARE(recalls.size(), 1);
     QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
     QCOMPARE(recalls[0].value("scrnID").toVariant().toLongLong(), kSouth);
+
+    // Settled: no list is read again while nothing changes. The wait is the
+    // check itself: a page that kept reading did so every few seconds.
+    QVERIFY(m_manager.clearFrames());
+    QTest::qWait(10000);
+    QCOMPARE(codes({1503, 1504}), QList<int>());
+}
+
+bool tst_WallPage::addSouthLists()
+{
+    return m_manager.ok(QStringLiteral("putRecord"),
+                        {{"kind", "scenes"},
+                         {"record", QJsonObject{{"id", 502},
+                                                {"scrnID", kSouth},
+                                                {"name", "evening"},
+                                                {"wndInfo", QJsonArray{}},
+                                                {"splitLine", QJsonArray{}}}}})
+           && m_manager.ok(QStringLiteral("putRecord"),
+                           {{"kind", "loops"},
+                            {"record", QJsonObject{{"loopID", 702},
+                                                   {"scrnID", kSouth},
+                                                   {"name", "south rounds"},
+                                                   {"speed", 1},
+                                                   {"sceneID", QJsonArray{502}}}}});
+}
+
+bool tst_WallPage::presetListed(const QString& name)
+{
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    return !presets->model()
+                ->match(presets->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive)
+                .isEmpty();
+}
+
+QStringList tst_WallPage::loopNames()
+{
+    QStringList names;
+    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+    for (int i = 0; i < loops->count(); ++i) {
+        if (auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(i))))
+            names << row->name();
+    }
+    return names;
+}
+
+// The manager drops north's preset and loop reads, or answers them with a
+// body that cannot be read, and answers everything else; the operator goes
+// to south before their wait has passed, then back to north. Each panel
+// shows only its own wall's lists, and once both walls are right the page
+// reads nothing more while nothing changes.
+void tst_WallPage::failedListReadSettles_data()
+{
+    QTest::addColumn<QJsonValue>("rule"); // what north's two list reads get
+    QTest::newRow("dropped") << QJsonValue(QStringLiteral("noreply"));
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}});
+    QTest::newRow("no result") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonArray{}}}}});
+}
+
+void tst_WallPage::failedListReadSettles()
+{
+    QFETCH(QJsonValue, rule);
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kNorth).size(), size_t(1), kStateWaitMs);
+    const QStringList failed{QStringLiteral("request 150"), QStringLiteral("wall 11")};
+    const int warningsBefore = m_log.warnings(failed);
+
+    // North's lists are read again (as after a push) and fail.
+    QVERIFY(m_manager.queueReply(1503, rule));
+    QVERIFY(m_manager.queueReply(1504, rule));
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    page()->sceneWidget()->switchToLoop();
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    auto southRight = [&] {
+        const std::vector<sSceneLoop> loops = data()->getScrnLoop(kSouth);
+        return loops.size() == 1 && loops[0].loopID == 702 && loopNames() == QStringList{"south rounds"}
+               && data()->getScrnScene(kSouth).size() == 1 && data()->getScrnScene(kSouth)[0].sceneID == 502;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(southRight(), kStateWaitMs);
+
+    // Back on north: south's loop is never shown there, and a start sends
+    // north's own loop.
+    QObject marks;
+    bool southLoopOnNorth = false;
+    auto checkNorth = [&] {
+        for (const sSceneLoop& loop : data()->getScrnLoop(kNorth))
+            southLoopOnNorth = southLoopOnNorth || loop.loopID == 702;
+    };
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, checkNorth);
+    QVERIFY(clickWall(kNorth));
+    checkNorth();
+    QVERIFY(waitShown(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(loopNames() == QStringList{"rounds"} && presetListed(QStringLiteral("morning")),
+                             kStateWaitMs);
+    QVERIFY(!southLoopOnNorth);
+    QVERIFY(m_manager.clearFrames());
+    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+    auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+    QVERIFY(row);
+    QTest::mouseClick(row->button(), Qt::LeftButton);
+    const QList<QJsonObject> starts = waitForBodies(1546);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts[0].value("loopID").toVariant().toLongLong(), kLoop);
+    QCOMPARE(starts[0].value("scrnID").toVariant().toLongLong(), kNorth);
+    QTest::mouseClick(row->button(), Qt::LeftButton); // stopped again
+    QVERIFY(waitForBodies(1546, 2).size() == 2);
+
+    // Settled: nothing is read again while nothing changes. The wait is the
+    // check itself: a page that kept reading did so every few seconds.
+    QVERIFY(m_manager.clearFrames());
+    QTest::qWait(15000);
+    QCOMPARE(codes({1503, 1504}), QList<int>());
+    QVERIFY(m_log.warnings(failed) - warningsBefore <= 2); // one per list at most
+}
+
+// A copy of north's preset list comes while south's own is on its way: it
+// is taken for south's (nothing tells them apart), but south's own list
+// then answers no read, which has the page read south's list once more.
+void tst_WallPage::duplicateListIsMended()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+
+    const QJsonObject northPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+    const QJsonObject southPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 502}, {"name", "evening"}}}}}}};
+    QVERIFY(m_manager.queueReply(1503, QJsonObject{{"reply", southPresets}, {"hold", true}}));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
+    QTRY_COMPARE_WITH_TIMEOUT(codes({1503}).size(), 1, kStateWaitMs);
+    QVERIFY(m_manager.sendFrame(11503, northPresets));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QCOMPARE(m_manager.release(1503), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")) && !presetListed(QStringLiteral("morning")),
+                             kStateWaitMs);
+    QCOMPARE(codes({1503}).size(), 2); // the read, and one more to mend it
+
+    QVERIFY(m_manager.clearFrames());
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    const QModelIndex evening = presets->model()
+                                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("evening"),
+                                            1, Qt::MatchExactly | Qt::MatchRecursive)
+                                    .value(0);
+    presets->scrollTo(evening);
+    const QPoint at = presets->visualRect(evening).center();
+    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QList<QJsonObject> recalls = waitForBodies(1505);
+    QCOMPARE(recalls.size(), 1);
+    QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
+    QCOMPARE(codes({1503}), QList<int>());
 }
 
 double tst_WallPage::expectedFit() const

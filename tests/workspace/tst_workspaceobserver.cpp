@@ -39,6 +39,7 @@ class tst_WorkspaceObserver : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void cleanupTestCase();
     void screenListOrderAndDefaults();
     void oneScreenReplaces();
@@ -49,6 +50,13 @@ private slots:
     void failedListDoesNotShiftLaterOnes();
     void waitedLoopListFailureLeavesNoNote();
 };
+
+void tst_WorkspaceObserver::init()
+{
+    // Reads noted by an earlier test must not take this test's replies: the
+    // watch starts clean, as after a lost link.
+    CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
+}
 
 void tst_WorkspaceObserver::cleanupTestCase()
 {

@@ -2886,6 +2886,14 @@
         <source>轮巡设置</source>
         <translation>Loop settings</translation>
     </message>
+    <message>
+        <source>轮巡启动失败</source>
+        <translation>Failed to start the loop.</translation>
+    </message>
+    <message>
+        <source>轮巡停止失败</source>
+        <translation>Failed to stop the loop.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnToolWidget</name>

@@ -3779,6 +3779,10 @@
         <source>轮巡已被修改</source>
         <translation>轮巡已被修改</translation>
     </message>
+    <message>
+        <source>调取失败</source>
+        <translation>调取失败</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>

@@ -3882,6 +3882,10 @@
         <source>轮巡已被修改</source>
         <translation>Loop has been changed.</translation>
     </message>
+    <message>
+        <source>调取失败</source>
+        <translation>Load failed.</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>

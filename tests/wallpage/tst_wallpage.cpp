@@ -193,6 +193,7 @@ private slots:
     void refusedLoopRequestIsTakenBack_data();
     void refusedLoopRequestIsTakenBack();
     void refusedLoopStartOfAWallLeft();
+    void refusedRecallSaysSo();
     void mainRoad();
 
 private:
@@ -1724,6 +1725,23 @@ void tst_WallPage::refusedLoopStartOfAWallLeft()
     QVERIFY(toolBar()->saveButton()->isEnabled());
     QVERIFY(!frame()->loopTip()->isVisible());
     QVERIFY(!toastTexts().contains(QStringLiteral("轮巡启动失败")));
+}
+
+// A recall (1505, waited for) that the manager refuses shows an error and
+// leaves the wall as it is.
+void tst_WallPage::refusedRecallSaysSo()
+{
+    QVERIFY(enter());
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    closeToasts();
+    QVERIFY(recallMorning(false));
+    QCOMPARE(waitForBodies(1505).size(), 1);
+    QTRY_VERIFY2(toastTexts().contains(QStringLiteral("调取失败")), qPrintable(toastTexts().join('|')));
+    QVERIFY(!toastTexts().contains(QStringLiteral("调取成功")));
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QVERIFY(canvas()->findWnd(1101));
+    QVERIFY(!canvas()->findWnd(1501));
 }
 
 void tst_WallPage::mainRoad()

@@ -242,6 +242,9 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     if (ok) {
         emit sceneOpened(sceneID);
         ToastDialog::popUp(tr("调取成功"), e_suc);
+    } else {
+        // Refused, unanswered or unsent: the wall keeps what it shows.
+        ToastDialog::popUp(tr("调取失败"), e_erro);
     }
     LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
 }

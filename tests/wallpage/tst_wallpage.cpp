@@ -1614,6 +1614,11 @@ void tst_WallPage::awaitedWallSaysWhy()
     }
     QVERIFY(!toolBar()->clearButton()->isEnabled());
     QVERIFY(!toolBar()->saveButton()->isEnabled());
+    // The loop's start button looks as disabled as "Loop settings" beside it.
+    if (action == QLatin1String("loop start")) {
+        QVERIFY(!page()->sceneWidget()->loopWidget()->loopButton()->isEnabled());
+        QVERIFY(!roundsRow()->button()->isEnabled());
+    }
     // The tip leaves the waiting note readable.
     QVERIFY(frame()->waitNote()->isVisible());
     const QRect note(frame()->waitNote()->mapToGlobal(QPoint(0, 0)), frame()->waitNote()->size());
@@ -1621,13 +1626,17 @@ void tst_WallPage::awaitedWallSaysWhy()
         if (qobject_cast<ToastDialog*>(widget) && widget->isVisible())
             QVERIFY2(!widget->frameGeometry().intersects(note), "the tip covers the waiting note");
     }
-    if (moduleRight == e_all_right)
+    if (moduleRight == e_all_right && action != QLatin1String("loop start"))
         return;
 
     // Shown from its reply, the wall refuses the same action for the rights.
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
     QVERIFY(waitShown(kNorth));
+    if (moduleRight == e_all_right) {
+        QTRY_VERIFY(roundsRow()->button()->isEnabled()); // and starts the loop again
+        return;
+    }
     QTRY_VERIFY(frame()->isViewOnly());
     closeToasts();
     seen.clear();

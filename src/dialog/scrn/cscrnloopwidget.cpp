@@ -9,6 +9,7 @@
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
+#include "ui/ctoolbutton.h"
 #include "ui/listwidget.h"
 #include "ui/releaserelay.h"
 #include "ui/stackedwidget.h"
@@ -77,6 +78,10 @@ void CScrnLoopWidget::SetHandleRight(bool enable)
 {
     _handleRight = enable;
     _loopButton->setEnabled(enable);
+    for (int row = 0; row < m_pLoopList->count(); ++row) {
+        if (auto* widget = qobject_cast<CLoopItemWidget*>(m_pLoopList->itemWidget(m_pLoopList->item(row))))
+            widget->button()->setEnabled(enable);
+    }
 }
 
 void CScrnLoopWidget::setAwaited(bool awaited)
@@ -112,6 +117,8 @@ void CScrnLoopWidget::updateLoopList()
         item->setData(kLoopIdRole, QVariant::fromValue<qint64>(loop.loopID));
         item->setSizeHint(QSize(0, 36));
         auto* row = new CLoopItemWidget(QString::fromStdString(loop.name));
+        // Looks as greyed as the settings button; a press still says why.
+        row->button()->setEnabled(_handleRight);
         connect(row, &CLoopItemWidget::loopStateChanged, this, &CScrnLoopWidget::onLoopStateChanged);
         m_pLoopList->setItemWidget(item, row);
     }

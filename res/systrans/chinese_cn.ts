@@ -2783,6 +2783,14 @@
         <source>轮巡设置</source>
         <translation>轮巡设置</translation>
     </message>
+    <message>
+        <source>轮巡启动失败</source>
+        <translation>轮巡启动失败</translation>
+    </message>
+    <message>
+        <source>轮巡停止失败</source>
+        <translation>轮巡停止失败</translation>
+    </message>
 </context>
 <context>
     <name>CScrnToolWidget</name>
@@ -3770,6 +3778,10 @@
     <message>
         <source>轮巡已被修改</source>
         <translation>轮巡已被修改</translation>
+    </message>
+    <message>
+        <source>调取失败</source>
+        <translation>调取失败</translation>
     </message>
 </context>
 <context>

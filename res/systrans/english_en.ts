@@ -2886,6 +2886,14 @@
         <source>轮巡设置</source>
         <translation>Loop settings</translation>
     </message>
+    <message>
+        <source>轮巡启动失败</source>
+        <translation>Failed to start the loop.</translation>
+    </message>
+    <message>
+        <source>轮巡停止失败</source>
+        <translation>Failed to stop the loop.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnToolWidget</name>
@@ -3873,6 +3881,10 @@
     <message>
         <source>轮巡已被修改</source>
         <translation>Loop has been changed.</translation>
+    </message>
+    <message>
+        <source>调取失败</source>
+        <translation>Load failed.</translation>
     </message>
 </context>
 <context>

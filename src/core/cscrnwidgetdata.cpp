@@ -1071,6 +1071,69 @@ QStringList CScrnWidgetData::GetLoopNameListFromScene(qint64 sceneID) const
     return names;
 }
 
+quint64 CScrnWidgetData::beginLoopRequest(qint64 scrnID, qint64 loopID, bool open)
+{
+    Lock lock(m_mutex);
+    sLoopRequest request;
+    request.serial = m_nextLoopRequest++;
+    request.scrnID = scrnID;
+    request.loopID = loopID;
+    request.open = open;
+    request.before = getCurLoop(scrnID);
+    request.age.start();
+    m_loopRequests.push_back(request);
+    setCurLoop(scrnID, open ? loopID : 0);
+    return request.serial;
+}
+
+void CScrnWidgetData::cancelLoopRequest(quint64 serial)
+{
+    Lock lock(m_mutex);
+    const auto it = std::find_if(m_loopRequests.begin(), m_loopRequests.end(),
+                                 [serial](const sLoopRequest& request) { return request.serial == serial; });
+    if (it != m_loopRequests.end())
+        takeBackLoopRequest(it);
+}
+
+std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(int res)
+{
+    Lock lock(m_mutex);
+    // A request whose answer never came (dropped by the manager) would take
+    // the answers of the later ones.
+    while (!m_loopRequests.empty() && m_loopRequests.front().age.hasExpired(kLoopAnswerKeepMs))
+        m_loopRequests.pop_front();
+    if (m_loopRequests.empty())
+        return std::nullopt;
+    const sLoopRequest answered = m_loopRequests.front();
+    if (res == 0)
+        m_loopRequests.pop_front();
+    else
+        takeBackLoopRequest(m_loopRequests.begin());
+    return answered;
+}
+
+void CScrnWidgetData::forgetLoopRequests()
+{
+    Lock lock(m_mutex);
+    m_loopRequests.clear();
+}
+
+void CScrnWidgetData::takeBackLoopRequest(std::deque<sLoopRequest>::iterator request)
+{
+    const qint64 shown = request->open ? request->loopID : 0;
+    // Only while the wall still shows what the request made of it: the
+    // wall's own description, read since, has the last word.
+    if (getCurLoop(request->scrnID) == shown)
+        setCurLoop(request->scrnID, request->before);
+    // The wall's next request started from what this one showed.
+    const auto next = std::find_if(request + 1, m_loopRequests.end(), [request](const sLoopRequest& later) {
+        return later.scrnID == request->scrnID;
+    });
+    if (next != m_loopRequests.end() && next->before == shown)
+        next->before = request->before;
+    m_loopRequests.erase(request);
+}
+
 sScrnLoopScene CScrnWidgetData::getScrnLoopScene() const
 {
     Lock lock(m_mutex);

@@ -16,6 +16,7 @@
 
 #include "cprotocoldata.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QRectF>
@@ -23,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -250,6 +252,32 @@ public:
     sScrnLoopScene getScrnLoopScene() const;
     void setScrnLoopScene(const sScrnLoopScene& loopScene);
 
+    // A loop start or stop on its way to the manager. The page shows it as
+    // done at once, since its answer is not waited for; the answer names no
+    // wall and answers the oldest request still open (replies come in
+    // request order). A refusal puts the wall's running loop back.
+    struct sLoopRequest
+    {
+        quint64 serial = 0;
+        qint64 scrnID = 0;
+        qint64 loopID = 0;
+        bool open = false;
+        qint64 before = 0; // the wall's running loop before the request
+        QElapsedTimer age;
+    };
+    // An answer later than this is taken for one that will not come.
+    static constexpr int kLoopAnswerKeepMs = 30000;
+    // Shows the request as done and keeps it until its answer. Called before
+    // the request is handed to the link: the answer may come first.
+    quint64 beginLoopRequest(qint64 scrnID, qint64 loopID, bool open);
+    // The request never left: taken back as a refusal would be.
+    void cancelLoopRequest(quint64 serial);
+    // The manager's answer `res` to the oldest open request, which is taken
+    // back when `res` is not 0; none when no request is open.
+    std::optional<sLoopRequest> answerLoopRequest(int res);
+    // The link was lost: no open request will be answered.
+    void forgetLoopRequests();
+
     // ---- OSD ----------------------------------------------------------------
     bool isScrnOSDEnable(qint64 scrnID) const;
     qint64 getCurScrnOSDID(qint64 scrnID) const;
@@ -281,6 +309,8 @@ private:
     template <typename T, typename Get>
     T wndField(qint64 scrnID, qint64 wndID, T missing, Get get) const;
     sScrnSpliteline& splitlineOrDefault(qint64 scrnID);
+    // Under the lock: undoes what the request showed and drops it.
+    void takeBackLoopRequest(std::deque<sLoopRequest>::iterator request);
 
     // A standard mutex, so that the thread checker sees the model's locking
     // (doc/threading.md).
@@ -300,4 +330,6 @@ private:
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
+    std::deque<sLoopRequest> m_loopRequests; // oldest first
+    quint64 m_nextLoopRequest = 1;
 };

@@ -147,6 +147,22 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         return;
     CScrnWidgetData& model = *m_pScrnData;
 
+    if (recordOf<host_disconnect_state>(cmd, pData)) {
+        model.forgetLoopRequests(); // their answers went with the link
+        return;
+    }
+    if (recordOf<server_send2host_start_close_loop>(cmd, pData)) {
+        const std::optional<CScrnWidgetData::sLoopRequest> request = model.answerLoopRequest(res);
+        if (!request) {
+            if (!m_unaskedLoopAnswerWarned.exchange(true))
+                LOG_OUTPUT(3, "reply %d (result %d) answers no open loop start or stop", cmd, res);
+            return;
+        }
+        m_unaskedLoopAnswerWarned = false;
+        emit loopRequestAnswered(request->scrnID, request->loopID, request->open, res);
+        return;
+    }
+
     if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {
         const std::vector<sScrnInfo> reversed(list->vScrnInfo.rbegin(), list->vScrnInfo.rend());
         CScrnRightsData::getInstance()->refill(reversed);

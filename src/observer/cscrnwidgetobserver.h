@@ -16,6 +16,11 @@
 // that is no longer current is dropped, and the page asks again when it
 // shows that wall. A list the watch later finds may have been another
 // wall's is forgotten (the panel then says it is awaited until read again).
+//
+// A loop start or stop (1546) is shown as done when it is sent; its answer
+// (11546, a result only) is paired with the oldest open request of the model
+// (CScrnWidgetData::answerLoopRequest), which a refusal takes back, on the
+// wall the request was for.
 
 #include "observer/iobserver.h"
 
@@ -41,6 +46,9 @@ signals:
     void loopSceneOpened(qint64 sceneID);
     void scrnSceneListDataBack();
     void scrnloopListDataBack();
+    // The manager's answer to a loop start (`open`) or stop of that wall;
+    // when `res` is not 0 the model shows the wall's loop as before it.
+    void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
@@ -54,4 +62,5 @@ private:
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
     std::atomic<bool> m_unaskedScenesWarned{false};
     std::atomic<bool> m_unaskedLoopsWarned{false};
+    std::atomic<bool> m_unaskedLoopAnswerWarned{false};
 };

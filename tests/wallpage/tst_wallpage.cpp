@@ -193,6 +193,10 @@ private slots:
     void viewOnlyDropSaysWhy();
     void awaitedWallSaysWhy_data();
     void awaitedWallSaysWhy();
+    void refusedLoopRequestIsTakenBack_data();
+    void refusedLoopRequestIsTakenBack();
+    void refusedLoopStartOfAWallLeft();
+    void refusedRecallSaysSo();
     void mainRoad();
 
 private:
@@ -230,6 +234,8 @@ private:
     bool recallMorning(bool byLoop);
     // Does one of the actions of awaitedWallSaysWhy on the current wall.
     void tryAwaitedAction(const QString& action);
+    // The start or stop button of the loop "rounds" on the loops tab.
+    CLoopItemWidget* roundsRow();
     // Clicks the switch bar's button of a wall; true once clicked.
     bool clickWall(qint64 scrnID);
     // True once the page shows the wall from its own reply.
@@ -1780,6 +1786,11 @@ void tst_WallPage::awaitedWallSaysWhy()
     }
     QVERIFY(!toolBar()->clearButton()->isEnabled());
     QVERIFY(!toolBar()->saveButton()->isEnabled());
+    // The loop's start button looks as disabled as "Loop settings" beside it.
+    if (action == QLatin1String("loop start")) {
+        QVERIFY(!page()->sceneWidget()->loopWidget()->loopButton()->isEnabled());
+        QVERIFY(!roundsRow()->button()->isEnabled());
+    }
     // The tip leaves the waiting note readable.
     QVERIFY(frame()->waitNote()->isVisible());
     const QRect note(frame()->waitNote()->mapToGlobal(QPoint(0, 0)), frame()->waitNote()->size());
@@ -1787,19 +1798,131 @@ void tst_WallPage::awaitedWallSaysWhy()
         if (qobject_cast<ToastDialog*>(widget) && widget->isVisible())
             QVERIFY2(!widget->frameGeometry().intersects(note), "the tip covers the waiting note");
     }
-    if (moduleRight == e_all_right)
+    if (moduleRight == e_all_right && action != QLatin1String("loop start"))
         return;
 
     // Shown from its reply, the wall refuses the same action for the rights.
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
     QVERIFY(waitShown(kNorth));
+    if (moduleRight == e_all_right) {
+        QTRY_VERIFY(roundsRow()->button()->isEnabled()); // and starts the loop again
+        return;
+    }
     QTRY_VERIFY(frame()->isViewOnly());
     closeToasts();
     seen.clear();
     tryAwaitedAction(action);
     QTRY_VERIFY2(shows(rightsTip), qPrintable(seen.join('|')));
     QVERIFY(!toastTexts().contains(awaited));
+}
+
+CLoopItemWidget* tst_WallPage::roundsRow()
+{
+    page()->sceneWidget()->switchToLoop();
+    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+    if (!QTest::qWaitFor([loops] { return loops->count() > 0; }, kStateWaitMs))
+        return nullptr;
+    return qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+}
+
+// The manager refuses a loop start or stop (11546 result not 0): the answer
+// is not waited for, so the page has shown it as done; now it shows the loop
+// as it was (the tool bar, the presets and the tip with it) and says so.
+void tst_WallPage::refusedLoopRequestIsTakenBack_data()
+{
+    QTest::addColumn<bool>("running"); // the loop runs before the refused request
+    QTest::addColumn<bool>("fromTip"); // stopped from the wall's loop tip, not the row
+    QTest::newRow("start") << false << false;
+    QTest::newRow("stop from the row") << true << false;
+    QTest::newRow("stop from the tip") << true << true;
+}
+
+void tst_WallPage::refusedLoopRequestIsTakenBack()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, fromTip);
+    QVERIFY(enter());
+    CLoopItemWidget* row = roundsRow();
+    QVERIFY(row);
+    CLoopTipsWidget* tip = frame()->loopTip();
+    CTreeView* presets = page()->sceneWidget()->treeView();
+    if (running) {
+        QTest::mouseClick(row->button(), Qt::LeftButton);
+        QTRY_VERIFY(tip->isVisible());
+        QVERIFY(waitForBodies(1546).size() == 1);
+    }
+    const QString answerLine = QStringLiteral("%1 answered: -1, scrnID: %2, loopID: %3")
+                                   .arg(QLatin1String(running ? "Loop_Close" : "Loop_Open"))
+                                   .arg(kNorth)
+                                   .arg(kLoop);
+    const int answersLogged = m_log.warnings({answerLine});
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    closeToasts();
+    QTest::mouseClick(fromTip ? tip->stopButton() : row->button(), Qt::LeftButton);
+    const QList<QJsonObject> sent = waitForBodies(1546);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value("open").toBool(), !running);
+
+    const QString refused = running ? QStringLiteral("轮巡停止失败") : QStringLiteral("轮巡启动失败");
+    QTRY_VERIFY2(toastTexts().contains(refused), qPrintable(toastTexts().join('|')));
+    QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
+    QCOMPARE(row->isStart(), running);
+    QCOMPARE(tip->isVisible(), running);
+    QCOMPARE(toolBar()->saveButton()->isEnabled(), !running);
+    QCOMPARE(presets->isEnabled(), !running);
+    // The log says what the manager answered, beside what was sent.
+    QCOMPARE(m_log.warnings({answerLine}), answersLogged + 1);
+    QCOMPARE(toastTexts().count(refused), 1);
+}
+
+// A refusal that comes after the operator chose another wall puts back the
+// loop of the wall it was for; the wall shown stays as it is, untold.
+void tst_WallPage::refusedLoopStartOfAWallLeft()
+{
+    QVERIFY(enter());
+    CLoopItemWidget* row = roundsRow();
+    QVERIFY(row);
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"hold", true}}));
+    QTest::mouseClick(row->button(), Qt::LeftButton);
+    QCOMPARE(waitForBodies(1546).size(), 1);
+    QCOMPARE(data()->getCurLoop(kNorth), kLoop);
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY(toolBar()->saveButton()->isEnabled());
+    closeToasts();
+
+    // Queued to this thread after the page's own handling of the answer.
+    int handled = 0;
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::loopRequestAnswered, &marks, [&handled] { ++handled; });
+    QCOMPARE(m_manager.release(1546), 1);
+    QTRY_COMPARE(handled, 1);
+    QCOMPARE(data()->getCurLoop(kNorth), 0);
+    QCOMPARE(data()->getCurScrnID(), kSouth);
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), 0);
+    QVERIFY(toolBar()->saveButton()->isEnabled());
+    QVERIFY(!frame()->loopTip()->isVisible());
+    QVERIFY(!toastTexts().contains(QStringLiteral("轮巡启动失败")));
+}
+
+// A recall (1505, waited for) that the manager refuses shows an error and
+// leaves the wall as it is.
+void tst_WallPage::refusedRecallSaysSo()
+{
+    QVERIFY(enter());
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    closeToasts();
+    QVERIFY(recallMorning(false));
+    QCOMPARE(waitForBodies(1505).size(), 1);
+    QTRY_VERIFY2(toastTexts().contains(QStringLiteral("调取失败")), qPrintable(toastTexts().join('|')));
+    QVERIFY(!toastTexts().contains(QStringLiteral("调取成功")));
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QVERIFY(canvas()->findWnd(1101));
+    QVERIFY(!canvas()->findWnd(1501));
 }
 
 void tst_WallPage::mainRoad()

@@ -5,6 +5,7 @@
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
 #include "job/cscrnwidgetjob.h"
+#include "net/parse/replyrecord.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "sender/creadwatch.h"
@@ -33,7 +34,25 @@ QJsonObject sceneListReply(const QString& presetName)
                                             {"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", 21}}}}}}};
 }
 
+// One step of a loop-answer case: a start or stop sent (shown as done), the
+// manager's answer to the oldest open one, or a description of a wall that
+// names its running loop.
+struct LoopStep
+{
+    enum Kind { start, stop, answer, described } kind;
+    qint64 scrnID = 0;
+    qint64 loopID = 0; // the loop started or stopped, or the one described
+    int res = 0;       // of an answer
+};
+using LoopSteps = QList<LoopStep>;
+
+constexpr qint64 kLoopA = 11;
+constexpr qint64 kLoopB = 12;
+constexpr qint64 kLoopC = 13;
+
 } // namespace
+
+Q_DECLARE_METATYPE(LoopSteps)
 
 class tst_WorkspaceObserver : public QObject
 {
@@ -49,6 +68,8 @@ private slots:
     void staleListsAreDropped();
     void failedListDoesNotShiftLaterOnes();
     void waitedLoopListFailureLeavesNoNote();
+    void loopAnswersTakeBackRefusals_data();
+    void loopAnswersTakeBackRefusals();
 };
 
 void tst_WorkspaceObserver::init()
@@ -302,6 +323,99 @@ void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
 
     CObserverContainer::getInstance().removeObserver(&observer);
     manager.stop();
+}
+
+// Loop starts and stops are shown as done when sent; their answers name no
+// wall and come in request order. A refusal puts back the loop of the wall
+// the request was for, as it was before the request, unless the wall's own
+// description has said since what runs; other walls keep theirs.
+void tst_WorkspaceObserver::loopAnswersTakeBackRefusals_data()
+{
+    QTest::addColumn<LoopSteps>("steps");
+    QTest::addColumn<qint64>("loopOfOne"); // wall 1 runs loop A at first
+    QTest::addColumn<qint64>("loopOfTwo"); // wall 2 runs none at first
+    const auto start = [](qint64 scrn, qint64 loop) { return LoopStep{LoopStep::start, scrn, loop, 0}; };
+    const auto stop = [](qint64 scrn, qint64 loop) { return LoopStep{LoopStep::stop, scrn, loop, 0}; };
+    const auto answer = [](int res) { return LoopStep{LoopStep::answer, 0, 0, res}; };
+    // The loops panel stops the running loop before it starts another.
+    QTest::newRow("A to B taken") << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(0), answer(0)} << kLoopB
+                                  << qint64(0);
+    QTest::newRow("A to B, start refused")
+        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(0), answer(-1)} << qint64(0) << qint64(0);
+    QTest::newRow("A to B, both refused")
+        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(-1), answer(-1)} << kLoopA << qint64(0);
+    QTest::newRow("A to B, both refused, answers before the start is shown")
+        << LoopSteps{stop(1, kLoopA), answer(-1), start(1, kLoopB), answer(-1)} << kLoopA << qint64(0);
+    QTest::newRow("stop refused") << LoopSteps{stop(1, kLoopA), answer(5)} << kLoopA << qint64(0);
+    QTest::newRow("B started and stopped again, all but the first refused")
+        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), stop(1, kLoopB), answer(0), answer(-1), answer(-1)}
+        << qint64(0) << qint64(0);
+    QTest::newRow("refusal on a wall left meanwhile")
+        << LoopSteps{start(2, kLoopC), stop(1, kLoopA), answer(-1), answer(0)} << qint64(0) << qint64(0);
+    QTest::newRow("the wall left is refused, the wall shown taken")
+        << LoopSteps{stop(1, kLoopA), start(2, kLoopC), answer(-1), answer(0)} << kLoopA << kLoopC;
+    QTest::newRow("a description read since has the last word")
+        << LoopSteps{stop(1, kLoopA), LoopStep{LoopStep::described, 1, kLoopC, 0}, answer(-1)} << kLoopC << qint64(0);
+    QTest::newRow("an answer with nothing open changes nothing") << LoopSteps{answer(-1)} << kLoopA << qint64(0);
+}
+
+void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
+{
+    QFETCH(LoopSteps, steps);
+    QFETCH(qint64, loopOfOne);
+    QFETCH(qint64, loopOfTwo);
+    CScrnWidgetData data;
+    CScrnWidgetObserver observer(&data);
+    sScrnInfoList list;
+    list.vScrnInfo = {screen(1, "A"), screen(2, "B")};
+    observer.responseData(server_send2host_scrn_basic_list, &list, 0);
+    data.setCurScrnID(1);
+    data.setCurLoop(1, kLoopA);
+    QSignalSpy answered(&observer, &CScrnWidgetObserver::loopRequestAnswered);
+
+    QList<LoopStep> open; // sent, not answered yet
+    int answers = 0;
+    for (const LoopStep& step : steps) {
+        sResultOnly placeholder;
+        switch (step.kind) {
+        case LoopStep::start:
+        case LoopStep::stop:
+            data.beginLoopRequest(step.scrnID, step.loopID, step.kind == LoopStep::start);
+            QCOMPARE(data.getCurLoop(step.scrnID), step.kind == LoopStep::start ? step.loopID : 0);
+            open << step;
+            break;
+        case LoopStep::answer:
+            observer.responseData(server_send2host_start_close_loop, &placeholder, step.res);
+            if (open.isEmpty())
+                break;
+            ++answers;
+            QCOMPARE(answered.count(), answers);
+            QCOMPARE(answered.last().at(0).toLongLong(), open.first().scrnID);
+            QCOMPARE(answered.last().at(1).toLongLong(), open.first().loopID);
+            QCOMPARE(answered.last().at(2).toBool(), open.first().kind == LoopStep::start);
+            QCOMPARE(answered.last().at(3).toInt(), step.res);
+            open.removeFirst();
+            break;
+        case LoopStep::described: {
+            sScrnInfo detail = screen(step.scrnID, "A");
+            detail.loopID = step.loopID;
+            observer.responseData(server_send2host_onescrn, &detail, 0);
+            break;
+        }
+        }
+    }
+    QCOMPARE(answered.count(), answers);
+    QCOMPARE(data.getCurLoop(1), loopOfOne);
+    QCOMPARE(data.getCurLoop(2), loopOfTwo);
+
+    // A request the link took with it is never answered: a later answer is
+    // not paired with it.
+    data.beginLoopRequest(1, kLoopB, true);
+    sResultOnly placeholder;
+    observer.responseData(host_disconnect_state, &placeholder, 0);
+    observer.responseData(server_send2host_start_close_loop, &placeholder, -1);
+    QCOMPARE(answered.count(), answers);
+    QCOMPARE(data.getCurLoop(1), kLoopB);
 }
 
 QTEST_MAIN(tst_WorkspaceObserver)

@@ -5,6 +5,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMouseEvent>
 
 namespace {
 const char* const kStartIcon = ":/res/res/image/signal/start.svg";
@@ -32,6 +33,8 @@ CLoopItemWidget::CLoopItemWidget(const QString& name, QWidget* parent)
     layout->addSpacing(12);
 
     connect(_imageBtn, &CToolButton::clicked, this, &CLoopItemWidget::loopStateChanged);
+    // A disabled button takes no click; its press still reaches this filter.
+    _imageBtn->installEventFilter(this);
     // The row's parent is the list's viewport: the release travels on to the page.
     connect(_imageBtn, &CToolButton::pressed, this, [this] { postMouseRelease(parentWidget()); });
 }
@@ -42,6 +45,16 @@ void CLoopItemWidget::setStart(bool start)
         return;
     _isStart = start;
     _imageBtn->setIconPath(QString::fromLatin1(start ? kStopIcon : kStartIcon));
+}
+
+bool CLoopItemWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == _imageBtn && !_imageBtn->isEnabled() && event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        emit loopStateChanged();
+        return true; // taken here, as an enabled button would: the row is not selected
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString CLoopItemWidget::name() const

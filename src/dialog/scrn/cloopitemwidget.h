@@ -1,6 +1,8 @@
 #pragma once
 // One row of the loops list: the loop's name and a button that starts or
-// stops it (play while stopped, stop while running).
+// stops it (play while stopped, stop while running). While the loop may
+// not be started or stopped the button is disabled, and a press on it still
+// emits loopStateChanged, so that the list can say why.
 
 #include <QWidget>
 
@@ -21,6 +23,9 @@ public:
 
 signals:
     void loopStateChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool _isStart = false;

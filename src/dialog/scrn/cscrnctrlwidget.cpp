@@ -91,6 +91,8 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(m_pScrnObserver, &CScrnWidgetObserver::scrnSceneListDataBack, this, &CScrnCtrlWidget::onSceneListData);
     connect(m_pScrnObserver, &CScrnWidgetObserver::scrnloopListDataBack, this, &CScrnCtrlWidget::onLoopListData);
     connect(m_pScrnObserver, &CScrnWidgetObserver::loopSceneOpened, m_pScrnWidget, &CScrnWidget::sceneOpened);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestAnswered, m_pScrnSceneWidget,
+            &CScrnSceneWidget::loopRequestAnswered);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,

@@ -2,12 +2,14 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "core/pagedatarules.h"
+#include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cloopitemwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
+#include "ui/ctoolbutton.h"
 #include "ui/listwidget.h"
 #include "ui/releaserelay.h"
 #include "ui/stackedwidget.h"
@@ -76,6 +78,10 @@ void CScrnLoopWidget::SetHandleRight(bool enable)
 {
     _handleRight = enable;
     _loopButton->setEnabled(enable);
+    for (int row = 0; row < m_pLoopList->count(); ++row) {
+        if (auto* widget = qobject_cast<CLoopItemWidget*>(m_pLoopList->itemWidget(m_pLoopList->item(row))))
+            widget->button()->setEnabled(enable);
+    }
 }
 
 void CScrnLoopWidget::setAwaited(bool awaited)
@@ -111,6 +117,8 @@ void CScrnLoopWidget::updateLoopList()
         item->setData(kLoopIdRole, QVariant::fromValue<qint64>(loop.loopID));
         item->setSizeHint(QSize(0, 36));
         auto* row = new CLoopItemWidget(QString::fromStdString(loop.name));
+        // Looks as greyed as the settings button; a press still says why.
+        row->button()->setEnabled(_handleRight);
         connect(row, &CLoopItemWidget::loopStateChanged, this, &CScrnLoopWidget::onLoopStateChanged);
         m_pLoopList->setItemWidget(item, row);
     }
@@ -138,12 +146,11 @@ bool CScrnLoopWidget::stopLoop()
         QListWidgetItem* item = m_pLoopList->item(row);
         if (item->data(kLoopIdRole).toLongLong() != running)
             continue;
-        const bool sent = m_pJob->setStartOpenLoop(scrnID, running, false);
+        const bool sent = sendLoopRequest(scrnID, running, false);
         LOG_OUTPUT(2, "Loop_Close SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
                    (long long)running);
         if (!sent)
             return false;
-        m_pData->setCurLoop(scrnID, 0);
         if (auto* widget = qobject_cast<CLoopItemWidget*>(m_pLoopList->itemWidget(item)))
             widget->setStart(false);
         return true;
@@ -173,21 +180,45 @@ void CScrnLoopWidget::onLoopStateChanged()
     const qint64 scrnID = m_pData->getCurScrnID();
     const qint64 loopID = item->data(kLoopIdRole).toLongLong();
     if (row->isStart()) {
-        const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, false);
+        const bool sent = sendLoopRequest(scrnID, loopID, false);
         LOG_OUTPUT(2, "Loop_Close SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
                    (long long)loopID);
         if (!sent)
             return;
-        m_pData->setCurLoop(scrnID, 0);
     } else {
         stopLoop(); // whatever runs now; the start goes out even when this fails
-        const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, true);
+        const bool sent = sendLoopRequest(scrnID, loopID, true);
         LOG_OUTPUT(2, "Loop_Open SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
                    (long long)loopID);
         if (!sent)
             return;
-        m_pData->setCurLoop(scrnID, loopID);
     }
+    updateLoopState();
+    emit sigLoopStateChanged();
+}
+
+bool CScrnLoopWidget::sendLoopRequest(qint64 scrnID, qint64 loopID, bool open)
+{
+    if (!m_pData)
+        return false;
+    // Shown as done before the hand-over: the answer may come before the send returns.
+    const quint64 serial = m_pData->beginLoopRequest(scrnID, loopID, open);
+    const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, open);
+    if (!sent)
+        m_pData->cancelLoopRequest(serial);
+    return sent;
+}
+
+void CScrnLoopWidget::loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res)
+{
+    LOG_OUTPUT(res == 0 ? 2 : 3, "%s answered: %d, scrnID: %lld, loopID: %lld", open ? "Loop_Open" : "Loop_Close",
+               res, (long long)scrnID, (long long)loopID);
+    // The model already shows the wall's loop as before the request; a wall
+    // not shown is drawn from it when chosen again.
+    if (res == 0 || !m_pData || scrnID != m_pData->getCurScrnID())
+        return;
+    if (window()->isVisible())
+        ToastDialog::popUp(open ? tr("轮巡启动失败") : tr("轮巡停止失败"), e_erro);
     updateLoopState();
     emit sigLoopStateChanged();
 }

@@ -33,6 +33,13 @@ public:
     void updateLoopState();
     // Stops the running loop from its row; true when the stop was sent.
     bool stopLoop();
+    // Sends a start (`open`) or stop of a wall's loop and shows it as done;
+    // false, with nothing shown, when it could not be sent. The manager's
+    // answer comes to loopRequestAnswered.
+    bool sendLoopRequest(qint64 scrnID, qint64 loopID, bool open);
+    // A refusal (`res` not 0) of the shown wall's start or stop says so; the
+    // model already shows the wall's loop as before the request.
+    void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
 
     ListWidget* loopList() const { return m_pLoopList; }
     QPushButton* loopButton() const { return _loopButton; }

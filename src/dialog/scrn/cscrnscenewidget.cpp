@@ -242,8 +242,16 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     if (ok) {
         emit sceneOpened(sceneID);
         ToastDialog::popUp(tr("调取成功"), e_suc);
+    } else {
+        // Refused, unanswered or unsent: the wall keeps what it shows.
+        ToastDialog::popUp(tr("调取失败"), e_erro);
     }
     LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+}
+
+void CScrnSceneWidget::loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res)
+{
+    m_pLoopWidget->loopRequestAnswered(scrnID, loopID, open, res);
 }
 
 void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
@@ -266,9 +274,8 @@ void CScrnSceneWidget::onStopLoop()
         return;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 loopID = m_pScrnData->getCurLoop(scrnID);
-    const bool sent = m_pScrnWidgetJob->setStartOpenLoop(scrnID, loopID, false);
+    const bool sent = m_pLoopWidget->sendLoopRequest(scrnID, loopID, false);
     if (sent) {
-        m_pScrnData->setCurLoop(scrnID, 0);
         emit sigLoopStateChanged();
         refreshTreeEnabled();
     }

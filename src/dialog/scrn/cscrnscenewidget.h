@@ -48,6 +48,8 @@ public:
     void updateSceneList();
     void updateLoopList();
     void onStopLoop();
+    // The manager's answer to a loop start or stop (CScrnWidgetObserver).
+    void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
     void switchToScene();
     void switchToLoop();
     void applyScene(qint64 sceneID);

@@ -88,6 +88,16 @@ QJsonObject eastWall()
     return east;
 }
 
+// South's own preset.
+QJsonObject eveningPreset()
+{
+    return QJsonObject{{"id", 502},
+                       {"scrnID", kSouth},
+                       {"name", "evening"},
+                       {"wndInfo", QJsonArray{}},
+                       {"splitLine", QJsonArray{}}};
+}
+
 // North as the installation has it, with a third window (1103) opened elsewhere.
 QJsonObject northWithThirdWindow()
 {
@@ -1666,12 +1676,7 @@ void tst_WallPage::awaitedListSaysSo()
     QFETCH(int, code);
     QFETCH(bool, refused);
     // South has one preset of its own and no loop.
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"},
-                                                       {"record", QJsonObject{{"id", 502},
-                                                                              {"scrnID", kSouth},
-                                                                              {"name", "evening"},
-                                                                              {"wndInfo", QJsonArray{}},
-                                                                              {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
     const bool presets = code == 1503;
@@ -1730,12 +1735,7 @@ void tst_WallPage::awaitedListSaysSo()
 // (not north's, not an empty list), until they do.
 void tst_WallPage::awaitedWallPanelsShowTheLastRead()
 {
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"},
-                                                       {"record", QJsonObject{{"id", 502},
-                                                                              {"scrnID", kSouth},
-                                                                              {"name", "evening"},
-                                                                              {"wndInfo", QJsonArray{}},
-                                                                              {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"},
                           {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "dusk"},

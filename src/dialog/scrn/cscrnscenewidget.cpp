@@ -158,8 +158,9 @@ void CScrnSceneWidget::refreshListNote()
 {
     const qint64 scrnID = m_pScrnData ? m_pScrnData->getCurScrnID() : 0;
     const bool loops = m_pStackWidget->currentWidget() == m_pLoopWidget;
-    const bool held = loops ? m_pScrnData && m_pScrnData->holdsLoopList(scrnID)
-                            : m_pScrnData && m_pScrnData->holdsSceneList(scrnID);
+    bool held = false;
+    if (m_pScrnData)
+        held = loops ? m_pScrnData->holdsLoopList(scrnID) : m_pScrnData->holdsSceneList(scrnID);
     m_pListNote->setText(loops ? tr("轮巡列表尚未从管理设备返回") : tr("场景列表尚未从管理设备返回"));
     m_pListNote->setVisible(scrnID > 0 && !held);
 }

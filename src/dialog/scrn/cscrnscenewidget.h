@@ -64,8 +64,6 @@ public:
     CScrnLoopWidget* loopWidget() const { return m_pLoopWidget; }
     CTabButton* sceneButton() const { return m_pSceneButton; }
     CTabButton* loopButton() const { return m_pLoopButton; }
-    // The line saying that the shown tab's list has not come yet.
-    QLabel* listNote() const { return m_pListNote; }
 
 signals:
     void sceneOpened(qint64 sceneID);

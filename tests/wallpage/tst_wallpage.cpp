@@ -1817,6 +1817,12 @@ void tst_WallPage::refusedPushReadSaysSo()
     QVERIFY(canvas()->isEnabled());
     QVERIFY(toolBar()->saveButton()->isEnabled());
     QVERIFY(!frame()->isAwaited());
+    // The list of walls read again meanwhile leaves the wall's presets known.
+    QVERIFY(m_manager.frameCount(1554) >= 1);
+    page()->sceneWidget()->switchToLoop();
+    page()->sceneWidget()->switchToScene();
+    QVERIFY(presetListed(QStringLiteral("morning")));
+    QCOMPARE(listNoteShown(), QString());
 
     QVERIFY(m_manager.acceptReads(1502, kNorth));
     QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);

@@ -3668,6 +3668,14 @@
         <translation>轮巡</translation>
     </message>
     <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>场景列表尚未从管理设备返回</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>轮巡列表尚未从管理设备返回</translation>
+    </message>
+    <message>
         <source>调取成功</source>
         <translation>调取成功</translation>
     </message>

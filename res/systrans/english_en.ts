@@ -3771,6 +3771,14 @@
         <translation>Loop</translation>
     </message>
     <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>The preset list has not come from the manager yet.</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>The loop list has not come from the manager yet.</translation>
+    </message>
+    <message>
         <source>调取成功</source>
         <translation>Loaded successfully.</translation>
     </message>

@@ -103,6 +103,7 @@ void CScrnWidgetData::deleteScrn(qint64 scrnID, bool delScale)
     m_scrnWnd.remove(scrnID);
     m_scrnScene.clear();
     m_sceneGroup.clear();
+    m_sceneListScrnID = 0;
 }
 
 void CScrnWidgetData::deleteAllScrn()
@@ -821,6 +822,19 @@ void CScrnWidgetData::clearScrnScene()
 {
     Lock lock(m_mutex);
     m_scrnScene.clear();
+    m_sceneListScrnID = 0;
+}
+
+void CScrnWidgetData::setSceneListHeld(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    m_sceneListScrnID = scrnID;
+}
+
+bool CScrnWidgetData::holdsSceneList(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return scrnID > 0 && scrnID == m_sceneListScrnID;
 }
 
 void CScrnWidgetData::SortScrnScene(qint64 scrnID)
@@ -939,6 +953,7 @@ void CScrnWidgetData::clearScrnSceneGroup()
 {
     Lock lock(m_mutex);
     m_sceneGroup.clear();
+    m_sceneListScrnID = 0;
 }
 
 void CScrnWidgetData::SortScrnSceneGroup(qint64 scrnID)
@@ -995,6 +1010,7 @@ void CScrnWidgetData::clearScrnLoop(qint64 scrnID)
 {
     Lock lock(m_mutex);
     m_scrnLoop.remove(scrnID);
+    m_loopListHeld.remove(scrnID);
 }
 
 void CScrnWidgetData::addScrnLoop(qint64 scrnID, const sSceneLoop& loop)
@@ -1013,6 +1029,19 @@ std::vector<sSceneLoop> CScrnWidgetData::getScrnLoop(qint64 scrnID) const
 {
     Lock lock(m_mutex);
     return m_scrnLoop.value(scrnID);
+}
+
+void CScrnWidgetData::setLoopListHeld(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    if (scrnID > 0)
+        m_loopListHeld.insert(scrnID);
+}
+
+bool CScrnWidgetData::holdsLoopList(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopListHeld.contains(scrnID);
 }
 
 sSceneLoop CScrnWidgetData::getLoop(qint64 scrnID, qint64 loopID) const

@@ -19,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QRectF>
 #include <QSize>
 #include <QString>
@@ -228,6 +229,12 @@ public:
     QString getOneScrnSceneName(qint64 scrnID, qint64 sceneID) const;
     sScrnScene genCurScrnScene(qint64 sceneID, const QString& sceneName);
     bool setSceneData2Scrn(qint64 sceneID, qint64 scrnID);
+    // The wall whose preset list the model holds, an empty list included
+    // (presets and groups are held for one wall at a time): set when a list
+    // is stored, gone when the presets are cleared. A wall without it has its
+    // list still to come.
+    void setSceneListHeld(qint64 scrnID);
+    bool holdsSceneList(qint64 scrnID) const;
 
     // ---- Preset groups ----------------------------------------------------
     void setSceneGroup(qint64 scrnID, const sSceneGroup& group);
@@ -243,6 +250,10 @@ public:
     void addScrnLoop(qint64 scrnID, const sSceneLoop& loop);
     void setScrnLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop);
     std::vector<sSceneLoop> getScrnLoop(qint64 scrnID) const;
+    // Whether the wall's loop list has come, an empty list included; gone
+    // when the wall's loops are cleared.
+    void setLoopListHeld(qint64 scrnID);
+    bool holdsLoopList(qint64 scrnID) const;
     sSceneLoop getLoop(qint64 scrnID, qint64 loopID) const;
     void setCurLoop(qint64 scrnID, qint64 loopID);
     qint64 getCurLoop(qint64 scrnID) const;
@@ -326,6 +337,8 @@ private:
     QHash<qint64, std::vector<sSceneGroup>> m_sceneGroup;
     std::vector<sScrnBasicInfo> m_vScrnInfo;
     QHash<qint64, std::vector<sSceneLoop>> m_scrnLoop;
+    qint64 m_sceneListScrnID = 0; // see setSceneListHeld
+    QSet<qint64> m_loopListHeld;
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;

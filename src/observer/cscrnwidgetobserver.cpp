@@ -57,6 +57,7 @@ struct KeptWall
     sScrnSpliteline lines;
     std::vector<sScrnScene> scenes;
     std::vector<sSceneGroup> groups;
+    bool scenesHeld = false; // its preset list came, maybe empty
 };
 
 // Called under the model's batch lock.
@@ -74,6 +75,7 @@ std::vector<KeptWall> keepListedWalls(CScrnWidgetData& model, const std::vector<
         model.getScrnSpliteline(screen.scrnID, wall.lines);
         wall.scenes = model.getScrnScene(screen.scrnID);
         wall.groups = model.getScrnSceneGroup(screen.scrnID);
+        wall.scenesHeld = model.holdsSceneList(screen.scrnID);
         kept.push_back(std::move(wall));
     }
     return kept;
@@ -89,6 +91,8 @@ void restoreWalls(CScrnWidgetData& model, const std::vector<KeptWall>& kept)
             model.setScrnScene(wall.scrnID, scene);
         for (const sSceneGroup& group : wall.groups)
             model.setSceneGroup(wall.scrnID, group);
+        if (wall.scenesHeld)
+            model.setSceneListHeld(wall.scrnID);
     }
 }
 
@@ -227,6 +231,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             for (auto it = scenes->vSceneGroup.rbegin(); it != scenes->vSceneGroup.rend(); ++it)
                 model.setSceneGroup(*wall, *it);
             model.SortScrnSceneGroup(*wall);
+            model.setSceneListHeld(*wall);
         }
         emit scrnSceneListDataBack();
     } else if (const sSceneLoopList* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
@@ -239,6 +244,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             model.clearScrnLoop(*wall);
             for (const sSceneLoop& loop : loops->vSceneLoop)
                 model.addScrnLoop(*wall, loop);
+            model.setLoopListHeld(*wall);
         }
         emit scrnloopListDataBack();
     } else if (const sScrnLoopScene* opened = recordOf<server_send2host_update_loop_scene>(cmd, pData)) {

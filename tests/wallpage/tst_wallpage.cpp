@@ -88,6 +88,16 @@ QJsonObject eastWall()
     return east;
 }
 
+// South's own preset.
+QJsonObject eveningPreset()
+{
+    return QJsonObject{{"id", 502},
+                       {"scrnID", kSouth},
+                       {"name", "evening"},
+                       {"wndInfo", QJsonArray{}},
+                       {"splitLine", QJsonArray{}}};
+}
+
 // North as the installation has it, with a third window (1103) opened elsewhere.
 QJsonObject northWithThirdWindow()
 {
@@ -197,6 +207,11 @@ private slots:
     void refusedLoopRequestIsTakenBack();
     void refusedLoopStartOfAWallLeft();
     void refusedRecallSaysSo();
+    void awaitedListSaysSo_data();
+    void awaitedListSaysSo();
+    void awaitedWallPanelsShowTheLastRead();
+    void refusedPushReadSaysSo_data();
+    void refusedPushReadSaysSo();
     void mainRoad();
 
 private:
@@ -244,10 +259,22 @@ private:
     void verifyShowsOnly(qint64 scrnID, bool described);
     // Gives south a preset "evening" (502) and a loop "south rounds" (702).
     bool addSouthLists();
-    // The preset panel lists a preset of that name.
-    bool presetListed(const QString& name);
     // The names the loop panel shows.
     QStringList loopNames();
+    // The presets panel's line that the shown tab's list has not come yet;
+    // empty when the panel shows no such line.
+    QString listNoteShown() const
+    {
+        const auto* note = page()->sceneWidget()->findChild<QLabel*>(QStringLiteral("sceneListNote"));
+        return note && note->isVisible() ? note->text() : QString();
+    }
+    // Whether the presets tree lists a preset of that name.
+    bool presetListed(const QString& name) const
+    {
+        const QAbstractItemModel* model = page()->sceneWidget()->treeView()->model();
+        return !model->match(model->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive)
+                    .isEmpty();
+    }
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -918,7 +945,6 @@ void tst_WallPage::refusedPushReadKeepsTheWall()
     QCOMPARE(m_log.warnings({"1502", "wall 11", "refused"}), warned + 1);
     QCOMPARE(canvas()->wndItems().size(), 2);
     QVERIFY(canvas()->isEnabled());
-    QVERIFY(!frame()->waitNote()->isVisible());
     QVERIFY(m_manager.clearReply(1502));
     QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
 }
@@ -1058,14 +1084,6 @@ bool tst_WallPage::addSouthLists()
                                                    {"name", "south rounds"},
                                                    {"speed", 1},
                                                    {"sceneID", QJsonArray{502}}}}});
-}
-
-bool tst_WallPage::presetListed(const QString& name)
-{
-    CTreeView* presets = page()->sceneWidget()->treeView();
-    return !presets->model()
-                ->match(presets->model()->index(0, 0), Qt::DisplayRole, name, 1, Qt::MatchExactly | Qt::MatchRecursive)
-                .isEmpty();
 }
 
 QStringList tst_WallPage::loopNames()
@@ -1923,6 +1941,178 @@ void tst_WallPage::refusedRecallSaysSo()
     QCOMPARE(canvas()->wndItems().size(), 2);
     QVERIFY(canvas()->findWnd(1101));
     QVERIFY(!canvas()->findWnd(1501));
+}
+
+// The shown wall's preset or loop list unanswered or refused: the panel's tab
+// says in a line that the list has not come, instead of an empty list (or
+// "no loop"), until the list comes; the other tab, whose list came, shows it.
+void tst_WallPage::awaitedListSaysSo_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("presets unanswered") << 1503 << false;
+    QTest::newRow("presets refused") << 1503 << true;
+    QTest::newRow("loops unanswered") << 1504 << false;
+    QTest::newRow("loops refused") << 1504 << true;
+}
+
+void tst_WallPage::awaitedListSaysSo()
+{
+    QFETCH(int, code);
+    QFETCH(bool, refused);
+    // South has one preset of its own and no loop.
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    const bool presets = code == 1503;
+    const QString awaited = presets ? QStringLiteral("场景列表尚未从管理设备返回")
+                                    : QStringLiteral("轮巡列表尚未从管理设备返回");
+    const int warned = m_log.warnings({QString::number(code), "wall 12"});
+    if (refused)
+        QVERIFY(m_manager.refuseReads(code, kSouth));
+    else
+        QVERIFY(m_manager.setNoReply(code));
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    CScrnLoopWidget* loops = panel->loopWidget();
+    const auto showTab = [panel](bool presetTab) {
+        if (presetTab)
+            panel->switchToScene();
+        else
+            panel->switchToLoop();
+    };
+    // The other tab's list came: shown as it is, without the line.
+    showTab(!presets);
+    if (presets)
+        QTRY_VERIFY_WITH_TIMEOUT(loops->isEmptyShown(), kStateWaitMs);
+    else
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    QCOMPARE(listNoteShown(), QString());
+    // The list's own tab says that it has not come, through the outage.
+    showTab(presets);
+    QCOMPARE(listNoteShown(), awaited);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({QString::number(code), "wall 12"}) > warned, kStateWaitMs);
+    QCOMPARE(listNoteShown(), awaited);
+    if (presets) {
+        QVERIFY(!presetListed(QStringLiteral("morning")));
+        QCOMPARE(panel->sceneModel()->rowCount(panel->sceneModel()->index(0, 0)), 0);
+    } else {
+        QVERIFY(!loops->isEmptyShown()); // not "no loop": that is not known
+        QCOMPARE(loops->loopList()->count(), 0);
+    }
+
+    // The list comes: the line goes; an empty list shows as empty.
+    if (refused)
+        QVERIFY(m_manager.acceptReads(code, kSouth));
+    else
+        QVERIFY(m_manager.clearReply(code));
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    if (presets)
+        QVERIFY(presetListed(QStringLiteral("evening")));
+    else
+        QVERIFY(loops->isEmptyShown());
+}
+
+// A wall chosen while its description is awaited shows, beside its last
+// known windows, the loops last read for it; its presets, held for one wall
+// at a time, are not known: the preset tab says that they have not come
+// (not north's, not an empty list), until they do.
+void tst_WallPage::awaitedWallPanelsShowTheLastRead()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"},
+                          {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "dusk"},
+                                                 {"speed", 1}, {"sceneID", QJsonArray{502}}}}}));
+    QVERIFY(enter());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    ListWidget* loopRows = panel->loopWidget()->loopList();
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopRows->count(), 1, kStateWaitMs);
+    panel->switchToScene();
+    QVERIFY(clickWall(kNorth));
+    QVERIFY(waitShown(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+
+    QVERIFY(m_manager.setNoReply(1502));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), kSouth);
+    QCOMPARE(listNoteShown(), QStringLiteral("场景列表尚未从管理设备返回"));
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    QVERIFY(!presetListed(QStringLiteral("evening")));
+    panel->switchToLoop();
+    QCOMPARE(listNoteShown(), QString());
+    QCOMPARE(loopRows->count(), 1);
+    QCOMPARE(qobject_cast<CLoopItemWidget*>(loopRows->itemWidget(loopRows->item(0)))->name(), QStringLiteral("dusk"));
+    panel->switchToScene();
+    QCOMPARE(listNoteShown(), QStringLiteral("场景列表尚未从管理设备返回"));
+
+    // Its description, then its presets, come.
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kSouth, false));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    QCOMPARE(listNoteShown(), QString());
+}
+
+// The shown wall re-read after a push (a window opened elsewhere: sync type
+// 1522, or a window moved: 1524), the manager refusing the read or answering
+// it unreadably: the wall keeps its layout and stays editable, and the note
+// over the canvas says that it shows the last known data and is read again,
+// until the first good reply, which shows the change.
+void tst_WallPage::refusedPushReadSaysSo_data()
+{
+    QTest::addColumn<int>("syncType");
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("window opened, refused") << 1522 << false;
+    QTest::newRow("window opened, unreadable") << 1522 << true;
+    QTest::newRow("window moved, refused") << 1524 << false;
+}
+
+void tst_WallPage::refusedPushReadSaysSo()
+{
+    QFETCH(int, syncType);
+    QFETCH(bool, unreadable);
+    QVERIFY(enter());
+    QTRY_VERIFY(canvas()->isEnabled());
+    QVERIFY(!frame()->waitNote()->isVisible());
+    const int warned = m_log.warnings({"1502", "wall 11"});
+    QVERIFY(m_manager.refuseReads(1502, kNorth, unreadable));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
+    if (syncType == 1522)
+        emit CMultiDevSyncObserver::getInstanceObject()->sigScrnSync();
+    else
+        emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"1502", "wall 11"}) > warned, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->waitNote()->isVisible(), kStateWaitMs);
+    QCOMPARE(frame()->waitNote()->text(),
+             QStringLiteral("显示的是上次读取的屏组数据；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…"));
+    // Read again, and still said, while the manager refuses.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 2, kStateWaitMs);
+    QVERIFY(frame()->waitNote()->isVisible());
+    QCOMPARE(page()->scrnWidget()->awaitedScrnID(), qint64(0));
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QVERIFY(canvas()->isEnabled());
+    QVERIFY(toolBar()->saveButton()->isEnabled());
+    QVERIFY(!frame()->isAwaited());
+    // The list of walls read again meanwhile leaves the wall's presets known.
+    QVERIFY(m_manager.frameCount(1554) >= 1);
+    page()->sceneWidget()->switchToLoop();
+    page()->sceneWidget()->switchToScene();
+    QVERIFY(presetListed(QStringLiteral("morning")));
+    QCOMPARE(listNoteShown(), QString());
+
+    QVERIFY(m_manager.acceptReads(1502, kNorth));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+    QVERIFY(!frame()->waitNote()->isVisible());
+    QVERIFY(canvas()->isEnabled());
 }
 
 void tst_WallPage::mainRoad()

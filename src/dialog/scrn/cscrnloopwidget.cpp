@@ -106,7 +106,9 @@ void CScrnLoopWidget::updateLoopList()
     m_listScrnID = m_pData->getCurScrnID();
     std::vector<sSceneLoop> loops = m_pData->getScrnLoop(m_listScrnID);
     pagedata::sortByName(loops, &sSceneLoop::name);
-    if (loops.empty()) {
+    // "No loop" only once the wall's list has come; until then the presets
+    // panel says that it is awaited, over an empty list.
+    if (loops.empty() && (m_listScrnID <= 0 || m_pData->holdsLoopList(m_listScrnID))) {
         m_pStackWidget->setCurrentWidget(m_pEmptyWidget);
         return;
     }

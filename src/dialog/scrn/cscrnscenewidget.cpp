@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -81,6 +82,15 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     tabLayout->addWidget(m_pLoopButton);
     layout->addWidget(tabBar);
     layout->addSpacing(1);
+
+    m_pListNote = new QLabel(this);
+    m_pListNote->setObjectName(QStringLiteral("sceneListNote"));
+    m_pListNote->setStyleSheet(QStringLiteral("QLabel#sceneListNote{ background-color: rgb(54, 58, 64); "
+                                              "color: rgb(153, 153, 153); padding: 8px 8px 4px 8px;}"));
+    m_pListNote->setTextFormat(Qt::PlainText);
+    m_pListNote->setWordWrap(true);
+    m_pListNote->hide();
+    layout->addWidget(m_pListNote);
 
     m_pStackWidget = new StackedWidget(this);
     m_pStackWidget->setObjectName(QStringLiteral("tabTopBorder"));
@@ -144,10 +154,22 @@ void CScrnSceneWidget::setAwaited(bool awaited)
     m_pLoopWidget->setAwaited(awaited);
 }
 
+void CScrnSceneWidget::refreshListNote()
+{
+    const qint64 scrnID = m_pScrnData ? m_pScrnData->getCurScrnID() : 0;
+    const bool loops = m_pStackWidget->currentWidget() == m_pLoopWidget;
+    bool held = false;
+    if (m_pScrnData)
+        held = loops ? m_pScrnData->holdsLoopList(scrnID) : m_pScrnData->holdsSceneList(scrnID);
+    m_pListNote->setText(loops ? tr("轮巡列表尚未从管理设备返回") : tr("场景列表尚未从管理设备返回"));
+    m_pListNote->setVisible(scrnID > 0 && !held);
+}
+
 void CScrnSceneWidget::updateSceneList()
 {
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
+    refreshListNote();
     if (m_pStackWidget->currentWidget() != m_pTreeView)
         return;
     m_pSceneMode->updateTreeMode();
@@ -160,6 +182,7 @@ void CScrnSceneWidget::updateLoopList()
 {
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
+    refreshListNote();
     if (m_pStackWidget->currentWidget() != m_pLoopWidget)
         return;
     m_pLoopWidget->updateLoopList();

@@ -17,6 +17,7 @@ class CSceneMode;
 class CTabButton;
 class CTreeView;
 class QAction;
+class QLabel;
 class QMenu;
 class StackedWidget;
 
@@ -87,6 +88,9 @@ private:
     bool mayEdit() const;
     bool loopRuns() const;
     void refreshTreeEnabled();
+    // Until the current wall's preset or loop list has come, the shown tab
+    // says so instead of showing an empty list.
+    void refreshListNote();
     void rereadScenes();
     void warn(const QString& text);
     void newGroup();
@@ -103,6 +107,7 @@ private:
     CScrnLoopWidget* m_pLoopWidget = nullptr;
     CTabButton* m_pSceneButton = nullptr;
     CTabButton* m_pLoopButton = nullptr;
+    QLabel* m_pListNote = nullptr;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
     bool _handleRight = false;

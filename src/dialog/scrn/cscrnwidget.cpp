@@ -139,8 +139,17 @@ void CScrnWidget::getScrnCurBackPicEnable()
 
 void CScrnWidget::scrnReadRefused(int64_t scrnID)
 {
-    if (scrnID == 0 || scrnID != m_awaitedScrnID || scrnID != m_pScrnData->getCurScrnID())
-        return; // a wall shown from its reply keeps what it shows
+    if (scrnID == 0 || scrnID != m_pScrnData->getCurScrnID())
+        return;
+    if (scrnID == m_shownScrnID) {
+        // A re-read of the wall shown (after a push): it keeps its layout and
+        // stays editable, but says that this may be out of date until the
+        // first good reply (refreshScrn) takes the note away.
+        m_pScrnMainWidget->showWaitNote(true, true);
+        return;
+    }
+    if (scrnID != m_awaitedScrnID)
+        return;
     m_awaitedRefused = true;
     m_pWaitNoteTimer->stop();
     m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(scrnID), true);

@@ -39,8 +39,9 @@ public:
     void onUpdateSignalComboBox();
     void getScrnCurOSDUsedInfo();
     void getScrnCurBackPicEnable();
-    // The manager refused the awaited wall's description, or sent one that
-    // cannot be read: the note says so at once (the read watch reads it again).
+    // The manager refused the awaited or shown wall's description, or sent
+    // one that cannot be read: the note says so at once (the read watch reads
+    // it again). A shown wall keeps its layout and stays editable meanwhile.
     void scrnReadRefused(int64_t scrnID);
 
     // Editing allowed: full rights on the module and the shown group, and

@@ -2,16 +2,19 @@
 // Test helper: the set-up shared by the page tests that talk to the fake
 // manager. A private HOME, the fake manager on the demo installation, the
 // bare link to it, a login record and the observers the page listens through;
-// the recorded request codes and a wait for them; the shutdown road at the end.
+// the recorded request codes and a wait for them; a settle between steps; the
+// shutdown road at the end.
 //
 //   PageTestFixture m_fixture;
 //   FakeManagerProcess& m_manager = m_fixture.manager();
 //   void initTestCase() { QVERIFY2(m_fixture.start(), qPrintable(m_fixture.errorString())); }
 //   void init()         { QVERIFY(m_fixture.loadDemo()); }
+//   void cleanup()      { m_page.reset(); QVERIFY(m_fixture.settle()); }
 //   void cleanupTestCase() { QVERIFY(m_fixture.cleanup() < 5000); }
 
 #include "core/cconfig.h"
 #include "fakemanagerprocess.h"
+#include "linksettle.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/csender.h"
@@ -118,6 +121,20 @@ public:
             timeoutMs);
     }
 
+    // The requests handed to the link so far have been recorded and answered,
+    // and the answers handled (LinkSettle); then the record is cleared, so
+    // that it starts with what is sent afterwards. Called from cleanup()
+    // after the page is gone: what the last test left in flight (the re-read
+    // after a save, a selection's node read) never lands in the next one.
+    bool settle()
+    {
+        if (!m_settle.settle()) {
+            m_error = QStringLiteral("the link did not settle");
+            return false;
+        }
+        return m_manager.clearFrames();
+    }
+
     // Called from cleanupTestCase(): observers removed, the client's shutdown
     // road, then the fake manager stopped. Returns how long the road took.
     qint64 cleanup()
@@ -127,6 +144,7 @@ public:
                 CObserverContainer::getInstance().removeObserver(observer);
             m_observersAdded = false;
         }
+        m_settle.stop();
         const qint64 roadMs = takeShutdownRoad();
         m_manager.stop();
         return roadMs;
@@ -140,6 +158,7 @@ private:
     }
 
     FakeManagerProcess m_manager;
+    LinkSettle m_settle{m_manager};
     QTemporaryDir m_home;
     Options m_options;
     QString m_error;

@@ -332,7 +332,7 @@ EnvironmentalCtrlWidget* tst_centerctrlpage::enterPage()
 bool tst_centerctrlpage::waitForRows(CenterCtrlWidget* page, int rows)
 {
     return QTest::qWaitFor([&] { return page->commandTable()->model() && page->commandTable()->model()->rowCount() == rows; },
-                           3000);
+                           kStateWaitMs);
 }
 
 void tst_centerctrlpage::tabSwitchAppliesTheRight()

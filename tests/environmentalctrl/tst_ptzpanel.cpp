@@ -452,7 +452,7 @@ void tst_ptzpanel::refusedAccountLogsInAndSaves()
                                  text = log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
                                  return text.contains("Onvif_Ipc_Ctrl_Login_Success");
                              }()),
-                             5000);
+                             kStateWaitMs);
     QVERIFY(!text.contains("cam12345"));
     QVERIFY(!text.contains("cam0000"));
 }

@@ -229,6 +229,8 @@ void tst_matrixpage::cleanup()
     for (int code : {2501, 2503, 2505, 2507, 2509, 2510, 2511, 2513, 2514}) {
         m_manager.clearReply(code);
     }
+    // The reads after a save or a poll may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_matrixpage::cleanupTestCase()

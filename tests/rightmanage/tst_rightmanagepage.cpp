@@ -197,6 +197,8 @@ void tst_rightmanagepage::cleanup()
 {
     m_page.reset();
     closeToasts();
+    // The account list read after a save or a delete may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_rightmanagepage::cleanupTestCase()

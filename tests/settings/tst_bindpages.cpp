@@ -209,6 +209,8 @@ void tst_bindpages::cleanup()
     CConfig::getInstance()->setModuleRights(KorvaneRights());
     for (int code : {3018, 3029, 3023, 3033, 3034})
         m_manager.clearReply(code);
+    // The list reads after a save may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_bindpages::cleanupTestCase()

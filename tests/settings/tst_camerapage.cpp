@@ -67,6 +67,7 @@ class tst_camerapage : public QObject
 private slots:
     void initTestCase();
     void init();
+    void cleanup();
     void cleanupTestCase();
 
     void urlRules_data();
@@ -118,6 +119,13 @@ void tst_camerapage::init()
     m_page->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_page.get()));
     QVERIFY(m_manager.clearFrames());
+}
+
+void tst_camerapage::cleanup()
+{
+    m_page.reset();
+    // The camera list read after a save or a delete may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_camerapage::cleanupTestCase()

@@ -188,6 +188,8 @@ void tst_inputgrouppage::cleanup()
 {
     m_page.reset();
     closeToasts();
+    // The page's refresh after a change may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_inputgrouppage::cleanupTestCase()

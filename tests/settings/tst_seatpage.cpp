@@ -231,6 +231,9 @@ void tst_seatpage::cleanup()
     m_page.reset();
     closeToasts();
     m_manager.clearReply(2019);
+    // A test may end before the re-read its step asked for went out (the
+    // seat list after a create, the nodes after a selection).
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_seatpage::cleanupTestCase()

@@ -140,6 +140,8 @@ void tst_splicepage::cleanup()
     closeToasts();
     m_manager.clearReply(1513);
     m_manager.clearReply(1514);
+    // The reloads after a save or a delete may still be in flight.
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_splicepage::cleanupTestCase()

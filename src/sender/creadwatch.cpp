@@ -154,17 +154,11 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
     std::set<quint64> closed;
     size_t answered = m_reads.size();
     if (named > 0) {
-        for (size_t i : candidates) {
-            if (m_reads[i].scrnID == named) {
+        // The candidates are the oldest reads of the request: the first read
+        // of that wall is among them when any is.
+        for (size_t i = 0; i < m_reads.size() && answered == m_reads.size(); ++i)
+            if (m_reads[i].requestCode == request && m_reads[i].scrnID == named)
                 answered = i;
-                break;
-            }
-        }
-        if (answered == m_reads.size()) {
-            for (size_t i = 0; i < m_reads.size() && answered == m_reads.size(); ++i)
-                if (m_reads[i].requestCode == request && m_reads[i].scrnID == named)
-                    answered = i;
-        }
         if (answered == m_reads.size())
             return verdict; // names its wall: stored for it, whichever read it answers
         for (size_t i : candidates) {

@@ -247,6 +247,9 @@ private:
     // Recalls the preset "morning": a double-click on its row, or the start
     // button of the loop that holds it. True once the click was made.
     bool recallMorning(bool byLoop);
+    // Double-clicks the preset of that name once the panel lists it; true
+    // once the click was made.
+    bool recallPreset(const QString& name);
     // Does one of the actions of awaitedWallSaysWhy on the current wall.
     void tryAwaitedAction(const QString& action);
     // The start or stop button of the loop "rounds" on the loops tab.
@@ -425,12 +428,17 @@ bool tst_WallPage::recallMorning(bool byLoop)
         QTest::mouseClick(row->button(), Qt::LeftButton);
         return true;
     }
+    return recallPreset(QStringLiteral("morning"));
+}
+
+bool tst_WallPage::recallPreset(const QString& name)
+{
     CTreeView* presets = page()->sceneWidget()->treeView();
     QModelIndex row;
     const bool listed = QTest::qWaitFor(
         [&] {
             row = presets->model()
-                      ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
+                      ->match(presets->model()->index(0, 0), Qt::DisplayRole, name, 1,
                               Qt::MatchExactly | Qt::MatchRecursive)
                       .value(0);
             return row.isValid();
@@ -964,21 +972,9 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor_data()
 void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
 {
     QFETCH(QString, road);
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"},
-                                                       {"record", QJsonObject{{"id", 502},
-                                                                              {"scrnID", kSouth},
-                                                                              {"name", "evening"},
-                                                                              {"wndInfo", QJsonArray{}},
-                                                                              {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
     QVERIFY(enter());
-    CTreeView* presets = page()->sceneWidget()->treeView();
-    auto listed = [presets](const QString& name) {
-        return !presets->model()
-                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, name, 1,
-                            Qt::MatchExactly | Qt::MatchRecursive)
-                    .isEmpty();
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("morning")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
     const QJsonObject northPresets{
         {"res", 0},
         {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
@@ -1019,18 +1015,18 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         QCOMPARE(m_manager.release(1503), 1);
         QVERIFY(markHandled());
         QVERIFY(data()->getScrnScene(kSouth).empty());
-        QVERIFY(!listed(QStringLiteral("morning")));
+        QVERIFY(!presetListed(QStringLiteral("morning")));
         QVERIFY(m_manager.clearReply(1503)); // south's list is read again
     } else {
         QVERIFY(clickWall(kSouth));
         QVERIFY(waitShown(kSouth));
     }
-    QTRY_VERIFY_WITH_TIMEOUT(listed(QStringLiteral("evening")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
 
     if (road == QLatin1String("unasked presets")) {
         QVERIFY(m_manager.sendFrame(11503, northPresets));
         QVERIFY(markHandled());
-        QVERIFY(!listed(QStringLiteral("morning")));
+        QVERIFY(!presetListed(QStringLiteral("morning")));
         QCOMPARE(m_log.warnings({"11503", "no open read"}), unaskedPresets + 1);
     } else if (road == QLatin1String("unasked loops")) {
         QVERIFY(m_manager.sendFrame(11504, northLoops));
@@ -1041,21 +1037,14 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         page()->sceneWidget()->switchToScene();
         QCOMPARE(m_log.warnings({"11504", "no open read"}), unaskedLoops + 1);
     }
-    QVERIFY(!listed(QStringLiteral("morning")));
-    QVERIFY(listed(QStringLiteral("evening")));
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    QVERIFY(presetListed(QStringLiteral("evening")));
     QCOMPARE(data()->getScrnScene(kSouth).size(), size_t(1));
 
     // A recall sends only south's own preset; another wall's is refused unsent.
     QVERIFY(m_manager.clearFrames());
     QVERIFY(!CScrnWidgetJob(data()).openScene(501));
-    const QModelIndex evening = presets->model()
-                                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("evening"),
-                                            1, Qt::MatchExactly | Qt::MatchRecursive)
-                                    .value(0);
-    presets->scrollTo(evening);
-    const QPoint at = presets->visualRect(evening).center();
-    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(recallPreset(QStringLiteral("evening")));
     const QList<QJsonObject> recalls = waitForBodies(1505);
     QCOMPARE(recalls.size(), 1);
     QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
@@ -1070,13 +1059,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
 
 bool tst_WallPage::addSouthLists()
 {
-    return m_manager.ok(QStringLiteral("putRecord"),
-                        {{"kind", "scenes"},
-                         {"record", QJsonObject{{"id", 502},
-                                                {"scrnID", kSouth},
-                                                {"name", "evening"},
-                                                {"wndInfo", QJsonArray{}},
-                                                {"splitLine", QJsonArray{}}}}})
+    return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}})
            && m_manager.ok(QStringLiteral("putRecord"),
                            {{"kind", "loops"},
                             {"record", QJsonObject{{"loopID", 702},
@@ -1202,15 +1185,7 @@ void tst_WallPage::duplicateListIsMended()
     QCOMPARE(codes({1503}).size(), 2); // the read, and one more to mend it
 
     QVERIFY(m_manager.clearFrames());
-    CTreeView* presets = page()->sceneWidget()->treeView();
-    const QModelIndex evening = presets->model()
-                                    ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("evening"),
-                                            1, Qt::MatchExactly | Qt::MatchRecursive)
-                                    .value(0);
-    presets->scrollTo(evening);
-    const QPoint at = presets->visualRect(evening).center();
-    QTest::mouseClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseDClick(presets->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(recallPreset(QStringLiteral("evening")));
     const QList<QJsonObject> recalls = waitForBodies(1505);
     QCOMPARE(recalls.size(), 1);
     QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));

@@ -1134,14 +1134,17 @@ void tst_WallPage::failedListReadSettles()
                              kStateWaitMs);
     QVERIFY(!southLoopOnNorth);
     QVERIFY(m_manager.clearFrames());
-    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
-    auto* row = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
+    // The row is looked up at each click: the list is rebuilt whenever the
+    // page draws the loops again, which takes the old rows away.
+    CLoopItemWidget* row = roundsRow();
     QVERIFY(row);
     QTest::mouseClick(row->button(), Qt::LeftButton);
     const QList<QJsonObject> starts = waitForBodies(1546);
     QCOMPARE(starts.size(), 1);
     QCOMPARE(starts[0].value("loopID").toVariant().toLongLong(), kLoop);
     QCOMPARE(starts[0].value("scrnID").toVariant().toLongLong(), kNorth);
+    row = roundsRow();
+    QVERIFY(row);
     QTest::mouseClick(row->button(), Qt::LeftButton); // stopped again
     QVERIFY(waitForBodies(1546, 2).size() == 2);
 
@@ -1836,12 +1839,13 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     QFETCH(bool, running);
     QFETCH(bool, fromTip);
     QVERIFY(enter());
-    CLoopItemWidget* row = roundsRow();
-    QVERIFY(row);
+    // Rows are looked up at each use: the list is rebuilt whenever the page
+    // draws the loops again, which takes the old rows away.
+    QVERIFY(roundsRow());
     CLoopTipsWidget* tip = frame()->loopTip();
     CTreeView* presets = page()->sceneWidget()->treeView();
     if (running) {
-        QTest::mouseClick(row->button(), Qt::LeftButton);
+        QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
         QTRY_VERIFY(tip->isVisible());
         QVERIFY(waitForBodies(1546).size() == 1);
     }
@@ -1853,7 +1857,8 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     QVERIFY(m_manager.clearFrames());
     QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     closeToasts();
-    QTest::mouseClick(fromTip ? tip->stopButton() : row->button(), Qt::LeftButton);
+    QVERIFY(roundsRow());
+    QTest::mouseClick(fromTip ? tip->stopButton() : roundsRow()->button(), Qt::LeftButton);
     const QList<QJsonObject> sent = waitForBodies(1546);
     QCOMPARE(sent.size(), 1);
     QCOMPARE(sent[0].value("open").toBool(), !running);
@@ -1861,7 +1866,8 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     const QString refused = running ? QStringLiteral("轮巡停止失败") : QStringLiteral("轮巡启动失败");
     QTRY_VERIFY2(toastTexts().contains(refused), qPrintable(toastTexts().join('|')));
     QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
-    QCOMPARE(row->isStart(), running);
+    QVERIFY(roundsRow());
+    QCOMPARE(roundsRow()->isStart(), running);
     QCOMPARE(tip->isVisible(), running);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), !running);
     QCOMPARE(presets->isEnabled(), !running);

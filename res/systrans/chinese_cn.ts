@@ -2791,6 +2791,10 @@
         <source>轮巡停止失败</source>
         <translation>轮巡停止失败</translation>
     </message>
+    <message>
+        <source>管理设备未应答轮巡请求</source>
+        <translation>管理设备未应答轮巡请求</translation>
+    </message>
 </context>
 <context>
     <name>CScrnToolWidget</name>

@@ -2894,6 +2894,10 @@
         <source>轮巡停止失败</source>
         <translation>Failed to stop the loop.</translation>
     </message>
+    <message>
+        <source>管理设备未应答轮巡请求</source>
+        <translation>The manager did not answer the loop request.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnToolWidget</name>

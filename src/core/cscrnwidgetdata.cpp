@@ -1109,10 +1109,18 @@ quint64 CScrnWidgetData::beginLoopRequest(qint64 scrnID, qint64 loopID, bool ope
     request.loopID = loopID;
     request.open = open;
     request.before = getCurLoop(scrnID);
-    request.age.start();
     m_loopRequests.push_back(request);
     setCurLoop(scrnID, open ? loopID : 0);
     return request.serial;
+}
+
+void CScrnWidgetData::bindLoopRequest(quint64 serial, quint64 watchSerial)
+{
+    Lock lock(m_mutex);
+    for (sLoopRequest& request : m_loopRequests) {
+        if (request.serial == serial)
+            request.watchSerial = watchSerial;
+    }
 }
 
 void CScrnWidgetData::cancelLoopRequest(quint64 serial)
@@ -1124,21 +1132,33 @@ void CScrnWidgetData::cancelLoopRequest(quint64 serial)
         takeBackLoopRequest(it);
 }
 
-std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(int res)
+std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(quint64 watchSerial, int res)
 {
     Lock lock(m_mutex);
-    // A request whose answer never came (dropped by the manager) would take
-    // the answers of the later ones.
-    while (!m_loopRequests.empty() && m_loopRequests.front().age.hasExpired(kLoopAnswerKeepMs))
-        m_loopRequests.pop_front();
-    if (m_loopRequests.empty())
+    const auto it = std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
+        return watchSerial != 0 && request.watchSerial == watchSerial;
+    });
+    if (it == m_loopRequests.end())
         return std::nullopt;
-    const sLoopRequest answered = m_loopRequests.front();
+    const sLoopRequest answered = *it;
     if (res == 0)
-        m_loopRequests.pop_front();
+        m_loopRequests.erase(it);
     else
-        takeBackLoopRequest(m_loopRequests.begin());
+        takeBackLoopRequest(it);
     return answered;
+}
+
+std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::unsettleLoopRequest(quint64 watchSerial)
+{
+    Lock lock(m_mutex);
+    const auto it = std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
+        return watchSerial != 0 && request.watchSerial == watchSerial;
+    });
+    if (it == m_loopRequests.end())
+        return std::nullopt;
+    const sLoopRequest unsettled = *it;
+    m_loopRequests.erase(it);
+    return unsettled;
 }
 
 void CScrnWidgetData::forgetLoopRequests()

@@ -16,7 +16,6 @@
 
 #include "cprotocoldata.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -264,28 +263,32 @@ public:
     void setScrnLoopScene(const sScrnLoopScene& loopScene);
 
     // A loop start or stop on its way to the manager. The page shows it as
-    // done at once, since its answer is not waited for; the answer names no
-    // wall and answers the oldest request still open (replies come in
-    // request order). A refusal puts the wall's running loop back.
+    // done at once, since its answer is not waited for. The read watch pairs
+    // its answer with it (by the watch's serial); a refusal puts the wall's
+    // running loop back, and one whose answer is lost leaves it to the
+    // wall's description, read again.
     struct sLoopRequest
     {
-        quint64 serial = 0;
+        quint64 serial = 0;      // the model's own
+        quint64 watchSerial = 0; // the read watch's, once sent
         qint64 scrnID = 0;
         qint64 loopID = 0;
         bool open = false;
         qint64 before = 0; // the wall's running loop before the request
-        QElapsedTimer age;
     };
-    // An answer later than this is taken for one that will not come.
-    static constexpr int kLoopAnswerKeepMs = 30000;
-    // Shows the request as done and keeps it until its answer. Called before
-    // the request is handed to the link: the answer may come first.
+    // Shows the request as done and keeps it until it is settled. Called
+    // before the request is handed to the link.
     quint64 beginLoopRequest(qint64 scrnID, qint64 loopID, bool open);
+    // The request left: `watchSerial` is what its answer will name.
+    void bindLoopRequest(quint64 serial, quint64 watchSerial);
     // The request never left: taken back as a refusal would be.
     void cancelLoopRequest(quint64 serial);
-    // The manager's answer `res` to the oldest open request, which is taken
-    // back when `res` is not 0; none when no request is open.
-    std::optional<sLoopRequest> answerLoopRequest(int res);
+    // The manager's answer `res` to the request of that watch serial, which
+    // is taken back when `res` is not 0; none when no such request is open.
+    std::optional<sLoopRequest> answerLoopRequest(quint64 watchSerial, int res);
+    // The request's answer is lost or cannot be told apart: it is closed
+    // as it is, for the wall's description to settle.
+    std::optional<sLoopRequest> unsettleLoopRequest(quint64 watchSerial);
     // The link was lost: no open request will be answered.
     void forgetLoopRequests();
 

@@ -184,7 +184,7 @@ bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
     return dealRes(sender().getScrnLoop(scrnID, sync));
 }
 
-bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
+bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, quint64* watchSerial)
 {
     // A loop started is one of the wall's own; a stop names the loop the
     // wall's description says runs.
@@ -196,7 +196,7 @@ bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open)
             return false;
         }
     }
-    return dealRes(sender().setStartOpenLoop(scrnID, loopID, open));
+    return dealRes(sender().setStartOpenLoop(scrnID, loopID, open, watchSerial));
 }
 
 bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
@@ -259,6 +259,11 @@ bool CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
 bool CScrnWidgetJob::clearScrn(qint64 scrnID)
 {
     return dealRes(sender().clearScrn(scrnID));
+}
+
+void CScrnWidgetJob::wallShown(qint64 scrnID)
+{
+    CReadWatch::getInstance()->wallShown(scrnID);
 }
 
 bool CScrnWidgetJob::isScrnReadRetryPending(qint64 scrnID)

@@ -43,7 +43,8 @@ public:
     bool openScene(qint64 sceneID);             // 1505
     bool setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop); // 1534
     bool getScrnLoopList(qint64 scrnID, bool sync); // 1504
-    bool setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open); // 1546
+    // 1546; `watchSerial` receives the serial its answer will be paired by.
+    bool setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, quint64* watchSerial = nullptr);
     bool getScrnSceneList(qint64 scrnID);       // 1503
     bool newSceneGroup(const QString& sceneGroupName); // 1531
     bool deleteSceneGroup(qint64 groupID);      // 1510
@@ -59,6 +60,9 @@ public:
     bool getSingleScrnInfo(qint64 scrnID, bool sync); // 1502
     // The manager refused the wall's description (or sent one that cannot
     // be read) and the read watch reads it again after its back-off.
+    // The wall page shows that wall now: failed reads of the walls left
+    // are no longer made again.
+    static void wallShown(qint64 scrnID);
     static bool isScrnReadRetryPending(qint64 scrnID);
     bool GetSigSrcGroupInfo();                  // 3002, never waits
 

@@ -102,7 +102,11 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
     : QObject(parent)
     , m_pScrnData(pData)
 {
-    connect(CReadWatch::getInstance(), &CReadWatch::listInDoubt, this, &CScrnWidgetObserver::forgetList);
+    // Queued: the model's request is bound to its serial after the send
+    // returns, on the GUI thread, before this runs.
+    CReadWatch* watch = CReadWatch::getInstance();
+    connect(watch, &CReadWatch::commandAnswered, this, &CScrnWidgetObserver::commandAnswered, Qt::QueuedConnection);
+    connect(watch, &CReadWatch::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled, Qt::QueuedConnection);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
@@ -122,27 +126,25 @@ std::optional<qint64> CScrnWidgetObserver::listWall(int cmd, const void* pData, 
     return wall;
 }
 
-void CScrnWidgetObserver::forgetList(int requestCode, qint64 scrnID)
+void CScrnWidgetObserver::commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res)
 {
-    if (!m_pScrnData)
+    Q_UNUSED(scrnID);
+    if (requestCode != host_start_close_loop || !m_pScrnData)
         return;
-    CScrnWidgetData& model = *m_pScrnData;
-    if (requestCode == host_get_scrn_looplist) {
-        {
-            auto lock = model.lockBatch();
-            model.clearScrnLoop(scrnID);
-        }
-        emit scrnloopListDataBack();
-    } else if (requestCode == host_get_scrn_scenelist) {
-        {
-            auto lock = model.lockBatch();
-            if (scrnID != model.getCurScrnID())
-                return; // held for the current wall only
-            model.clearScrnScene();
-            model.clearScrnSceneGroup();
-        }
-        emit scrnSceneListDataBack();
-    }
+    // Another page's model may hold it.
+    const std::optional<CScrnWidgetData::sLoopRequest> request = m_pScrnData->answerLoopRequest(serial, res);
+    if (request)
+        emit loopRequestAnswered(request->scrnID, request->loopID, request->open, res);
+}
+
+void CScrnWidgetObserver::commandUnsettled(int requestCode, qint64 scrnID, quint64 serial)
+{
+    Q_UNUSED(scrnID);
+    if (requestCode != host_start_close_loop || !m_pScrnData)
+        return;
+    const std::optional<CScrnWidgetData::sLoopRequest> request = m_pScrnData->unsettleLoopRequest(serial);
+    if (request)
+        emit loopRequestUnsettled(request->scrnID, request->loopID, request->open);
 }
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
@@ -155,18 +157,6 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         model.forgetLoopRequests(); // their answers went with the link
         return;
     }
-    if (recordOf<server_send2host_start_close_loop>(cmd, pData)) {
-        const std::optional<CScrnWidgetData::sLoopRequest> request = model.answerLoopRequest(res);
-        if (!request) {
-            if (!m_unaskedLoopAnswerWarned.exchange(true))
-                LOG_OUTPUT(3, "reply %d (result %d) answers no open loop start or stop", cmd, res);
-            return;
-        }
-        m_unaskedLoopAnswerWarned = false;
-        emit loopRequestAnswered(request->scrnID, request->loopID, request->open, res);
-        return;
-    }
-
     if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {
         const std::vector<sScrnInfo> reversed(list->vScrnInfo.rbegin(), list->vScrnInfo.rend());
         CScrnRightsData::getInstance()->refill(reversed);

@@ -11,16 +11,15 @@
 // is never shown empty or at the list's default size.
 //
 // Preset and loop lists name no screen: each belongs to the wall of the read
-// it surely answers (CReadWatch). One that answers no read, or whose read is
-// in doubt, is not kept, whichever wall is shown; a preset list for a wall
-// that is no longer current is dropped, and the page asks again when it
-// shows that wall. A list the watch later finds may have been another
-// wall's is forgotten (the panel then says it is awaited until read again).
+// it surely answers (CReadWatch), and one whose wall is not certain is not
+// kept, whichever wall is shown; a preset list for a wall that is no longer
+// current is dropped, and the page asks again when it shows that wall.
 //
-// A loop start or stop (1546) is shown as done when it is sent; its answer
-// (11546, a result only) is paired with the oldest open request of the model
-// (CScrnWidgetData::answerLoopRequest), which a refusal takes back, on the
-// wall the request was for.
+// A loop start or stop (1546) is shown as done when it is sent; the read
+// watch pairs its answer (11546, a result only) with it on the GUI thread: a
+// refusal is taken back on the wall the request was for, and a request whose
+// answer is lost, cannot be read or cannot be told apart is closed as it is
+// and told (loopRequestUnsettled), for the wall's description to settle.
 
 #include "observer/iobserver.h"
 
@@ -49,18 +48,20 @@ signals:
     // The manager's answer to a loop start (`open`) or stop of that wall;
     // when `res` is not 0 the model shows the wall's loop as before it.
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
+    // What became of that loop start (`open`) or stop is known only from the
+    // wall's description: the page reads it again.
+    void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
     // list that answers no read or whose read is in doubt (logged once until
     // one does).
     std::optional<qint64> listWall(int cmd, const void* pData, int res);
-    // GUI thread: the list of that request stored for that wall may have
-    // been another wall's (CReadWatch::listInDoubt).
-    void forgetList(int requestCode, qint64 scrnID);
+    // GUI thread: the read watch's verdict on a loop start or stop.
+    void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
+    void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
     std::atomic<bool> m_unaskedScenesWarned{false};
     std::atomic<bool> m_unaskedLoopsWarned{false};
-    std::atomic<bool> m_unaskedLoopAnswerWarned{false};
 };

@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <algorithm>
-#include <vector>
 
 CReadWatch* CReadWatch::getInstance()
 {
@@ -20,7 +19,7 @@ CReadWatch* CReadWatch::getInstance()
         // waiter registers when it is made.
         CAutoSync::getInstance();
         auto* watch = new CReadWatch; // never destroyed
-        // Its time-outs run on the GUI thread, whichever thread asked first.
+        // Its waits run on the GUI thread, whichever thread asked first.
         if (QCoreApplication* app = QCoreApplication::instance())
             watch->moveToThread(app->thread());
         return watch;
@@ -28,32 +27,49 @@ CReadWatch* CReadWatch::getInstance()
     return instance;
 }
 
-quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
+namespace {
+
+// "request 1502 for wall 12", or "request 1554" for a read of no wall.
+QString readName(int requestCode, qint64 scrnID)
+{
+    return scrnID != 0 ? QStringLiteral("request %1 for wall %2").arg(requestCode).arg(scrnID)
+                       : QStringLiteral("request %1").arg(requestCode);
+}
+
+} // namespace
+
+quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind kind)
 {
     quint64 serial = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        Lane& lane = m_lanes[requestCode];
+        lane.command = kind == EKind::Command;
+        if (!lane.command) {
+            // Another wall's read in its wait: a reply coming now could not
+            // be told from its reply. This one goes once that one settles.
+            const bool otherInWait = std::any_of(lane.open.cbegin(), lane.open.cend(), [scrnID](const Read& read) {
+                return read.inWait() && read.scrnID != scrnID;
+            });
+            if (otherInWait) {
+                lane.heldBack = scrnID;
+                return 0;
+            }
+            lane.heldBack.reset(); // the latest ask wins
+        }
         serial = m_nextSerial++;
         Read read;
         read.serial = serial;
         read.requestCode = requestCode;
         read.scrnID = scrnID;
         read.timeoutMs = timeoutMs;
-        read.age.start();
         read.mend = m_mendDue.erase(Key(requestCode, scrnID)) > 0;
-        // A read of another wall: the page has left the walls it read
-        // before, so their outages end (a later one is logged again) and
-        // mending reads asked for them are no longer due.
-        if (scrnID != 0) {
-            for (auto it = m_outages.begin(); it != m_outages.end();)
-                it = it->first.first == requestCode && it->first.second != 0 && it->first.second != scrnID
-                         ? m_outages.erase(it)
-                         : std::next(it);
-            for (auto it = m_mendDue.begin(); it != m_mendDue.end();)
-                it = it->first == requestCode ? m_mendDue.erase(it) : std::next(it);
-        }
-        m_newestWall[requestCode] = scrnID;
-        m_reads.push_back(read);
+        lane.newestWall = scrnID;
+        lane.open.push_back(read);
+        // A long outage adds one read per attempt; the oldest have long been
+        // given up by the manager.
+        while (int(lane.open.size()) > kMaxOpenReads)
+            lane.open.pop_front();
     }
     auto arm = [this, serial, timeoutMs] { QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); }); };
     if (QThread::currentThread() == thread())
@@ -66,12 +82,31 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
 void CReadWatch::cancel(quint64 serial)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto it = m_reads.begin(); it != m_reads.end(); ++it) {
-        if (it->serial == serial) {
-            m_reads.erase(it);
+    for (auto& [request, lane] : m_lanes) {
+        const auto it = std::find_if(lane.open.begin(), lane.open.end(),
+                                     [serial](const Read& read) { return read.serial == serial; });
+        if (it != lane.open.end()) {
+            lane.open.erase(it);
             return;
         }
     }
+}
+
+void CReadWatch::wallShown(qint64 scrnID)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_shownWall = scrnID;
+    // Walls left: their outages end (a later one is logged again), and no
+    // attempt or mending read of theirs is due any more.
+    for (auto it = m_outages.begin(); it != m_outages.end();)
+        it = it->first.second != 0 && it->first.second != scrnID ? m_outages.erase(it) : std::next(it);
+    for (auto it = m_mendDue.begin(); it != m_mendDue.end();)
+        it = it->second != 0 && it->second != scrnID ? m_mendDue.erase(it) : std::next(it);
+}
+
+bool CReadWatch::isShown(qint64 scrnID) const
+{
+    return scrnID == 0 || !m_shownWall || *m_shownWall == scrnID;
 }
 
 std::optional<qint64> CReadWatch::wallOf(int cmd, const void* pData)
@@ -94,32 +129,20 @@ bool CReadWatch::isUsable(const void* pData, int res, bool unreadable)
     return pData != nullptr && res == 0 && !unreadable;
 }
 
-namespace {
-
-// "request 1502 for wall 12", or "request 1554" for a read of no wall.
-QString readName(int requestCode, qint64 scrnID)
-{
-    return scrnID != 0 ? QStringLiteral("request %1 for wall %2").arg(requestCode).arg(scrnID)
-                       : QStringLiteral("request %1").arg(requestCode);
-}
-
-} // namespace
-
 std::optional<qint64> CReadWatch::openReadWall(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    const auto it = std::find_if(m_reads.cbegin(), m_reads.cend(),
-                                 [requestCode](const Read& read) { return read.requestCode == requestCode; });
-    if (it == m_reads.cend())
+    const auto lane = m_lanes.find(requestCode);
+    if (lane == m_lanes.end() || lane->second.open.empty())
         return std::nullopt;
-    return it->scrnID;
+    return lane->second.open.front().scrnID;
 }
 
 int CReadWatch::openReadCount(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    return int(std::count_if(m_reads.cbegin(), m_reads.cend(),
-                             [requestCode](const Read& read) { return read.requestCode == requestCode; }));
+    const auto lane = m_lanes.find(requestCode);
+    return lane == m_lanes.end() ? 0 : int(lane->second.open.size());
 }
 
 bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
@@ -129,89 +152,119 @@ bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
     return it != m_outages.end() && it->second.retryArmed;
 }
 
+bool CReadWatch::isIdle() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& [key, outage] : m_outages)
+        if (outage.retryArmed)
+            return false;
+    for (const auto& [request, lane] : m_lanes) {
+        if (lane.heldBack)
+            return false;
+        for (const Read& read : lane.open)
+            if (read.inWait())
+                return false;
+    }
+    return true;
+}
+
+void CReadWatch::setUnansweredPaceMs(int paceMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_unansweredPaceMs = qMax(0, paceMs);
+}
+
+CReadWatch::Verdict CReadWatch::decideCommand(Lane& lane)
+{
+    Verdict verdict;
+    if (lane.open.empty())
+        return verdict;
+    const qint64 wall = lane.open.front().scrnID;
+    const bool oneWall = std::all_of(lane.open.cbegin(), lane.open.cend(),
+                                     [wall](const Read& read) { return read.scrnID == wall; });
+    if (oneWall) {
+        // One wall's requests (a stop and the next start): in order. Were one
+        // dropped, the last of them finds no answer of its own within its
+        // wait, and the wall's description settles them all.
+        verdict.kind = EVerdict::Answered;
+        verdict.read = lane.open.front();
+        lane.open.pop_front();
+        return verdict;
+    }
+    // Requests of different walls, any of which may have been dropped: which
+    // one this answers is not known, so none is taken for answered.
+    verdict.kind = EVerdict::InDoubt;
+    verdict.settled.assign(lane.open.begin(), lane.open.end());
+    lane.open.clear();
+    return verdict;
+}
+
 CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
 {
-    const int request = cmd - 10000;
+    Verdict verdict;
+    const auto found = m_lanes.find(cmd - 10000);
+    if (found == m_lanes.end())
+        return verdict; // no read of that request was ever watched
+    Lane& lane = found->second;
+    if (lane.command)
+        return decideCommand(lane);
+
+    std::deque<Read>& open = lane.open;
+    // Closes the reads ahead of `answered`: dropped, or answered before.
+    auto closeAhead = [&verdict, &open](size_t answered) {
+        for (size_t i = 0; i < answered; ++i)
+            if (open[i].scrnID != open[answered].scrnID && !open[i].maybeAnswered)
+                verdict.dueWalls.push_back(open[i].scrnID);
+        open.erase(open.begin(), open.begin() + std::ptrdiff_t(answered));
+    };
+
     const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
     // Only a usable record may name the wall; a refusal or a placeholder
     // answers like a list.
     const qint64 named = usable ? wallOf(cmd, pData).value_or(0) : 0;
-    Verdict verdict;
-    const auto newest = m_newestWall.find(request);
-    verdict.mendWall = newest != m_newestWall.end() ? newest->second : 0;
-    const bool watched = newest != m_newestWall.end();
-
-    // The reads this reply may answer: the uncertain ones from the oldest
-    // on, and the first read still in its wait.
-    std::vector<size_t> candidates;
-    for (size_t i = 0; i < m_reads.size(); ++i) {
-        if (m_reads[i].requestCode != request)
-            continue;
-        candidates.push_back(i);
-        if (!m_reads[i].uncertain())
-            break;
-    }
-    std::set<quint64> closed;
-    size_t answered = m_reads.size();
     if (named > 0) {
-        // The candidates are the oldest reads of the request: the first read
-        // of that wall is among them when any is.
-        for (size_t i = 0; i < m_reads.size() && answered == m_reads.size(); ++i)
-            if (m_reads[i].requestCode == request && m_reads[i].scrnID == named)
-                answered = i;
-        if (answered == m_reads.size())
-            return verdict; // names its wall: stored for it, whichever read it answers
-        for (size_t i : candidates) {
-            if (i < answered && m_reads[i].uncertain())
-                closed.insert(m_reads[i].serial); // dropped: replies come in order
-            else if (i > answered && !m_reads[i].uncertain() && m_reads[i].scrnID == named
-                     && m_reads[answered].uncertain())
-                m_reads[i].maybeAnswered = true;
-        }
-    } else if (candidates.empty()) {
-        verdict.mendOk = watched && !m_lastClosedMend[request];
-        return verdict;
-    } else {
-        const qint64 wall = m_reads[candidates.front()].scrnID;
-        const bool oneWall = std::all_of(candidates.cbegin(), candidates.cend(),
-                                         [this, wall](size_t i) { return m_reads[i].scrnID == wall; });
-        const size_t last = candidates.back();
-        const bool lastInWait = !m_reads[last].uncertain();
-        for (size_t i : candidates)
-            if (m_reads[i].uncertain())
-                closed.insert(m_reads[i].serial);
-        if (!oneWall) {
-            verdict.kind = EVerdict::InDoubt;
-            verdict.mendOk = std::none_of(candidates.cbegin(), candidates.cend(),
-                                          [this](size_t i) { return m_reads[i].mend; });
-            if (lastInWait)
-                m_reads[last].maybeAnswered = true;
-        } else {
-            answered = candidates.front();
-            if (lastInWait) {
-                if (candidates.size() > 1)
-                    m_reads[last].maybeAnswered = true; // it, or an uncertain one ahead
-                else
-                    answered = last;
-            }
-            // The reads of other walls still in their wait: if this was in
-            // fact one of theirs, their own reply never comes.
-            if (usable) {
-                for (size_t i = last + 1; i < m_reads.size(); ++i)
-                    if (m_reads[i].requestCode == request && m_reads[i].scrnID != wall)
-                        m_reads[i].takenMeanwhile.push_back(wall);
-            }
-        }
-    }
-    if (answered != m_reads.size()) {
+        const auto it = std::find_if(open.begin(), open.end(), [named](const Read& read) { return read.scrnID == named; });
+        if (it == open.end())
+            return verdict; // names its wall: kept for it, whichever read it answers
+        const size_t answered = size_t(it - open.begin());
+        closeAhead(answered);
         verdict.kind = EVerdict::Answered;
-        verdict.read = m_reads[answered];
-        closed.insert(m_reads[answered].serial);
-        m_lastClosedMend[request] = m_reads[answered].mend;
+        verdict.read = open.front();
+        lane.lastClosedMend = open.front().mend;
+        open.pop_front();
+        return verdict;
     }
-    m_reads.erase(std::remove_if(m_reads.begin(), m_reads.end(),
-                                 [&closed](const Read& read) { return closed.count(read.serial) > 0; }),
-                  m_reads.end());
+    if (open.empty()) {
+        // A duplicate, or the late answer of a read given up with the link:
+        // whichever wall it was, the newest is read again, once per read.
+        if (!lane.lastClosedMend)
+            verdict.mendWall = lane.newestWall;
+        return verdict;
+    }
+    const qint64 last = open.back().scrnID;
+    const bool oneWall = std::all_of(open.cbegin(), open.cend(), [last](const Read& read) { return read.scrnID == last; });
+    const bool alone = open.size() == 1;
+    // It answers one of the open reads: those ahead of the newest are settled
+    // either way. The newest is answered when it was the only one; otherwise
+    // its own reply may still come, and it stays open.
+    closeAhead(open.size() - 1);
+    if (oneWall) {
+        verdict.kind = EVerdict::Answered;
+        verdict.read = open.back();
+        if (alone) {
+            lane.lastClosedMend = open.back().mend;
+            open.pop_back();
+        } else {
+            open.back().maybeAnswered = true;
+        }
+        return verdict;
+    }
+    verdict.kind = EVerdict::InDoubt;
+    Read& newest = open.back();
+    // Its reply, if this was not it, is certain: nothing else is open.
+    if (!newest.maybeAnswered && !newest.mend)
+        verdict.mendWall = newest.scrnID;
+    newest.maybeAnswered = true;
     return verdict;
 }
 
@@ -242,23 +295,6 @@ std::optional<qint64> CReadWatch::answeredWall(int cmd, const void* pData, int r
     return verdict.read.scrnID;
 }
 
-int CReadWatch::noteFailure(const Key& key, int firstDelayMs, bool& warn)
-{
-    Outage& outage = m_outages[key];
-    ++outage.failures;
-    warn = !outage.warned;
-    outage.warned = true;
-    if (outage.retryArmed)
-        return -1; // one attempt at a time, however many reads failed
-    outage.retryArmed = true;
-    if (outage.failures == 1)
-        return firstDelayMs;
-    int delayMs = kRetryFirstMs;
-    for (int i = 1; i < outage.failures && delayMs < kRetryMaxMs; ++i)
-        delayMs *= 2;
-    return std::min(delayMs, kRetryMaxMs);
-}
-
 void CReadWatch::armRetry(const Key& key, int delayMs)
 {
     QMetaObject::invokeMethod(
@@ -268,73 +304,98 @@ void CReadWatch::armRetry(const Key& key, int delayMs)
 
 void CReadWatch::replied(int cmd, const void* pData, int res)
 {
-    const bool unreadable = CParseBase::replyUnreadable() || (pData != nullptr && res != 0);
+    const bool unreadable = CParseBase::replyUnreadable();
     const bool usable = isUsable(pData, res, unreadable);
-    std::vector<std::pair<Key, int>> retries; // (read, back-off)
-    std::optional<Read> refused;
+    const int request = cmd - 10000;
+    std::optional<int> retryMs;
+    bool refused = false;
     bool warnRefused = false;
     bool answeredAfterOutage = false;
-    bool mend = false;
+    bool command = false;
+    std::optional<qint64> heldBack;
     Verdict verdict;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (cmd == host_disconnect_state) {
             // The link's return enters the current page again, which reads
             // everything it shows.
-            m_reads.clear();
+            m_lanes.clear();
             m_outages.clear();
-            m_newestWall.clear();
-            m_lastClosedMend.clear();
             m_mendDue.clear();
             m_decided.reset();
             return;
         }
         verdict = verdictOf(cmd, pData, res, true);
+        const auto lane = m_lanes.find(request);
+        if (lane == m_lanes.end())
+            return;
+        command = lane->second.command;
+        if (command) {
+            // Told once: a command whose wait passed was settled already.
+            if (verdict.kind == EVerdict::Answered && verdict.read.told)
+                verdict.kind = EVerdict::Unasked;
+            verdict.settled.erase(std::remove_if(verdict.settled.begin(), verdict.settled.end(),
+                                                 [](const Read& read) { return read.told; }),
+                                  verdict.settled.end());
+        } else {
+            if (verdict.kind == EVerdict::Answered) {
+                const Key key(verdict.read.requestCode, verdict.read.scrnID);
+                if (usable) {
+                    const auto outage = m_outages.find(key);
+                    if (outage != m_outages.end()) {
+                        answeredAfterOutage = outage->second.warned;
+                        m_outages.erase(outage);
+                    }
+                } else {
+                    refused = true;
+                    Outage& outage = m_outages[key];
+                    warnRefused = !outage.warned;
+                    outage.warned = true;
+                    if (!outage.retryArmed) {
+                        outage.retryArmed = true;
+                        int delayMs = kRetryFirstMs;
+                        for (int i = 0; i < outage.refusals && delayMs < kRetryMaxMs; ++i)
+                            delayMs *= 2;
+                        retryMs = std::min(delayMs, kRetryMaxMs);
+                    }
+                    ++outage.refusals;
+                }
+            }
+            // Reads closed unanswered matter only for the wall shown.
+            verdict.dueWalls.erase(std::remove_if(verdict.dueWalls.begin(), verdict.dueWalls.end(),
+                                                  [this](qint64 wall) { return !isShown(wall); }),
+                                   verdict.dueWalls.end());
+            std::sort(verdict.dueWalls.begin(), verdict.dueWalls.end());
+            verdict.dueWalls.erase(std::unique(verdict.dueWalls.begin(), verdict.dueWalls.end()),
+                                   verdict.dueWalls.end());
+            if (verdict.mendWall) {
+                if (!isShown(*verdict.mendWall))
+                    verdict.mendWall.reset();
+                else
+                    m_mendDue.insert(Key(request, *verdict.mendWall));
+            }
+            // Nothing of the request in its wait any more: the read held back goes.
+            const bool inWait = std::any_of(lane->second.open.cbegin(), lane->second.open.cend(),
+                                            [](const Read& read) { return read.inWait(); });
+            if (!inWait && lane->second.heldBack) {
+                heldBack = lane->second.heldBack;
+                lane->second.heldBack.reset();
+            }
+        }
+    }
+    if (command) {
         if (verdict.kind == EVerdict::Answered) {
-            const Key key(verdict.read.requestCode, verdict.read.scrnID);
-            if (usable) {
-                const auto outage = m_outages.find(key);
-                if (outage != m_outages.end()) {
-                    answeredAfterOutage = outage->second.warned;
-                    m_outages.erase(outage);
-                }
-            } else {
-                refused = verdict.read;
-                const int retryMs = noteFailure(key, kRetryFirstMs, warnRefused);
-                if (retryMs >= 0)
-                    retries.emplace_back(key, retryMs);
-            }
-        } else if (verdict.mendOk) {
-            const int request = cmd - 10000;
-            const bool asked = std::any_of(m_mendDue.cbegin(), m_mendDue.cend(),
-                                           [request](const Key& key) { return key.first == request; });
-            if (!asked) {
-                m_mendDue.insert(Key(request, verdict.mendWall));
-                mend = true;
-            }
+            if (unreadable || pData == nullptr)
+                emit commandUnsettled(request, verdict.read.scrnID, verdict.read.serial);
+            else
+                emit commandAnswered(request, verdict.read.scrnID, verdict.read.serial, res);
+        } else if (verdict.kind == EVerdict::InDoubt) {
+            LOG_OUTPUT(3, "reply %d (result %d) may answer any of %d open requests: their walls are read again", cmd,
+                       res, int(verdict.settled.size()));
+            for (const Read& read : verdict.settled)
+                emit commandUnsettled(request, read.scrnID, read.serial);
         }
-        // The manager answers again: what it left unanswered is due again.
-        // The read itself stays until a reply settles it or kLateReplyKeepMs,
-        // so that its late reply is not taken for the answer of a later read.
-        for (auto read = m_reads.begin(); read != m_reads.end();) {
-            if (read->announced && read->age.hasExpired(kLateReplyKeepMs)) {
-                read = m_reads.erase(read);
-                continue;
-            }
-            if (read->timedOut && !read->announced) {
-                read->announced = true;
-                const Key key(read->requestCode, read->scrnID);
-                if (m_outages.count(key) == 0) {
-                    ++read; // its wall was left meanwhile: read when chosen again
-                    continue;
-                }
-                bool warnedNow = false;
-                const int retryMs = noteFailure(key, 0, warnedNow);
-                if (retryMs >= 0)
-                    retries.emplace_back(key, retryMs);
-            }
-            ++read;
-        }
+        return;
     }
     if (answeredAfterOutage)
         LOG_OUTPUT(2, "%s answered again", qPrintable(readName(verdict.read.requestCode, verdict.read.scrnID)));
@@ -343,16 +404,23 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             const QString reason = unreadable ? QStringLiteral("answered with a body that cannot be read")
                                               : QStringLiteral("refused by the manager (result %1)").arg(res);
             LOG_OUTPUT(3,
-                       "%s %s: the page keeps what it shows and reads it again every few seconds until it is "
-                       "answered",
-                       qPrintable(readName(refused->requestCode, refused->scrnID)), qPrintable(reason));
+                       "%s %s: the page keeps what it shows and reads it again after a pause until it is answered",
+                       qPrintable(readName(verdict.read.requestCode, verdict.read.scrnID)), qPrintable(reason));
         }
-        emit readRefused(refused->requestCode, refused->scrnID);
+        emit readRefused(verdict.read.requestCode, verdict.read.scrnID);
+        if (retryMs)
+            armRetry(Key(verdict.read.requestCode, verdict.read.scrnID), *retryMs);
     }
-    for (const auto& [key, retryMs] : retries)
-        armRetry(key, retryMs);
-    if (mend)
-        emit readDue(cmd - 10000, verdict.mendWall);
+    if (verdict.mendWall) {
+        LOG_OUTPUT(2, "reply %d answers no wall for sure: %s is read again", cmd,
+                   qPrintable(readName(request, *verdict.mendWall)));
+        emit readDue(request, *verdict.mendWall);
+    }
+    for (qint64 wall : verdict.dueWalls)
+        if (wall != verdict.mendWall.value_or(-1))
+            emit readDue(request, wall); // the page reads it if it shows it
+    if (heldBack && (!verdict.mendWall || *heldBack != *verdict.mendWall))
+        emit readDue(request, *heldBack);
 }
 
 void CReadWatch::retry(Key key)
@@ -370,40 +438,64 @@ void CReadWatch::retry(Key key)
 void CReadWatch::expire(quint64 serial)
 {
     Read read;
+    bool command = false;
     bool warn = false;
+    std::optional<int> retryMs;
+    std::optional<qint64> heldBack;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        auto it = m_reads.begin();
-        while (it != m_reads.end() && it->serial != serial)
-            ++it;
-        if (it == m_reads.end() || it->timedOut)
-            return; // answered (or given up with the link)
-        if (it->maybeAnswered) {
-            // A reply that may have been its own came: nothing is missing.
-            m_reads.erase(it);
-            return;
+        Lane* lane = nullptr;
+        Read* found = nullptr;
+        for (auto& [request, candidate] : m_lanes) {
+            for (Read& open : candidate.open) {
+                if (open.serial == serial) {
+                    lane = &candidate;
+                    found = &open;
+                }
+            }
         }
-        it->timedOut = true;
-        read = *it;
-        Outage& outage = m_outages[Key(read.requestCode, read.scrnID)];
-        warn = !outage.warned;
-        outage.warned = true;
+        if (!found || found->waitPassed)
+            return; // answered, or given up with the link
+        found->waitPassed = true;
+        command = lane->command;
+        if (command) {
+            found->told = true;
+            read = *found;
+        } else {
+            read = *found;
+            const bool inWait = std::any_of(lane->open.cbegin(), lane->open.cend(),
+                                            [](const Read& open) { return open.inWait(); });
+            if (!inWait && lane->heldBack) {
+                heldBack = lane->heldBack;
+                lane->heldBack.reset();
+            }
+            // A reply that may have been its own came; a wall left is read
+            // when chosen again.
+            if (!read.maybeAnswered && isShown(read.scrnID)
+                && !(heldBack && *heldBack != read.scrnID)) {
+                Outage& outage = m_outages[Key(read.requestCode, read.scrnID)];
+                warn = !outage.warned;
+                outage.warned = true;
+                if (!outage.retryArmed) {
+                    outage.retryArmed = true;
+                    retryMs = qMax(0, m_unansweredPaceMs - read.timeoutMs);
+                }
+            }
+        }
     }
-    // A list taken meanwhile for another wall may have been this read's.
-    for (qint64 wall : read.takenMeanwhile) {
-        emit listInDoubt(read.requestCode, wall);
-        emit readDue(read.requestCode, wall); // the page reads it if it shows it
+    if (command) {
+        LOG_OUTPUT(3, "no answer to request %d for wall %lld within %d ms: the wall is read again", read.requestCode,
+                   static_cast<long long>(read.scrnID), read.timeoutMs);
+        emit commandUnsettled(read.requestCode, read.scrnID, read.serial);
+        return;
     }
+    if (heldBack)
+        emit readDue(read.requestCode, *heldBack);
+    if (retryMs)
+        QTimer::singleShot(*retryMs, this, [this, key = Key(read.requestCode, read.scrnID)] { retry(key); });
     if (!warn)
         return;
-    if (read.scrnID != 0)
-        LOG_OUTPUT(3,
-                   "no answer to request %d for wall %lld within %d ms: the page keeps what it shows and reads it "
-                   "again once the manager answers",
-                   read.requestCode, static_cast<long long>(read.scrnID), read.timeoutMs);
-    else
-        LOG_OUTPUT(3,
-                   "no answer to request %d within %d ms: the page keeps what it shows and reads it again once the "
-                   "manager answers",
-                   read.requestCode, read.timeoutMs);
+    LOG_OUTPUT(3, "no answer to %s within %d ms: the page keeps what it shows and reads it again every %d ms until it "
+                  "is answered",
+               qPrintable(readName(read.requestCode, read.scrnID)), read.timeoutMs, m_unansweredPaceMs);
 }

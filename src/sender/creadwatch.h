@@ -1,48 +1,45 @@
 #pragma once
-// Watches the reads whose replies fill what the pages show (the list of
-// walls, a wall's description, its presets, loops, OSD and background
-// switches, the matrix presets and outputs) for an answer the page can use.
+// Pairs the replies that name no wall with the requests they answer: the
+// reads whose replies fill what the pages show (the list of walls, a wall's
+// description, its presets, loops, OSD and background switches, the matrix
+// presets and outputs), and the loop starts and stops, whose answer is a
+// result only.
 //
-// Which read a reply answers. Replies come in the order of their requests,
-// but the manager may drop a request, so a read whose wait has passed is
-// uncertain: its reply may still come, or never. A reply answers the oldest
-// open read of its request, or one behind it if the uncertain reads ahead
-// were dropped: its candidates are the uncertain reads from the oldest on
-// and the first read still in its wait.
-// - A reply that names its wall (a usable description, OSD or background
-//   switch) answers the first candidate of that wall, or failing that the
-//   oldest open read of that wall; the uncertain reads ahead of it were
-//   dropped.
-// - A reply that names none (the lists, a refusal, an unreadable body)
-//   surely answers a wall when every candidate reads that wall; its reads
-//   ahead are closed, and the read in its wait behind uncertain ones may
-//   have been answered by it (it is closed quietly when its wait passes).
-//   When the candidates read different walls the pairing is in doubt: the
-//   reply is stored for no wall, the uncertain reads are closed, and the
-//   newest wall read is read again (readDue). A reply that answers no open
-//   read shows the pairing may have been off: that wall is read again too.
-//   Each such mending read is made at most once per read the page made, so
-//   a manager that sends every reply twice costs one read more, never a loop.
-// - A list taken for a read of one wall while a read of another was in its
-//   wait may have been the other's (the first was dropped): when that other
-//   read's wait then passes unanswered, the list is declared in doubt
-//   (listInDoubt), and the page forgets it and reads it again when shown.
+// Replies come in the order of their requests, but the manager may drop a
+// request, and a reply may come after its wait. So the wall of a reply is
+// certain by construction, never guessed:
+// - At most one wall's read of a request is in its wait: a read of another
+//   wall asked meanwhile waits (the latest one asked), and is made when that
+//   read is answered or its wait passes (readDue).
+// - A read whose wait passed stays open: its reply may still come. A reply
+//   may answer any open read of its request; it answers a wall when every
+//   open read is of that wall, or when it names its wall (a usable
+//   description, OSD or background switch). The reads ahead of the one it
+//   answers are closed (dropped, or answered before).
+// - Otherwise it answers no wall for sure: it is kept for none, and the
+//   newest wall is read again at once; behind reads of one wall only, that
+//   read's reply is certain. A reply that answers no open read (a
+//   duplicate) has the newest wall read again too, once per read made.
 //
-// Failures. A read left unanswered past its wait, refused by the manager (a
-// result other than 0) or answered with a body that cannot be read is no
-// answer: nothing is applied, so the page keeps what it shows. One warning
-// per outage (a request of one wall, until its first usable answer or until
-// another wall of that request is read), with the reason. A refusal is told
-// (readRefused). The read is due again (readDue): an unanswered one once the
-// manager answers anything, a refused one after a back-off; each next
-// attempt of the same outage waits longer (kRetryFirstMs doubling up to
-// kRetryMaxMs), so that a manager that keeps failing is not flooded.
-// CMultiDevSyncObserver takes the signals to its coalesced re-read road,
-// which has the page that shows the read read it again.
+// Failures, per request and wall (an outage): a read left unanswered past
+// its wait is made again at a steady pace (kUnansweredPaceMs from attempt to
+// attempt), never because another reply came; a refusal or a body that
+// cannot be read is told (readRefused) and made again after a back-off
+// (kRetryFirstMs doubling up to kRetryMaxMs). One warning per outage. An
+// outage ends only when its wall is answered or left (wallShown names
+// another wall, or the link is lost); reads of other walls never end it.
+// Attempts are asked of the page (readDue), which reads only what it shows.
+//
+// Commands (loop start and stop): never held back. An answer while the
+// open requests are of one wall answers the oldest (commandAnswered); one
+// while they are of different walls, one that cannot be read, and a request
+// with no answer within its wait leave the requests to be settled by the
+// manager's own word (commandUnsettled): the page reads the wall again.
+// Each request is told exactly once.
 //
 // Threads (doc/threading.md): sent() and cancel() run on the sending thread,
 // answeredWall() and replied() on the socket thread (the link-lost event on
-// the GUI thread); time-outs and back-offs run on the GUI thread, where the
+// the GUI thread); waits and back-offs run on the GUI thread, where the
 // watch lives. One mutex, never held while calling out.
 
 #include <QElapsedTimer>
@@ -62,18 +59,30 @@ class CReadWatch : public QObject
 public:
     static constexpr int kRetryFirstMs = 1000;
     static constexpr int kRetryMaxMs = 8000;
-    // How long a read whose wait passed is kept for its late reply at most.
-    static constexpr int kLateReplyKeepMs = 30000;
+    // From one attempt of an unanswered read to the next.
+    static constexpr int kUnansweredPaceMs = 5000;
+    // Reads kept open per request at most (a long outage adds one per attempt).
+    static constexpr int kMaxOpenReads = 32;
+
+    enum class EKind
+    {
+        Read,    // fills what a page shows; may be held back
+        Command, // a loop start or stop; answered by a result only
+    };
 
     static CReadWatch* getInstance();
 
     // Called before the request is handed to the link (its reply may come
-    // back before the send returns). Returns the read's serial.
-    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs);
+    // back before the send returns). Returns the request's serial, or 0 for
+    // a read held back behind another wall's read in its wait: it must not
+    // be sent, and is asked for again by readDue.
+    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EKind kind = EKind::Read);
     // The request never left (the link was down): nothing to wait for.
     void cancel(quint64 serial);
+    // The wall page shows that wall now (0: none): outages of other walls end.
+    void wallShown(qint64 scrnID);
     // During a reply's fan-out: the wall of the read that the reply surely
-    // answers, none when it answers no read, the pairing is in doubt, or it
+    // answers; none when it answers no read, its wall is not certain, or it
     // is no usable answer. Decided once per reply, at the first of these
     // calls and replied(), so that every observer and the watch agree.
     std::optional<qint64> answeredWall(int cmd, const void* pData, int res);
@@ -86,18 +95,26 @@ public:
     int openReadCount(int requestCode) const;
     // A failed read of that wall waits for its next attempt.
     bool isRetryPending(int requestCode, qint64 scrnID) const;
+    // Nothing in its wait, held back, armed or due: no read will be asked for
+    // unless a page reads or the manager answers.
+    bool isIdle() const;
+    // Tests: the pace of unanswered reads.
+    void setUnansweredPaceMs(int paceMs);
 
 signals:
-    // A read to do again (`scrnID` 0 for none): left unanswered and the
-    // manager answers again, refused and its back-off has passed, or its
-    // reply was in doubt.
+    // A read to make (`scrnID` 0 for none): held back and now free to go,
+    // unanswered or refused and its next attempt is due, or its reply's wall
+    // was not certain.
     void readDue(int requestCode, qint64 scrnID);
     // On the socket thread: the manager refused the read, or answered it
     // with a body that cannot be read; it is read again after a back-off.
     void readRefused(int requestCode, qint64 scrnID);
-    // On the GUI thread: the list of that request last stored for that wall
-    // may have been another wall's.
-    void listInDoubt(int requestCode, qint64 scrnID);
+    // The answer (result `res`) of the command `serial`, surely its own.
+    void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
+    // The command `serial` had no answer of its own within its wait, an
+    // answer that cannot be read, or one that cannot be told from another
+    // command's: what it did is known only from the manager's own word.
+    void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
 
 private:
     CReadWatch() = default;
@@ -108,19 +125,24 @@ private:
         int requestCode = 0;
         qint64 scrnID = 0;
         int timeoutMs = 0;
-        bool timedOut = false;      // its wait passed: dropped, or its reply is late
+        bool waitPassed = false;    // no reply within its wait: dropped, or late
         bool maybeAnswered = false; // a reply that may have been its own came
-        bool announced = false;     // timed out and due again
-        bool mend = false;          // made to mend a pairing in doubt
-        // Walls whose list was taken while this read was in its wait.
-        std::vector<qint64> takenMeanwhile;
-        QElapsedTimer age;
-        bool uncertain() const { return timedOut || maybeAnswered; }
+        bool mend = false;          // made to settle a reply whose wall was not certain
+        bool told = false;          // command: told to its page already
+        bool inWait() const { return !waitPassed; }
+    };
+    struct Lane
+    {
+        bool command = false;
+        std::deque<Read> open;        // oldest first: replies come in request order
+        std::optional<qint64> heldBack; // the wall of the read held back, the latest asked
+        qint64 newestWall = 0;
+        bool lastClosedMend = false;  // its read closed last was a mending one
     };
     using Key = std::pair<int, qint64>; // (request, wall)
     struct Outage
     {
-        int failures = 0;
+        int refusals = 0;
         bool warned = false;
         bool retryArmed = false;
     };
@@ -128,14 +150,15 @@ private:
     {
         Unasked,  // answers no open read
         Answered, // surely answers `read`
-        InDoubt,  // may answer reads of different walls
+        InDoubt,  // may answer reads of different walls, or commands
     };
     struct Verdict
     {
         EVerdict kind = EVerdict::Unasked;
-        Read read;           // Answered: the read
-        bool mendOk = false; // Unasked or InDoubt: a mending read may be made
-        qint64 mendWall = 0;
+        Read read;                 // Answered: the read
+        std::vector<Read> settled; // commands closed without a certain answer
+        std::optional<qint64> mendWall; // a wall to read again
+        std::vector<qint64> dueWalls;   // walls whose reads were closed unanswered
     };
     // The decision on the reply being handed out (socket thread).
     struct Decided
@@ -153,23 +176,22 @@ private:
     // open reads once.
     Verdict verdictOf(int cmd, const void* pData, int res, bool consume);
     Verdict decide(int cmd, const void* pData, int res);
-    // Under the lock: a failure of that read; returns the back-off before its
-    // next attempt, or -1 when one is armed already. `warn` when the outage
-    // begins.
-    int noteFailure(const Key& key, int firstDelayMs, bool& warn);
+    Verdict decideCommand(Lane& lane);
+    // Under the lock: a wall is shown when the page named it or none yet.
+    bool isShown(qint64 scrnID) const;
     // Any thread: arms the next attempt of `key` after `delayMs`.
     void armRetry(const Key& key, int delayMs);
-    // GUI thread: the read's wait has passed.
+    // GUI thread: the request's wait has passed.
     void expire(quint64 serial);
-    // GUI thread: a failed read's back-off has passed.
+    // GUI thread: a failed read's next attempt is due.
     void retry(Key key);
 
     mutable std::mutex m_mutex;      // guards everything below
-    std::deque<Read> m_reads;        // oldest first: replies come in request order
-    std::map<Key, Outage> m_outages; // failed reads, until a usable answer
-    std::map<int, qint64> m_newestWall; // request -> the wall of its newest read
-    std::map<int, bool> m_lastClosedMend; // request -> its read closed last was a mending one
+    std::map<int, Lane> m_lanes;     // request -> its open reads
+    std::map<Key, Outage> m_outages; // failed reads, until answered or left
     std::set<Key> m_mendDue;         // mending reads asked for, not made yet
+    std::optional<qint64> m_shownWall; // unknown until the page names one
     std::optional<Decided> m_decided;
     quint64 m_nextSerial = 1;
+    int m_unansweredPaceMs = kUnansweredPaceMs;
 };

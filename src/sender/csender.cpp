@@ -152,22 +152,31 @@ bool CSender::bodyMayBeLogged(int requestCode)
 }
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                         std::optional<qint64> readOfWall)
+                         std::optional<qint64> readOfWall, CReadWatch::EKind watchKind, quint64* watchSerial)
 {
     if (m_shutDown)
         return -1;
+
+    // Watched before the hand-over: the reply may come before it returns.
+    CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
+    const quint64 serial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs, watchKind) : 0;
+    if (watch && serial == 0) {
+        // Held back behind another wall's read: the watch asks for it again
+        // (readDue) once that read settles.
+        LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
+                   static_cast<long long>(*readOfWall));
+        return wait == e_no_wait ? int(e_send_successed) : -1;
+    }
+    if (watchSerial)
+        *watchSerial = serial;
     if (bodyMayBeLogged(requestCode))
         LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
-
-    // Watched before the hand-over: the reply may come before it returns.
-    CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
-    const quint64 watchSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
     if (wait == e_no_wait) {
         const int sent = m_pTcp->SendData(frame.constData(), frame.size());
         if (sent != e_send_successed && watch)
-            watch->cancel(watchSerial);
+            watch->cancel(serial);
         return sent;
     }
 
@@ -178,7 +187,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     waiter.arm(info);
     if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
         if (watch)
-            watch->cancel(watchSerial);
+            watch->cancel(serial);
         return -1;
     }
     return waiter.wait();
@@ -332,9 +341,13 @@ int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSc
     return request(host_set_scrnLoop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnGroupLoopGen, scrnID, vSceneLoop);
 }
 
-int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open)
+int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* watchSerial)
 {
-    return request(host_start_close_loop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setStartOpenLoopDataGen, scrnID, loopID, open);
+    // Its answer is a result only: the read watch pairs it with this request.
+    QByteArray frame;
+    m_pScrnCtrlDataGen->setStartOpenLoopDataGen(scrnID, loopID, open, frame);
+    return sendRequest(host_start_close_loop, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID,
+                       CReadWatch::EKind::Command, watchSerial);
 }
 
 int CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)

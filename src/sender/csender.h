@@ -2,6 +2,7 @@
 
 #include "cprotocoldata.h"
 #include "net/ctcpsocket.h"
+#include "sender/creadwatch.h"
 
 #include <QByteArray>
 #include <QList>
@@ -97,7 +98,9 @@ public:
     int getScrnLoop(int64_t scrnID, bool sync);                          // 1504, waits if sync
     int setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop);         // 1534, waits
     int setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop); // 1534
-    int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open);     // 1546
+    // 1546; `watchSerial` receives the read watch's serial of the request,
+    // which its answer is paired with (0 when it was not sent).
+    int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* watchSerial = nullptr);
     int createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName); // 1531, waits
     int addSceneToGroup(int64_t sceneID, int64_t groupID);               // 1507, waits
     int removeScenefromGroup(int64_t sceneID, int64_t groupID);          // 1545, waits
@@ -269,8 +272,14 @@ private:
     // reply's result or -1.
     // `readOfWall`, when set, marks a read that fills what a page shows: the
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
+    // A read the watch holds back (another wall's read is in its wait) is
+    // not sent: without waiting it counts as handed over, the watch asks for
+    // it again (readDue); with e_wait it fails. `watchKind` says whether the
+    // request is a read or a command answered by a result only;
+    // `watchSerial`, when given, receives the watch's serial of the request.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
-                    std::optional<qint64> readOfWall = std::nullopt);
+                    std::optional<qint64> readOfWall = std::nullopt,
+                    CReadWatch::EKind watchKind = CReadWatch::EKind::Read, quint64* watchSerial = nullptr);
 
     static EWait waitIf(bool sync);
 

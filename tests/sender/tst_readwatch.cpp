@@ -1,5 +1,6 @@
-// The read watch: which read a reply answers, and what it does with reads
-// left unanswered, refused or answered with a body that cannot be read.
+// The read watch: which read a reply answers, which reads wait for another
+// wall's, and what it does with reads and loop commands left unanswered,
+// refused or answered with a body that cannot be read.
 #include "cprotocolDefine.h"
 #include "net/parse/replyrecord.h"
 #include "sender/creadwatch.h"
@@ -32,35 +33,41 @@ class tst_ReadWatch : public QObject
     Q_OBJECT
 private slots:
     void init();
-    void replyPairing_data();
-    void replyPairing();
-    void namedReplyAnswersOneRead();
-    void droppedReadIsReadAgainOnce_data();
-    void droppedReadIsReadAgainOnce();
-    void pairingInDoubt_data();
-    void pairingInDoubt();
-    void listTakenForADroppedReadIsInDoubt();
+    void anotherWallsReadWaits_data();
+    void anotherWallsReadWaits();
+    void listIsKeptOnlyForACertainWall_data();
+    void listIsKeptOnlyForACertainWall();
+    void namedReplyClosesTheReadsAhead();
+    void duplicateIsMendedOnce();
+    void unansweredReadIsMadeAgainAtASteadyPace();
     void refusedReadIsReadAgainAfterABackOff();
-    void outageEndsWhenTheWallIsLeft();
+    void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
+    void loopCommandAnswers_data();
+    void loopCommandAnswers();
 
 private:
-    // Replies to something else until the watch says a read is due: the
-    // manager answers again after a read's wait passed.
-    bool answerOtherUntilDue(QSignalSpy& due, int count);
+    // A preset list reply, as the fan-out hands it: the observers' question,
+    // then the watch's own turn.
+    std::optional<qint64> replyPresets(int res = 0);
+    // Waits until no read is in its wait, held back or armed.
+    bool waitsPassed();
 
     CReadWatch* m_watch = CReadWatch::getInstance();
     LogCapture m_log;
 };
 
-bool tst_ReadWatch::answerOtherUntilDue(QSignalSpy& due, int count)
+std::optional<qint64> tst_ReadWatch::replyPresets(int res)
 {
-    sScrnInfoList other;
-    QDeadlineTimer deadline(kWaitMs);
-    while (due.count() < count && !deadline.hasExpired()) {
-        m_watch->replied(server_send2host_scrn_basic_list, &other, 0);
-        QTest::qWait(5);
-    }
-    return due.count() == count;
+    sScrnSceneList presets;
+    const void* record = res == 0 ? &presets : nullptr;
+    const std::optional<qint64> wall = m_watch->answeredWall(server_send2host_scrn_scenelist, record, res);
+    m_watch->replied(server_send2host_scrn_scenelist, record, res);
+    return wall;
+}
+
+bool tst_ReadWatch::waitsPassed()
+{
+    return QTest::qWaitFor([this] { return m_watch->isIdle(); }, kWaitMs);
 }
 
 void tst_ReadWatch::init()
@@ -69,184 +76,162 @@ void tst_ReadWatch::init()
     QVERIFY(logging);
     // The link's loss forgets every read, refusal and back-off.
     m_watch->replied(host_disconnect_state, nullptr, 0);
+    m_watch->setUnansweredPaceMs(CReadWatch::kUnansweredPaceMs);
+    // Reads of walls the page does not show start no outage, so the waits
+    // the tests let pass arm nothing.
+    m_watch->wallShown(1000);
 }
 
-// Reads of walls 1 and 2 are open (oldest first); one reply comes. Which
-// read does it leave open?
-void tst_ReadWatch::replyPairing_data()
+// While wall 1's read is in its wait, reads of other walls are held back,
+// the latest one asked winning; it is asked for once wall 1's read settles.
+void tst_ReadWatch::anotherWallsReadWaits_data()
 {
-    QTest::addColumn<int>("request");
-    QTest::addColumn<qint64>("named"); // the wall the reply's record names, 0 for no record
-    QTest::addColumn<int>("res");
-    QTest::addColumn<qint64>("leftOpen");
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("wall 2's description") << kWall << qint64(2) << 0 << qint64(1) << false;
-    QTest::newRow("wall 1's description") << kWall << qint64(1) << 0 << qint64(2) << false;
-    QTest::newRow("refusal") << kWall << qint64(0) << -1 << qint64(2) << true;
-    // A placeholder record naming wall 2 is no answer of wall 2's.
-    QTest::newRow("unreadable description") << kWall << qint64(2) << -1 << qint64(2) << true;
-    QTest::newRow("preset list") << kPresets << qint64(0) << 0 << qint64(2) << false;
-    QTest::newRow("refused preset list") << kPresets << qint64(0) << 4 << qint64(2) << true;
+    QTest::addColumn<bool>("answered"); // wall 1's read answered, or its wait passes
+    QTest::newRow("answered") << true;
+    QTest::newRow("wait passed") << false;
 }
 
-void tst_ReadWatch::replyPairing()
+void tst_ReadWatch::anotherWallsReadWaits()
 {
-    QFETCH(int, request);
-    QFETCH(qint64, named);
-    QFETCH(int, res);
-    QFETCH(qint64, leftOpen);
-    QFETCH(bool, refused);
-    QSignalSpy refusals(m_watch, &CReadWatch::readRefused);
-    m_watch->sent(request, 1, kWaitMs);
-    m_watch->sent(request, 2, kWaitMs);
-    QCOMPARE(m_watch->openReadWall(request), std::optional<qint64>(1));
-
-    sScrnInfo description = wall(named);
-    sScrnSceneList presets;
-    const void* record = nullptr;
-    if (request == kWall && named != 0)
-        record = &description;
-    else if (request == kPresets && res == 0)
-        record = &presets;
-    m_watch->replied(request + 10000, record, res);
-    QCOMPARE(m_watch->openReadWall(request), std::optional<qint64>(leftOpen));
-    QCOMPARE(refusals.count(), refused ? 1 : 0);
-    if (refused) {
-        QCOMPARE(refusals.first().at(1).toLongLong(), qint64(1));
-        QVERIFY(m_watch->isRetryPending(request, 1));
+    QFETCH(bool, answered);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    QVERIFY(m_watch->sent(kPresets, 1, answered ? kWaitMs : kShortWaitMs) != 0);
+    QCOMPARE(m_watch->sent(kPresets, 2, kWaitMs), quint64(0));
+    QCOMPARE(m_watch->sent(kPresets, 3, kWaitMs), quint64(0));
+    // The same wall's read is never held back; the latest ask wins.
+    QVERIFY(m_watch->sent(kPresets, 1, answered ? kWaitMs : kShortWaitMs) != 0);
+    QCOMPARE(m_watch->sent(kPresets, 3, kWaitMs), quint64(0));
+    QCOMPARE(m_watch->openReadCount(kPresets), 2);
+    QCOMPARE(due.count(), 0);
+    if (answered) {
+        QCOMPARE(replyPresets(), std::optional<qint64>(1));
+        QCOMPARE(replyPresets(), std::optional<qint64>(1));
     }
+    if (answered)
+        QCOMPARE(due.count(), 1);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
+    QCOMPARE(due.first().at(0).toInt(), kPresets);
+    QCOMPARE(due.first().at(1).toLongLong(), qint64(3));
+    QVERIFY(m_watch->sent(kPresets, 3, kWaitMs) != 0);
 }
 
-// A reply that names its wall answers one read of that wall, in request
-// order: a refusal after it is charged to the next read, not to another wall.
-void tst_ReadWatch::namedReplyAnswersOneRead()
+// Wall A's read is dropped (or its reply comes late), and the operator has
+// chosen wall B: the next reply may be either's. It is kept for no wall, B
+// is read again at once, and from then on B's list is certain.
+void tst_ReadWatch::listIsKeptOnlyForACertainWall_data()
 {
-    QSignalSpy refusals(m_watch, &CReadWatch::readRefused);
-    m_watch->sent(kWall, 1, kWaitMs);
-    m_watch->sent(kWall, 1, kWaitMs);
-    m_watch->sent(kWall, 2, kWaitMs);
-    const sScrnInfo answer = wall(1);
+    QTest::addColumn<qint64>("wallA");
+    QTest::addColumn<qint64>("wallB");
+    QTest::addColumn<int>("laterReplies"); // after the first: 0 when A's read was dropped
+    QTest::newRow("A dropped, B chosen") << qint64(1) << qint64(2) << 0;
+    QTest::newRow("A late, B chosen") << qint64(1) << qint64(2) << 1;
+    QTest::newRow("A dropped, A again") << qint64(1) << qint64(1) << 0;
+    QTest::newRow("A late, A again") << qint64(1) << qint64(1) << 1;
+}
+
+void tst_ReadWatch::listIsKeptOnlyForACertainWall()
+{
+    QFETCH(qint64, wallA);
+    QFETCH(qint64, wallB);
+    QFETCH(int, laterReplies);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    if (wallA != wallB)
+        m_watch->wallShown(wallB); // the operator has chosen B
+    QVERIFY(m_watch->sent(kPresets, wallA, kShortWaitMs) != 0);
+    QCOMPARE(m_watch->sent(kPresets, wallB, kShortWaitMs) != 0, wallA == wallB);
+    QVERIFY(waitsPassed());
+    if (wallA != wallB) {
+        QCOMPARE(due.count(), 1); // the read held back goes now
+        QVERIFY(m_watch->sent(kPresets, wallB, kWaitMs) != 0);
+        due.clear();
+        QCOMPARE(replyPresets(), std::nullopt);
+        QCOMPARE(due.count(), 1); // B is read again at once
+        QCOMPARE(due.first().at(1).toLongLong(), wallB);
+        QVERIFY(m_watch->sent(kPresets, wallB, kWaitMs) != 0);
+    } else {
+        QCOMPARE(replyPresets(), std::optional<qint64>(wallA));
+    }
+    for (int i = 0; i < laterReplies + (wallA != wallB ? 1 : 0); ++i)
+        QCOMPARE(replyPresets(), std::optional<qint64>(wallB));
+    QCOMPARE(due.count(), wallA != wallB ? 1 : 0);
+}
+
+// A description names its wall: it answers that wall's read, and the reads
+// ahead of it were dropped.
+void tst_ReadWatch::namedReplyClosesTheReadsAhead()
+{
+    m_watch->wallShown(1);
+    const QStringList what{QStringLiteral("no answer to request 1502 for wall 1")};
+    const int before = m_log.warnings(what);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    QVERIFY(m_watch->sent(kWall, 1, kShortWaitMs) != 0);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings(what) > before, kWaitMs);
+    QVERIFY(m_watch->sent(kWall, 2, kWaitMs) != 0); // a change notice of wall 2
+    const sScrnInfo answer = wall(2);
+    QCOMPARE(m_watch->answeredWall(server_send2host_onescrn, &answer, 0), std::optional<qint64>(2));
     m_watch->replied(server_send2host_onescrn, &answer, 0);
-    QCOMPARE(m_watch->openReadCount(kWall), 2);
-    m_watch->replied(server_send2host_onescrn, nullptr, -1);
-    QCOMPARE(refusals.count(), 1);
-    QCOMPARE(refusals.first().at(1).toLongLong(), qint64(1));
-    QCOMPARE(m_watch->openReadWall(kWall), std::optional<qint64>(2));
+    QCOMPARE(m_watch->openReadCount(kWall), 0);
+    // Wall 1's read was dropped: the wall shown is read again at once.
+    QCOMPARE(due.count(), 1);
+    QCOMPARE(due.first().at(1).toLongLong(), qint64(1));
 }
 
-// The manager drops one read, or refuses it, and answers every later
-// request: the read is made again once, its answer is taken, and nothing is
-// left open to start another round. One warning.
-void tst_ReadWatch::droppedReadIsReadAgainOnce_data()
+// A manager that sends every reply twice: the copy answers no read, and the
+// wall is read again once, never in a loop.
+void tst_ReadWatch::duplicateIsMendedOnce()
 {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("dropped") << false;
-    QTest::newRow("refused") << true;
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    m_watch->wallShown(4);
+    QVERIFY(m_watch->sent(kPresets, 4, kWaitMs) != 0);
+    QCOMPARE(replyPresets(), std::optional<qint64>(4));
+    QCOMPARE(replyPresets(), std::nullopt);
+    QCOMPARE(due.count(), 1);
+    QCOMPARE(due.first().at(1).toLongLong(), qint64(4));
+    QVERIFY(m_watch->sent(kPresets, 4, kWaitMs) != 0);
+    QCOMPARE(replyPresets(), std::optional<qint64>(4));
+    QCOMPARE(replyPresets(), std::nullopt);
+    QCOMPARE(due.count(), 1);
+    QVERIFY(m_watch->isIdle());
 }
 
-void tst_ReadWatch::droppedReadIsReadAgainOnce()
+// A read left unanswered is made again at a steady pace from attempt to
+// attempt, whatever else the manager answers meanwhile; one warning for the
+// outage; its answer ends it, and nothing more is armed.
+void tst_ReadWatch::unansweredReadIsMadeAgainAtASteadyPace()
 {
-    QFETCH(bool, refused);
-    const QStringList what{QStringLiteral("request 1503 for wall 4")};
+    constexpr int kPaceMs = 400;
+    m_watch->setUnansweredPaceMs(kPaceMs);
+    m_watch->wallShown(5);
+    const QStringList what{QStringLiteral("no answer to request 1502 for wall 5")};
     const int warningsBefore = m_log.warnings(what);
     QSignalSpy due(m_watch, &CReadWatch::readDue);
-    m_watch->sent(kPresets, 4, kShortWaitMs);
-    if (refused) {
-        m_watch->replied(server_send2host_scrn_scenelist, nullptr, -1);
-        QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs); // after its back-off
-    } else {
-        QVERIFY(answerOtherUntilDue(due, 1));
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(m_watch->sent(kWall, 5, kShortWaitMs) != 0);
+        // Replies of other requests say nothing of this read.
+        sScrnInfoList other;
+        while (due.count() < attempt && !clock.hasExpired(kWaitMs)) {
+            m_watch->replied(server_send2host_scrn_basic_list, &other, 0);
+            QTest::qWait(5);
+        }
+        QCOMPARE(due.count(), attempt);
+        QVERIFY(clock.elapsed() >= kPaceMs - 20); // timers may fire a little early
+        QCOMPARE(due.last().at(1).toLongLong(), qint64(5));
     }
-    QCOMPARE(due.last().at(0).toInt(), kPresets);
-    QCOMPARE(due.last().at(1).toLongLong(), qint64(4));
-
-    m_watch->sent(kPresets, 4, kShortWaitMs);
-    sScrnSceneList presets;
-    QCOMPARE(m_watch->answeredWall(server_send2host_scrn_scenelist, &presets, 0), std::optional<qint64>(4));
-    m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
-    // Whatever is still open was answered, and goes quietly when its wait
-    // passes; the manager's later replies make nothing due.
-    QTRY_COMPARE_WITH_TIMEOUT(m_watch->openReadCount(kPresets), 0, kWaitMs);
-    sScrnInfoList other;
-    for (int i = 0; i < 5; ++i)
-        m_watch->replied(server_send2host_scrn_basic_list, &other, 0);
-    QCoreApplication::processEvents();
-    QCOMPARE(due.count(), 1);
     QCOMPARE(m_log.warnings(what) - warningsBefore, 1);
-}
-
-// Replies that may answer reads of different walls, or none: stored for no
-// wall, and the newest wall's list is read again, once per read made.
-void tst_ReadWatch::pairingInDoubt_data()
-{
-    QTest::addColumn<bool>("leftBehind"); // a read of wall 1 timed out, then wall 2 is read
-    QTest::addColumn<int>("copies");      // how often the manager sends each reply
-    QTest::newRow("late reply of a wall left") << true << 1;
-    QTest::newRow("every reply sent twice") << false << 2;
-}
-
-void tst_ReadWatch::pairingInDoubt()
-{
-    QFETCH(bool, leftBehind);
-    QFETCH(int, copies);
-    QSignalSpy due(m_watch, &CReadWatch::readDue);
-    sScrnSceneList presets;
-    auto reply = [this, &presets] {
-        const std::optional<qint64> wall = m_watch->answeredWall(server_send2host_scrn_scenelist, &presets, 0);
-        m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
-        return wall;
-    };
-    int dueBefore = 0;
-    if (leftBehind) {
-        m_watch->sent(kPresets, 1, kShortWaitMs);
-        QVERIFY(answerOtherUntilDue(due, 1));
-        dueBefore = 1;
-    } else {
-        m_watch->sent(kPresets, 1, kWaitMs);
-        QCOMPARE(reply(), std::optional<qint64>(1));
-    }
-    m_watch->sent(kPresets, 2, kWaitMs);
-    // Wall 1's late reply, or the copy of its answer: either way it is not
-    // wall 2's for sure, and wall 2 is read again.
-    QCOMPARE(reply(), leftBehind ? std::nullopt : std::optional<qint64>(2));
-    if (!leftBehind)
-        QCOMPARE(reply(), std::nullopt); // wall 2's own answer finds no read
-    QCOMPARE(due.count(), dueBefore + 1);
-    QCOMPARE(due.last().at(1).toLongLong(), qint64(2));
-    m_watch->sent(kPresets, 2, kWaitMs);
-    // What comes now is wall 2's, however many copies: no further read.
-    for (int i = 0; i < 2 * copies; ++i) {
-        const std::optional<qint64> wall = reply();
-        QVERIFY(!wall || *wall == 2);
-    }
-    QCOMPARE(due.count(), dueBefore + 1);
-}
-
-// The manager drops wall 1's read and the operator reads wall 2 before its
-// wait passed: wall 2's list is taken for wall 1's (nothing tells them
-// apart yet). Once wall 2's read is found unanswered, wall 1's list is in
-// doubt and read again.
-void tst_ReadWatch::listTakenForADroppedReadIsInDoubt()
-{
-    QSignalSpy doubts(m_watch, &CReadWatch::listInDoubt);
-    QSignalSpy due(m_watch, &CReadWatch::readDue);
-    const int loops = host_get_scrn_looplist;
-    sSceneLoopList list;
-    m_watch->sent(loops, 1, kWaitMs);
-    m_watch->sent(loops, 2, kShortWaitMs);
-    QCOMPARE(m_watch->answeredWall(server_send2host_scrn_looplist, &list, 0), std::optional<qint64>(1));
-    m_watch->replied(server_send2host_scrn_looplist, &list, 0);
-    QTRY_COMPARE_WITH_TIMEOUT(doubts.count(), 1, kWaitMs);
-    QCOMPARE(doubts.first().at(0).toInt(), loops);
-    QCOMPARE(doubts.first().at(1).toLongLong(), qint64(1));
-    QVERIFY(due.count() >= 1);
-    QCOMPARE(due.first().at(1).toLongLong(), qint64(1));
+    QVERIFY(m_watch->sent(kWall, 5, kWaitMs) != 0);
+    const sScrnInfo answer = wall(5);
+    m_watch->replied(server_send2host_onescrn, &answer, 0);
+    QVERIFY(!m_watch->isRetryPending(kWall, 5));
 }
 
 // A refused read is due again after its back-off, one attempt at a time
 // however many reads of it were refused meanwhile; a usable answer ends it.
 void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
 {
+    m_watch->wallShown(7);
     QSignalSpy due(m_watch, &CReadWatch::readDue);
     QSignalSpy refusals(m_watch, &CReadWatch::readRefused);
     QElapsedTimer clock;
@@ -258,7 +243,7 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     QCOMPARE(refusals.count(), 2);
     QVERIFY(m_watch->isRetryPending(kWall, 7));
     QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
-    QVERIFY(clock.elapsed() >= CReadWatch::kRetryFirstMs);
+    QVERIFY(clock.elapsed() >= CReadWatch::kRetryFirstMs - 20);
     QCOMPARE(due.first().at(0).toInt(), kWall);
     QCOMPARE(due.first().at(1).toLongLong(), qint64(7));
     QVERIFY(!m_watch->isRetryPending(kWall, 7));
@@ -268,7 +253,7 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     clock.restart();
     m_watch->replied(server_send2host_onescrn, nullptr, -1);
     QTRY_COMPARE_WITH_TIMEOUT(due.count(), 2, kWaitMs);
-    QVERIFY(clock.elapsed() >= 2 * CReadWatch::kRetryFirstMs);
+    QVERIFY(clock.elapsed() >= 2 * CReadWatch::kRetryFirstMs - 20);
 
     // Refused once more, then answered before the attempt: none is made.
     m_watch->sent(kWall, 7, kWaitMs);
@@ -281,10 +266,12 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     QCOMPARE(m_watch->openReadWall(kWall), std::nullopt);
 }
 
-// One warning per outage; reading another wall ends it, so the same wall
-// refused again later is logged again.
-void tst_ReadWatch::outageEndsWhenTheWallIsLeft()
+// One warning per outage. Reading and answering another wall (a change
+// notice) leaves the shown wall's outage and its next attempt; choosing
+// another wall ends it, so the wall refused again later is logged again.
+void tst_ReadWatch::outageEndsOnlyWhenItsWallIsAnsweredOrLeft()
 {
+    m_watch->wallShown(9);
     const QStringList what{QStringLiteral("request 1502 for wall 9 refused")};
     const int before = m_log.warnings(what);
     for (int i = 0; i < 2; ++i) {
@@ -292,13 +279,77 @@ void tst_ReadWatch::outageEndsWhenTheWallIsLeft()
         m_watch->replied(server_send2host_onescrn, nullptr, -1);
     }
     QCOMPARE(m_log.warnings(what) - before, 1);
-    m_watch->sent(kWall, 8, kWaitMs);
+    QVERIFY(m_watch->sent(kWall, 8, kWaitMs) != 0);
     const sScrnInfo other = wall(8);
     m_watch->replied(server_send2host_onescrn, &other, 0);
+    QVERIFY(m_watch->isRetryPending(kWall, 9));
+    m_watch->wallShown(8);
     QVERIFY(!m_watch->isRetryPending(kWall, 9));
+    m_watch->wallShown(9);
     m_watch->sent(kWall, 9, kWaitMs);
     m_watch->replied(server_send2host_onescrn, nullptr, -1);
     QCOMPARE(m_log.warnings(what) - before, 2);
+}
+
+// Loop starts on walls 102 and then 103; the first one's answer is given or
+// not, then 103's answer is a refusal. 102 is settled once, and 103's
+// refusal is taken for 103's only when nothing else is open.
+void tst_ReadWatch::loopCommandAnswers_data()
+{
+    QTest::addColumn<QString>("first"); // what becomes of 102's answer
+    QTest::addColumn<bool>("firstUnsettled");
+    QTest::addColumn<bool>("refusalCertain");
+    QTest::newRow("answered") << "answered" << false << true;
+    QTest::newRow("refused") << "refused" << false << true;
+    QTest::newRow("unreadable") << "unreadable" << true << true;
+    QTest::newRow("none at all") << "none" << true << false;
+}
+
+void tst_ReadWatch::loopCommandAnswers()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, firstUnsettled);
+    QFETCH(bool, refusalCertain);
+    constexpr int kLoop = host_start_close_loop;
+    QSignalSpy answered(m_watch, &CReadWatch::commandAnswered);
+    QSignalSpy unsettled(m_watch, &CReadWatch::commandUnsettled);
+    const quint64 start102 = m_watch->sent(kLoop, 102, first == "none" ? kShortWaitMs : kWaitMs,
+                                           CReadWatch::EKind::Command);
+    QVERIFY(start102 != 0);
+    sResultOnly result;
+    if (first == "answered")
+        m_watch->replied(server_send2host_start_close_loop, &result, 0);
+    else if (first == "refused")
+        m_watch->replied(server_send2host_start_close_loop, &result, -1);
+    else if (first == "unreadable")
+        m_watch->replied(server_send2host_start_close_loop, nullptr, -1);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kWaitMs);
+    QCOMPARE(unsettled.count(), firstUnsettled ? 1 : 0);
+    QCOMPARE(answered.count(), firstUnsettled ? 0 : 1);
+    if (firstUnsettled)
+        QCOMPARE(unsettled.first().at(2).value<quint64>(), start102);
+    else
+        QCOMPARE(answered.first().at(3).toInt(), first == "answered" ? 0 : -1);
+
+    answered.clear();
+    unsettled.clear();
+    const quint64 start103 = m_watch->sent(kLoop, 103, kWaitMs, CReadWatch::EKind::Command);
+    QVERIFY(start103 != 0); // commands are never held back
+    m_watch->replied(server_send2host_start_close_loop, &result, -1);
+    if (refusalCertain) {
+        QCOMPARE(answered.count(), 1);
+        QCOMPARE(answered.first().at(1).toLongLong(), qint64(103));
+        QCOMPARE(answered.first().at(2).value<quint64>(), start103);
+        QCOMPARE(unsettled.count(), 0);
+    } else {
+        // 102's late answer or 103's: 103 is settled by the manager's word,
+        // 102 was settled already and is not told again.
+        QCOMPARE(answered.count(), 0);
+        QCOMPARE(unsettled.count(), 1);
+        QCOMPARE(unsettled.first().at(1).toLongLong(), qint64(103));
+    }
+    QCOMPARE(m_watch->openReadCount(kLoop), 0);
 }
 
 QTEST_MAIN(tst_ReadWatch)

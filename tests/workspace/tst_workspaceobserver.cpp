@@ -10,6 +10,7 @@
 #include "observer/cscrnwidgetobserver.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QSignalSpy>
@@ -71,6 +72,21 @@ private slots:
     void loopAnswersTakeBackRefusals_data();
     void loopAnswersTakeBackRefusals();
 };
+
+namespace {
+
+// As the wall page does: a preset read the watch asks for is made when it is
+// of the current screen.
+void readAgainAsThePageDoes(CScrnWidgetData& data, CScrnWidgetJob& job, QObject& context)
+{
+    QObject::connect(CReadWatch::getInstance(), &CReadWatch::readDue, &context,
+                     [&data, &job](int requestCode, qint64 scrnID) {
+                         if (requestCode == host_get_scrn_scenelist && scrnID == data.getCurScrnID())
+                             job.getScrnSceneList(scrnID);
+                     });
+}
+
+} // namespace
 
 void tst_WorkspaceObserver::init()
 {
@@ -243,18 +259,21 @@ void tst_WorkspaceObserver::staleListsAreDropped()
     EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
     CScrnWidgetJob job(&data);
 
+    readAgainAsThePageDoes(data, job, observer);
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 1")}, {"hold", true}}));
-    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}, {"hold", true}}));
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
     data.setCurScrnID(1);
     QVERIFY(job.getScrnSceneList(1));
     data.setCurScrnID(2);
-    QVERIFY(job.getScrnSceneList(2));
-    QTRY_COMPARE(manager.frameCount(1503), 2);
-    QCOMPARE(manager.release(1503), 2);
+    QVERIFY(job.getScrnSceneList(2)); // waits for screen 1's read
+    QTRY_COMPARE_WITH_TIMEOUT(manager.frameCount(1503), 1, kStateWaitMs);
+    QCOMPARE(manager.release(1503), 1);
 
-    // Replies are handled in order: once screen 2's list is in, screen 1's was dropped.
+    // Screen 1's list came for a screen no longer current: dropped; then
+    // screen 2 is read.
     QVERIFY(presets.waitFor(1));
     QCOMPARE(presets.count(), 1);
+    QCOMPARE(manager.frameCount(1503), 2);
     QCOMPARE(data.getSceneNameList(2), QStringList{"of screen 2"});
     QVERIFY(data.getSceneNameList(1).isEmpty());
 
@@ -280,6 +299,7 @@ void tst_WorkspaceObserver::failedListDoesNotShiftLaterOnes()
     EmissionCounter presets(&observer, &CScrnWidgetObserver::scrnSceneListDataBack);
     CScrnWidgetJob job(&data);
 
+    readAgainAsThePageDoes(data, job, observer);
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 4}}}}));
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
     data.setCurScrnID(1);
@@ -326,37 +346,42 @@ void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
 }
 
 // Loop starts and stops are shown as done when sent; their answers name no
-// wall and come in request order. A refusal puts back the loop of the wall
-// the request was for, as it was before the request, unless the wall's own
-// description has said since what runs; other walls keep theirs.
+// wall and come in request order. The read watch pairs them: while the open
+// requests are of one wall, in order. A refusal puts back the loop of the
+// wall the request was for, as it was before the request, unless the wall's
+// own description has said since what runs; other walls keep theirs. An
+// answer while requests of two walls are open may be either's: both are
+// left to their walls' descriptions (unsettled), shown as sent meanwhile.
 void tst_WorkspaceObserver::loopAnswersTakeBackRefusals_data()
 {
     QTest::addColumn<LoopSteps>("steps");
     QTest::addColumn<qint64>("loopOfOne"); // wall 1 runs loop A at first
     QTest::addColumn<qint64>("loopOfTwo"); // wall 2 runs none at first
+    QTest::addColumn<int>("unsettled");
     const auto start = [](qint64 scrn, qint64 loop) { return LoopStep{LoopStep::start, scrn, loop, 0}; };
     const auto stop = [](qint64 scrn, qint64 loop) { return LoopStep{LoopStep::stop, scrn, loop, 0}; };
     const auto answer = [](int res) { return LoopStep{LoopStep::answer, 0, 0, res}; };
     // The loops panel stops the running loop before it starts another.
     QTest::newRow("A to B taken") << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(0), answer(0)} << kLoopB
-                                  << qint64(0);
+                                  << qint64(0) << 0;
     QTest::newRow("A to B, start refused")
-        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(0), answer(-1)} << qint64(0) << qint64(0);
+        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(0), answer(-1)} << qint64(0) << qint64(0) << 0;
     QTest::newRow("A to B, both refused")
-        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(-1), answer(-1)} << kLoopA << qint64(0);
+        << LoopSteps{stop(1, kLoopA), start(1, kLoopB), answer(-1), answer(-1)} << kLoopA << qint64(0) << 0;
     QTest::newRow("A to B, both refused, answers before the start is shown")
-        << LoopSteps{stop(1, kLoopA), answer(-1), start(1, kLoopB), answer(-1)} << kLoopA << qint64(0);
-    QTest::newRow("stop refused") << LoopSteps{stop(1, kLoopA), answer(5)} << kLoopA << qint64(0);
+        << LoopSteps{stop(1, kLoopA), answer(-1), start(1, kLoopB), answer(-1)} << kLoopA << qint64(0) << 0;
+    QTest::newRow("stop refused") << LoopSteps{stop(1, kLoopA), answer(5)} << kLoopA << qint64(0) << 0;
     QTest::newRow("B started and stopped again, all but the first refused")
         << LoopSteps{stop(1, kLoopA), start(1, kLoopB), stop(1, kLoopB), answer(0), answer(-1), answer(-1)}
-        << qint64(0) << qint64(0);
-    QTest::newRow("refusal on a wall left meanwhile")
-        << LoopSteps{start(2, kLoopC), stop(1, kLoopA), answer(-1), answer(0)} << qint64(0) << qint64(0);
-    QTest::newRow("the wall left is refused, the wall shown taken")
-        << LoopSteps{stop(1, kLoopA), start(2, kLoopC), answer(-1), answer(0)} << kLoopA << kLoopC;
+        << qint64(0) << qint64(0) << 0;
+    QTest::newRow("requests of two walls open")
+        << LoopSteps{start(2, kLoopC), stop(1, kLoopA), answer(-1), answer(0)} << qint64(0) << kLoopC << 2;
+    QTest::newRow("one wall's answered before the other's is sent")
+        << LoopSteps{stop(1, kLoopA), answer(-1), start(2, kLoopC), answer(0)} << kLoopA << kLoopC << 0;
     QTest::newRow("a description read since has the last word")
-        << LoopSteps{stop(1, kLoopA), LoopStep{LoopStep::described, 1, kLoopC, 0}, answer(-1)} << kLoopC << qint64(0);
-    QTest::newRow("an answer with nothing open changes nothing") << LoopSteps{answer(-1)} << kLoopA << qint64(0);
+        << LoopSteps{stop(1, kLoopA), LoopStep{LoopStep::described, 1, kLoopC, 0}, answer(-1)} << kLoopC << qint64(0)
+        << 0;
+    QTest::newRow("an answer with nothing open changes nothing") << LoopSteps{answer(-1)} << kLoopA << qint64(0) << 0;
 }
 
 void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
@@ -364,6 +389,8 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
     QFETCH(LoopSteps, steps);
     QFETCH(qint64, loopOfOne);
     QFETCH(qint64, loopOfTwo);
+    QFETCH(int, unsettled);
+    CReadWatch* watch = CReadWatch::getInstance();
     CScrnWidgetData data;
     CScrnWidgetObserver observer(&data);
     sScrnInfoList list;
@@ -372,6 +399,7 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
     data.setCurScrnID(1);
     data.setCurLoop(1, kLoopA);
     QSignalSpy answered(&observer, &CScrnWidgetObserver::loopRequestAnswered);
+    QSignalSpy leftToTheWall(&observer, &CScrnWidgetObserver::loopRequestUnsettled);
 
     QList<LoopStep> open; // sent, not answered yet
     int answers = 0;
@@ -379,14 +407,20 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
         sResultOnly placeholder;
         switch (step.kind) {
         case LoopStep::start:
-        case LoopStep::stop:
-            data.beginLoopRequest(step.scrnID, step.loopID, step.kind == LoopStep::start);
+        case LoopStep::stop: {
+            // As the loop panel and the sender do.
+            const quint64 serial = data.beginLoopRequest(step.scrnID, step.loopID, step.kind == LoopStep::start);
             QCOMPARE(data.getCurLoop(step.scrnID), step.kind == LoopStep::start ? step.loopID : 0);
+            data.bindLoopRequest(serial, watch->sent(host_start_close_loop, step.scrnID, kStateWaitMs,
+                                                     CReadWatch::EKind::Command));
             open << step;
             break;
+        }
         case LoopStep::answer:
             observer.responseData(server_send2host_start_close_loop, &placeholder, step.res);
-            if (open.isEmpty())
+            watch->replied(server_send2host_start_close_loop, &placeholder, step.res);
+            QCoreApplication::processEvents(); // the verdict comes queued
+            if (open.isEmpty() || unsettled > 0)
                 break;
             ++answers;
             QCOMPARE(answered.count(), answers);
@@ -405,15 +439,19 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
         }
     }
     QCOMPARE(answered.count(), answers);
+    QCOMPARE(leftToTheWall.count(), unsettled);
     QCOMPARE(data.getCurLoop(1), loopOfOne);
     QCOMPARE(data.getCurLoop(2), loopOfTwo);
 
     // A request the link took with it is never answered: a later answer is
     // not paired with it.
-    data.beginLoopRequest(1, kLoopB, true);
+    data.bindLoopRequest(data.beginLoopRequest(1, kLoopB, true),
+                         watch->sent(host_start_close_loop, 1, kStateWaitMs, CReadWatch::EKind::Command));
     sResultOnly placeholder;
     observer.responseData(host_disconnect_state, &placeholder, 0);
-    observer.responseData(server_send2host_start_close_loop, &placeholder, -1);
+    watch->replied(host_disconnect_state, nullptr, 0);
+    watch->replied(server_send2host_start_close_loop, &placeholder, -1);
+    QCoreApplication::processEvents();
     QCOMPARE(answered.count(), answers);
     QCOMPARE(data.getCurLoop(1), kLoopB);
 }

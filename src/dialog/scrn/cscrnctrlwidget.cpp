@@ -93,6 +93,8 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(m_pScrnObserver, &CScrnWidgetObserver::loopSceneOpened, m_pScrnWidget, &CScrnWidget::sceneOpened);
     connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestAnswered, m_pScrnSceneWidget,
             &CScrnSceneWidget::loopRequestAnswered);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestUnsettled, m_pScrnSceneWidget,
+            &CScrnSceneWidget::loopRequestUnsettled);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,

@@ -205,9 +205,12 @@ bool CScrnLoopWidget::sendLoopRequest(qint64 scrnID, qint64 loopID, bool open)
         return false;
     // Shown as done before the hand-over: the answer may come before the send returns.
     const quint64 serial = m_pData->beginLoopRequest(scrnID, loopID, open);
-    const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, open);
+    quint64 watchSerial = 0;
+    const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, open, &watchSerial);
     if (!sent)
         m_pData->cancelLoopRequest(serial);
+    else
+        m_pData->bindLoopRequest(serial, watchSerial); // its answer is handled later, on this thread
     return sent;
 }
 
@@ -223,6 +226,19 @@ void CScrnLoopWidget::loopRequestAnswered(qint64 scrnID, qint64 loopID, bool ope
         ToastDialog::popUp(open ? tr("轮巡启动失败") : tr("轮巡停止失败"), e_erro);
     updateLoopState();
     emit sigLoopStateChanged();
+}
+
+void CScrnLoopWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open)
+{
+    LOG_OUTPUT(3, "%s not answered: scrnID: %lld, loopID: %lld; the wall's description is read again",
+               open ? "Loop_Open" : "Loop_Close", (long long)scrnID, (long long)loopID);
+    // The wall's description says which loop runs; a wall not shown is read
+    // when chosen again.
+    if (!m_pData || scrnID != m_pData->getCurScrnID())
+        return;
+    m_pJob->getSingleScrnInfo(scrnID, false);
+    if (window()->isVisible())
+        ToastDialog::popUp(tr("管理设备未应答轮巡请求"), e_erro);
 }
 
 void CScrnLoopWidget::openLoopEditor()

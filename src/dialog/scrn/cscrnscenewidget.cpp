@@ -277,6 +277,11 @@ void CScrnSceneWidget::loopRequestAnswered(qint64 scrnID, qint64 loopID, bool op
     m_pLoopWidget->loopRequestAnswered(scrnID, loopID, open, res);
 }
 
+void CScrnSceneWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open)
+{
+    m_pLoopWidget->loopRequestUnsettled(scrnID, loopID, open);
+}
+
 void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
 {
     if (!mayEdit() || sceneID <= 0)

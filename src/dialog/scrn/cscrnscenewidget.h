@@ -51,6 +51,7 @@ public:
     void onStopLoop();
     // The manager's answer to a loop start or stop (CScrnWidgetObserver).
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
+    void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
     void switchToScene();
     void switchToLoop();
     void applyScene(qint64 sceneID);

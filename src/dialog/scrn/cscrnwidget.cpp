@@ -189,6 +189,7 @@ void CScrnWidget::onSwitchScrn(int64_t scrnID)
 void CScrnWidget::awaitCurrentScrn()
 {
     m_awaitedScrnID = m_pScrnData->getCurScrnID();
+    CScrnWidgetJob::wallShown(m_awaitedScrnID);
     m_awaitedRefused = false;
     m_shownScrnID = 0; // no edits until the group's own reply
     m_pScrnMainWidget->hideWaitNote();

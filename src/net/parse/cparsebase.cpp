@@ -57,8 +57,8 @@ bool CParseBase::readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res)
     QJsonObject envelope;
     std::string fault;
     if (!getJsonObject(pack, envelope, &fault)) {
-        // No observer gets a record; the log is told (once per fault).
-        CJsonReader::noteFault(subjectOf(pack.cmdType), fault + "; the reply is dropped");
+        // No observer gets a record of it; the log is told (once per fault).
+        CJsonReader::noteFault(subjectOf(pack.cmdType), fault + "; it is handed on as a reply that cannot be read");
         notifyNoEnvelope(pack.cmdType);
         return false;
     }
@@ -100,6 +100,13 @@ void CParseBase::notifyNoEnvelope(int cmd)
     // fails at once instead of at its time-out, and a read of a page is
     // read again as after a refusal, not taken for one the manager dropped.
     s_replyUnreadable = true;
+    if (isResultOnly(cmd)) {
+        // Its observers see a failure of their own code, so that an answer
+        // paired with a request is never left for the next one.
+        sResultOnly placeholder;
+        responseData(cmd, &placeholder, KORV_FAILED);
+        return;
+    }
     notifyFailure(cmd, KORV_FAILED);
 }
 

@@ -37,8 +37,9 @@ public:
 
 protected:
     // Envelope {"res": n, "data": {...}}. False when the body is not a JSON
-    // object or has no usable "res"; then no observer gets a record, and the
-    // waiter and the read watch get the reply as unreadable (KORV_FAILED).
+    // object or has no usable "res"; then no observer gets a record but the
+    // result-only placeholder, and every observer gets the reply as
+    // unreadable (KORV_FAILED).
     bool getObject(const sCmdPack& pack, QJsonObject& object, int& res);
     // Envelope {"res": n, "data": [...]}.
     bool getArray(const sCmdPack& pack, QJsonArray& array, int& res);
@@ -157,8 +158,9 @@ private:
     }
 
     static void reportTypeMismatch(int cmd);
-    // A reply without a usable envelope: the waiter and the sync observer
-    // get it as unreadable, with no record.
+    // A reply without a usable envelope: the observers, the waiter and the
+    // sync observer get it as unreadable (KORV_FAILED), with no record, or
+    // with the result-only placeholder for a result-only code.
     void notifyNoEnvelope(int cmd);
     bool readEnvelope(const sCmdPack& pack, QJsonValue& data, int& res);
 };

@@ -45,7 +45,7 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind ki
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[requestCode];
         lane.command = kind == EKind::Command;
-        if (!lane.command) {
+        if (!lane.command && !namesItsWall(requestCode)) {
             // Another wall's read in its wait: a reply coming now could not
             // be told from its reply. This one goes once that one settles.
             const bool otherInWait = std::any_of(lane.open.cbegin(), lane.open.cend(), [scrnID](const Read& read) {
@@ -107,6 +107,12 @@ void CReadWatch::wallShown(qint64 scrnID)
 bool CReadWatch::isShown(qint64 scrnID) const
 {
     return scrnID == 0 || !m_shownWall || *m_shownWall == scrnID;
+}
+
+bool CReadWatch::namesItsWall(int requestCode)
+{
+    return requestCode == host_get_onescrn || requestCode == host_get_curscrn_osd_usedInfo
+           || requestCode == host_get_curscrn_curbgpic_enable;
 }
 
 std::optional<qint64> CReadWatch::wallOf(int cmd, const void* pData)

@@ -8,9 +8,10 @@
 // Replies come in the order of their requests, but the manager may drop a
 // request, and a reply may come after its wait. So the wall of a reply is
 // certain by construction, never guessed:
-// - At most one wall's read of a request is in its wait: a read of another
-//   wall asked meanwhile waits (the latest one asked), and is made when that
-//   read is answered or its wait passes (readDue).
+// - At most one wall's read of a list (presets, loops) is in its wait: a
+//   read of another wall asked meanwhile waits (the latest one asked), and
+//   is made when that read is answered or its wait passes (readDue). Reads
+//   whose usable reply names its wall are never held back.
 // - A read whose wait passed stays open: its reply may still come. A reply
 //   may answer any open read of its request; it answers a wall when every
 //   open read is of that wall, or when it names its wall (a usable
@@ -169,6 +170,9 @@ private:
         Verdict verdict;
     };
 
+    // Whether a usable reply of that request names its wall (a description,
+    // OSD or background switch): its reads are never held back.
+    static bool namesItsWall(int requestCode);
     // The wall a reply's record names, for the watched reads that name one.
     static std::optional<qint64> wallOf(int cmd, const void* pData);
     static bool isUsable(const void* pData, int res, bool unreadable);

@@ -315,6 +315,8 @@ public:
     }
     // true: the manager hangs with its connections up (nothing read or
     // answered); false: it reads and answers what came meanwhile.
+    // A slow manager: every answer `delayMs` late, in request order (0 ends it).
+    bool setReplyDelay(int delayMs) { return ok(QStringLiteral("setReplyDelay"), {{QStringLiteral("delayMs"), delayMs}}); }
     bool setPaused(bool paused) { return ok(QStringLiteral("pause"), {{QStringLiteral("paused"), paused}}); }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }

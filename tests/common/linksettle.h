@@ -13,9 +13,12 @@
 // a sync push of a type nobody handles, and settle() returns once that push
 // has come through the observers to the GUI thread.
 //
-// Not covered: answers the manager delays or holds by a rule, and requests
-// that the handled answers make a live page send (settle again, or destroy
-// the page first).
+// Then the read watch is cleared: the failed reads, the reads held back and
+// the next attempts the test left are not the next test's.
+//
+// Not covered: answers the manager delays or holds by a rule of their own, and requests that the
+// handled answers make a live page send (settle again, or destroy the page
+// first).
 
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
@@ -23,6 +26,7 @@
 #include "net/parse/replyrecord.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
+#include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
 
@@ -72,7 +76,13 @@ public:
         const QByteArray marker = FrameHeader::build(kMarkerCode, 0, QByteArrayLiteral("{}"));
         if (CSender::getInstance().tcpClient()->SendData(marker.constData(), marker.size()) != e_send_successed)
             return false;
-        return QTest::qWaitFor([this, serial] { return m_handled >= serial; }, timeoutMs);
+        if (!QTest::qWaitFor([this, serial] { return m_handled >= serial; }, timeoutMs))
+            return false;
+        // Every read handed over before was answered: what the read watch
+        // still holds (failed reads waiting for their next attempt, reads
+        // held back) belongs to the test that made them, and goes with it.
+        CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
+        return true;
     }
 
     // Socket thread.

@@ -273,6 +273,7 @@ class FakeManager:
         self.scenario = default_scenario()
         self.queued = collections.defaultdict(collections.deque)  # (transport, code) -> rules
         self.held = []  # (code, callable) replies withheld until "release"
+        self.reply_delay_ms = 0  # a slow manager: every TCP answer this late, in order
         self.frames = collections.deque()
         self.recorded_bytes = 0
         self.dropped_frames = 0
@@ -518,7 +519,14 @@ class FakeManager:
             entry.update(describe_body(body))
             self.record(entry)
             self.log("link %d: got %d (%d bytes)" % (link.id, code, length))
-            self.answer("tcp", code, entry, lambda frames, l=link: self.write_link(l, frames))
+            self.answer("tcp", code, entry, lambda frames, l=link: self.write_link_late(l, frames))
+
+    def write_link_late(self, link, data):
+        """Writes an answer after the slow-manager delay (timers of equal delay keep their order)."""
+        if self.reply_delay_ms > 0:
+            self.call_later(self.reply_delay_ms, lambda: self.write_link(link, data))
+        else:
+            self.write_link(link, data)
 
     def write_link(self, link, data):
         if link.closed:
@@ -1094,6 +1102,10 @@ class FakeManager:
         self.check_rule(rule)
         self.load_scenario({self.transport_arg(command): {"default": rule}})
 
+    def cmd_setReplyDelay(self, command):
+        self.reply_delay_ms = int_arg(command, "delayMs", default=0, minimum=0, maximum=600000)
+        return {"delayMs": self.reply_delay_ms}
+
     def cmd_queueReply(self, command):
         code = int_arg(command, "code", minimum=0, maximum=0xFFFF)
         rule = command.get("rule")
@@ -1109,6 +1121,7 @@ class FakeManager:
 
     def cmd_resetScenario(self, command):
         self.scenario = default_scenario()
+        self.reply_delay_ms = 0
         self.installation = None
         self.queued.clear()
         self.held.clear()

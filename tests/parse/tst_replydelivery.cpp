@@ -103,7 +103,7 @@ void TestReplyDelivery::pushedListReachesObserver()
                              {"wndInfo", QJsonArray{QJsonObject{{"wndID", 101}, {"isLocked", true}}}}};
     QVERIFY(m_manager.sendFrame(server_send2host_scrnlist,
                                 QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject(), screen}}}));
-    QTRY_COMPARE(int(of(m_observer, server_send2host_scrnlist).size()), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(of(m_observer, server_send2host_scrnlist).size()), 1, kStateWaitMs);
     const Notification n = of(m_observer, server_send2host_scrnlist).front();
     QCOMPARE(n.res, 0);
     const auto* list = n.as<sScrnInfoList>();
@@ -179,7 +179,7 @@ void TestReplyDelivery::misshapenWallKeepsItsWindows()
     const QJsonObject group{{"scrnID", 3}, {"name", "A"}};
     QVERIFY(m_manager.sendFrame(server_send2host_scrn_basic_list,
                                 QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
-    QTRY_COMPARE(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1, kStateWaitMs);
 
     const QJsonObject window{{"wndID", 101}, {"signalID", 7}, {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 1080}};
     const QJsonObject line{{"direction", 0}, {"pos", 1920}};
@@ -217,7 +217,7 @@ void TestReplyDelivery::nullListsEmptyTheWall()
     const QJsonObject group{{"scrnID", 3}, {"name", "A"}};
     QVERIFY(
         m_manager.sendFrame(server_send2host_scrn_basic_list, QJsonObject{{"res", 0}, {"data", QJsonArray{group}}}));
-    QTRY_COMPARE(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(int(of(m_observer, server_send2host_scrn_basic_list).size()), 1, kStateWaitMs);
 
     const QJsonObject window{{"wndID", 101}, {"signalID", 7}, {"x", 0}, {"y", 0}, {"w", 1920}, {"h", 1080}};
     QJsonObject screen = group;

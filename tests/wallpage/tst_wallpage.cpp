@@ -212,9 +212,22 @@ private slots:
     void awaitedWallPanelsShowTheLastRead();
     void refusedPushReadSaysSo_data();
     void refusedPushReadSaysSo();
+    void shownWallIsReadAgainWhileOthersAreRead_data();
+    void shownWallIsReadAgainWhileOthersAreRead();
+    void quickSwitchesShowOnlyTheWallsOwnLists_data();
+    void quickSwitchesShowOnlyTheWallsOwnLists();
+    void lostLoopAnswerIsSettledByTheWall_data();
+    void lostLoopAnswerIsSettledByTheWall();
+    void slowManagerShowsEachWallOnce();
+    void stalledReadComesRightSoonAfter_data();
+    void stalledReadComesRightSoonAfter();
     void mainRoad();
 
 private:
+    // Waits until the read watch has nothing in its wait, held back or
+    // armed, and what it asked for has been handled: from then on nothing
+    // is read again unless the manager or the operator says something.
+    bool readsSettled();
     bool enter();
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
@@ -323,6 +336,9 @@ void tst_WallPage::cleanup()
     closeToasts();
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A late answer left by this test must not be taken for the next one's.
+    QVERIFY(m_manager.setReplyDelay(0));
+    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
 }
 
 void tst_WallPage::cleanupTestCase()
@@ -458,7 +474,7 @@ bool tst_WallPage::recallPreset(const QString& name)
 void tst_WallPage::enteringReadsTheGroupTwice()
 {
     QVERIFY(enter());
-    QTRY_COMPARE(codes({1554, 1502}), (QList<int>{1554, 1502, 1502}));
+    QTRY_COMPARE_WITH_TIMEOUT(codes({1554, 1502}), (QList<int>{1554, 1502, 1502}), kStateWaitMs);
     for (const QJsonObject& body : m_manager.bodies(1502))
         QCOMPARE(body.value("scrnID").toVariant().toLongLong(), kNorth);
     QVERIFY(!page()->isEmptyPageShown());
@@ -470,9 +486,9 @@ void tst_WallPage::noGroupShowsTheEmptyPage()
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(false)}}));
     QVERIFY(m_manager.clearFrames());
     m_main->kvmClient()->UpdateWidget();
-    QTRY_VERIFY(m_manager.frameCount(1554) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
     QTest::qWait(300); // the list's notice comes queued
-    QTRY_VERIFY(page()->isEmptyPageShown());
+    QTRY_VERIFY_WITH_TIMEOUT(page()->isEmptyPageShown(), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(1502), 0);
 }
 
@@ -622,7 +638,7 @@ void tst_WallPage::windowPushes()
     QFETCH(qint64, pushed);
     QFETCH(bool, toast);
     QVERIFY(enter());
-    QTRY_COMPARE(m_manager.frameCount(1502), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), 2, kStateWaitMs);
     closeToasts();
     QVERIFY(m_manager.clearFrames());
     emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(pushed);
@@ -638,9 +654,9 @@ void tst_WallPage::foldButtonHidesTheStrip()
     CPreviewListWidget* strip = page()->previewWidget();
     QCOMPARE(strip->height(), CScrnCtrlWidget::kPreviewHeightPx);
     QTest::mouseClick(page()->showButton(), Qt::LeftButton);
-    QTRY_COMPARE(strip->height(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(strip->height(), 0, kStateWaitMs);
     QTest::mouseClick(page()->showButton(), Qt::LeftButton);
-    QTRY_COMPARE(strip->height(), CScrnCtrlWidget::kPreviewHeightPx);
+    QTRY_COMPARE_WITH_TIMEOUT(strip->height(), CScrnCtrlWidget::kPreviewHeightPx, kStateWaitMs);
 }
 
 // A switch names the new group at once, but until its description comes
@@ -659,14 +675,14 @@ void tst_WallPage::switchingWaitsForTheGroup()
     rights.scrnRights = moduleRight;
     CConfig::getInstance()->setModuleRights(rights);
     QVERIFY(enter());
-    QTRY_VERIFY(canvas()->isEnabled() == (moduleRight == e_all_right));
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled() == (moduleRight == e_all_right), kStateWaitMs);
     QVERIFY(m_manager.setNoReply(1502));
     QVERIFY(m_manager.clearFrames());
     CScrnSwitchWidget* bar = page()->scrnWidget()->switchBar();
     QCOMPARE(int(bar->buttons().size()), 2);
     QTest::mouseClick(bar->buttons()[1], Qt::LeftButton);
     QCOMPARE(data()->getCurScrnID(), kSouth);
-    QTRY_COMPARE(m_manager.frameCount(1502), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), 1, kStateWaitMs);
     QVERIFY(!canvas()->isEnabled());
     QVERIFY(!toolBar()->saveButton()->isEnabled());
     QVERIFY(!page()->sceneWidget()->treeView()->isEnabled()
@@ -674,8 +690,8 @@ void tst_WallPage::switchingWaitsForTheGroup()
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(m_manager.clearFrames());
     QVERIFY(CSender::getInstance().getOneScrn(0, kSouth, false) == 0);
-    QTRY_VERIFY(canvas()->wndItems().isEmpty());
-    QTRY_COMPARE(canvas()->isEnabled(), moduleRight == e_all_right);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().isEmpty(), kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->isEnabled(), moduleRight == e_all_right, kStateWaitMs);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
 }
 
@@ -913,7 +929,7 @@ void tst_WallPage::refusedWallReadIsReadAgain()
         QVERIFY(waitShown(kNorth));
         QCOMPARE(page()->scrnWidget()->switchBar()->buttons().size(), size_t(1));
         QVERIFY(!frame()->waitNote()->isVisible());
-        QTRY_VERIFY(canvas()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
         return;
     }
     // Said at once, not after the waiting note's delay.
@@ -934,7 +950,7 @@ void tst_WallPage::refusedWallReadIsReadAgain()
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(waitShown(kSouth));
     QVERIFY(!frame()->waitNote()->isVisible());
-    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
 }
 
 // The shown wall's read after a window push refused: the wall stays as
@@ -942,7 +958,7 @@ void tst_WallPage::refusedWallReadIsReadAgain()
 void tst_WallPage::refusedPushReadKeepsTheWall()
 {
     QVERIFY(enter());
-    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
     const int warned = m_log.warnings({"1502", "wall 11", "refused"});
     QVERIFY(m_manager.setReply(1502, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     QVERIFY(m_manager.clearFrames());
@@ -1050,10 +1066,11 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
     QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
     QCOMPARE(recalls[0].value("scrnID").toVariant().toLongLong(), kSouth);
 
-    // Settled: no list is read again while nothing changes. The wait is the
-    // check itself: a page that kept reading did so every few seconds.
+    // Settled: no list is read again while nothing changes.
+    QVERIFY(readsSettled());
     QVERIFY(m_manager.clearFrames());
-    QTest::qWait(10000);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
     QCOMPARE(codes({1503, 1504}), QList<int>());
 }
 
@@ -1148,17 +1165,19 @@ void tst_WallPage::failedListReadSettles()
     QTest::mouseClick(row->button(), Qt::LeftButton); // stopped again
     QVERIFY(waitForBodies(1546, 2).size() == 2);
 
-    // Settled: nothing is read again while nothing changes. The wait is the
-    // check itself: a page that kept reading did so every few seconds.
+    // Settled: nothing is read again while nothing changes.
+    QVERIFY(readsSettled());
     QVERIFY(m_manager.clearFrames());
-    QTest::qWait(15000);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
     QCOMPARE(codes({1503, 1504}), QList<int>());
     QVERIFY(m_log.warnings(failed) - warningsBefore <= 2); // one per list at most
 }
 
-// A copy of north's preset list comes while south's own is on its way: it
-// is taken for south's (nothing tells them apart), but south's own list
-// then answers no read, which has the page read south's list once more.
+// A copy of north's preset list comes while south's own is on its way:
+// nothing tells it from south's answer, but south's own list then answers no
+// read, which has the page read south's list once more. Once that is in,
+// south shows only its own presets, and a recall sends south's.
 void tst_WallPage::duplicateListIsMended()
 {
     QVERIFY(addSouthLists());
@@ -1180,8 +1199,11 @@ void tst_WallPage::duplicateListIsMended()
     QVERIFY(m_manager.clearFrames());
     QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
     QTRY_COMPARE_WITH_TIMEOUT(codes({1503}).size(), 1, kStateWaitMs);
+    int listsTaken = 0;
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, [&listsTaken] { ++listsTaken; });
     QVERIFY(m_manager.sendFrame(11503, northPresets));
-    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listsTaken, 1, kStateWaitMs);
     QCOMPARE(m_manager.release(1503), 1);
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")) && !presetListed(QStringLiteral("morning")),
                              kStateWaitMs);
@@ -1272,7 +1294,7 @@ void tst_WallPage::reenteringShowsTheWallFitted()
                                 .arg(expectedFit())));
         const QSize wall = data()->getScrnSize(scrnID);
         const double s = data()->getCurScrnScale();
-        QTRY_COMPARE(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize());
+        QTRY_COMPARE_WITH_TIMEOUT(canvas()->size(), QSizeF(wall.width() * s, wall.height() * s).toSize(), kStateWaitMs);
     }
 }
 
@@ -1491,10 +1513,10 @@ void tst_WallPage::cropDeleteClosesWindowsOnTheirScreens()
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", state}}));
     QVERIFY(enter());
     QVERIFY(CSignalListWidgetJob().getSigSrcGroupInfo(true)); // rather than the next 5 s poll
-    QTRY_VERIFY(CSignalSource::getInstance()->IsClipSignal(kCrop));
+    QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsClipSignal(kCrop), kStateWaitMs);
     // The page has read the other wall too (a window push for it, say).
     QCOMPARE(CSender::getInstance().getOneScrn(0, kSouth, true), 0);
-    QTRY_VERIFY(data()->getScrnWnd(kSouth, kSouth * 100 + 9).has_value());
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnWnd(kSouth, kSouth * 100 + 9).has_value(), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 
     QStringList question;
@@ -1533,11 +1555,11 @@ void tst_WallPage::presetKeepsTheBanner()
     QFETCH(bool, byLoop);
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
     QVERIFY(enter());
-    QTRY_VERIFY(canvas()->isEnabled());
-    QTRY_VERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->osdWidget() && canvas()->osdWidget()->isVisible(), kStateWaitMs);
 
     if (!byLoop)
-        QTRY_VERIFY(page()->sceneWidget()->treeView()->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(page()->sceneWidget()->treeView()->isEnabled(), kStateWaitMs);
     QVERIFY(recallMorning(byLoop));
     // The preset's one window covers the whole wall. A running loop opens
     // it again at every step, so the items are read only once it is shown.
@@ -1572,7 +1594,7 @@ void tst_WallPage::viewOnlyActionsSayWhy()
     rights.scrnRights = e_read_only;
     CConfig::getInstance()->setModuleRights(rights);
     QVERIFY(enter());
-    QTRY_VERIFY(!canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->isEnabled(), kStateWaitMs);
     closeToasts();
     QVERIFY(m_manager.clearFrames());
 
@@ -1580,7 +1602,7 @@ void tst_WallPage::viewOnlyActionsSayWhy()
     if (!byLoop)
         QVERIFY(!page()->sceneWidget()->treeView()->isEnabled());
     QVERIFY(recallMorning(byLoop));
-    QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
+    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(why), qPrintable(toastTexts().join('|')), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(code), 0);
     QVERIFY(!data()->isCurLoopStart());
 }
@@ -1603,7 +1625,7 @@ void tst_WallPage::viewOnlyDropSaysWhy()
     rights.scrnRights = e_read_only;
     CConfig::getInstance()->setModuleRights(rights);
     QVERIFY(enter());
-    QTRY_VERIFY(!canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->isEnabled(), kStateWaitMs);
     QVERIFY(frame()->isViewOnly());
     closeToasts();
     const int windowsBefore = canvas()->wndItems().size();
@@ -1624,7 +1646,7 @@ void tst_WallPage::viewOnlyDropSaysWhy()
     QVERIFY(!answer.dropAccepted);
     const QString why = QStringLiteral("当前账号权限不足");
     if (signalPayload)
-        QTRY_VERIFY2(toastTexts().contains(why), qPrintable(toastTexts().join('|')));
+        QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(why), qPrintable(toastTexts().join('|')), kStateWaitMs);
     // One link carries the requests in order: once a later request has
     // arrived, whatever the drop sent would have arrived before it.
     QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
@@ -1663,11 +1685,11 @@ void tst_WallPage::tryAwaitedAction(const QString& action)
     } else if (action == QLatin1String("preset menu")) {
         CTreeView* presets = page()->sceneWidget()->treeView();
         QModelIndex row;
-        QTRY_VERIFY((row = presets->model()
+        QTRY_VERIFY_WITH_TIMEOUT((row = presets->model()
                                ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("morning"), 1,
                                        Qt::MatchExactly | Qt::MatchRecursive)
                                .value(0))
-                        .isValid());
+                        .isValid(), kStateWaitMs);
         const QPoint at = presets->visualRect(row).center();
         QContextMenuEvent menu(QContextMenuEvent::Mouse, at, presets->viewport()->mapToGlobal(at));
         QApplication::sendEvent(presets->viewport(), &menu);
@@ -1760,7 +1782,7 @@ void tst_WallPage::awaitedWallSaysWhy()
         }
         return seen.contains(text);
     };
-    QTRY_VERIFY2(shows(awaited), qPrintable(seen.join('|')));
+    QTRY_VERIFY2_WITH_TIMEOUT(shows(awaited), qPrintable(seen.join('|')), kStateWaitMs);
     // One link carries the requests in order: once a later request has
     // arrived, whatever the action sent would have arrived before it.
     CSender::getInstance().getAllScrnLayoutInfo();
@@ -1802,14 +1824,14 @@ void tst_WallPage::awaitedWallSaysWhy()
     QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
     QVERIFY(waitShown(kNorth));
     if (moduleRight == e_all_right) {
-        QTRY_VERIFY(roundsRow()->button()->isEnabled()); // and starts the loop again
+        QTRY_VERIFY_WITH_TIMEOUT(roundsRow()->button()->isEnabled(), kStateWaitMs); // and starts the loop again
         return;
     }
-    QTRY_VERIFY(frame()->isViewOnly());
+    QTRY_VERIFY_WITH_TIMEOUT(frame()->isViewOnly(), kStateWaitMs);
     closeToasts();
     seen.clear();
     tryAwaitedAction(action);
-    QTRY_VERIFY2(shows(rightsTip), qPrintable(seen.join('|')));
+    QTRY_VERIFY2_WITH_TIMEOUT(shows(rightsTip), qPrintable(seen.join('|')), kStateWaitMs);
     QVERIFY(!toastTexts().contains(awaited));
 }
 
@@ -1846,7 +1868,7 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     CTreeView* presets = page()->sceneWidget()->treeView();
     if (running) {
         QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
-        QTRY_VERIFY(tip->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kStateWaitMs);
         QVERIFY(waitForBodies(1546).size() == 1);
     }
     const QString answerLine = QStringLiteral("%1 answered: -1, scrnID: %2, loopID: %3")
@@ -1864,7 +1886,7 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     QCOMPARE(sent[0].value("open").toBool(), !running);
 
     const QString refused = running ? QStringLiteral("轮巡停止失败") : QStringLiteral("轮巡启动失败");
-    QTRY_VERIFY2(toastTexts().contains(refused), qPrintable(toastTexts().join('|')));
+    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(refused), qPrintable(toastTexts().join('|')), kStateWaitMs);
     QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
     QVERIFY(roundsRow());
     QCOMPARE(roundsRow()->isStart(), running);
@@ -1890,7 +1912,7 @@ void tst_WallPage::refusedLoopStartOfAWallLeft()
     QCOMPARE(data()->getCurLoop(kNorth), kLoop);
     QVERIFY(clickWall(kSouth));
     QVERIFY(waitShown(kSouth));
-    QTRY_VERIFY(toolBar()->saveButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(toolBar()->saveButton()->isEnabled(), kStateWaitMs);
     closeToasts();
 
     // Queued to this thread after the page's own handling of the answer.
@@ -1898,7 +1920,7 @@ void tst_WallPage::refusedLoopStartOfAWallLeft()
     QObject marks;
     connect(page()->scrnObserver(), &CScrnWidgetObserver::loopRequestAnswered, &marks, [&handled] { ++handled; });
     QCOMPARE(m_manager.release(1546), 1);
-    QTRY_COMPARE(handled, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(handled, 1, kStateWaitMs);
     QCOMPARE(data()->getCurLoop(kNorth), 0);
     QCOMPARE(data()->getCurScrnID(), kSouth);
     QCOMPARE(page()->scrnWidget()->awaitedScrnID(), 0);
@@ -1917,7 +1939,7 @@ void tst_WallPage::refusedRecallSaysSo()
     closeToasts();
     QVERIFY(recallMorning(false));
     QCOMPARE(waitForBodies(1505).size(), 1);
-    QTRY_VERIFY2(toastTexts().contains(QStringLiteral("调取失败")), qPrintable(toastTexts().join('|')));
+    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("调取失败")), qPrintable(toastTexts().join('|')), kStateWaitMs);
     QVERIFY(!toastTexts().contains(QStringLiteral("调取成功")));
     QCOMPARE(canvas()->wndItems().size(), 2);
     QVERIFY(canvas()->findWnd(1101));
@@ -2061,7 +2083,7 @@ void tst_WallPage::refusedPushReadSaysSo()
     QFETCH(int, syncType);
     QFETCH(bool, unreadable);
     QVERIFY(enter());
-    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
     QVERIFY(!frame()->waitNote()->isVisible());
     const int warned = m_log.warnings({"1502", "wall 11"});
     QVERIFY(m_manager.refuseReads(1502, kNorth, unreadable));
@@ -2096,11 +2118,296 @@ void tst_WallPage::refusedPushReadSaysSo()
     QVERIFY(canvas()->isEnabled());
 }
 
+bool tst_WallPage::readsSettled()
+{
+    CReadWatch* watch = CReadWatch::getInstance();
+    for (int round = 0; round < 100; ++round) {
+        if (!QTest::qWaitFor([watch] { return watch->isIdle(); }, kStateWaitMs))
+            return false;
+        // A read asked for just before comes queued through the sync observer.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (watch->isIdle())
+            return true;
+    }
+    return false;
+}
+
+// South is chosen and its description refused or left unanswered; a change
+// notice of north has the page read north meanwhile. South is still read
+// again until it comes, and shown.
+void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead_data()
+{
+    QTest::addColumn<bool>("refused"); // else unanswered once
+    QTest::newRow("refused") << true;
+    QTest::newRow("unanswered") << false;
+}
+
+void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead()
+{
+    QFETCH(bool, refused);
+    QVERIFY(enter());
+    QVERIFY(m_manager.clearFrames());
+    if (refused)
+        QVERIFY(m_manager.refuseReads(1502, kSouth));
+    else
+        QVERIFY(m_manager.queueReply(1502, QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(clickWall(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(!waitForBodies(1502).isEmpty(), kStateWaitMs);
+    // A window of north moved elsewhere: north is read.
+    QVERIFY(m_manager.sendFrame(
+        21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", int(host_set_wndpos)}, {"scrnID", kNorth}}}}));
+    auto northRead = [this] {
+        for (const QJsonObject& body : m_manager.bodies(1502))
+            if (body.value("scrnID").toVariant().toLongLong() == kNorth)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(northRead(), kStateWaitMs);
+    if (refused)
+        QVERIFY(m_manager.acceptReads(1502, kSouth));
+    QVERIFY(waitShown(kSouth));
+    verifyShowsOnly(kSouth, true);
+}
+
+// North's next preset or loop read is dropped. The operator goes north,
+// south and north again at once, or north and then south, whose lists come
+// while north's read is in its wait. No panel ever shows the other wall's
+// list under a wall's tab, and what the operator recalls or starts is the
+// wall's own.
+void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists_data()
+{
+    QTest::addColumn<int>("code"); // north's read that is dropped
+    QTest::addColumn<bool>("backToNorth");
+    QTest::newRow("presets: north, south, north") << 1503 << true;
+    QTest::newRow("loops: north, south, north") << 1504 << true;
+    QTest::newRow("presets: south's lists in north's wait") << 1503 << false;
+    QTest::newRow("loops: south's lists in north's wait") << 1504 << false;
+}
+
+void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
+{
+    QFETCH(int, code);
+    QFETCH(bool, backToNorth);
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    if (code == 1504)
+        page()->sceneWidget()->switchToLoop();
+
+    // Whenever a list is drawn: never another wall's under a wall's tab.
+    QStringList wrong;
+    auto check = [&] {
+        const qint64 shown = data()->getCurScrnID();
+        const QStringList loops = loopNames();
+        for (const sSceneLoop& loop : data()->getScrnLoop(kNorth))
+            if (loop.loopID == 702)
+                wrong << QStringLiteral("north holds south's loop");
+        for (const sSceneLoop& loop : data()->getScrnLoop(kSouth))
+            if (loop.loopID == kLoop)
+                wrong << QStringLiteral("south holds north's loop");
+        if (shown == kNorth && (presetListed(QStringLiteral("evening")) || loops.contains(QStringLiteral("south rounds"))))
+            wrong << QStringLiteral("south's list under north");
+        if (shown == kSouth && (presetListed(QStringLiteral("morning")) || loops.contains(QStringLiteral("rounds"))))
+            wrong << QStringLiteral("north's list under south");
+    };
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, check);
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, check);
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, check);
+
+    QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(clickWall(kNorth));
+    check();
+    QVERIFY(clickWall(kSouth));
+    check();
+    if (backToNorth) {
+        QVERIFY(clickWall(kNorth));
+        check();
+    } else {
+        QVERIFY(waitShown(kSouth));
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")) && loopNames() == QStringList{"south rounds"},
+                                 kStateWaitMs);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+        QVERIFY(clickWall(kNorth));
+    }
+    QVERIFY(waitShown(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && loopNames() == QStringList{"rounds"},
+                             kStateWaitMs);
+    check();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+
+    // What the operator recalls and starts is north's own.
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(recallPreset(QStringLiteral("morning")));
+    const QList<QJsonObject> recalls = waitForBodies(1505);
+    QCOMPARE(recalls.size(), 1);
+    QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(501));
+    QCOMPARE(recalls[0].value("scrnID").toVariant().toLongLong(), kNorth);
+    QVERIFY(roundsRow());
+    QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
+    const QList<QJsonObject> starts = waitForBodies(1546);
+    QCOMPARE(starts.size(), 1);
+    QCOMPARE(starts[0].value("loopID").toVariant().toLongLong(), kLoop);
+    QCOMPARE(starts[0].value("scrnID").toVariant().toLongLong(), kNorth);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+}
+
+// A loop start on north whose answer is empty, not JSON, without "res", or
+// never comes: north is read again and shows what the manager runs (nothing
+// here), and the operator is told once. A start on south then refused is
+// not taken for north's: south is not shown running.
+void tst_WallPage::lostLoopAnswerIsSettledByTheWall_data()
+{
+    QTest::addColumn<QJsonValue>("rule"); // what north's start gets
+    QTest::addColumn<QString>("southTold");
+    const QString refused = QStringLiteral("轮巡启动失败");
+    // Left unanswered, north's start may yet be answered: south's refusal
+    // could be its answer, so south too is settled by its description.
+    const QString unsure = QStringLiteral("管理设备未应答轮巡请求");
+    QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << refused;
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << refused;
+    QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}}) << refused;
+    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << unsure;
+}
+
+void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
+{
+    QFETCH(QJsonValue, rule);
+    QFETCH(QString, southTold);
+    const QString notAnswered = QStringLiteral("管理设备未应答轮巡请求");
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"},
+                          {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "south rounds"},
+                                                 {"speed", 1}, {"sceneID", QJsonArray{501}}}}}));
+    QVERIFY(enter());
+    QVERIFY(roundsRow());
+    closeToasts();
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1546, rule));
+    QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
+    QCOMPARE(waitForBodies(1546).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(notAnswered), kStateWaitMs);
+    // The manager runs nothing: once north's description is read again,
+    // north is shown without a running loop.
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kNorth) == 0 && roundsRow() && !roundsRow()->isStart()
+                                 && !frame()->loopTip()->isVisible() && toolBar()->saveButton()->isEnabled(),
+                             kStateWaitMs);
+    bool readAfterStart = false;
+    for (const QJsonObject& body : m_manager.bodies(1502))
+        readAfterStart = readAfterStart || body.value("scrnID").toVariant().toLongLong() == kNorth;
+    QVERIFY(readAfterStart);
+    QCOMPARE(toastTexts().count(notAnswered), 1);
+
+    // South's start refused: south is not shown running, and north keeps
+    // what its description said.
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(loopNames() == QStringList{"south rounds"}, kStateWaitMs);
+    closeToasts();
+    QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QVERIFY(roundsRow());
+    QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(southTold), qPrintable(toastTexts().join('|')), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kSouth) == 0 && roundsRow() && !roundsRow()->isStart()
+                                 && !frame()->loopTip()->isVisible(),
+                             kStateWaitMs);
+    QCOMPARE(data()->getCurLoop(kNorth), 0);
+}
+
+// Every answer comes 3 s late, past the 2 s wait. Each wall the operator
+// chooses comes right, with its own lists, and once right nothing is read
+// again.
+void tst_WallPage::slowManagerShowsEachWallOnce()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(m_manager.setReplyDelay(3000));
+    for (qint64 wall : {kSouth, kNorth, kSouth}) {
+        QVERIFY(clickWall(wall));
+        QVERIFY(waitShown(wall));
+        const QString preset = wall == kNorth ? QStringLiteral("morning") : QStringLiteral("evening");
+        const QString loop = wall == kNorth ? QStringLiteral("rounds") : QStringLiteral("south rounds");
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(preset) && loopNames() == QStringList{loop}, kStateWaitMs);
+        QVERIFY(!presetListed(wall == kNorth ? QStringLiteral("evening") : QStringLiteral("morning")));
+        page()->sceneWidget()->switchToScene();
+    }
+    // Right: nothing is read again while nothing changes.
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_fixture.settle()); // every answer handed over before has come
+    QVERIFY(readsSettled());
+    QCOMPARE(codes({1502, 1503, 1504}), QList<int>());
+    QVERIFY(m_manager.setReplyDelay(0));
+}
+
+// The manager leaves the wall's description (or the list of walls) alone
+// unanswered for 20 s while the wall changes, then answers again: the read
+// is made again at a steady pace all along, so the page is right soon after.
+void tst_WallPage::stalledReadComesRightSoonAfter_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::newRow("description") << 1502;
+    QTest::newRow("list of walls") << 1554;
+}
+
+void tst_WallPage::stalledReadComesRightSoonAfter()
+{
+    QFETCH(int, code);
+    constexpr int kStallMs = 20000;
+    QVERIFY(enter());
+    QVERIFY(m_manager.setReply(code, QJsonObject{{"noreply", true}}));
+    QVERIFY(m_manager.clearFrames());
+    auto southName = [this] {
+        for (CAutoFitTextButton* button : page()->scrnWidget()->switchBar()->buttons())
+            if (button->data().toLongLong() == kSouth)
+                return button->text();
+        return QString();
+    };
+    if (code == 1502) {
+        // A third window opened elsewhere; the push reads north.
+        QJsonObject north = northWithThirdWindow();
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", north}}));
+        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0},
+                                                       {"data", QJsonObject{{"syncType", int(host_set_wndpos)},
+                                                                            {"scrnID", kNorth}}}}));
+    } else {
+        QJsonObject south = installation().value("screens").toArray().at(1).toObject();
+        south.insert("name", "south renamed");
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", south}}));
+        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0},
+                                                       {"data", QJsonObject{{"syncType", int(host_create_scrnwnd)},
+                                                                            {"scrnID", kNorth}}}}));
+    }
+    QElapsedTimer stall;
+    stall.start();
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
+    // The stall is the scenario: the manager answers again after it.
+    while (!stall.hasExpired(kStallMs))
+        QTest::qWait(100);
+    const int attempts = m_manager.frameCount(code);
+    QVERIFY(m_manager.clearReply(code));
+    QElapsedTimer back;
+    back.start();
+    if (code == 1502)
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 3, kStateWaitMs);
+    else
+        QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), kStateWaitMs);
+    const qint64 rightAfterMs = back.elapsed();
+    // One attempt about every 5 s; the next one came within one pace of the
+    // manager's return (far above the usual, far below a back-off's stacking).
+    QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));
+    QVERIFY2(rightAfterMs < 9000, qPrintable(QString::number(rightAfterMs)));
+}
+
+
 void tst_WallPage::mainRoad()
 {
     QVERIFY(enter());
     QCOMPARE(data()->getCurScrnID(), kNorth);
-    QTRY_VERIFY(canvas()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 
     // The tree's payload dropped on the free top-right cell opens a window.
@@ -2109,7 +2416,7 @@ void tst_WallPage::mainRoad()
     const QList<QJsonObject> created = waitForBodies(1522);
     QCOMPARE(created.size(), 1);
     QCOMPARE(created[0].value("signalID").toVariant().toLongLong(), kSignalA);
-    QTRY_COMPARE(canvas()->wndItems().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
 
     // X edit of the lowest window, then one layer up.
     canvas()->onCurWndChanged(1101);
@@ -2150,16 +2457,16 @@ void tst_WallPage::mainRoad()
     QCOMPARE(lines[0].toObject().value("direction").toInt(), 1); // horizontal first
     QCOMPARE(saved[0].value("saveOSD").toBool(), false);
     QCOMPARE(saved[0].value("saveBasemap").toBool(), false);
-    QTRY_COMPARE(codes({1506, 1503}).mid(0, 2), (QList<int>{1506, 1503}));
+    QTRY_COMPARE_WITH_TIMEOUT(codes({1506, 1503}).mid(0, 2), (QList<int>{1506, 1503}), kStateWaitMs);
 
     // Double-click the new preset: it is applied and the canvas shows it.
     CTreeView* presets = page()->sceneWidget()->treeView();
     QModelIndex row;
-    QTRY_VERIFY((row = presets->model()
+    QTRY_VERIFY_WITH_TIMEOUT((row = presets->model()
                            ->match(presets->model()->index(0, 0), Qt::DisplayRole, QStringLiteral("场景001"), 1,
                                    Qt::MatchExactly | Qt::MatchRecursive)
                            .value(0))
-                    .isValid());
+                    .isValid(), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
     presets->scrollTo(row);
     const QPoint at = presets->visualRect(row).center();
@@ -2169,12 +2476,12 @@ void tst_WallPage::mainRoad()
     QCOMPARE(applied.size(), 1);
     QCOMPARE(applied[0].value("sceneID").toVariant().toLongLong(),
              saved[0].value("sceneID").toVariant().toLongLong());
-    QTRY_COMPARE(canvas()->wndItems().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
 
     // Start the loop: the editing locks, the tip names it, pushes redraw.
     page()->sceneWidget()->switchToLoop();
     ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
-    QTRY_VERIFY(loops->count() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(loops->count() > 0, kStateWaitMs);
     auto* item = qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
     QVERIFY(item);
     QVERIFY(m_manager.clearFrames());
@@ -2183,11 +2490,11 @@ void tst_WallPage::mainRoad()
     QVERIFY(!started.isEmpty());
     QCOMPARE(started.last().value("open").toBool(), true);
     QCOMPARE(started.last().value("loopID").toVariant().toLongLong(), kLoop);
-    QTRY_VERIFY(data()->isCurLoopStart());
-    QTRY_VERIFY(!toolBar()->saveButton()->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(data()->isCurLoopStart(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!toolBar()->saveButton()->isEnabled(), kStateWaitMs);
     QVERIFY(!presets->isEnabled());
     CLoopTipsWidget* tip = page()->scrnWidget()->mainWidget()->loopTip();
-    QTRY_VERIFY(tip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kStateWaitMs);
     QCOMPARE(tip->text(), QStringLiteral("正在轮巡: rounds"));
     // The loop's preset "morning" (one window) arrives pushed and is drawn.
     QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
@@ -2201,9 +2508,9 @@ void tst_WallPage::mainRoad()
     const QList<QJsonObject> stopped = waitForBodies(1546);
     QVERIFY(!stopped.isEmpty());
     QCOMPARE(stopped.last().value("open").toBool(), false);
-    QTRY_VERIFY(!data()->isCurLoopStart());
-    QTRY_VERIFY(toolBar()->saveButton()->isEnabled());
-    QTRY_VERIFY(!tip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!data()->isCurLoopStart(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toolBar()->saveButton()->isEnabled(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), kStateWaitMs);
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

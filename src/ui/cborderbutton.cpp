@@ -1,6 +1,8 @@
 #include "ui/cborderbutton.h"
 
+#include <QEvent>
 #include <QPainter>
+#include <QtMath>
 
 #include "ui/svgicon.h"
 
@@ -13,18 +15,21 @@ CBorderButton::CBorderButton(QWidget* parent)
 void CBorderButton::setBtnText(QString text)
 {
     m_Text = text;
+    refit();
     update();
 }
 
 void CBorderButton::setIconPath(QString prefix)
 {
     m_picPath = prefix;
+    refit();
     update();
 }
 
 void CBorderButton::SetMargin(int margin)
 {
     _margin = margin;
+    refit();
     update();
 }
 
@@ -47,6 +52,49 @@ void CBorderButton::setWhiteStyle()
     m_normal = QColor(153, 153, 153);
     m_hover = QColor(204, 204, 204);
     m_down = QColor(255, 255, 255);
+}
+
+void CBorderButton::setLeastWidth(int leastWidth)
+{
+    m_leastWidth = leastWidth;
+    refit();
+}
+
+QSizeF CBorderButton::iconSize() const
+{
+    return m_picPath.isEmpty() ? QSizeF() : SvgIcon::naturalSize(m_picPath + QStringLiteral("normal.svg"));
+}
+
+int CBorderButton::fitWidth() const
+{
+    const int textWidth = fontMetrics().horizontalAdvance(m_Text);
+    if (m_picPath.isEmpty())
+        return textWidth + 2 * _margin;
+    const int iconWidth = qCeil(iconSize().width());
+    if (m_Text.isEmpty())
+        return iconWidth + 2 * _margin;
+    return _margin + iconWidth + SPACE + textWidth + _margin;
+}
+
+QRectF CBorderButton::textRect() const
+{
+    if (m_picPath.isEmpty())
+        return QRectF(rect());
+    const qreal left = _margin + iconSize().width() + SPACE;
+    return QRectF(left, 0, width() - _margin - left, height());
+}
+
+void CBorderButton::refit()
+{
+    if (m_leastWidth >= 0)
+        setFixedWidth(qMax(m_leastWidth, fitWidth()));
+}
+
+void CBorderButton::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::FontChange)
+        refit();
+    CPressStateButton::changeEvent(event);
 }
 
 QColor CBorderButton::currentColor() const
@@ -90,6 +138,5 @@ void CBorderButton::paintEvent(QPaintEvent*)
     const qreal x = m_Text.isEmpty() ? int((width() - size.width()) / 2) : _margin;
     const QRectF iconBox(x, (height() - size.height()) / 2, size.width(), size.height());
     SvgIcon::paint(&painter, icon, iconBox);
-    const qreal left = iconBox.right() + SPACE;
-    painter.drawText(QRectF(left, 0, rect().right() - _margin - left, height()), Qt::AlignCenter, m_Text);
+    painter.drawText(textRect(), Qt::AlignCenter, m_Text);
 }

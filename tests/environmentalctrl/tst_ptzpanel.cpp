@@ -33,6 +33,7 @@
 #include "logger/clogger.h"
 #include "pagetestfixture.h"
 #include "player/cframe.h"
+#include "statewait.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
 
@@ -222,7 +223,7 @@ void tst_ptzpanel::shortClicksSendOneStep()
         QCOMPARE(m_manager.frameCount(2803) + m_manager.frameCount(2804), 0);
         return;
     }
-    QTRY_COMPARE(m_manager.frameCount(2803), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2803), 1, kStateWaitMs);
     const QJsonObject body = onlyBody(2803);
     QCOMPARE(body.value("pan").toInt(), pan);
     QCOMPARE(body.value("tilt").toInt(), tilt);
@@ -239,12 +240,12 @@ void tst_ptzpanel::holdStartsAndReleaseStops()
     auto panel = panelOn("192.168.20.31");
     IpcCloudCtrlBtn* pad = panel->directionPad();
     QTest::mousePress(pad, Qt::LeftButton, {}, kUp);
-    QTRY_COMPARE(m_manager.frameCount(2804), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 1, kStateWaitMs);
     QJsonObject start = m_manager.frames(2804).front().value("body").toObject();
     QCOMPARE(start.value("tilt").toInt(), 1);
     QCOMPARE(start.value("status").toBool(), true);
     QTest::mouseRelease(pad, Qt::LeftButton, {}, kUp);
-    QTRY_COMPARE(m_manager.frameCount(2804), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 2, kStateWaitMs);
     const QJsonObject stop = m_manager.frames(2804).back().value("body").toObject();
     QCOMPARE(stop.value("pan").toInt(), 0);
     QCOMPARE(stop.value("tilt").toInt(), 0);
@@ -260,9 +261,9 @@ void tst_ptzpanel::leavingTheSectorStopsAtOnce()
     IpcCloudCtrlBtn* pad = panel->directionPad();
     moveTo(pad, kUp, false);
     QTest::mousePress(pad, Qt::LeftButton, {}, kUp);
-    QTRY_COMPARE(m_manager.frameCount(2804), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 1, kStateWaitMs);
     moveTo(pad, kLeft);
-    QTRY_COMPARE(m_manager.frameCount(2804), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 2, kStateWaitMs);
     QTest::mouseRelease(pad, Qt::LeftButton, {}, kLeft);
     QTest::qWait(200);
     QCOMPARE(m_manager.frameCount(2804), 2);
@@ -275,10 +276,10 @@ void tst_ptzpanel::stopLeavesWhileTheStartIsUnanswered()
     QVERIFY(m_manager.setReply(2804, QJsonObject{{"hold", true}, {"reply", QJsonObject{{"res", 0}}}}));
     IpcCloudCtrlBtn* pad = panel->directionPad();
     QTest::mousePress(pad, Qt::LeftButton, {}, kDown);
-    QTRY_COMPARE(m_manager.frameCount(2804), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 1, kStateWaitMs);
     QTest::mouseRelease(pad, Qt::LeftButton, {}, kDown);
     // Recorded while the start's reply is still held back.
-    QTRY_COMPARE(m_manager.frameCount(2804), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 2, kStateWaitMs);
     QVERIFY(m_manager.clearReply(2804));
     m_manager.release();
 }
@@ -288,7 +289,7 @@ void tst_ptzpanel::restoreSendsTheAccountOnly()
     auto panel = panelOn("192.168.20.31");
     SpecialRoundBtn* restore = panel->restoreButton();
     QTest::mouseClick(restore, Qt::LeftButton, {}, QPoint(30, 14));
-    QTRY_COMPARE(m_manager.frameCount(2805), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2805), 1, kStateWaitMs);
     const QJsonObject body = onlyBody(2805);
     const QStringList keys = body.keys();
     QCOMPARE(QSet<QString>(keys.begin(), keys.end()),
@@ -308,10 +309,10 @@ void tst_ptzpanel::zoomHoldLeftStopsOnce()
     auto panel = panelOn("192.168.20.31");
     SpecialRoundBtn* plus = panel->zoomOutButton();
     QTest::mousePress(plus, Qt::LeftButton, {}, QPoint(30, 14));
-    QTRY_COMPARE(m_manager.frameCount(2804), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 1, kStateWaitMs);
     QCOMPARE(m_manager.frames(2804).front().value("body").toObject().value("zoom").toInt(), 1);
     moveTo(plus, QPoint(200, 14));
-    QTRY_COMPARE(m_manager.frameCount(2804), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2804), 2, kStateWaitMs);
     QTest::mouseRelease(plus, Qt::LeftButton, {}, QPoint(200, 14));
     QTest::qWait(200);
     QCOMPARE(m_manager.frameCount(2804), 2);
@@ -325,11 +326,11 @@ void tst_ptzpanel::scanListsSteerableCameras()
     page.resize(1200, 700);
     page.show();
     page.GetWidgetData();
-    QTRY_COMPARE(m_manager.frameCount(2801), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2801), 1, kStateWaitMs);
     QCOMPARE(onlyBody(2801), (QJsonObject{{"firstIp", ""}, {"netmask", ""}, {"netSegmentNum", 0}}));
     QAbstractItemModel* model = nullptr;
     // Not PTZ (403), hidden (406) and not reported by the scan (407) stay out.
-    QTRY_VERIFY((model = page.cameraList()->listView()->model()) && model->rowCount() == 3);
+    QTRY_VERIFY_WITH_TIMEOUT((model = page.cameraList()->listView()->model()) && model->rowCount() == 3, kStateWaitMs);
     QStringList names;
     for (int row = 0; row < model->rowCount(); ++row)
         names << model->index(row, 0).data().toString();
@@ -372,7 +373,7 @@ void tst_ptzpanel::previewSize()
     preview.findChild<QLabel*>()->setFixedHeight(20);
     preview.resize(column);
     preview.show();
-    QTRY_COMPARE(preview.renderWidget()->size(), picture);
+    QTRY_COMPARE_WITH_TIMEOUT(preview.renderWidget()->size(), picture, kStateWaitMs);
 }
 
 void tst_ptzpanel::switchingCamerasMovesStreams()
@@ -415,7 +416,9 @@ void tst_ptzpanel::refusedAccountLogsInAndSaves()
     page.resize(1200, 700);
     page.show();
     page.GetWidgetData();
-    QTRY_VERIFY(page.cameraList()->listView()->model() && page.cameraList()->listView()->model()->rowCount() == 3);
+    QTRY_VERIFY_WITH_TIMEOUT(page.cameraList()->listView()->model()
+                                 && page.cameraList()->listView()->model()->rowCount() == 3,
+                             kStateWaitMs);
     page.OnSwitchCurIpc(405);
 
     // The camera refuses the stored account: the login dialog asks for it.
@@ -432,13 +435,13 @@ void tst_ptzpanel::refusedAccountLogsInAndSaves()
     });
     closer.start(10);
     QTest::mouseClick(page.ptzPanel()->directionPad(), Qt::LeftButton, {}, kUp);
-    QTRY_COMPARE(m_manager.frameCount(2803), 1);
-    QTRY_COMPARE(m_manager.frameCount(2802), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2803), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2802), 1, kStateWaitMs);
     QCOMPARE(logins, 1);
     const QJsonObject login = onlyBody(2802);
     QCOMPARE(login.value("ip").toString(), QStringLiteral("192.168.20.36"));
     QCOMPARE(login.value("password").toString(), QStringLiteral("cam12345"));
-    QTRY_COMPARE(m_manager.frameCount(3035), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3035), 1, kStateWaitMs);
     const QJsonObject saved = onlyBody(3035);
     QCOMPARE(saved.value("signalID").toVariant().toLongLong(), 405);
     QCOMPARE(saved.value("password").toString(), QStringLiteral("cam12345"));

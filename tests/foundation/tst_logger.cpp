@@ -98,13 +98,13 @@ void tst_logger::firstLineIsStartLogger()
     startLogger();
     QVERIFY(CLogger::getInstance()->isStarted());
 
-    QTRY_VERIFY(!logLines().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!logLines().isEmpty(), kStateWaitMs);
     const QRegularExpression first(QStringLiteral(
         R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[info\]startLogger$)"));
     QVERIFY2(first.match(logLines().constFirst()).hasMatch(), qPrintable(logLines().constFirst()));
     // The messages from before the start follow it, in their order, with
     // their own level; those below the level or without one are dropped.
-    QTRY_COMPARE(logLines().size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(logLines().size(), 3, kStateWaitMs);
     const QStringList lines = logLines();
     const QRegularExpression kept(
         QStringLiteral(R"(\]\[info\]\[<tst_logger.cpp> keptUntilStart:\d+\]before start 1$)"));
@@ -133,7 +133,7 @@ void tst_logger::lineFormat()
     const int line = __LINE__ + 1;
     LOG_OUTPUT(level, "%s value=%d", marker.constData(), 42);
 
-    QTRY_VERIFY(!lineWith(QString::fromUtf8(marker)).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!lineWith(QString::fromUtf8(marker)).isEmpty(), kStateWaitMs);
     const QString expected = QStringLiteral(R"(^\[\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}\]\[%1\]\[<tst_logger\.cpp> lineFormat:%2\]%3 value=42$)")
                                  .arg(name)
                                  .arg(line)
@@ -160,7 +160,7 @@ void tst_logger::levelFiltering()
     logOutput("%s", 1, fence.constData());
     // One worker writes in queue order: once the fence is there, the
     // message before it would be too.
-    QTRY_VERIFY(logText().contains(QString::fromUtf8(fence)));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QString::fromUtf8(fence)), kStateWaitMs);
     QVERIFY(!logText().contains(QString::fromUtf8(dropped)));
 }
 
@@ -170,18 +170,18 @@ void tst_logger::levelChangeAfterStart()
     logOutput("%s", 1, "quiet-debug");
     logOutput("%s", 2, "quiet-info");
     logOutput("%s", 3, "loud-warning");
-    QTRY_VERIFY(logText().contains(QStringLiteral("loud-warning")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("loud-warning")), kStateWaitMs);
     QVERIFY(!logText().contains(QStringLiteral("quiet-")));
     setLogLevel(1);
     logOutput("%s", 1, "debug-again");
-    QTRY_VERIFY(logText().contains(QStringLiteral("debug-again")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("debug-again")), kStateWaitMs);
 }
 
 void tst_logger::textIsNotAFormat()
 {
     const char* outside = "braces {} {0} and percent %s %n";
     LOG_OUTPUT(2, "text:%s", outside);
-    QTRY_VERIFY(!lineWith(QStringLiteral("text:")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!lineWith(QStringLiteral("text:")).isEmpty(), kStateWaitMs);
     QVERIFY(lineWith(QStringLiteral("text:")).endsWith(QStringLiteral("]text:braces {} {0} and percent %s %n")));
 }
 
@@ -192,7 +192,7 @@ void tst_logger::longMessageIsCutAtCharacter()
     for (int i = 0; i < 1000; ++i)
         text += QChar(0x00E9);
     logOutput("%s", 2, text.toUtf8().constData());
-    QTRY_VERIFY(!lineWith(QStringLiteral("cut:")).isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!lineWith(QStringLiteral("cut:")).isEmpty(), kStateWaitMs);
     const QString line = lineWith(QStringLiteral("cut:"));
     const QString message = line.mid(line.indexOf(QStringLiteral("cut:")));
     QVERIFY(!message.contains(QChar(QChar::ReplacementCharacter)));
@@ -218,7 +218,7 @@ void tst_logger::fullQueueLosesNothing()
         delete thread;
     }
     logOutput("%s", 2, "burst-done");
-    QTRY_VERIFY(logText().contains(QStringLiteral("burst-done")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("burst-done")), kStateWaitMs);
     const QString text = logText();
     QCOMPARE(text.count(QStringLiteral("]burst ")), kThreads * kPerThread);
     QVERIFY(text.contains(QStringLiteral("]burst 3-399\n")));
@@ -234,7 +234,7 @@ void tst_logger::qtMessagesAreRouted()
     qDebug("qt-debug %d", 7);
     qInstallMessageHandler(testHandler);
 
-    QTRY_VERIFY(logText().contains(QStringLiteral("qt-debug 7")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("qt-debug 7")), kStateWaitMs);
     QVERIFY(lineWith(QStringLiteral("qt-warning routed")).contains(QStringLiteral("][warning][<")));
     QVERIFY(lineWith(QStringLiteral("qt-debug 7")).contains(QStringLiteral("][debug][<")));
 }
@@ -243,7 +243,7 @@ void tst_logger::restartAppends()
 {
     const int linesBefore = logLines().size();
     startLogger();
-    QTRY_VERIFY(logLines().size() > linesBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(logLines().size() > linesBefore, kStateWaitMs);
     const QStringList lines = logLines();
     QVERIFY(lines.constFirst().endsWith(QStringLiteral("[info]startLogger")));
     QVERIFY(lines.at(linesBefore).endsWith(QStringLiteral("[info]startLogger")));

@@ -10,6 +10,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QCryptographicHash>
@@ -326,7 +327,7 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     wnd.signalID = 302;
     wnd.position = {100, 200, 960, 540};
     QCOMPARE(sender.createScrnWnd(kLcdWallID, wnd), 0);
-    QTRY_COMPARE(pushes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
     QCOMPARE(pushes()[0], qMakePair(int(host_create_scrnwnd), kLcdWallID));
 
     sMoveWndInfo move;
@@ -334,7 +335,7 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     move.wndID = wnd.wndID;
     move.postion = {1920, 1080, 1920, 1080};
     QCOMPARE(sender.moveScrnWnd(move), 0);
-    QTRY_COMPARE(pushes().size(), 2); // 1524 has no reply, only the push
+    QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 2, kStateWaitMs); // 1524 has no reply, only the push
     QCOMPARE(pushes()[1], qMakePair(int(host_set_wndpos), kLcdWallID));
 
     const sScrnInfo moved = wall(kLcdWallID);
@@ -359,11 +360,11 @@ void tst_demoinstallation::presetsAndCommandsKeepTheirEdits()
     scene.name = "夜间值守";
     QCOMPARE(sender.saveScene(kLcdWallID, scene), 0);
     QCOMPARE(sender.renameScene(scene.sceneID, "夜班"), 0);
-    QTRY_COMPARE(pushes().size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 2, kStateWaitMs);
     QCOMPARE(pushes()[1], qMakePair(int(host_rename_scene), kLcdWallID)); // the preset's group
 
     QCOMPARE(sender.getScrnSceneList(kLcdWallID), 0);
-    QTRY_COMPARE(m_recorder.all<sScrnSceneList>(server_send2host_scrn_scenelist).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sScrnSceneList>(server_send2host_scrn_scenelist).size(), 1, kStateWaitMs);
     const sScrnSceneList scenes = m_recorder.all<sScrnSceneList>(server_send2host_scrn_scenelist)[0];
     QStringList names;
     for (const sScrnScene& s : scenes.vScrnScene)
@@ -386,7 +387,8 @@ void tst_demoinstallation::presetsAndCommandsKeepTheirEdits()
     cmd.cmdID = 5904;
     QCOMPARE(sender.SetCenterCtrlCmd(cmd), int(KORV_CENTER_CTRL_SAME_NAME_CMD));
     QCOMPARE(sender.GetCmdFromGroupID(group.groupID), 0);
-    QTRY_COMPARE(m_recorder.all<CenterCtrlCmdList>(server_send2host_get_ctrl_cmd_from_group).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<CenterCtrlCmdList>(server_send2host_get_ctrl_cmd_from_group).size(), 1,
+                              kStateWaitMs);
     const CenterCtrlCmdList commands = m_recorder.all<CenterCtrlCmdList>(server_send2host_get_ctrl_cmd_from_group)[0];
     QCOMPARE(int(commands.size()), 1);
     QCOMPARE(commands[0].cmdName, std::string("空调开机"));
@@ -396,7 +398,8 @@ void tst_demoinstallation::matrixRouteIsReadBack()
 {
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.getVideoMatrixNodeInfo(), 0);
-    QTRY_COMPARE(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo).size(), 1,
+                              kStateWaitMs);
     const sVideoMatrixNodeInfo output =
         m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo)[0].vVideoMatrixNodeList.at(0);
 
@@ -404,12 +407,13 @@ void tst_demoinstallation::matrixRouteIsReadBack()
     routeInfo.decoderID = output.id;
     routeInfo.signalID = 304;
     QCOMPARE(sender.videoMatrixSwitch(routeInfo), 0);
-    QTRY_COMPARE(pushes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
     QCOMPARE(pushes()[0].first, int(host_video_switch));
 
     m_recorder.clear();
     QCOMPARE(sender.getVideoMatrixNodeInfo(), 0);
-    QTRY_COMPARE(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo).size(), 1,
+                              kStateWaitMs);
     QCOMPARE(m_recorder.all<sVideoMatrixNodeList>(server_send2host_get_videomatrix_nodeInfo)[0].vVideoMatrixNodeList.at(0).signalID,
              qint64(304));
 }
@@ -431,7 +435,7 @@ void tst_demoinstallation::refusedChangesChangeNothing()
     QCOMPARE(sender.createSaveScrn(layout), 0);
     QCOMPARE(wall(102).name, layout.scrnName);
     // Only the change that was made is pushed.
-    QTRY_COMPARE(pushes().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
     QCOMPARE(pushes()[0].first, int(host_createSave_scrn));
 }
 
@@ -441,7 +445,8 @@ void tst_demoinstallation::rightsChangePushesTheAccountsProfile()
     QVERIFY(m_manager.ok(QStringLiteral("setRights"),
                          {{QStringLiteral("username"), QStringLiteral("admin")},
                           {QStringLiteral("rights"), QJsonObject{{QStringLiteral("matrixRights"), 2}}}}));
-    QTRY_COMPARE(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1,
+                              kStateWaitMs);
     const sUserAllProfile pushed = m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo)[0];
     QCOMPARE(pushed.basicInfo.userID, kAdminID);
     QCOMPARE(pushed.managerRights.matrixRights, 2);
@@ -450,7 +455,8 @@ void tst_demoinstallation::rightsChangePushesTheAccountsProfile()
     // 527 answers the changed account, and the next login carries the change.
     m_recorder.clear();
     QCOMPARE(CSender::getInstance().getSingleUserInfo(kAdminID), 0);
-    QTRY_COMPARE(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1,
+                              kStateWaitMs);
     QCOMPARE(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo)[0].managerRights.matrixRights, 2);
     QVERIFY(loginAs("admin", "admin123"));
     QCOMPARE(m_recorder.all<sManagerLoginInfo>(server_send2host_login).value(0).moduleRights.matrixRights, 2);
@@ -465,18 +471,19 @@ void tst_demoinstallation::rightsChangePushesTheAccountsProfile()
 void tst_demoinstallation::savedRightsReachTheLoggedInAccount()
 {
     m_other.send(host_manager_login, {{"username", "operator"}, {"password", "operator123"}});
-    QTRY_COMPARE(m_other.frames(server_send2host_login).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_other.frames(server_send2host_login).size(), 1, kStateWaitMs);
 
     // The administrator gives the operator the matrix page.
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.getSingleUserInfo(kOperatorID), 0);
-    QTRY_COMPARE(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo).size(), 1,
+                              kStateWaitMs);
     sUserAllProfile profile = m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo)[0];
     QCOMPARE(profile.managerRights.matrixRights, 2);
     profile.managerRights.matrixRights = 0;
     QCOMPARE(sender.SetUserAndRightsInfo(kAdminID, profile), 0);
 
-    QTRY_COMPARE(m_other.frames(server_send2host_getSingleUserInfo).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_other.frames(server_send2host_getSingleUserInfo).size(), 1, kStateWaitMs);
     const QJsonObject pushed = m_other.frames(server_send2host_getSingleUserInfo)[0].value("data").toObject();
     QCOMPARE(pushed.value("basicInfo").toObject().value("username").toString(), QStringLiteral("operator"));
     QCOMPARE(pushed.value("KorvaneResRights").toObject().value("matrixRights").toInt(-1), 0);
@@ -494,7 +501,7 @@ void tst_demoinstallation::runningLoopRecallsItsPresets()
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.setStartOpenLoop(kLcdWallID, kLoopID, true), 0);
     auto notes = [this] { return m_recorder.all<sScrnLoopScene>(server_send2host_update_loop_scene); };
-    QTRY_VERIFY(notes().size() >= 3);
+    QTRY_VERIFY_WITH_TIMEOUT(notes().size() >= 3, kStateWaitMs);
     QCOMPARE(notes()[0].sceneID, qint64(501));
     QCOMPARE(notes()[1].sceneID, qint64(502));
     QCOMPARE(notes()[2].sceneID, qint64(501));
@@ -528,10 +535,10 @@ void tst_demoinstallation::uploadedBackgroundPictureIsListed()
     QUdpSocket udp;
     udp.writeDatagram(FrameHeader::build(host_pic_send, 0, QJsonDocument(packet).toJson(QJsonDocument::Compact)),
                       QHostAddress::LocalHost, quint16(m_manager.udpPort()));
-    QTRY_COMPARE(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 1, kStateWaitMs);
 
     QCOMPARE(sender.getScrnBackPicture(kLcdWallID), 0);
-    QTRY_COMPARE(m_recorder.all<sScrnBkPic>(server_send2host_get_scrnbackpic).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<sScrnBkPic>(server_send2host_get_scrnbackpic).size(), 1, kStateWaitMs);
     const sScrnBkPic pictures = m_recorder.all<sScrnBkPic>(server_send2host_get_scrnbackpic)[0];
     QCOMPARE(int(pictures.vPicData.size()), 1);
     QCOMPARE(pictures.vPicData[0].picInfo.fileName, info.fileName);
@@ -570,11 +577,11 @@ void tst_demoinstallation::savedBannerKeepsItsBackground()
     if (picturesFirst) {
         sendPicture(kBannerID, e_scrn_osd, text);
         sendPicture(kBannerID, e_scrn_osd_basemap, back);
-        QTRY_COMPARE(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_pic_send, QStringLiteral("udp")), 2, kStateWaitMs);
         QCOMPARE(sender.setScrnOSD(&osd), 0);
     } else {
         QCOMPARE(sender.setScrnOSD(&osd), 0);
-        QTRY_COMPARE(m_manager.frameCount(host_set_scrnosd), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_set_scrnosd), 1, kStateWaitMs);
         // A read behind the save on the same link: the save's answer would
         // have come first, had it not waited for the pictures.
         QCOMPARE(sender.getScrnOSD(kBannerID), 0);
@@ -582,7 +589,7 @@ void tst_demoinstallation::savedBannerKeepsItsBackground()
         sendPicture(kBannerID, e_scrn_osd, text);
         sendPicture(kBannerID, e_scrn_osd_basemap, back);
     }
-    QTRY_VERIFY(m_recorder.codes().contains(server_send2host_set_screenosd));
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.codes().contains(server_send2host_set_screenosd), kStateWaitMs);
     m_recorder.clear();
 
     QCOMPARE(sender.getScrnOSD(kBannerID), 0);
@@ -596,7 +603,7 @@ void tst_demoinstallation::camerasAreFoundThroughTheManager()
 {
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.ScanOnvifIpc(QStringLiteral("192.168.20.1"), QStringLiteral("255.255.255.0"), 1), 0);
-    QTRY_COMPARE(m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc).size(), 1, kStateWaitMs);
     const OnvifIpcAddressList found = m_recorder.all<OnvifIpcAddressList>(server_send2host_scan_ipc)[0];
     QCOMPARE(int(found.size()), 7);
 

@@ -8,6 +8,7 @@
 #include "fakemanagerprocess.h"
 #include "net/cmanagerdetect.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QCoreApplication>
@@ -209,7 +210,7 @@ void TestDiscovery::picturePacketsReachTheManager()
         packet.base64Buf = base64; // never sent
         QCOMPARE(CSender::getInstance().PicSned(packet, false), 1);
     }
-    QTRY_COMPARE(manager.frameCount(host_pic_send, QStringLiteral("udp")), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(manager.frameCount(host_pic_send, QStringLiteral("udp")), 3, kStateWaitMs);
     const QList<QJsonObject> frames = manager.frames(host_pic_send, QStringLiteral("udp"));
     for (int index = 0; index < 3; ++index) {
         const QJsonObject body = frames.at(index).value("body").toObject();
@@ -241,7 +242,7 @@ void TestDiscovery::heartbeatListener()
     QUdpSocket manager;
     QVERIFY(manager.bind(QHostAddress("127.0.0.1"), 0));
     manager.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
-    QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.1"));
+    QTRY_COMPARE_WITH_TIMEOUT(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.1"), kStateWaitMs);
 
     QUdpSocket other;
     QVERIFY(other.bind(QHostAddress("127.0.0.2"), 0));
@@ -258,7 +259,7 @@ void TestDiscovery::heartbeatListener()
     // Attached again: the sender of a heartbeat becomes the manager.
     sender.InitListenReciveProxy(port);
     other.writeDatagram("A-heartbeat", QHostAddress(QHostAddress::LocalHost), port);
-    QTRY_COMPARE(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.2"));
+    QTRY_COMPARE_WITH_TIMEOUT(CManagerDetect::getInstance()->getproxyIP(), QString("127.0.0.2"), kStateWaitMs);
 }
 
 void TestDiscovery::cleanupTestCase()

@@ -4,6 +4,7 @@
 
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
+#include "statewait.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>
@@ -27,7 +28,7 @@ private slots:
         QUdpSocket udp;
         QVERIFY(udp.bind(clientIp, 0));
         udp.writeDatagram(FrameHeader::build(60, 0, "{}"), QHostAddress("192.0.2.255"), 17799);
-        QTRY_VERIFY(udp.hasPendingDatagrams());
+        QTRY_VERIFY_WITH_TIMEOUT(udp.hasPendingDatagrams(), kStateWaitMs);
         const QNetworkDatagram answer = udp.receiveDatagram();
         QCOMPARE(answer.senderAddress().toIPv4Address(), QHostAddress("192.0.2.1").toIPv4Address());
         QCOMPARE(FrameHeader::code(answer.data().constData()), 10060);

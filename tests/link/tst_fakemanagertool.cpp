@@ -3,6 +3,7 @@
 
 #include "cprotocolDefine.h"
 #include "fakemanagerprocess.h"
+#include "statewait.h"
 
 #include <QCryptographicHash>
 #include <QHostAddress>
@@ -82,7 +83,7 @@ private slots:
         QVERIFY(data.contains("userID"));
         QVERIFY(data.contains("role"));
 
-        QTRY_COMPARE(m_manager.frameCount(3001, "tcp"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3001, "tcp"), 1, kStateWaitMs);
         const QJsonObject body = m_manager.bodies(3001).value(0);
         QCOMPARE(body, (QJsonObject{{"username", "admin"}, {"password", "secret"}}));
         QVERIFY(m_manager.clearFrames());
@@ -109,7 +110,7 @@ private slots:
         // Withheld reply, released on demand.
         QVERIFY(m_manager.setReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"hold", true}}));
         m_socket.write(jsonFrame(1503, {}));
-        QTRY_COMPARE(m_manager.frameCount(1503), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1503), 1, kStateWaitMs);
         QVERIFY(!m_socket.waitForReadyRead(100));
         QCOMPARE(m_manager.release(1503), 1);
         QCOMPARE(readFrames(1).value(0).code, 11503);
@@ -135,7 +136,7 @@ private slots:
         // Raw bytes arrive unchanged.
         const QByteArray raw = QByteArray::fromHex("0102030405");
         QVERIFY(m_manager.sendRaw(raw));
-        QTRY_COMPARE(m_socket.bytesAvailable(), qint64(raw.size()));
+        QTRY_COMPARE_WITH_TIMEOUT(m_socket.bytesAvailable(), qint64(raw.size()), kStateWaitMs);
         QCOMPARE(m_socket.readAll(), raw);
     }
 
@@ -144,7 +145,7 @@ private slots:
         QByteArray bad = FrameHeader::build(1501, 0, {});
         bad[4] = 5; // frame length below the header size
         m_socket.write(bad);
-        QTRY_COMPARE(m_socket.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE_WITH_TIMEOUT(m_socket.state(), QAbstractSocket::UnconnectedState, kStateWaitMs);
         const QList<QJsonObject> frames = m_manager.frames(1501);
         QCOMPARE(frames.size(), 1);
         QVERIFY(frames[0].contains("malformed"));
@@ -156,7 +157,7 @@ private slots:
         QUdpSocket udp;
         QVERIFY(udp.bind(QHostAddress(QHostAddress::LocalHost), 0));
         udp.writeDatagram(FrameHeader::build(60, 0, "{}"), QHostAddress::LocalHost, m_manager.udpPort());
-        QTRY_VERIFY(udp.hasPendingDatagrams());
+        QTRY_VERIFY_WITH_TIMEOUT(udp.hasPendingDatagrams(), kStateWaitMs);
         const QByteArray answer = udp.receiveDatagram().data();
         QVERIFY(answer.size() > kFrameHeaderSize);
         QCOMPARE(FrameHeader::code(answer.constData()), 10060);
@@ -174,13 +175,13 @@ private slots:
                                    {"packCount", 2}, {"packIndex", index}, {"picFunc", 0}});
         };
         udp.writeDatagram(packet(0), QHostAddress::LocalHost, m_manager.udpPort());
-        QTRY_COMPARE(m_manager.frameCount(201, "udp"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(201, "udp"), 1, kStateWaitMs);
         QVERIFY(m_manager.requestResend(9, 0));
         ReceivedFrame resend = readFrames(1).value(0);
         QCOMPARE(resend.code, 202);
         QCOMPARE(resend.body.value("repackIndex").toArray(), QJsonArray{1});
         udp.writeDatagram(packet(1), QHostAddress::LocalHost, m_manager.udpPort());
-        QTRY_VERIFY(m_manager.pictures().at(0).toObject().value("md5Matches").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.pictures().at(0).toObject().value("md5Matches").toBool(), kStateWaitMs);
         QVERIFY(m_manager.confirmPicture(0));
         QCOMPARE(readFrames(1).value(0).code, 10201);
     }
@@ -197,7 +198,7 @@ private slots:
         const QByteArray packet = jsonFrame(201, {{"id", 11}, {"md5", "75b55d99fb92365fa18537099ba64678"},
                                                   {"data", "gA=="}, {"packCount", 1}, {"packIndex", 0}, {"picFunc", 3}});
         udp.writeDatagram(packet, QHostAddress::LocalHost, m_manager.udpPort());
-        QTRY_COMPARE(m_manager.frameCount(201, "udp"), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(201, "udp"), 1, kStateWaitMs);
         auto summary = [this] {
             for (const QJsonValue& value : m_manager.command("pictures", {{"withBytes", true}}).value("pictures").toArray()) {
                 if (value.toObject().value("id").toInt() == 11)
@@ -207,7 +208,7 @@ private slots:
         };
         QCOMPARE(summary().value("missing").toArray(), QJsonArray{0});
         udp.writeDatagram(packet, QHostAddress::LocalHost, m_manager.udpPort());
-        QTRY_VERIFY(summary().value("complete").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(summary().value("complete").toBool(), kStateWaitMs);
         QVERIFY(summary().value("md5Matches").toBool());
         QCOMPARE(summary().value("bytes").toString(), QString("gA=="));
     }

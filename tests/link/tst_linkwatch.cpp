@@ -16,6 +16,7 @@
 #include "observer/iobserver.h"
 #include "sender/csender.h"
 #include "sender/ctiminggetnode.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QFile>
@@ -123,7 +124,7 @@ void TestLinkWatch::cleanup()
     // stopped manager would raise a link-lost event in the next test.
     CTcpclient* link = CSender::getInstance().tcpClient();
     link->CloseTcpLink();
-    QTRY_COMPARE(link->GetLinkState(), e_link_failed);
+    QTRY_COMPARE_WITH_TIMEOUT(link->GetLinkState(), e_link_failed, kStateWaitMs);
     m_manager.stop();
 }
 
@@ -180,7 +181,8 @@ void TestLinkWatch::silentManagerIsTakenAsLost()
     const int warningsBefore = warnings(kSilenceWarning);
 
     auto poller = std::make_unique<CTimingGetNode>(200);
-    QTRY_VERIFY(m_recorder.count(server_send2host_deviceNode) > 0); // answered while the manager works
+    // Answered while the manager works.
+    QTRY_VERIFY_WITH_TIMEOUT(m_recorder.count(server_send2host_deviceNode) > 0, kStateWaitMs);
     QCOMPARE(m_recorder.count(host_disconnect_state), 0);
 
     QVERIFY(m_manager.setPaused(true));
@@ -190,7 +192,8 @@ void TestLinkWatch::silentManagerIsTakenAsLost()
 
     // Every alarm (the pollers kept asking a manager that still hung) is one
     // warning and one event.
-    QTRY_COMPARE(warnings(kSilenceWarning) - warningsBefore, m_recorder.count(host_disconnect_state));
+    QTRY_COMPARE_WITH_TIMEOUT(warnings(kSilenceWarning) - warningsBefore, m_recorder.count(host_disconnect_state),
+                              kStateWaitMs);
 
     CTcpclient* link = CSender::getInstance().tcpClient();
     link->ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
@@ -255,7 +258,7 @@ void TestLinkWatch::stuckFrameResetsTheLink()
     link.setTimings(timings);
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QVERIFY(link.waitForLink(kStateWaitMs));
-    QTRY_COMPARE(m_manager.acceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 1, kStateWaitMs);
     const int warningsBefore = warnings(warning.constData());
 
     if (askedFor != 0) {
@@ -269,11 +272,11 @@ void TestLinkWatch::stuckFrameResetsTheLink()
     // The link is dropped and rebuilt, with one warning that says why.
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
     QVERIFY(link.waitForLink(kStateWaitMs));
-    QTRY_COMPARE(warnings(warning.constData()) - warningsBefore, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(warnings(warning.constData()) - warningsBefore, 1, kStateWaitMs);
     // Replies are processed again on the new connection.
-    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(7)));
-    QTRY_COMPARE(m_recorder.count(server_send2host_syncCommand), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.count(server_send2host_syncCommand), 1, kStateWaitMs);
     QCOMPARE(warnings(warning.constData()) - warningsBefore, 1);
     QCOMPARE(m_recorder.count(host_disconnect_state), 0); // reset, not lost
 }
@@ -348,7 +351,7 @@ void TestLinkWatch::overlongFrameResetsTheLink()
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
     CTcpclient* link = CSender::getInstance().tcpClient();
     QVERIFY(link->waitForLink(kStateWaitMs));
-    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
 
     // Replies and pushes are processed again.
     const int answeredBefore = m_recorder.count(server_send2host_deviceNode);

@@ -9,6 +9,7 @@
 #include "observer/iobserver.h"
 #include "logger/clogger.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QElapsedTimer>
@@ -209,7 +210,7 @@ void TestLoginRoad::loginToAnotherAddressMovesTheLink()
     QCOMPARE(other.frameCount(host_manager_login), 1);
     QCOMPARE(other.bodies(host_manager_login).first().value("username").toString(), QString("c"));
     QCOMPARE(m_recorder.logins().last().loginStatus, 1);
-    QTRY_COMPARE(m_manager.linkCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 0, kStateWaitMs);
 }
 
 void TestLoginRoad::passwordNeverReachesTheLog()

@@ -5,6 +5,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QAtomicPointer>
@@ -63,7 +64,7 @@ void TestSenderStart::linkLostEventOnTheGuiThread()
 
     sUserInfo user;
     QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), port), -1);
-    QTRY_COMPARE(recorder.count.loadRelaxed(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(recorder.count.loadRelaxed(), 1, kStateWaitMs);
     QCOMPARE(recorder.thread.loadAcquire(), QThread::currentThread());
     CObserverContainer::getInstance().removeObserver(&recorder);
 }

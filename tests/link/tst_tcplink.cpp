@@ -8,6 +8,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "cprotocoldata.h"
+#include "statewait.h"
 #include "testlink.h"
 
 #include <QElapsedTimer>
@@ -146,12 +147,12 @@ void TestTcpLink::framesReachTheManager()
     // A length no frame buffer can hold is refused, never wrapped around.
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
     QCOMPARE(link.SendData(frame.constData(), qint64(std::numeric_limits<int>::max()) + 1), e_send_failed);
-    QTRY_COMPARE(m_manager.frameCount(host_manager_login), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_manager_login), 3, kStateWaitMs);
     const QList<QJsonObject> bodies = m_manager.bodies(host_manager_login);
     for (int i = 0; i < 3; ++i)
         QCOMPARE(bodies.at(i).value("n").toInt(), i); // in order of hand-over
     // The replies come back through the dispatcher.
-    QTRY_COMPARE(m_recorder.seen(server_send2host_login).size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(server_send2host_login).size(), 3, kStateWaitMs);
 }
 
 void TestTcpLink::incomingFramesAreCut_data()
@@ -168,12 +169,12 @@ void TestTcpLink::incomingFramesAreCut()
     QFETCH(QList<int>, chunks);
     CTcpclient link;
     QVERIFY(connectLink(link, m_manager));
-    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
     const QJsonArray frames{frameSpec(server_send2host_syncCommand, syncPush(1506)),
                             frameSpec(server_send2host_syncCommand, syncPush(506)),
                             frameSpec(server_send2host_pic_send, QJsonObject{{"res", 0}})};
     QVERIFY(m_manager.sendFrames(frames, chunks, 5));
-    QTRY_COMPARE(m_recorder.seen(server_send2host_pic_send).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(server_send2host_pic_send).size(), 1, kStateWaitMs);
     QCOMPARE(m_recorder.syncTypes(), (QList<int>{1506, 506}));
 }
 
@@ -212,10 +213,10 @@ void TestTcpLink::reconnectsAfterTheManagerDrops()
     CTcpclient link;
     QSignalSpy restored(&link, &CTcpclient::sigLinkRestored);
     QVERIFY(connectLink(link, m_manager));
-    QTRY_COMPARE(m_manager.acceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.closeLinks(reset));
-    QTRY_COMPARE(m_manager.acceptedCount(), 2);
-    QTRY_COMPARE(link.GetLinkState(), e_link_successed);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(link.GetLinkState(), e_link_successed, kStateWaitMs);
     // Queued notices of the dropped connection must not tear down the new one.
     QTest::qWait(400);
     QCOMPARE(link.GetLinkState(), e_link_successed);
@@ -224,20 +225,20 @@ void TestTcpLink::reconnectsAfterTheManagerDrops()
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
     // The return (not the first connection) is told once, on the GUI
     // thread, so that the client reads again what lost pushes changed.
-    QTRY_COMPARE(restored.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(restored.count(), 1, kStateWaitMs);
     // And the new connection carries frames both ways.
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(2020)));
-    QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{2020});
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.syncTypes(), QList<int>{2020}, kStateWaitMs);
 }
 
 void TestTcpLink::failedReconnectionRaisesOneEvent()
 {
     CTcpclient link;
     QVERIFY(connectLink(link, m_manager));
-    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.setListening(false));
     QVERIFY(m_manager.closeLinks());
-    QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(host_disconnect_state).size(), 1, kStateWaitMs);
     QCOMPARE(link.GetLinkState(), e_link_failed);
     QTest::qWait(300);
     QCOMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
@@ -256,32 +257,32 @@ void TestTcpLink::badFrameLengthClosesTheLink()
     QFETCH(qint64, length);
     CTcpclient link;
     QVERIFY(connectLink(link, m_manager));
-    QTRY_COMPARE(m_manager.acceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.ok("send", QJsonObject{{"code", server_send2host_syncCommand},
                                              {"body", syncPush(1)},
                                              {"length", double(length)}}));
     // The link is dropped and rebuilt; nothing was delivered.
-    QTRY_COMPARE(m_manager.acceptedCount(), 2);
-    QTRY_COMPARE(link.GetLinkState(), e_link_successed);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(link.GetLinkState(), e_link_successed, kStateWaitMs);
     QVERIFY(m_recorder.seen(server_send2host_syncCommand).isEmpty());
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(7)));
-    QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{7});
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.syncTypes(), QList<int>{7}, kStateWaitMs);
 }
 
 void TestTcpLink::partialFrameOfALostConnectionIsForgotten()
 {
     CTcpclient link;
     QVERIFY(connectLink(link, m_manager));
-    QTRY_COMPARE(m_manager.acceptedCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 1, kStateWaitMs);
     const QByteArray half = FrameHeader::build(server_send2host_syncCommand, 0,
                                                QJsonDocument(syncPush(99)).toJson()).left(25);
     QVERIFY(m_manager.sendRaw(half));
     QTest::qWait(100);
     QVERIFY(m_manager.closeLinks());
-    QTRY_COMPARE(m_manager.acceptedCount(), 2);
-    QTRY_COMPARE(m_manager.linkCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.sendFrame(server_send2host_syncCommand, syncPush(5)));
-    QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{5});
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.syncTypes(), QList<int>{5}, kStateWaitMs);
 }
 
 void TestTcpLink::sendWithoutLinkFailsAfterTheLinkWait()
@@ -290,7 +291,7 @@ void TestTcpLink::sendWithoutLinkFailsAfterTheLinkWait()
     CTcpclient link;
     link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(host_disconnect_state).size(), 1, kStateWaitMs);
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
     QElapsedTimer elapsed;
     elapsed.start();
@@ -306,11 +307,11 @@ void TestTcpLink::sendReconnectsWhenTheManagerIsBack()
     CTcpclient link;
     link.setTimings(fastLinkTimings());
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
-    QTRY_COMPARE(m_recorder.seen(host_disconnect_state).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.seen(host_disconnect_state).size(), 1, kStateWaitMs);
     QVERIFY(m_manager.setListening(true));
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
-    QTRY_COMPARE(m_manager.frameCount(host_manager_login), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_manager_login), 1, kStateWaitMs);
 }
 
 void TestTcpLink::connectRequestMovesToANewAddress()
@@ -324,9 +325,9 @@ void TestTcpLink::connectRequestMovesToANewAddress()
     QVERIFY(link.waitForLink(kStateWaitMs));
     const QByteArray frame = FrameHeader::build(host_manager_login, 0, "{}");
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
-    QTRY_COMPARE(other.frameCount(host_manager_login), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(other.frameCount(host_manager_login), 1, kStateWaitMs);
     QCOMPARE(m_manager.frameCount(host_manager_login), 0);
-    QTRY_COMPARE(m_manager.linkCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 0, kStateWaitMs);
     // Leaving the old connection reports its loss; that stale notice must
     // not tear down (and rebuild) the new connection.
     QTest::qWait(400);
@@ -349,7 +350,7 @@ void TestTcpLink::localCodeFromTheNetworkIsDropped()
     QVERIFY(connectLink(link, m_manager));
     QVERIFY(m_manager.sendFrames({frameSpec(host_disconnect_state, QJsonObject{{"res", 0}}),
                                   frameSpec(server_send2host_syncCommand, syncPush(7))}));
-    QTRY_COMPARE(m_recorder.syncTypes(), QList<int>{7}); // the frame after it still arrives
+    QTRY_COMPARE_WITH_TIMEOUT(m_recorder.syncTypes(), QList<int>{7}, kStateWaitMs); // the frame after it still arrives
     QTest::qWait(50); // a link-lost event would be queued to this thread
     QVERIFY(m_recorder.seen(host_disconnect_state).isEmpty());
     QCOMPARE(link.GetLinkState(), e_link_successed);
@@ -386,7 +387,7 @@ void TestTcpLink::sendsWhileAttemptsAreDroppedQueueOneRequest()
     link.ConnectTcpLink(QStringLiteral("127.0.0.1"), m_manager.tcpPort());
     QVERIFY(link.waitForLink(kStateWaitMs));
     QCOMPARE(link.SendData(frame.constData(), frame.size()), e_send_successed);
-    QTRY_COMPARE(m_manager.frameCount(host_get_signal_and_group), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_get_signal_and_group), 1, kStateWaitMs);
 }
 
 QTEST_GUILESS_MAIN(TestTcpLink)

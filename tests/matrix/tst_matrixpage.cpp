@@ -25,6 +25,7 @@
 #include "observer/cmatrixmanageobserver.h"
 #include "pagetestfixture.h"
 #include "sender/ctiminggetsingal.h"
+#include "statewait.h"
 #include "ui/clistdelegate.h"
 #include "ui/clistview.h"
 #include "ui/ctoolbutton.h"
@@ -541,7 +542,7 @@ void tst_matrixpage::recallReportsTheManagersAnswer()
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
     QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
     if (ok) {
-        QTRY_VERIFY(toastTexts().contains(QStringLiteral("场景调用成功")));
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("场景调用成功")), kStateWaitMs);
         QCOMPARE(m_page->data()->getCurSceneID(), qint64(1001));
         QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
         QCOMPARE(m_page->outputWidget()->tiles().size() > 0, true);
@@ -574,7 +575,7 @@ void tst_matrixpage::presetListRenameAndDelete()
     list->deleteScene(1001);
     QCOMPARE(m_manager.bodies(2509).value(0), (QJsonObject{{"sceneID", 1001}}));
     QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
-    QTRY_COMPARE(list->listView()->model()->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(list->listView()->model()->rowCount(), 0, kStateWaitMs);
     QCOMPARE(list->listView()->listDelegate()->curGroupId(), qint64(0));
 }
 
@@ -626,7 +627,7 @@ void tst_matrixpage::syncPushRefetchesOnlyWhileShown()
     showPage();
     m_manager.clearFrames();
     m_page->syncCmdReceive();
-    QTRY_COMPARE(matrixCodes(), (QList<int>{2505, 2513}));
+    QTRY_COMPARE_WITH_TIMEOUT(matrixCodes(), (QList<int>{2505, 2513}), kStateWaitMs);
     QVERIFY(toastTexts().contains(QStringLiteral("矩阵数据已被修改")));
     closeToasts();
     m_manager.clearFrames();
@@ -644,14 +645,14 @@ void tst_matrixpage::unansweredPresetListIsReadAgain()
 {
     showPage();
     QAbstractItemModel* presets = m_page->sceneList()->listView()->model();
-    QTRY_COMPARE(presets->rowCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(presets->rowCount(), 1, kStateWaitMs);
     QVERIFY(m_manager.setNoReply(2505));
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "matrixScenes"},
                           {"record", QJsonObject{{"sceneID", 1002}, {"sceneName", "night"}, {"videoMatrix", QJsonArray{}}}}}));
     QVERIFY(m_manager.clearFrames());
     m_page->getWidgetData();
-    QTRY_VERIFY(m_manager.frameCount(2505) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(2505) >= 1, kStateWaitMs);
     QVERIFY(m_manager.clearReply(2505));
     CTimingGetSingal poll(200);
     QTRY_COMPARE_WITH_TIMEOUT(presets->rowCount(), 2, kStateWaitMs);
@@ -678,7 +679,7 @@ void tst_matrixpage::operatorSession()
     // Save the routing as a new preset.
     onNextModal([](QWidget* modal) { qobject_cast<CNewGroupItemDlg*>(modal)->onOK(); });
     QTest::mouseClick(m_page->saveButton(), Qt::LeftButton);
-    QTRY_COMPARE(m_page->sceneList()->listView()->model()->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->sceneList()->listView()->model()->rowCount(), 2, kStateWaitMs);
 
     // Clear every output.
     onNextModal([](QWidget* modal) { static_cast<QDialog*>(modal)->accept(); });
@@ -693,7 +694,7 @@ void tst_matrixpage::operatorSession()
     const QString rowName = row.data().toString();
     QCOMPARE(rowName, QStringLiteral("场景001"));
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
-    QTRY_COMPARE(first->getSignalID(), qint64(4));
+    QTRY_COMPARE_WITH_TIMEOUT(first->getSignalID(), qint64(4), kStateWaitMs);
     QCOMPARE(second->getSignalID(), qint64(3));
 
     // Unbind the second output.
@@ -756,7 +757,7 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     window.kvmClient()->switch2MatrixCtrl();
     const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
     for (CMatrixTileGrid* grid : grids)
-        QTRY_VERIFY(grid->pageCount() * grid->countPerPage() >= 13);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, kStateWaitMs);
     QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
 
     auto pagerOf = [page](CMatrixTileGrid* grid) {
@@ -795,7 +796,8 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     QVERIFY(resizeWindow(QSize(1100, 800)));
     int smallPerPage[2];
     for (int g = 0; g < 2; ++g) {
-        QTRY_COMPARE(grids[g]->countPerPage(), CMatrixTileGrid::tilesPerPage(grids[g]->size(), 34, 40, -1));
+        QTRY_COMPARE_WITH_TIMEOUT(grids[g]->countPerPage(), CMatrixTileGrid::tilesPerPage(grids[g]->size(), 34, 40, -1),
+                                  kStateWaitMs);
         smallPerPage[g] = grids[g]->countPerPage();
         QVERIFY2(smallPerPage[g] < 7, qPrintable(QString::number(smallPerPage[g])));
         follows(grids[g], 1);
@@ -812,7 +814,7 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     // Larger: 12 to a page, two pages; the last page shown is gone.
     QVERIFY(resizeWindow(QSize(1900, 1250)));
     for (CMatrixTileGrid* grid : grids) {
-        QTRY_COMPARE(grid->countPerPage(), 12);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), 12, kStateWaitMs);
         follows(grid, 1);
         if (QTest::currentTestFailed())
             return;
@@ -824,7 +826,7 @@ void tst_matrixpage::gridsFollowTheMainWindow()
     // Smaller again: the second page still exists and stays.
     QVERIFY(resizeWindow(QSize(1100, 800)));
     for (int g = 0; g < 2; ++g) {
-        QTRY_COMPARE(grids[g]->countPerPage(), smallPerPage[g]);
+        QTRY_COMPARE_WITH_TIMEOUT(grids[g]->countPerPage(), smallPerPage[g], kStateWaitMs);
         follows(grids[g], g == 0 ? 2 : 1);
     }
     QCOMPARE(static_cast<CMatrixSignalTile*>(grids[0]->tiles().at(0))->getSignalID(), qint64(smallPerPage[0] + 1));
@@ -846,14 +848,15 @@ void tst_matrixpage::gridsFitTheWindowAsItGrows()
     window.kvmClient()->switch2MatrixCtrl();
     const QList<CMatrixTileGrid*> grids{page->inputWidget(), page->outputWidget()};
     for (CMatrixTileGrid* grid : grids)
-        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(grid->pageCount() * grid->countPerPage() >= 13, kStateWaitMs);
     QSignalSpy changed(&window, &MainWindow::sigWindowChanged);
 
     window.resize(1900, 1250);
     for (CMatrixTileGrid* grid : grids) {
-        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1), 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->countPerPage(), CMatrixTileGrid::tilesPerPage(grid->size(), 34, 40, -1),
+                                  kStateWaitMs);
         QCOMPARE(grid->countPerPage(), 12);
-        QTRY_COMPARE_WITH_TIMEOUT(grid->tiles().size(), 12, 60000);
+        QTRY_COMPARE_WITH_TIMEOUT(grid->tiles().size(), 12, kStateWaitMs);
         QCOMPARE(grid->pageCount(), 2);
         QCOMPARE(grid->visibleTileCount(), 12);
     }

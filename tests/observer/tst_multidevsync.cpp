@@ -8,6 +8,7 @@
 #include "net/cdataanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
+#include "statewait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -213,7 +214,7 @@ void TestMultiDevSync::signalsQueueToTheGuiThread()
         feed(server_send2host_syncCommand, QByteArray(R"({"syncType": 1506, "scrnID": 1099511627779})"));
     });
     socketThread.join();
-    QTRY_COMPARE(received, qint64(1099511627779LL));
+    QTRY_COMPARE_WITH_TIMEOUT(received, qint64(1099511627779LL), kStateWaitMs);
     QCOMPARE(slotThread, QThread::currentThreadId());
 }
 

@@ -4,6 +4,7 @@
 #include "net/parse/cparsebase.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
+#include "statewait.h"
 
 #include <QtTest>
 
@@ -170,7 +171,7 @@ void TestObserverRegistry::removalWaitsForFanOutOnAnotherThread()
         FanOut fanOut;
         fanOut.responseData(11010, &record, 0);
     });
-    QTRY_VERIFY(inside.load());
+    QTRY_VERIFY_WITH_TIMEOUT(inside.load(), kStateWaitMs);
 
     std::atomic<bool> removed{false};
     std::thread guiThread([&] {
@@ -219,7 +220,7 @@ private:
 
 bool waitFor(const std::atomic<bool>& flag)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStateWaitMs);
     while (!flag) {
         if (std::chrono::steady_clock::now() > deadline)
             return false;
@@ -304,7 +305,8 @@ void TestObserverRegistry::twoFanOutsRemovingAtOnceFinish()
             FanOut().responseData(9000, &second, -1);
         });
         go.set_value();
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        // Twice the observers' own wait, so that a lost fan-out is told apart from a deadlock.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * kStateWaitMs);
         if (one.wait_until(deadline) != std::future_status::ready || two.wait_until(deadline) != std::future_status::ready)
             qFatal("round %d: the two fan-outs deadlocked", round); // the threads cannot be joined
         QVERIFY2(!lost, "a fan-out did not reach its observer in time");

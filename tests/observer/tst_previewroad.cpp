@@ -13,6 +13,7 @@
 #include "player/cframe.h"
 #include "player/playutils.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "teststreams.h"
 
@@ -86,7 +87,7 @@ void tst_previewroad::demoInputsAndCamerasPlay()
     CConfig::getInstance()->setScrnPreviewOpen(true);
     CSender& sender = CSender::getInstance();
     QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);
-    QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(301));
+    QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsSignalID(301), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(pictureIs(301, qRgb(255, 0, 0)), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(pictureIs(302, qRgb(0, 255, 0)), kStateWaitMs);
 

@@ -15,6 +15,7 @@
 #include "player/WebMediaStream.h"
 #include "player/cframe.h"
 #include "player/playutils.h"
+#include "statewait.h"
 #include "teststreams.h"
 
 #include <QSignalSpy>
@@ -116,7 +117,7 @@ void tst_storeobservers::cleanup()
     CConfig::getInstance()->setScrnPreviewOpen(false);
     for (long long id : getCurRenderSignal())
         deleteSignal(id);
-    QVERIFY(CWebMediaStream::waitForClosedStreams(5000));
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kStateWaitMs));
     CSignalSource::getInstance()->refill({}, {});
     CIpcSignalSource::getInstance()->refill({});
 }

@@ -273,7 +273,7 @@ void tst_PicUpload::resendRefusals()
     // An empty list ends the upload; later requests find no picture.
     QVERIFY(m_manager.sendFrame(202, QJsonObject{{"id", kScrn + 1}, {"md5", ""}, {"picFunc", 0},
                                                  {"protocalType", 0}, {"repackCount", 0}, {"repackIndex", QJsonArray()}}));
-    QTRY_VERIFY(!observer.picJob()->isRetransmis());
+    QTRY_VERIFY_WITH_TIMEOUT(!observer.picJob()->isRetransmis(), kStateWaitMs);
     QVERIFY(m_manager.requestResend(kScrn + 1, e_scrn_basemap, {0}, QString::fromStdString(genMD5(binaryBytes(40000)))));
     QTest::qWait(200); // nothing may arrive: give a wrongly sent packet the time to show
     QCOMPARE(m_manager.frameCount(201, QStringLiteral("udp")), 0);

@@ -151,7 +151,7 @@ void tst_glwidget::drawsPictureUprightWithColoursInPlace()
     widget.picture = quadrants(QSize(64, 32), QImage::Format(format));
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > 0, kStateWaitMs);
 
     const QImage frame = widget.grabFramebuffer();
     QCOMPARE(frame.size(), QSize(200, 100));
@@ -168,25 +168,25 @@ void tst_glwidget::uploadsOnlyNewPictures()
     widget.picture = quadrants(QSize(16, 16), QImage::Format_ARGB32);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_COMPARE(widget.uploads, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(widget.uploads, 1, kStateWaitMs);
     const GLuint texture = widget.textureId;
 
     // The same picture again: drawn, not uploaded.
     const int paints = widget.paints;
     widget.update();
-    QTRY_VERIFY(widget.paints > paints);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > paints, kStateWaitMs);
     QCOMPARE(widget.uploads, 1);
 
     // A new picture of the same size goes into the same texture.
     widget.picture = quadrants(QSize(16, 16), QImage::Format_ARGB32);
     widget.update();
-    QTRY_COMPARE(widget.uploads, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(widget.uploads, 2, kStateWaitMs);
     QCOMPARE(widget.textureId, texture);
 
     // Another size still draws correctly.
     widget.picture = quadrants(QSize(40, 10), QImage::Format_ARGB32);
     widget.update();
-    QTRY_COMPARE(widget.uploads, 3);
+    QTRY_COMPARE_WITH_TIMEOUT(widget.uploads, 3, kStateWaitMs);
     const QImage frame = widget.grabFramebuffer();
     QVERIFY(near(frame.pixel(10, 10), qRgb(255, 0, 0)));
     QVERIFY(near(frame.pixel(70, 50), qRgb(255, 255, 255)));
@@ -202,7 +202,7 @@ void tst_glwidget::tickRepaintsRegisteredWidgets()
     widget.picture = quadrants(QSize(8, 8), QImage::Format_ARGB32);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > 0, kStateWaitMs);
     CRenderThread* tick = CRenderThread::getInstance();
     tick->addRenderWidget(&widget);
     tick->addRenderWidget(&widget); // twice: one removal still ends it
@@ -361,7 +361,7 @@ void tst_glwidget::painterRoadHasNoOpenGL()
     widget.picture = quadrants(QSize(64, 32), QImage::Format_RGB32);
     widget.show();
     QVERIFY(QTest::qWaitForWindowExposed(&widget));
-    QTRY_VERIFY(widget.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(widget.paints > 0, kStateWaitMs);
     QVERIFY(widget.findChildren<QOpenGLWidget*>().isEmpty());
     QVERIFY(!widget.context());
 

@@ -155,7 +155,7 @@ void tst_mediastream::initTestCase()
 
 void tst_mediastream::cleanupTestCase()
 {
-    QVERIFY(CWebMediaStream::waitForClosedStreams(5000));
+    QVERIFY(CWebMediaStream::waitForClosedStreams(kStateWaitMs));
     stopLogger();
 }
 
@@ -254,10 +254,12 @@ void tst_mediastream::clipReadsBack()
     QVERIFY(qAbs(streamFormat.Fps - 30.0f) < 0.5f);
     // A file takes none of the RTSP options: the first one is named, and
     // opening goes on.
-    QTRY_VERIFY(logText().contains(QStringLiteral(":0 not set")) || logText().contains(QStringLiteral(":tcp not set"))
-                || logText().contains(QStringLiteral(":2000000 not set")));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral(":0 not set"))
+                                 || logText().contains(QStringLiteral(":tcp not set"))
+                                 || logText().contains(QStringLiteral(":2000000 not set")),
+                             kStateWaitMs);
     if (file == m_badAudio)
-        QTRY_VERIFY(logText().contains(QStringLiteral("Open Audio Stream failed.")));
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains(QStringLiteral("Open Audio Stream failed.")), kStateWaitMs);
 }
 
 void tst_mediastream::audioOnlyShowsNothing()
@@ -427,7 +429,7 @@ void tst_mediastream::reconnectsAfterServerRestart()
     // Back, in another colour: pictures resume.
     QVERIFY(server.start({"cam=0000ff"}, port));
     QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kBlue); }));
-    QTRY_VERIFY(logText().contains(logged + "-----Init success."));
+    QTRY_VERIFY_WITH_TIMEOUT(logText().contains(logged + "-----Init success."), kStateWaitMs);
     QVERIFY(!logText().contains(QStringLiteral("s3cr3t")));
 }
 
@@ -648,7 +650,7 @@ void tst_mediastream::deadStreamRetriesLessOften()
     {
         CWebMediaStream stream(url.toStdString(), 100);
         // Pauses 200, 400, 800, 1600, 1600 ms.
-        QTRY_VERIFY_WITH_TIMEOUT(attempts().size() >= 6, 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(attempts().size() >= 6, kStateWaitMs);
         const QVector<QDateTime> times = attempts();
         const qint64 firstGapMs = times.at(0).msecsTo(times.at(1));
         const qint64 cappedGapMs = times.at(4).msecsTo(times.at(5));
@@ -667,9 +669,9 @@ void tst_mediastream::deadStreamRetriesLessOften()
         hangUp.close();
         QVERIFY(server.start({"cam=ff0000"}, port));
         QImage image(8, 6, QImage::Format_ARGB32);
-        QVERIFY(waitForPicture(stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); },
-                               60000));
-        QTRY_COMPARE(ours(false).size(), 2);
+        QVERIFY(waitForPicture(
+            stream, image, [](const QImage& p, const SVideoStreamFormat&) { return isSolid(p, kRed); }, kStateWaitMs));
+        QTRY_COMPARE_WITH_TIMEOUT(ours(false).size(), 2, kStateWaitMs);
         QVERIFY(ours(false).last().text.contains(url + QLatin1String("-----Init success.")));
     }
     // Closing the stream adds nothing at the operator's levels.

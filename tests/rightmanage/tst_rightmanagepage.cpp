@@ -34,6 +34,7 @@
 #include "dialog/systemsetting/rightmanage/rightsettingdrawer.h"
 #include "dialog/systemsetting/rightmanage/rightsetwidget.h"
 #include "pagetestfixture.h"
+#include "statewait.h"
 #include "toastprobe.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/cborderbutton.h"
@@ -498,7 +499,7 @@ void tst_rightmanagepage::addRoadSavesAndReloads()
     QVERIFY(m_manager.clearFrames());
     m_page->addButton()->click();
     QCOMPARE(frameCount(505), 1);
-    QTRY_VERIFY(m_page->isDrawerShown());
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
     RightSettingDrawer* drawer = m_page->drawer();
     QCOMPARE(drawer->userNameEdit()->text(), QStringLiteral("USER001"));
     QVERIFY(!drawer->userInfo().vSeatRights.empty()); // the catalogue's lists
@@ -520,11 +521,11 @@ void tst_rightmanagepage::addRoadSavesAndReloads()
     QCOMPARE(basic.value("username").toString(), QStringLiteral("USER001"));
     QCOMPARE(basic.value("role").toInt(), int(e_super_manager));
     QVERIFY(!basic.value("createTime").toString().isEmpty());
-    QTRY_COMPARE(frameCount(501), 1);
-    QTRY_VERIFY(!m_page->drawer()->isVisible());
+    QTRY_COMPARE_WITH_TIMEOUT(frameCount(501), 1, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->drawer()->isVisible(), kStateWaitMs);
 
     // The new account can log in with its password.
-    QTRY_VERIFY(m_page->userData()->GetUserCount(QStringLiteral("USER001")) == 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->userData()->GetUserCount(QStringLiteral("USER001")) == 1, kStateWaitMs);
     const QJsonObject users = m_manager.command(QStringLiteral("getInstallation"), {{"kind", "users"}});
     bool found = false;
     for (const QJsonValue& user : users.value("installation").toArray()) {
@@ -550,7 +551,7 @@ void tst_rightmanagepage::addRoadOpensOnlyAfterOwnCatalogue()
     QVERIFY(!m_page->isDrawerShown());
     // Nor does it close an open drawer.
     clickRow(rowOf(QStringLiteral("op_he")), E_EDIT);
-    QTRY_VERIFY(m_page->isDrawerShown());
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
     QVERIFY(m_manager.sendFrame(10505, catalogue));
     QTest::qWait(150);
     QVERIFY(m_page->isDrawerShown());
@@ -595,8 +596,8 @@ void tst_rightmanagepage::deleteOneAccount()
     clickRow(row, E_DELETE);
     QCOMPARE(frameCount(506), 1);
     QCOMPARE(m_manager.bodies(506).first(), (QJsonObject{{"operatorID", 1}, {"userID", QJsonArray{id}}}));
-    QTRY_COMPARE(frameCount(501), 1);
-    QTRY_COMPARE(rowOf(QStringLiteral("op_wang")), -1);
+    QTRY_COMPARE_WITH_TIMEOUT(frameCount(501), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(rowOf(QStringLiteral("op_wang")), -1, kStateWaitMs);
 }
 
 void tst_rightmanagepage::gatedBatchReset()
@@ -642,7 +643,7 @@ void tst_rightmanagepage::gatedBatchReset()
     const QJsonObject body = m_manager.bodies(508).first();
     QCOMPARE(body.value("operatorID").toInt(), 1);
     QCOMPARE(body.value("userID").toArray(), (QJsonArray{secondID, firstID})); // in row order
-    QTRY_COMPARE(frameCount(501), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(frameCount(501), 1, kStateWaitMs);
 }
 
 void tst_rightmanagepage::emptySelectionSendsNothing()
@@ -670,7 +671,7 @@ void tst_rightmanagepage::ownPasswordChangeRestarts()
     const int row = rowOf(QStringLiteral("wallmgr"));
     QVERIFY(row >= 0);
     clickRow(row, E_EDIT);
-    QTRY_VERIFY(m_page->isDrawerShown());
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
     RightSettingDrawer* drawer = m_page->drawer();
     QVERIFY(!drawer->roleBox()->isEnabled());
 
@@ -700,13 +701,13 @@ void tst_rightmanagepage::userSyncReloadsOnlyWhileShown()
     QVERIFY(m_manager.clearFrames());
     const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 509}}}};
     QVERIFY(m_manager.sendFrame(21000, push));
-    QTRY_VERIFY(toastTexts().contains(RightManageWidget::tr("用户数据已被修改")));
-    QTRY_COMPARE(frameCount(501), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(RightManageWidget::tr("用户数据已被修改")), kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(frameCount(501), 1, kStateWaitMs);
 
     closeToasts();
     m_page->hide();
     QVERIFY(m_manager.sendFrame(21000, push));
-    QTRY_VERIFY(toastTexts().contains(RightManageWidget::tr("用户数据已被修改")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(RightManageWidget::tr("用户数据已被修改")), kStateWaitMs);
     QTest::qWait(100);
     QCOMPARE(frameCount(501), 1);
 }
@@ -715,11 +716,11 @@ void tst_rightmanagepage::readOnlyClosesDrawer()
 {
     showPage();
     clickRow(rowOf(QStringLiteral("op_sun")), E_EDIT);
-    QTRY_VERIFY(m_page->isDrawerShown());
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
     m_page->SetEnableCtl(false);
     QVERIFY(!m_page->isDrawerShown());
-    QTRY_VERIFY(!m_page->drawer()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_page->drawer()->isVisible(), kStateWaitMs);
     QCOMPARE(frameCount(507), 0); // nothing saved
     QVERIFY(!m_page->addButton()->isEnabled());
     QSignalSpy clicks(m_page->tableView(), &RightMainTableView::SigItemClicked);

@@ -335,7 +335,7 @@ void tst_senderops::operationSendsItsRequest()
     QVERIFY(answerNothing());
     QCOMPARE(operation(), waits ? -1 : 0);
 
-    QTRY_COMPARE(m_manager.frameCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 1, kStateWaitMs);
     const QJsonObject frame = m_manager.frames().first();
     QCOMPARE(frame.value(QStringLiteral("code")).toInt(), code);
     const QJsonObject expectedBody = QJsonDocument::fromJson(expectedFrame.mid(kFrameHeaderSize)).object();
@@ -399,7 +399,7 @@ void tst_senderops::waitingOperationTimesOut()
     // covers a busy machine.
     QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < CSender::kReplyTimeoutMs - 100,
              qPrintable(QString::number(timer.elapsed())));
-    QTRY_COMPARE(m_manager.frameCount(host_saveSeat), 1); // it was sent, just not answered
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_saveSeat), 1, kStateWaitMs); // it was sent, just not answered
 }
 
 void tst_senderops::moveWindowSendsWithoutWaiting()
@@ -418,7 +418,7 @@ void tst_senderops::moveWindowSendsWithoutWaiting()
     QCOMPARE(CSender::getInstance().moveScrnWnd(move), 0);
     QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
 
-    QTRY_COMPARE(m_manager.frameCount(host_set_wndpos), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_set_wndpos), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(host_set_wndpos).first(),
              (QJsonObject{{QStringLiteral("scrnID"), 101}, {QStringLiteral("wndID"), 501}, {QStringLiteral("x"), 10},
                           {QStringLiteral("y"), 20}, {QStringLiteral("w"), 640}, {QStringLiteral("h"), 360}}));
@@ -466,7 +466,7 @@ void tst_senderops::passwordsNeverReachTheLog()
         QVERIFY2(logText.contains(code), code);
     QVERIFY(!logText.contains(QByteArray::fromStdString(password)));
     // It does travel, in plain text, as the protocol has it.
-    QTRY_COMPARE(m_manager.frameCount(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 8, kStateWaitMs);
     QCOMPARE(m_manager.bodies(host_create_ipcSignal).first().value(QStringLiteral("password")).toString(),
              QString::fromStdString(password));
 }

@@ -27,6 +27,7 @@
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "toastprobe.h"
 #include "ui/cborderbutton.h"
 #include "ui/clistview.h"
@@ -304,11 +305,11 @@ void tst_bindpages::extendedSettingsAddTheBindingTabs()
     // Entering a tab fetches its data.
     QVERIFY(m_manager.clearFrames());
     settings.switch2KvmBind();
-    QTRY_COMPARE(m_manager.frameCount(3030), 1);
-    QTRY_COMPARE(kvm->data()->getKvmModel()->rowCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3030), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(kvm->data()->getKvmModel()->rowCount(), 2, kStateWaitMs);
     settings.switch2AvBind();
-    QTRY_COMPARE(m_manager.frameCount(3022), 1);
-    QTRY_COMPARE(av->data()->getCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3022), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(av->data()->getCount(), 3, kStateWaitMs);
     QCOMPARE(m_manager.frameCount(3030), 1); // the hidden KVM page asks for nothing more
 }
 
@@ -480,10 +481,10 @@ void tst_bindpages::kvmListFollowsTheManager()
     m_kvm->switchKvm(1302);
     QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "kvmBinds"}, {"key", 1302}}));
     m_kvm->getWidgetData();
-    QTRY_COMPARE(m_kvm->data()->getCurKvmID(), qint64(1301));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getCurKvmID(), qint64(1301), kStateWaitMs);
     QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "kvmBinds"}, {"key", 1301}}));
     m_kvm->getWidgetData();
-    QTRY_COMPARE(m_kvm->data()->getKvmModel()->rowCount(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getKvmModel()->rowCount(), 0, kStateWaitMs);
     grid()->repaint();
     QVERIFY(grid()->cellRects().empty());
     QVERIFY(m_kvm->layoutWidget()->nameLabel()->text().isEmpty() || m_kvm->data()->getCurKvmID() > 0);
@@ -514,8 +515,8 @@ void tst_bindpages::createTemplateAndSave()
     QVERIFY(header.value("kvmID").toDouble() > 0);
     QCOMPARE(create.value("bindInfo").toArray(),
              (QJsonArray{QJsonObject{{"signalID", 0}, {"index", 0}}}));
-    QTRY_COMPARE(m_manager.frameCount(3030), 1);
-    QTRY_COMPARE(m_kvm->data()->getKvmModel()->rowCount(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3030), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getKvmModel()->rowCount(), 3, kStateWaitMs);
 
     // Template 2 x 3 on the first source: six empty cells, nothing sent.
     answerNext<CNormalLayoutDlg>([](CNormalLayoutDlg* d) {
@@ -545,13 +546,13 @@ void tst_bindpages::createTemplateAndSave()
         indices << cell.toObject().value("index").toInt();
     QCOMPARE(indices, (QList<int>{0, 1, 2, 3, 5, 4}));
     QCOMPARE(cells.last().toObject().value("signalID").toDouble(), 401.0);
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("保存成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("保存成功")), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(3030), 1); // no new list after a save
 
     // The manager now answers the saved grid.
     m_kvm->getWidgetData();
-    QTRY_COMPARE(m_manager.frameCount(3030), 2);
-    QTRY_COMPARE(kvmOf(*m_kvm->data(), 1301).row, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3030), 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(kvmOf(*m_kvm->data(), 1301).row, 2, kStateWaitMs);
     QCOMPARE(grid()->getNodeID(4), qint64(401));
 }
 
@@ -564,7 +565,7 @@ void tst_bindpages::renameAndDeleteReportFailures()
     });
     m_kvm->renameGroupName(1302);
     QCOMPARE(m_manager.bodies(3034), (QList<QJsonObject>{QJsonObject{{"kvmID", 1302}, {"name", "新名称"}}}));
-    QTRY_COMPARE(m_kvm->data()->getKvmName(1302), QStringLiteral("新名称"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getKvmName(1302), QStringLiteral("新名称"), kStateWaitMs);
 
     // An unchanged name sends nothing.
     answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* d) { d->onOK(); });
@@ -583,8 +584,8 @@ void tst_bindpages::renameAndDeleteReportFailures()
     answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* d) { d->accept(); });
     m_kvm->deleteGroupBtnClicked(1301);
     QCOMPARE(m_manager.bodies(3033), (QList<QJsonObject>{QJsonObject{{"kvmID", 1301}}}));
-    QTRY_COMPARE(m_kvm->data()->getKvmModel()->rowCount(), 1);
-    QTRY_COMPARE(m_kvm->data()->getCurKvmID(), qint64(1302));
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getKvmModel()->rowCount(), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_kvm->data()->getCurKvmID(), qint64(1302), kStateWaitMs);
 }
 
 void tst_bindpages::saveNeedsASourceTheListStillHolds()
@@ -683,10 +684,11 @@ void tst_bindpages::bindUnbindAndReset()
     QMimeData mime;
     DragPayload::setAudioBind(mime, 213);
     drop(video, tiles[1].center(), &mime);
-    QTRY_COMPARE(m_manager.frameCount(3018), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3018), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3018).first(), (QJsonObject{{"videoEncoderID", 212}, {"audioEncoderID", 213}}));
-    QTRY_COMPARE(m_manager.frameCount(3022), 1);
-    QTRY_COMPARE(QString::fromStdString(m_av->data()->getVideoInfo()[1].audioEncoderIP), QStringLiteral("192.168.10.33"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3022), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QString::fromStdString(m_av->data()->getVideoInfo()[1].audioEncoderIP),
+                              QStringLiteral("192.168.10.33"), kStateWaitMs);
     // Dropped between the tiles: nothing.
     drop(video, QPoint(2, 2), &mime);
 
@@ -697,16 +699,16 @@ void tst_bindpages::bindUnbindAndReset()
     QTest::mousePress(video, Qt::LeftButton, Qt::NoModifier, tiles[2].topLeft() + QPoint(204, 34));
     QTest::mouseRelease(video, Qt::LeftButton, Qt::NoModifier, tiles[2].topLeft() + QPoint(204, 34));
     QTest::mousePress(video, Qt::LeftButton, Qt::NoModifier, reset0);
-    QTRY_COMPARE(m_manager.frameCount(3029), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3029), 1, kStateWaitMs);
     QTest::mouseRelease(video, Qt::LeftButton, Qt::NoModifier, reset0);
     QCOMPARE(m_manager.bodies(3029), (QList<QJsonObject>{QJsonObject{{"videoEncoderID", 211}}}));
-    QTRY_COMPARE(m_manager.frameCount(3022), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3022), 2, kStateWaitMs);
 
     QTest::mouseClick(m_av->resetButton(), Qt::LeftButton);
     QCOMPARE(m_manager.frameCount(3023), 1);
-    QTRY_COMPARE(m_manager.frameCount(3022), 3);
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("重置成功")));
-    QTRY_VERIFY(m_av->data()->getVideoInfo()[1].audioEncoderIP.empty());
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3022), 3, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("重置成功")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_av->data()->getVideoInfo()[1].audioEncoderIP.empty(), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(3018), 1);
     QCOMPARE(m_manager.frameCount(3029), 1);
 }
@@ -763,8 +765,8 @@ void tst_bindpages::syncRefetchesOnlyWhileShown()
     QVERIFY(showAvPage());
     const QJsonObject push{{"res", 0}, {"data", QJsonObject{{"syncType", 3018}}}};
     QVERIFY(m_manager.sendFrame(21000, push));
-    QTRY_COMPARE(m_manager.frameCount(3022), 1);
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("音视频数据已被修改")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3022), 1, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("音视频数据已被修改")), kStateWaitMs);
     closeToasts();
 
     m_av->hide();

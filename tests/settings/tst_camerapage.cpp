@@ -24,6 +24,7 @@
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "ui/cborderbutton.h"
 #include "ui/lineedit.h"
 
@@ -327,7 +328,7 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
             codes << frame.value(QStringLiteral("code")).toInt();
         return codes.indexOf(3020) >= 0 && codes.indexOf(1003, codes.indexOf(3020)) > 0;
     };
-    QTRY_VERIFY(listAskedAfterAdd());
+    QTRY_VERIFY_WITH_TIMEOUT(listAskedAfterAdd(), kStateWaitMs);
     QCOMPARE(codes.count(3020), 1);
     const QJsonObject body = m_manager.bodies(3020).value(0);
     QCOMPARE(body.size(), 12);
@@ -335,7 +336,7 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
     QCOMPARE(body.value(QStringLiteral("ip")).toString(), QStringLiteral("127.0.0.1"));
     QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("rtsp"));
     QCOMPARE(m_page->listWidget()->lastMessage(), QStringLiteral("添加成功"));
-    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), m_demoRows + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), m_demoRows + 1, kStateWaitMs);
 }
 
 void tst_camerapage::editSendsTheStoredCameraWithItsAccount()
@@ -355,7 +356,7 @@ void tst_camerapage::editSendsTheStoredCameraWithItsAccount()
     QCOMPARE(body.value(QStringLiteral("isSupportPTZ")).toBool(), true);
     QCOMPARE(body.value(QStringLiteral("userName")).toString(), QStringLiteral("admin"));
     QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral("cam12345"));
-    QTRY_COMPARE(m_manager.frameCount(1003), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1003), 1, kStateWaitMs);
     QCOMPARE(m_page->listWidget()->tableView()->delegate()->curGroupId(), int64_t(0));
 }
 
@@ -417,7 +418,7 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     QTest::mouseClick(dialog.refreshButton(), Qt::LeftButton);
     // The three stored ONVIF cameras are not listed: header + four found.
-    QTRY_COMPARE(dialog.data()->getModel()->rowCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.data()->getModel()->rowCount(), 5, kStateWaitMs);
     QCOMPARE(m_manager.bodies(2801).value(0),
              (QJsonObject{{QStringLiteral("firstIp"), QString()}, {QStringLiteral("netmask"), QString()},
                           {QStringLiteral("netSegmentNum"), 0}}));
@@ -450,7 +451,7 @@ void tst_camerapage::onvifRunLogsInToAllBeforeAdding()
         QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("onvif"));
     QCOMPARE(added[0].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC001"));
     QCOMPARE(added[1].value(QStringLiteral("name")).toString(), QStringLiteral("ONVIF_IPC002"));
-    QTRY_COMPARE(m_manager.frames().last().value(QStringLiteral("code")).toInt(), 1003);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frames().last().value(QStringLiteral("code")).toInt(), 1003, kStateWaitMs);
     const std::vector<sOnvifIpcInfo> found = dialog.data()->getOnvifIpcList();
     QCOMPARE(int(found.size()), 4);
     QCOMPARE(int(found[0].state), int(e_psw_error));
@@ -479,7 +480,7 @@ void tst_camerapage::importReportsEachRowAndRefusesAnUnreadableFile()
     QCOMPARE(m_manager.frameCount(3020), 2); // the repeat and the id 0 are not sent
     QVERIFY(m_page->listWidget()->lastMessage() != QStringLiteral("导入成功"));
     QVERIFY(m_page->listWidget()->lastMessage().contains(QStringLiteral(">1</font>/4")));
-    QTRY_COMPARE(m_page->data()->getModel()->rowCount(), m_demoRows + 1); // 502 came in
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), m_demoRows + 1, kStateWaitMs); // 502 came in
 
     const QString broken = m_dir.filePath(QStringLiteral("broken.xlsx"));
     QFile file(broken);

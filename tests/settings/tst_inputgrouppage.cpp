@@ -20,6 +20,7 @@
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "toastprobe.h"
 #include "ui/clistview.h"
 #include "ui/cresearchedit.h"
@@ -203,9 +204,9 @@ void tst_inputgrouppage::loadDemoIntoPage()
     m_page->getWidgetData();
     CSignalGroupWidgetData* data = m_page->data();
     // The notices reach the page queued; the copies are then the demo's.
-    QTRY_COMPARE(int(data->getSigSrcGroupInfo()->size()), 4);
-    QTRY_VERIFY(data->getSignalModel()->rowCount() > 0);
-    QTRY_VERIFY(data->getIpcModel()->rowCount() > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(int(data->getSigSrcGroupInfo()->size()), 4, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data->getSignalModel()->rowCount() > 0, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data->getIpcModel()->rowCount() > 0, kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 }
 
@@ -305,7 +306,7 @@ void tst_inputgrouppage::onlyTheOwnRecordOfAKnownSourceIsTaken()
     m_page->switch2GroupList();
     // On a folder: saved at once, or nothing sent.
     dropAt(m_page->groupListWidget(), folderCentre(folderIndex(351)), *signalDrag(id, EPayload(form)));
-    QTRY_COMPARE(m_manager.frameCount(3005), taken ? 1 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3005), taken ? 1 : 0, kStateWaitMs);
     QCOMPARE(managerMembers(351).contains(id), taken);
 }
 
@@ -379,7 +380,7 @@ void tst_inputgrouppage::openGroupEditsWaitForSave()
     QCOMPARE(m_manager.frameCount(3005), 1);
     QCOMPARE(sorted(managerMembers(353)), (QList<qint64>{304, 306, 404}));
     QVERIFY(toastTexts().contains(QStringLiteral("保存成功")));
-    QTRY_COMPARE(m_manager.frameCount(3002), 1); // the page's refresh
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3002), 1, kStateWaitMs); // the page's refresh
     QCOMPARE(m_page->stackedWidget()->currentIndex(), 1);
 }
 
@@ -515,7 +516,7 @@ void tst_inputgrouppage::createRenameAndDeleteSendTheirKeys()
     const QJsonObject created = m_manager.bodies(3004).first();
     QCOMPARE(keysOf(created), (QStringList{QStringLiteral("groupID"), QStringLiteral("name")}));
     QCOMPARE(created.value(QStringLiteral("name")).toString(), QStringLiteral("分组001"));
-    QTRY_COMPARE(int(m_page->data()->getSigSrcGroupInfo()->size()), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_page->data()->getSigSrcGroupInfo()->size()), 5, kStateWaitMs);
     // The new id may need all 64 bits; the copy holds it exactly (the record's JSON does not).
     qint64 newID = 0;
     for (const sSignalGroupInfo& group : *m_page->data()->getSigSrcGroupInfo()) {
@@ -533,7 +534,7 @@ void tst_inputgrouppage::createRenameAndDeleteSendTheirKeys()
     QCOMPARE(m_manager.frameCount(3026), 1);
     const QJsonObject renamed = m_manager.bodies(3026).first();
     QCOMPARE(keysOf(renamed), (QStringList{QStringLiteral("groupID"), QStringLiteral("groupName")}));
-    QTRY_COMPARE(m_page->data()->getGroupName(newID), QStringLiteral("会商"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getGroupName(newID), QStringLiteral("会商"), kStateWaitMs);
 
     // Deleting the group that was opened last resets the current group.
     m_page->switch2CurGroup(newID);
@@ -543,7 +544,7 @@ void tst_inputgrouppage::createRenameAndDeleteSendTheirKeys()
     QCOMPARE(m_manager.frameCount(3006), 1);
     QCOMPARE(keysOf(m_manager.bodies(3006).first()), QStringList{QStringLiteral("groupID")});
     QCOMPARE(m_page->data()->getCurGroupID(), qint64(0));
-    QTRY_COMPARE(int(m_page->data()->getSigSrcGroupInfo()->size()), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_page->data()->getSigSrcGroupInfo()->size()), 4, kStateWaitMs);
     QCOMPARE(m_manager.frameCount(1003), 1);
 
     // A refused request gives its warning and leaves the copy as it was.

@@ -16,6 +16,7 @@
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
+#include "statewait.h"
 #include "ui/cresearchedit.h"
 
 #include <QFile>
@@ -186,7 +187,7 @@ void tst_pagedsearch::searchRepagesTheTable()
     // On page 2, a search that leaves one row.
     QTest::mouseClick(paged.pager->pageButtons().at(1), Qt::LeftButton);
     QCOMPARE(paged.pager->GetCurPage(), 2);
-    QTRY_COMPARE(paged.rows(), pageTwo);
+    QTRY_COMPARE_WITH_TIMEOUT(paged.rows(), pageTwo, kStateWaitMs);
     paged.search->setText(text);
     QCOMPARE(paged.pager->pageCount(), 1);
     QCOMPARE(paged.pager->buttonsText(), QStringLiteral("[1]"));

@@ -16,6 +16,7 @@
 #include "observer/csplicesettingsobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
+#include "statewait.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -122,8 +123,8 @@ void tst_walleditorlink::init()
     m_editor->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_editor.get()));
     reload();
-    QTRY_COMPARE(m_data->GetScrnCount(), 4);
-    QTRY_COMPARE(int(m_data->getNodeList().vNotusedNode.size()), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_data->GetScrnCount(), 4, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_data->getNodeList().vNotusedNode.size()), 5, kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 }
 
@@ -177,7 +178,7 @@ void tst_walleditorlink::newLedWallSavedUnchanged()
     QVERIFY(m_data->scrnIsExist(id));
     m_data->deleteScrnLayoutInfo();
     reload();
-    QTRY_COMPARE(m_data->GetScrnCount(), 5);
+    QTRY_COMPARE_WITH_TIMEOUT(m_data->GetScrnCount(), 5, kStateWaitMs);
 }
 
 void tst_walleditorlink::lcdWallWithADroppedNode()
@@ -211,7 +212,7 @@ void tst_walleditorlink::lcdWallWithADroppedNode()
     QCOMPARE(channel.value("decoderIP").toString(), QString::fromStdString(node.ip));
     // The manager now counts the node as used.
     reload();
-    QTRY_COMPARE(int(m_data->getNodeList().vNotusedNode.size()), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_data->getNodeList().vNotusedNode.size()), 4, kStateWaitMs);
 }
 
 void tst_walleditorlink::markAndTestStopInOrderOnReturn()
@@ -326,7 +327,7 @@ void tst_walleditorlink::ctrlRightClickSendsTheBoundedBlankout()
         buttonWithText(dialog, QStringLiteral("确定"))->click();
     });
     QTest::mouseClick(canvas, Qt::RightButton, Qt::ControlModifier, canvas->cellRect(0).center().toPoint());
-    QTRY_COMPARE(m_manager.frameCount(1027), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1027), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(1027).value(0), (QJsonObject{{"devID", 201}, {"blackOut", 1000}}));
 }
 

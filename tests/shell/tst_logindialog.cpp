@@ -26,6 +26,7 @@
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/ccustomlistview.h"
@@ -170,7 +171,7 @@ private slots:
         QCOMPARE(users.first().toObject().value("password").toString().isEmpty(), !remember);
         // This session keeps the password in memory whatever the flag.
         QCOMPARE(config->GetSessionPassword(), QString("admin123"));
-        QTRY_VERIFY(logText().contains("Login_Result SetRes: 1, Return: success"));
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("Login_Result SetRes: 1, Return: success"), kStateWaitMs);
     }
 
     void loginFails_data()
@@ -216,9 +217,9 @@ private slots:
         QFETCH(QString, message);
         QVERIFY2(answer.texts.contains(message), qPrintable(answer.texts.join('|')));
         QFETCH(QString, logLine);
-        QTRY_VERIFY(logText().mid(logBefore).contains(logLine));
+        QTRY_VERIFY_WITH_TIMEOUT(logText().mid(logBefore).contains(logLine), kStateWaitMs);
         QVERIFY(dialog.result() != QDialog::Accepted);
-        QTRY_COMPARE(dialog.pages()->currentIndex(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.pages()->currentIndex(), 0, kStateWaitMs);
         // The entered account and password stay.
         QCOMPARE(dialog.accountBox()->lineEdit()->text(), QString("admin"));
         QCOMPARE(dialog.passwordEdit()->getPsw(), QString("admin123"));
@@ -244,7 +245,7 @@ private slots:
         QVERIFY(elapsed.elapsed() < 1500);
         QCOMPARE(dialog.pages()->currentIndex(), 0);
         QCOMPARE(m_manager.frameCount(3001), 0);
-        QTRY_VERIFY(logText().contains("SetRes: 1, Return: No device detected"));
+        QTRY_VERIFY_WITH_TIMEOUT(logText().contains("SetRes: 1, Return: No device detected"), kStateWaitMs);
     }
 
     void emptyFieldsSendNothing()
@@ -402,7 +403,7 @@ private slots:
         QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n请重新登录").arg(time));
         // Wholly inside the dialog, not under another field, all its lines
         // shown once the layout has taken the text.
-        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+        QTRY_VERIFY_WITH_TIMEOUT(notice->height() >= notice->heightForWidth(notice->width()), kStateWaitMs);
         const QRect noticeArea(notice->mapTo(&dialog, QPoint(0, 0)), notice->size());
         QVERIFY(dialog.rect().contains(noticeArea));
         QVERIFY(!noticeArea.intersects(QRect(dialog.loginButton()->mapTo(&dialog, QPoint(0, 0)),
@@ -410,7 +411,7 @@ private slots:
 
         dialog.languageBox()->setCurrentIndex(1);
         QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));
-        QTRY_VERIFY(notice->height() >= notice->heightForWidth(notice->width()));
+        QTRY_VERIFY_WITH_TIMEOUT(notice->height() >= notice->heightForWidth(notice->width()), kStateWaitMs);
 
         // A failed attempt (no password) does not take the notice away.
         dialog.accountBox()->lineEdit()->setText(QStringLiteral("admin"));

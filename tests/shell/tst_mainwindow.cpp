@@ -34,6 +34,7 @@
 #include "pagetestfixture.h"
 #include "player/crenderthread.h"
 #include "sender/ctiminggetsingal.h"
+#include "statewait.h"
 #include "ui/cmainbutton.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctabbutton.h"
@@ -249,7 +250,7 @@ private slots:
         user.username = "operator";
         user.password = "operator123";
         QCOMPARE(CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
-        QTRY_COMPARE(CConfig::getInstance()->getModuleRights().matrixRights, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(CConfig::getInstance()->getModuleRights().matrixRights, 2, kStateWaitMs);
         MainWindow window;
         window.showInitWidget();
         window.show();
@@ -262,7 +263,7 @@ private slots:
             {{QStringLiteral("username"), QStringLiteral("operator")},
              {QStringLiteral("rights"), QJsonObject{{QStringLiteral("matrixRights"), 0}, {QStringLiteral("scrnRights"), 2}}}});
         QVERIFY2(answer.value(QStringLiteral("ok")).toBool(), qPrintable(QJsonDocument(answer).toJson()));
-        QTRY_COMPARE(toasts(window).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(toasts(window).size(), 1, kStateWaitMs);
         QVERIFY(toastText(toasts(window).first()).contains(QStringLiteral("权限已被修改")));
         QCOMPARE(moduleButtonsVisible(window), (QList<bool>{false, true, false, true}));
         QCOMPARE(window.kvmClient()->currentIndex(), int(CShellRights::e_matrixModule));
@@ -282,7 +283,7 @@ private slots:
         user.username = "netadmin";
         user.password = "netadmin123";
         QCOMPARE(CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
-        QTRY_COMPARE(CConfig::getInstance()->getUserID(), qint64(15));
+        QTRY_COMPARE_WITH_TIMEOUT(CConfig::getInstance()->getUserID(), qint64(15), kStateWaitMs);
         MainWindow window;
         window.showInitWidget();
         window.show();
@@ -302,7 +303,7 @@ private slots:
         };
         // View only: the toast, and the page turns read-only where it stands.
         push(1);
-        QTRY_VERIFY(g_calls.contains(slotCall(e_rightManagePage, "readOnly")));
+        QTRY_VERIFY_WITH_TIMEOUT(g_calls.contains(slotCall(e_rightManagePage, "readOnly")), kStateWaitMs);
         QVERIFY(!g_calls.contains(slotCall(e_rightManagePage, "edit")));
         QCOMPARE(toasts(window).size(), 1);
         QVERIFY(toastText(toasts(window).first()).contains(QStringLiteral("权限已被修改")));
@@ -311,10 +312,10 @@ private slots:
 
         // Hidden: the tab goes and the settings show the first visible one.
         push(2);
-        QTRY_VERIFY(settings->tabButton(CShellRights::e_rightTab)->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(settings->tabButton(CShellRights::e_rightTab)->isHidden(), kStateWaitMs);
         QCOMPARE(settings->currentTab(), int(CShellRights::e_signalGroupTab));
         push(0);
-        QTRY_VERIFY(!settings->tabButton(CShellRights::e_rightTab)->isHidden());
+        QTRY_VERIFY_WITH_TIMEOUT(!settings->tabButton(CShellRights::e_rightTab)->isHidden(), kStateWaitMs);
     }
 
     void entryFetchesAndPushes()
@@ -323,9 +324,9 @@ private slots:
         m_manager.clearFrames();
         MainWindow window;
         // The pollers ask at construction.
-        QTRY_VERIFY(m_manager.frameCount(3002) >= 1);
-        QTRY_VERIFY(m_manager.frameCount(1003) >= 1);
-        QTRY_VERIFY(m_manager.frameCount(1010) >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(3002) >= 1, kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1003) >= 1, kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1010) >= 1, kStateWaitMs);
         m_manager.clearFrames();
         window.showInitWidget();
         // Entering the wall waited for 1554 with the user's id.
@@ -487,7 +488,7 @@ private slots:
         emit CLocalObserver::getInstanceObject()->sigDisconnect();
         QCOMPARE(starts, 1);
         LOG_OUTPUT(2, "link loss checked");
-        QTRY_VERIFY(logText().mid(logBefore).contains(QStringLiteral("link loss checked")));
+        QTRY_VERIFY_WITH_TIMEOUT(logText().mid(logBefore).contains(QStringLiteral("link loss checked")), kStateWaitMs);
         QCOMPARE(logText().mid(logBefore).count(QStringLiteral("Network Disconnect And Reboot")), 1);
         QVERIFY(m_manager.setListening(true));
         CAppRestart::resetForTest();

@@ -2,19 +2,24 @@
 // manager (the least size is then 1280 x 720): another program cannot make it
 // smaller, and at exactly that size every page lays out whole: no layout
 // asks for more room than the window has, the tables keep each title over its
-// column and the edit and delete icons inside the rows, and the wall's tool
-// bar keeps its controls apart. Logged in as the demo's administrator against
-// the fake manager's demo installation.
+// column and the edit and delete icons inside the rows, the tool buttons and
+// page-size boxes show their texts whole in either language, and the wall's
+// tool bar keeps its controls apart. Logged in as the demo's administrator
+// against the fake manager's demo installation.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
+#include <QTranslator>
 #include <QWindow>
 #include <QtTest>
 
 #include "core/cconfig.h"
+#include "cuttexts.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/csystemsetwidget.h"
@@ -26,6 +31,7 @@
 #include "dialog/environmentalCtrl/environmentalctrlwidget.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrntoolwidget.h"
+#include "statewait.h"
 #include "ui/cbanwheelcombobox.h"
 #include "dialog/systemsetting/ipcmanege/cipcheaderview.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
@@ -61,9 +67,13 @@ void checkTable(const char* name, QAbstractScrollArea* table, const QList<QWidge
     // The list's frame (if any) moves its rows by its width against the header.
     const int frame = table->frameWidth();
     for (int i = 0; i < titles.size(); ++i) {
-        QTRY_VERIFY2(qAbs(xInRows(titles[i], table) + frame - columnLefts[i]) <= frame,
-                 qPrintable(QStringLiteral("%1: title %2 at %3, its column at %4")
-                                .arg(QLatin1String(name)).arg(i).arg(xInRows(titles[i], table)).arg(columnLefts[i])));
+        QTRY_VERIFY2_WITH_TIMEOUT(qAbs(xInRows(titles[i], table) + frame - columnLefts[i]) <= frame,
+                                  qPrintable(QStringLiteral("%1: title %2 at %3, its column at %4")
+                                                 .arg(QLatin1String(name))
+                                                 .arg(i)
+                                                 .arg(xInRows(titles[i], table))
+                                                 .arg(columnLefts[i])),
+                                  kStateWaitMs);
     }
     QVERIFY2(lastIcon.right() < table->viewport()->width(),
              qPrintable(QStringLiteral("%1: icon ends at %2 in rows %3 px wide")
@@ -116,7 +126,7 @@ private slots:
         user.username = "admin";
         user.password = "admin123";
         QCOMPARE(CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_fixture.manager().tcpPort()), 0);
-        QTRY_VERIFY(CConfig::getInstance()->getUserID() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(CConfig::getInstance()->getUserID() > 0, kStateWaitMs);
     }
 
     void cleanupTestCase() { m_fixture.cleanup(); }
@@ -131,17 +141,31 @@ private slots:
         // What another program's configure request does: the window system
         // resizes the native window, bypassing the widget's own limits.
         window.windowHandle()->resize(1100, 600);
-        QTRY_COMPARE(window.size(), kLeastSize);
-        QTRY_COMPARE(window.windowHandle()->size(), kLeastSize);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), kLeastSize, kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(window.windowHandle()->size(), kLeastSize, kStateWaitMs);
+    }
+
+    void pagesLayOutWhole_data()
+    {
+        QTest::addColumn<QString>("catalogue");
+        QTest::newRow("Chinese") << QString();
+        QTest::newRow("English") << QStringLiteral(":/res/res/systrans/english_en.qm");
     }
 
     void pagesLayOutWhole()
     {
+        QFETCH(QString, catalogue);
+        QTranslator translator;
+        if (!catalogue.isEmpty()) {
+            QVERIFY(translator.load(catalogue));
+            QCoreApplication::installTranslator(&translator);
+        }
+        auto removeTranslator = qScopeGuard([&translator] { QCoreApplication::removeTranslator(&translator); });
         MainWindow window;
         window.showInitWidget();
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(window.size(), kLeastSize);
+        QTRY_COMPARE_WITH_TIMEOUT(window.size(), kLeastSize, kStateWaitMs);
 
         // No page's layout needs more than the window gives (the module and
         // settings stacks ask for the most any of their pages needs).
@@ -155,7 +179,7 @@ private slots:
         // The wall's tool bar: every control apart and inside the bar.
         auto* toolBar = window.findChild<CScrnToolWidget*>();
         QVERIFY(toolBar);
-        QTRY_VERIFY(toolBar->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(toolBar->isVisible(), kStateWaitMs);
         QList<QWidget*> controls;
         for (QWidget* child : toolBar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
             if (child->isVisible() && !child->isWindow())
@@ -178,40 +202,44 @@ private slots:
         settings->switch2RightManage();
         auto* users = window.findChild<RightManageWidget*>();
         QVERIFY(users);
-        QTRY_VERIFY(users->tableView()->model() && users->tableView()->model()->rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(users->tableView()->model() && users->tableView()->model()->rowCount() > 0,
+                                 kStateWaitMs);
         {
             RightMainTableView* table = users->tableView();
             const ColumnFit& fit = table->delegate()->fit();
-            QTRY_COMPARE(fit.rowWidth(), table->viewport()->width());
+            QTRY_COMPARE_WITH_TIMEOUT(fit.rowWidth(), table->viewport()->width(), kStateWaitMs);
             QList<int> lefts;
             for (int i = 0; i < fit.count(); ++i)
                 lefts << fit.left(i);
             checkTable("users", table, titlesOf(users->headerView()), lefts, table->delegate()->GetDeleteRect());
         }
+        QVERIFY2(cutTexts(users).isEmpty(), qPrintable(cutTexts(users).join(QStringLiteral("; "))));
 
         // Cameras.
         settings->switch2IpcManage();
         auto* cameras = window.findChild<CIpcSignalSrcWidget*>();
         QVERIFY(cameras);
         CIpcTableView* cameraTable = cameras->listWidget()->tableView();
-        QTRY_VERIFY(cameraTable->model() && cameraTable->model()->rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(cameraTable->model() && cameraTable->model()->rowCount() > 0, kStateWaitMs);
         {
             const ColumnFit& fit = cameraTable->delegate()->fit();
-            QTRY_COMPARE(fit.rowWidth(), cameraTable->viewport()->width());
+            QTRY_COMPARE_WITH_TIMEOUT(fit.rowWidth(), cameraTable->viewport()->width(), kStateWaitMs);
             QList<int> lefts;
             for (int i = 0; i < fit.count(); ++i)
                 lefts << fit.left(i);
             checkTable("cameras", cameraTable, titlesOf(cameras->listWidget()->headerView()), lefts,
                        cameraTable->delegate()->GetDeleteRect());
         }
+        QVERIFY2(cutTexts(cameras).isEmpty(), qPrintable(cutTexts(cameras).join(QStringLiteral("; "))));
 
         // Central-control commands.
         window.kvmClient()->Switch2EnvCtrl();
         auto* control = window.findChild<EnvironmentalCtrlWidget*>();
         QVERIFY(control);
         CustomListView* commands = control->centerCtrlWidget()->commandTable();
-        QTRY_VERIFY(commands->isVisible());
-        QTRY_VERIFY(commands->contentView()->model() && commands->contentView()->model()->rowCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(commands->isVisible(), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(commands->contentView()->model() && commands->contentView()->model()->rowCount() > 0,
+                                 kStateWaitMs);
         {
             ListContentView* table = commands->contentView();
             const QList<QWidget*> titles = titlesOf(commands->headerView());
@@ -221,6 +249,8 @@ private slots:
             checkTable("commands", table, titles, lefts,
                        table->contentDelegate()->clickedRect(E_DELETE, table->fontMetrics(), 1));
         }
+        QVERIFY2(cutTexts(control->centerCtrlWidget()).isEmpty(),
+                 qPrintable(cutTexts(control->centerCtrlWidget()).join(QStringLiteral("; "))));
     }
 
 private:
@@ -228,6 +258,18 @@ private:
     CManagerLoginObserver m_loginObserver;
 };
 
-KORVANE_XVFB_TEST_MAIN_WITH(TestMinimumWindow, "1280x720x24", [] {})
+// The program's look: its style sheet and its 12-px application font.
+static void applyProgramLook()
+{
+    QFile sheet(QStringLiteral(":/res/res/stylesheet/stylesheet.qss"));
+    if (sheet.open(QIODevice::ReadOnly))
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+    QFont::insertSubstitution(QStringLiteral("MicroSoft YaHei"), QStringLiteral("WenQuanYi Micro Hei"));
+    QFont font(QStringLiteral("MicroSoft YaHei"));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+}
+
+KORVANE_XVFB_TEST_MAIN_WITH(TestMinimumWindow, "1280x720x24", applyProgramLook)
 
 #include "tst_minimumwindow.moc"

@@ -18,6 +18,7 @@
 #include "dialog/cshellgeometry.h"
 #include "dialog/systemsetting/ui/cnodeheaderview.h"
 #include "pagetestfixture.h"
+#include "statewait.h"
 #include "ui/ctoolbutton.h"
 
 namespace {
@@ -54,7 +55,7 @@ private slots:
         CDeviceNodeWidget page;
         page.show();
         page.updateDeviceInfo();
-        QTRY_COMPARE(shownNodes().size(), 23); // the poller asked at construction
+        QTRY_COMPARE_WITH_TIMEOUT(shownNodes().size(), 23, kStateWaitMs); // the poller asked at construction
         // Mode "matrix" lists matrix decoders only and resets the type filter.
         page.allModelStateChanged(3);
         QCOMPARE(page.typeFilter(), e_allNode);
@@ -82,7 +83,7 @@ private slots:
     void refreshOnlyWhileVisible()
     {
         CDeviceNodeWidget page;
-        QTRY_VERIFY(m_manager.frameCount(1010) >= 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1010) >= 1, kStateWaitMs);
         QTest::qWait(100); // every request of the construction is in before the record is cleared
         m_manager.clearFrames();
         page.getWidgetData(); // hidden: nothing
@@ -93,7 +94,7 @@ private slots:
         QElapsedTimer elapsed;
         elapsed.start();
         QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_manager.frameCount(1010), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1010), 1, kStateWaitMs);
         QVERIFY2(elapsed.elapsed() >= 350, qPrintable(QString::number(elapsed.elapsed())));
     }
 

@@ -17,6 +17,7 @@
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
 #include "dialog/scrn/scrndialog/osdfontparamwidget.h"
+#include "statewait.h"
 #include "ui/cfontsizecombox.h"
 #include "ui/cfontstylecombox.h"
 #include "dialog/signalList/cosdrenderwidget.h"
@@ -383,7 +384,7 @@ void tst_PictureDialogs::signalLogo()
         return;
     }
     if (!applies) {
-        QTRY_VERIFY(dlg.isInit());
+        QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
         QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("LOGO"));
         QTest::qWait(300);
         QCOMPARE(m_manager.frameCount(3013), 0);
@@ -393,7 +394,7 @@ void tst_PictureDialogs::signalLogo()
     QCOMPARE(m_manager.bodies(3013).first().value("signalID").toVariant().toLongLong(), kSignal);
     QVERIFY(waitForPicture(kSignal, e_signal_osd).value("md5Matches").toBool());
     QVERIFY(waitForPicture(kSignal, e_signal_basemap).value("md5Matches").toBool());
-    QTRY_VERIFY(dlg.isInit());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
     QVERIFY(answerer.messages().isEmpty());
     QVERIFY(toastTexts().isEmpty()); // the automatic apply is silent on success
 }
@@ -515,7 +516,7 @@ void tst_PictureDialogs::previewRequestsCollapse()
         preview.updateOSDParam();
     }
     // The first answers free the renderer: only the newest record follows.
-    QTRY_COMPARE(whole.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(whole.count(), 1, kStateWaitMs);
     QCOMPARE(whole.first().first().value<sOSDParam>().content, std::string("4"));
     QTest::qWait(100);
     QCOMPARE(preview.renderRequests(), 2);
@@ -609,7 +610,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
                          {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", QJsonArray{1}}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop()); // the (empty) list is in
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs); // the (empty) list is in
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
     dlg.uploadFile(path);
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1527), 1, kStateWaitMs);
@@ -624,7 +625,8 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QCOMPARE(announce.value("scrnID").toVariant().toLongLong(), kScrn);
 
     QVERIFY(sent.waitFor(1));
-    QTRY_COMPARE(picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray(), QJsonArray{1});
+    QTRY_COMPARE_WITH_TIMEOUT(picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray(), QJsonArray{1},
+                              kStateWaitMs);
     QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap));
     const QJsonObject pic = waitForPicture(kScrn, e_scrn_basemap);
     QVERIFY(pic.value("md5Matches").toBool());
@@ -638,7 +640,7 @@ void tst_PictureDialogs::basemapUploadDelivered()
     QCOMPARE(dlg.tiles().size(), size_t(1));
     QCOMPARE(dlg.tiles().front()->getName(), std::string("a.b"));
     QCOMPARE(QString::fromStdString(dlg.tiles().front()->getMD5()), md5);
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("上传成功")), kStateWaitMs);
 }
 
 // The answer to the picture's description is lost and most packets with
@@ -658,7 +660,7 @@ void tst_PictureDialogs::basemapConfirmedAfterLostAnswer()
     QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
                          {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", lost}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs);
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
     EmissionCounter resent(dlg.observer()->picJob(), &PicSendJob::appendFinished);
     QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
@@ -666,10 +668,13 @@ void tst_PictureDialogs::basemapConfirmedAfterLostAnswer()
     dlg.uploadFile(path);
     QVERIFY(sent.waitFor(1));
     // Every dropped packet is missing (a busy manager may miss more: asked for too).
-    QTRY_VERIFY([&] {
-        const QJsonArray missing = picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray();
-        return std::all_of(lost.begin(), lost.end(), [&missing](const QJsonValue& i) { return missing.contains(i); });
-    }());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            const QJsonArray missing = picture(m_manager, kScrn, e_scrn_basemap).value("missing").toArray();
+            return std::all_of(lost.begin(), lost.end(),
+                               [&missing](const QJsonValue& i) { return missing.contains(i); });
+        }(),
+        kStateWaitMs);
 
     QVERIFY(m_manager.requestResend(kScrn, e_scrn_basemap));
     QVERIFY(resent.waitFor(1));
@@ -680,7 +685,7 @@ void tst_PictureDialogs::basemapConfirmedAfterLostAnswer()
     QVERIFY2(handled.first().first().toBool(), qPrintable(logLines(QStringLiteral("BackgroundPic_Upload")).join('\n')));
     QCOMPARE(dlg.tiles().size(), size_t(1));
     QCOMPARE(QString::fromStdString(dlg.tiles().front()->getMD5()), QString::fromStdString(genMD5(bytes)));
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("上传成功")), kStateWaitMs);
     QVERIFY2(answerer.messages().isEmpty(), qPrintable(answerer.messages().join('|')));
 }
 
@@ -707,7 +712,7 @@ void tst_PictureDialogs::uploadFailureLogged()
     const QString path = writeFile(QStringLiteral("refused.png"), plainPng(320, 180, Qt::darkRed));
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, {{"1527", rule1527}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs);
     if (confirmResult < 0 && rule1527.isString())
         dlg.setSendTimeoutSeconds(0.5);
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
@@ -719,7 +724,7 @@ void tst_PictureDialogs::uploadFailureLogged()
         QVERIFY(m_manager.confirmPicture(confirmResult));
     QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
     QCOMPARE(handled.first().first().toBool(), false);
-    QTRY_VERIFY(answerer.sawMessage(QStringLiteral("上传失败")));
+    QTRY_VERIFY_WITH_TIMEOUT(answerer.sawMessage(QStringLiteral("上传失败")), kStateWaitMs);
     QCOMPARE(answerer.messages().size(), 1);
     QVERIFY(dlg.tiles().empty());
     QTRY_VERIFY_WITH_TIMEOUT(!logLines(reason).isEmpty(), kStateWaitMs);
@@ -750,7 +755,7 @@ void tst_PictureDialogs::resendsServedAfterSuccess()
         id = osdDlg->osdData()->GetOSDParamData()->osdID;
     } else {
         basemap = std::make_unique<CBgPicSetDlg>(m_model.get());
-        QTRY_VERIFY(basemap->progressDialog()->ProgressIsStop());
+        QTRY_VERIFY_WITH_TIMEOUT(basemap->progressDialog()->ProgressIsStop(), kStateWaitMs);
     }
     QVERIFY(m_manager.ok(QStringLiteral("dropPackets"), {{"id", double(id)}, {"picFunc", picFunc}, {"indexes", QJsonArray{0}}}));
     if (osd)
@@ -759,7 +764,7 @@ void tst_PictureDialogs::resendsServedAfterSuccess()
         basemap->uploadFile(writeFile(QStringLiteral("quick.png"), noisyPng(640, 360)));
     QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(osd ? QStringLiteral("应用成功") : QStringLiteral("上传成功")),
                              kStateWaitMs);
-    QTRY_COMPARE(picture(m_manager, id, picFunc).value("missing").toArray(), QJsonArray{0});
+    QTRY_COMPARE_WITH_TIMEOUT(picture(m_manager, id, picFunc).value("missing").toArray(), QJsonArray{0}, kStateWaitMs);
     QVERIFY(m_manager.requestResend(id, picFunc));
     QVERIFY(waitForPicture(id, picFunc).value("md5Matches").toBool());
 }
@@ -777,7 +782,7 @@ void tst_PictureDialogs::guiStaysLiveThroughLargeUpload()
     QVERIFY(m_manager.ok(QStringLiteral("dropPackets"),
                          {{"id", double(kScrn)}, {"picFunc", int(e_scrn_basemap)}, {"indexes", QJsonArray{0}}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs);
     EmissionCounter sent(dlg.observer()->picJob(), &PicSendJob::sendFinished);
 
     // Between two ticks the GUI thread spends little CPU (reading, hashing
@@ -827,7 +832,7 @@ void tst_PictureDialogs::tenTilesRefuseUpload()
         pictures.append(backPicRecord(i, png));
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_COMPARE(dlg.tiles().size(), size_t(10));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(10), kStateWaitMs);
     ModalAnswerer answerer;
     QMetaObject::invokeMethod(&dlg, "onUploadBkPic");
     QVERIFY(answerer.sawMessage(QStringLiteral("上传底图已到达上限10")));
@@ -848,7 +853,7 @@ void tst_PictureDialogs::currentPictureKeptWhileEnabled()
     current.md5 = pictures[0].toObject().value("md5").toString().toStdString();
     m_model->setScrnCurScrnBgpic(current);
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_COMPARE(dlg.tiles().size(), size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(3), kStateWaitMs);
     QVERIFY(dlg.tiles()[0]->isChecked()); // the current picture is selected
     ModalAnswerer answerer;
     QMetaObject::invokeMethod(&dlg, "onDeleteBkImgWidget", Q_ARG(CBkImgItem*, dlg.tiles()[0]));
@@ -857,7 +862,7 @@ void tst_PictureDialogs::currentPictureKeptWhileEnabled()
     QMetaObject::invokeMethod(&dlg, "onDeleteBkImgWidget", Q_ARG(CBkImgItem*, dlg.tiles()[2]));
     QCOMPARE(m_manager.frameCount(1529), 1);
     QCOMPARE(dlg.tiles().size(), size_t(2));
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("删除成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("删除成功")), kStateWaitMs);
 }
 
 // Pressing a tile shows its fit; "平铺" then OK sends the fit list (that
@@ -870,13 +875,13 @@ void tst_PictureDialogs::fitThenApply()
     const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png), backPicRecord(3, png)};
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_COMPARE(dlg.tiles().size(), size_t(3));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(3), kStateWaitMs);
     QTest::mousePress(dlg.tiles()[1], Qt::LeftButton);
     QVERIFY(dlg.tiles()[1]->isChecked());
     QVERIFY(dlg.fitButton(e_show_src)->isChecked()); // stored fit of pic1
     dlg.fitButton(e_show_tile)->click();
     dlg.onOK();
-    QTRY_COMPARE(m_manager.frameCount(1539), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1539), 1, kStateWaitMs);
     const QList<QJsonObject> frames = m_manager.frames();
     int at1540 = -1;
     int at1539 = -1;
@@ -896,7 +901,7 @@ void tst_PictureDialogs::fitThenApply()
     }
     QCOMPARE(frames[at1539].value("body").toObject().value("MD5").toString(),
              pictures[1].toObject().value("md5").toString());
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("应用成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), kStateWaitMs);
 }
 
 // A refused switch is told and undone on screen, with nothing more sent.
@@ -906,7 +911,7 @@ void tst_PictureDialogs::refusedSwitchRestored()
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}},
                              {{"1541", QJsonObject{{"reply", QJsonObject{{"res", 1}}}}}}));
     CBgPicSetDlg dlg(m_model.get());
-    QTRY_VERIFY(dlg.progressDialog()->ProgressIsStop());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs);
     auto* box = dlg.findChild<QCheckBox*>();
     QVERIFY(box && !box->isChecked());
     ModalAnswerer answerer;

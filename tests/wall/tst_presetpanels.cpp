@@ -18,6 +18,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "sender/csender.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "toastprobe.h"
 #include "ui/ctabbutton.h"
@@ -286,7 +287,7 @@ void tst_PresetPanels::menuRequests()
     // The proposal is "分组001"; the operator keeps it.
     answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) { dialog->accept(); });
     run("所有场景", QString(), "新建分组");
-    QTRY_COMPARE(bodies(1531).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(1531).size(), 1, kStateWaitMs);
     QCOMPARE(bodies(1531)[0].value("name").toString(), QStringLiteral("分组001"));
     QCOMPARE(bodies(1531)[0].value("scrnID").toVariant().toLongLong(), kWall);
     QVERIFY(bodies(1531)[0].value("groupID").toVariant().toLongLong() != 0);
@@ -313,8 +314,8 @@ void tst_PresetPanels::menuRequests()
     QCOMPARE(bodies(1510).size(), 0); // cancelled: nothing sent
 
     // Every success re-read the list, and the tree shows the result.
-    QTRY_VERIFY(row("所有场景", "<b>delta</b>").isValid());
-    QTRY_VERIFY(row("g-two", "<b>delta</b>").isValid());
+    QTRY_VERIFY_WITH_TIMEOUT(row("所有场景", "<b>delta</b>").isValid(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(row("g-two", "<b>delta</b>").isValid(), kStateWaitMs);
     QVERIFY(!row("g-one", "beta").isValid());
     QVERIFY(row("分组001").isValid());
     QCOMPARE(bodies(1503).size(), 4);
@@ -379,7 +380,7 @@ void tst_PresetPanels::deletePresetUsedByTwoLoops()
              qPrintable(question));
     QVERIFY(question.contains(QStringLiteral("以及上述轮巡")));
 
-    QTRY_COMPARE(m_manager.frameCount(1504), 2); // the last one is not awaited
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 2, kStateWaitMs); // the last one is not awaited
     QList<int> codes;
     for (const QJsonObject& frame : m_manager.frames()) {
         const int code = frame.value("code").toInt();
@@ -392,8 +393,8 @@ void tst_PresetPanels::deletePresetUsedByTwoLoops()
         kept << kept_loop.toObject().value("name").toString();
     kept.sort();
     QCOMPARE(kept, (QStringList{"c-loop", "d-loop"}));
-    QTRY_COMPARE(m_data->getScrnLoop(kWall).size(), size_t(2));
-    QTRY_VERIFY(!row("所有场景", "alpha").isValid());
+    QTRY_COMPARE_WITH_TIMEOUT(m_data->getScrnLoop(kWall).size(), size_t(2), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!row("所有场景", "alpha").isValid(), kStateWaitMs);
 }
 
 void tst_PresetPanels::pushes_data()
@@ -482,7 +483,7 @@ void tst_PresetPanels::startWhileAnotherRuns()
     m_panel->switchToLoop();
     QSignalSpy changed(m_panel.get(), &CScrnSceneWidget::sigLoopStateChanged);
     QTest::mouseClick(loopRow(2)->button(), Qt::LeftButton);
-    QTRY_COMPARE(bodies(1546).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(1546).size(), 2, kStateWaitMs);
     QCOMPARE(bodies(1546)[0].value("loopID").toVariant().toLongLong(), kLoopOne);
     QCOMPARE(bodies(1546)[0].value("open").toBool(true), false);
     QCOMPARE(bodies(1546)[1].value("loopID").toVariant().toLongLong(), kLoopThree);
@@ -499,7 +500,7 @@ void tst_PresetPanels::stopFromRowAndTip()
     m_panel->switchToLoop();
     QSignalSpy changed(m_panel.get(), &CScrnSceneWidget::sigLoopStateChanged);
     QTest::mouseClick(loopRow(0)->button(), Qt::LeftButton);
-    QTRY_COMPARE(bodies(1546).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(1546).size(), 1, kStateWaitMs);
     QCOMPARE(bodies(1546)[0].value("open").toBool(true), false);
     QCOMPARE(m_data->getCurLoop(kWall), qint64(0));
     QCOMPARE(changed.size(), 1);
@@ -510,13 +511,13 @@ void tst_PresetPanels::stopFromRowAndTip()
     // Started again, then stopped from the tip (the page relays its stop).
     m_panel->switchToLoop();
     QTest::mouseClick(loopRow(1)->button(), Qt::LeftButton);
-    QTRY_COMPARE(bodies(1546).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(1546).size(), 2, kStateWaitMs);
     CLoopTipsWidget tip;
     connect(&tip, &CLoopTipsWidget::sigStopCurLoop, m_panel.get(), &CScrnSceneWidget::onStopLoop);
     tip.showWidget(m_data->getCurLoopName());
     QCOMPARE(tip.text(), QStringLiteral("正在轮巡: b-loop"));
     QTest::mouseClick(tip.stopButton(), Qt::LeftButton);
-    QTRY_COMPARE(bodies(1546).size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(bodies(1546).size(), 3, kStateWaitMs);
     QCOMPARE(bodies(1546)[2].value("loopID").toVariant().toLongLong(), kLoopTwo);
     QCOMPARE(bodies(1546)[2].value("open").toBool(true), false);
     QCOMPARE(m_data->getCurLoop(kWall), qint64(0));
@@ -532,13 +533,13 @@ void tst_PresetPanels::emptyLoopsAndRights()
     m_panel->switchToLoop();
     QVERIFY(!loops()->isEmptyShown());
     QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
-    QTRY_VERIFY(loops()->isEmptyShown());
+    QTRY_VERIFY_WITH_TIMEOUT(loops()->isEmptyShown(), kStateWaitMs);
     QVERIFY(loops()->loopButton()->isEnabled());
 
     // Loops back, right taken away: rows do nothing, the editor cannot open.
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", loop(kLoopTwo, "b-loop", {kGamma})}}));
     QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
-    QTRY_VERIFY(!loops()->isEmptyShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!loops()->isEmptyShown(), kStateWaitMs);
     m_panel->setEnableCtl(false);
     QVERIFY(!loops()->loopButton()->isEnabled());
     QVERIFY(m_manager.clearFrames());
@@ -556,7 +557,7 @@ void tst_PresetPanels::loopEditorRereadsFirst()
         QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "loops"}, {"key", id}}));
     QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
     m_panel->switchToLoop();
-    QTRY_VERIFY(loops()->isEmptyShown());
+    QTRY_VERIFY_WITH_TIMEOUT(loops()->isEmptyShown(), kStateWaitMs);
     QVERIFY(loops()->loopButton()->isEnabled());
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", loop(975, "e-loop", {kBeta})}}));
     QVERIFY(m_manager.clearFrames());
@@ -651,7 +652,7 @@ void tst_PresetPanels::buttonsPassAReleaseToThePage()
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     m_panel->switchToLoop();
     QTest::mousePress(loopRow(1)->button(), Qt::LeftButton);
-    QTRY_COMPARE(releases.count, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(releases.count, 1, kStateWaitMs);
     QCOMPARE(m_manager.frameCount(1546), 0); // a press alone starts nothing
 }
 

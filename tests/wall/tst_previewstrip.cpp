@@ -119,9 +119,9 @@ void tst_PreviewStrip::load(int inputs, bool withCrop)
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(inputs, withCrop)}}));
     QVERIFY(CSignalListWidgetJob().getSigSrcAndIpc());
-    QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(500 + inputs));
-    QTRY_COMPARE(int(CSignalSource::getInstance()->getAllGroup().size()), 1);
-    QTRY_COMPARE(CSignalSource::getInstance()->IsClipSignal(599), withCrop);
+    QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsSignalID(500 + inputs), kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(CSignalSource::getInstance()->getAllGroup().size()), 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(CSignalSource::getInstance()->IsClipSignal(599), withCrop, kStateWaitMs);
 }
 
 QList<qint64> tst_PreviewStrip::shownIds() const
@@ -158,7 +158,7 @@ void tst_PreviewStrip::tilesPerWidth()
     QVERIFY(QTest::qWaitForWindowExposed(m_strip.get()));
     m_strip->updateLayout();
     m_strip->resize(width, 126);
-    QTRY_COMPARE(m_strip->width(), width);
+    QTRY_COMPARE_WITH_TIMEOUT(m_strip->width(), width, kStateWaitMs);
     m_strip->updateLayout();
     QCOMPARE(m_strip->countPerPage(), tiles);
     QCOMPARE(m_strip->space(), gap);
@@ -166,7 +166,7 @@ void tst_PreviewStrip::tilesPerWidth()
     QCOMPARE(shownIds().size(), tiles);
     if (width >= 264) {
         // The row fits between the paging buttons (a tile is 2 px wider than its picture).
-        QTRY_VERIFY(m_strip->nextButton()->geometry().right() < width - 12 + 1);
+        QTRY_VERIFY_WITH_TIMEOUT(m_strip->nextButton()->geometry().right() < width - 12 + 1, kStateWaitMs);
         QVERIFY(m_strip->tiles().last()->geometry().right() < m_strip->nextButton()->geometry().left());
     }
 }
@@ -316,11 +316,11 @@ void tst_PreviewStrip::widthChangeReflows()
     m_strip->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_strip.get()));
     m_strip->updateLayout(); // as the wall page does when it is shown
-    QTRY_COMPARE(m_strip->countPerPage(), 6);
+    QTRY_COMPARE_WITH_TIMEOUT(m_strip->countPerPage(), 6, kStateWaitMs);
 
     m_strip->resize(1912, 126);
-    QTRY_COMPARE(m_strip->tiles().size(), 8);
-    QTRY_COMPARE(shownIds().size(), 8);
+    QTRY_COMPARE_WITH_TIMEOUT(m_strip->tiles().size(), 8, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shownIds().size(), 8, kStateWaitMs);
     const int gapToButton = m_strip->nextButton()->geometry().left() - m_strip->tiles().last()->geometry().right();
     QVERIFY2(gapToButton > 0 && gapToButton <= m_strip->space() + 12 + 8, qPrintable(QString::number(gapToButton)));
 }

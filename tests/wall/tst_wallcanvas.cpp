@@ -10,6 +10,7 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
+#include "statewait.h"
 #include "tst_wallcanvas_page.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwndmovingwidget.h"
@@ -259,8 +260,8 @@ void tst_WallCanvas::init()
     m_page->updateWidget();
     QVERIFY(shown.wait(kStateWaitMs));
     QCOMPARE(shown[0][0].toLongLong(), kGuideWall);
-    QTRY_VERIFY(CSignalSource::getInstance()->IsSignalID(kSignalA));
-    QTRY_VERIFY(CIpcSignalSource::getInstance()->ipcSignalIsExist(kCamera));
+    QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsSignalID(kSignalA), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(CIpcSignalSource::getInstance()->ipcSignalIsExist(kCamera), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 }
 
@@ -326,7 +327,7 @@ void tst_WallCanvas::treePayloadOpensWindow()
     QVERIFY(showWall(kEmptyWall));
     CTreeView* tree = m_page->signalTree();
     QModelIndex row;
-    QTRY_VERIFY(tree->model()->rowCount() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->model()->rowCount() > 0, kStateWaitMs);
     const QModelIndex all = tree->model()->index(0, 0);
     for (int i = 0; i < tree->model()->rowCount(all); ++i) {
         const QModelIndex child = tree->model()->index(i, 0, all);
@@ -695,13 +696,14 @@ void tst_WallCanvas::menuRequests()
 
     QVERIFY(m_manager.clearFrames());
     QVERIFY(trigger(1102, "音频输出"));
-    QTRY_COMPARE(data()->IsAudioOutputWnd(kGuideWall, 1102), true); // the 1502 reload brought it
+    // The 1502 reload brought it.
+    QTRY_COMPARE_WITH_TIMEOUT(data()->IsAudioOutputWnd(kGuideWall, 1102), true, kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
     QVERIFY(trigger(1102, "音频输出"));
     const QList<QJsonObject> audioBodies = waitForBodies(3048);
     QCOMPARE(audioBodies.size(), 1);
     QCOMPARE(audioBodies[0].value("wndID").toVariant().toLongLong(), 0LL);
-    QTRY_COMPARE(data()->IsAudioOutputWnd(kGuideWall, 1102), false);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->IsAudioOutputWnd(kGuideWall, 1102), false, kStateWaitMs);
 
     QVERIFY(m_manager.clearFrames());
     QVERIFY(trigger(1101, "视频超分", "对比线"));
@@ -790,7 +792,7 @@ void tst_WallCanvas::lockAndClose()
 
     QVERIFY(m_manager.clearFrames());
     canvas()->onDeleteWnd(1101);
-    QTRY_COMPARE(m_manager.frameCount(1525), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1525), 1, kStateWaitMs);
     const QList<QJsonObject> frames = m_manager.frames();
     int closeAt = -1;
     int layerAt = -1;
@@ -823,7 +825,7 @@ void tst_WallCanvas::closeFromMenuAndTitleButton()
         menu->close();
     });
     QTest::mouseClick(item, Qt::RightButton, Qt::NoModifier, QPoint(100, 100));
-    QTRY_VERIFY(item.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), kStateWaitMs);
     QCOMPARE(waitForBodies(1523).size(), 1); // sent, not awaited: it may still be on its way
 
     QPointer<CScrnWndWidget> other = canvas()->findWnd(1102);
@@ -832,7 +834,7 @@ void tst_WallCanvas::closeFromMenuAndTitleButton()
     QMouseEvent hover(QEvent::MouseMove, close, other->mapToGlobal(close), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(other, &hover);
     QTest::mouseClick(other, Qt::LeftButton, Qt::NoModifier, close);
-    QTRY_VERIFY(other.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(other.isNull(), kStateWaitMs);
     QCOMPARE(waitForBodies(1523, 2).size(), 2);
     QCOMPARE(canvas()->wndItems().size(), 0);
 }
@@ -847,7 +849,7 @@ void tst_WallCanvas::rebuildDuringLockAnimation()
     QTimer::singleShot(60, this, [this] { canvas()->scrnChanged(kGuideWall); });
     canvas()->onWndLockChanged();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_VERIFY(item.isNull());
+    QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), kStateWaitMs);
     QCOMPARE(canvas()->wndItems().size(), 2);
 }
 
@@ -905,7 +907,7 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
     const QPoint probe(240, 200);
     QTRY_VERIFY_WITH_TIMEOUT(item->grabFramebuffer().pixelColor(probe).red() > 200
                                  && item->grabFramebuffer().pixelColor(probe).green() < 40,
-                             10000);
+                             kStateWaitMs);
     // Locked and selected (an unselected item with the preview on paints no overlay).
     data()->setScrnWndLock(kGuideWall, 1101, true);
     canvas()->onCurWndChanged(1101);
@@ -987,7 +989,7 @@ void tst_WallCanvas::tickRepaintsOnlyChangedItems()
     PaintCounter counter;
     item->installEventFilter(&counter);
     item->update();
-    QTRY_VERIFY(counter.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
     // The paints the new wall asked for pass, however late a busy machine
     // delivers them.
     QTest::qWait(100);
@@ -1056,9 +1058,9 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
     putBanner(801, 255);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
-    QTRY_VERIFY(banner->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), kStateWaitMs);
     QCOMPARE(banner->geometry(), QRect(0, 0, 960, 40));
-    QTRY_VERIFY(banner->ticksPerMove() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->ticksPerMove() > 0, kStateWaitMs);
 
     PaintCounter bannerPaints;
     banner->installEventFilter(&bannerPaints);
@@ -1067,20 +1069,20 @@ void tst_WallCanvas::idleBannerLeavesPreviewsAlone()
         itemPaints.push_back(std::make_unique<PaintCounter>());
         item->installEventFilter(itemPaints.back().get());
     }
-    QTRY_VERIFY(bannerPaints.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints > 0, kStateWaitMs);
     QTest::qWait(100); // the paints of the new wall pass
     for (auto& counter : itemPaints)
         counter->paints = 0;
     const quint64 moved = banner->movedPos();
     const int paints = bannerPaints.paints;
-    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= paints + 5, kStateWaitMs);
     QVERIFY(banner->movedPos() > moved);
     for (auto& counter : itemPaints)
         QCOMPARE(counter->paints, 0);
 
     // Still: it stops moving and nothing repaints.
     banner->setAnimate(false);
-    QTRY_COMPARE(banner->ticksPerMove(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(banner->ticksPerMove(), 0, kStateWaitMs);
     QTest::qWait(100);
     const int stillPaints = bannerPaints.paints;
     QTest::qWait(10 * CRenderThread::renderInterVal);
@@ -1108,8 +1110,8 @@ void tst_WallCanvas::bannerOverWindows()
     putBanner(802, alpha);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
-    QTRY_VERIFY(banner->isVisible());
-    QTRY_VERIFY(banner->ticksPerMove() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->ticksPerMove() > 0, kStateWaitMs);
     CScrnWndWidget* below = canvas()->findWnd(1101);
     QVERIFY(below);
     QVERIFY(below->geometry().intersects(banner->geometry()));
@@ -1118,7 +1120,7 @@ void tst_WallCanvas::bannerOverWindows()
     banner->installEventFilter(&bannerPaints);
     PaintCounter windowPaints;
     below->installEventFilter(&windowPaints);
-    QTRY_VERIFY(bannerPaints.paints > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints > 0, kStateWaitMs);
     // The wall's own first paints pass before counting.
     QTRY_VERIFY_WITH_TIMEOUT(bannerPaints.paints >= 3, kStateWaitMs);
     windowPaints.paints = 0;
@@ -1158,8 +1160,8 @@ void tst_WallCanvas::bannerStepRepaintsOnlyItsText()
     putBanner(803, 255);
     COSDRenderWidget* banner = canvas()->osdWidget();
     QVERIFY(banner);
-    QTRY_VERIFY(banner->isVisible());
-    QTRY_VERIFY(banner->ticksPerMove() > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->isVisible(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(banner->ticksPerMove() > 0, kStateWaitMs);
     if (banner->drawsWithGL())
         QSKIP("the OpenGL road composes the whole banner at each step");
 

@@ -17,6 +17,7 @@
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "sender/csender.h"
 #include "modalanswer.h"
+#include "statewait.h"
 #include "testlink.h"
 #include "ui/bubblelabel.h"
 #include "ui/chasdeleteitemwidget.h"
@@ -165,7 +166,7 @@ void tst_WallDialogs::saveSceneOk()
     typeInto(dlg.nameEdit(), QStringLiteral("Preset001"));
     auto tip = captureNextMessage();
     QTimer::singleShot(0, &dlg, [&dlg] { dlg.onOK(); });
-    QTRY_VERIFY(tip->contains(QStringLiteral("名称已重复，请重新输入")));
+    QTRY_VERIFY_WITH_TIMEOUT(tip->contains(QStringLiteral("名称已重复，请重新输入")), kStateWaitMs);
     QCOMPARE(dlg.result(), 0);
     QCOMPARE(dlg.nameEdit()->text(), QStringLiteral("Preset001"));
 
@@ -355,7 +356,7 @@ void tst_WallDialogs::keepRatioWithoutLinkIsUndone()
     dlg.show();
     auto warning = captureNextMessage();
     QTest::mouseClick(dlg.keepRatioButton(), Qt::LeftButton);
-    QTRY_VERIFY(warning->contains(QStringLiteral("保持宽高比设置失败")));
+    QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("保持宽高比设置失败")), kStateWaitMs);
     QVERIFY(!dlg.isKeepRatio());
     QVERIFY(!m_data.GetWndIsKeepWHRatio(kScrn, kWnd));
     QCOMPARE(dlg.keepRatioButton()->GetIconPath(), QStringLiteral(":/res/res/image/scrntool/nokeep_ratio.svg"));
@@ -493,12 +494,12 @@ void tst_WallDialogs::loopNameAndDelete()
 
     // Deleting renumbers the rows behind: the last row's button removes the last loop.
     rowWidget(dlg, 0)->deleteButton()->click();
-    QTRY_COMPARE(dlg.loopList()->count(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.loopList()->count(), 2, kStateWaitMs);
     rowWidget(dlg, 1)->deleteButton()->click();
-    QTRY_COMPARE(dlg.workingLoops().size(), size_t(1));
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.workingLoops().size(), size_t(1), kStateWaitMs);
     QCOMPARE(dlg.workingLoops().front().name, std::string("轮巡003"));
     rowWidget(dlg, 0)->deleteButton()->click();
-    QTRY_VERIFY(dlg.workingLoops().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.workingLoops().empty(), kStateWaitMs);
     QVERIFY(!dlg.speedEdit()->isEnabled());
     QVERIFY(!dlg.leftButton()->isEnabled() && !dlg.rightButton()->isEnabled());
 }

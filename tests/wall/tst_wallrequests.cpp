@@ -15,6 +15,7 @@
 #include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "modalanswer.h"
+#include "statewait.h"
 #include "toastprobe.h"
 #include "ui/chasdeleteitemwidget.h"
 #include "ui/bubblelabel.h"
@@ -214,7 +215,7 @@ void tst_WallRequests::loopSaveThenReread()
     QCOMPARE(dlg->workingLoops().back().vSceneID, (std::vector<qint64>{503, 501}));
 
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); });
-    QTRY_VERIFY(codes().contains(1504));
+    QTRY_VERIFY_WITH_TIMEOUT(codes().contains(1504), kStateWaitMs);
     const QList<int> sent = codes();
     QVERIFY(sent.indexOf(1534) >= 0 && sent.indexOf(1534) < sent.indexOf(1504));
     const QJsonObject frame = m_manager.frames(1534).first();
@@ -222,7 +223,7 @@ void tst_WallRequests::loopSaveThenReread()
     QCOMPARE(ids(sentLoop(frame, QStringLiteral("轮巡001")).value(QStringLiteral("scene"))), (QList<qint64>{503, 501}));
     QCOMPARE(sentLoop(frame, QStringLiteral("轮巡001")).value(QStringLiteral("speed")).toInt(), 30);
     QCOMPARE(ids(sentLoop(frame, QStringLiteral("a-running")).value(QStringLiteral("scene"))), (QList<qint64>{503}));
-    QTRY_VERIFY(toastTexts().contains(QStringLiteral("保存成功")));
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("保存成功")), kStateWaitMs);
     QCOMPARE(loops->currentRow(), 2); // still selected after the rebuild
 }
 
@@ -248,7 +249,7 @@ void tst_WallRequests::dwellTime()
     QTest::keyClick(speed, Qt::Key_Backspace);
     QTest::keyClicks(speed, typed);
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); }); // OK finishes the field's editing
-    QTRY_VERIFY(codes().contains(1534));
+    QTRY_VERIFY_WITH_TIMEOUT(codes().contains(1534), kStateWaitMs);
     QCOMPARE(sentLoop(m_manager.frames(1534).first(), QStringLiteral("b-loop")).value(QStringLiteral("speed")).toInt(), stored);
     QCOMPARE(speed->text(), QString::number(stored));
 }
@@ -259,7 +260,7 @@ void tst_WallRequests::loopWithoutPresetsBlocksOk()
     QTest::mouseClick(dlg->addButton(), Qt::LeftButton);
     auto warning = captureNextMessage();
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); });
-    QTRY_VERIFY(warning->contains(QStringLiteral("存在未关联场景的轮巡，请检查后再保存")));
+    QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("存在未关联场景的轮巡，请检查后再保存")), kStateWaitMs);
     // A later request shows that no 1534 went before it.
     QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true) == 0);
     QVERIFY(!codes().contains(1534));
@@ -274,7 +275,7 @@ void tst_WallRequests::seventeenthLoopRefused()
     auto dlg = openLoops();
     auto warning = captureNextMessage();
     QTimer::singleShot(0, dlg.get(), [&dlg] { QTest::mouseClick(dlg->addButton(), Qt::LeftButton); });
-    QTRY_VERIFY(warning->contains(QStringLiteral("新增失败，轮巡最大数量为16")));
+    QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("新增失败，轮巡最大数量为16")), kStateWaitMs);
     QCOMPARE(dlg->loopList()->count(), 16);
     QCOMPARE(dlg->workingLoops().size(), size_t(16));
 }
@@ -291,7 +292,7 @@ void tst_WallRequests::refusedSaveKeepsEdits()
     QCOMPARE(dlg->allSceneModel()->item(1)->text(), QStringLiteral("alarm"));
     auto warning = captureNextMessage();
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); });
-    QTRY_VERIFY(warning->contains(QStringLiteral("保存失败")));
+    QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("保存失败")), kStateWaitMs);
     QVERIFY(!codes().contains(1504));
     QCOMPARE(dlg->workingLoops().back().vSceneID, (std::vector<qint64>{501}));
     QVERIFY(m_manager.clearReply(1534));
@@ -309,14 +310,14 @@ void tst_WallRequests::volumeDragSendsOnce()
     for (int value : {40, 60, 80})
         slider->setValue(value);
     slider->setSliderDown(false); // the release
-    QTRY_COMPARE(m_manager.frames(3028).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frames(3028).size(), 1, kStateWaitMs);
     const QJsonObject body = m_manager.frames(3028).first().value(QStringLiteral("body")).toObject();
     QCOMPARE(body.value(QStringLiteral("volume")).toInt(), 80);
     QCOMPARE(body.value(QStringLiteral("signalID")).toVariant().toLongLong(), kSignal);
 
     // A change without holding the handle goes at once.
     QTest::keyClick(slider, Qt::Key_Down);
-    QTRY_COMPARE(m_manager.frames(3028).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frames(3028).size(), 2, kStateWaitMs);
     QCOMPARE(m_manager.frames(3028).last().value(QStringLiteral("body")).toObject().value(QStringLiteral("volume")).toInt(), 79);
     signal.volume = 35;
     control.SetSignalInfo(signal);
@@ -345,14 +346,14 @@ void tst_WallRequests::propertyVolumeAndRights()
         slider->setValue(80);
         QCOMPARE(dlg.volumeLabel()->text(), QStringLiteral("80%"));
         slider->setSliderDown(false);
-        QTRY_COMPARE(m_manager.frames(3028).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frames(3028).size(), 1, kStateWaitMs);
         QCOMPARE(m_manager.frames(3028).first().value(QStringLiteral("body")).toObject().value(QStringLiteral("volume")).toInt(), 80);
 
         // Another signal's name is refused; the own name and case variants pass.
         auto tip = captureNextMessage();
         dlg.signalNameEdit()->setText(QStringLiteral("other"));
         QTimer::singleShot(0, &dlg, [&dlg] { dlg.onOK(); });
-        QTRY_VERIFY(tip->contains(QStringLiteral("信号源名称为空或重复，请重新输入")));
+        QTRY_VERIFY_WITH_TIMEOUT(tip->contains(QStringLiteral("信号源名称为空或重复，请重新输入")), kStateWaitMs);
         dlg.signalNameEdit()->setText(QStringLiteral("Other"));
         dlg.onOK();
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
@@ -383,7 +384,7 @@ void tst_WallRequests::keepRatioIsSentAtOnce()
     QTest::mouseClick(dlg.keepRatioButton(), Qt::LeftButton);
     QVERIFY(dlg.isKeepRatio());
     QVERIFY(m_data.GetWndIsKeepWHRatio(kScrn, kWnd));
-    QTRY_COMPARE(m_manager.frames(1551).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frames(1551).size(), 1, kStateWaitMs);
     const QJsonObject body = m_manager.frames(1551).first().value(QStringLiteral("body")).toObject();
     QCOMPARE(body.value(QStringLiteral("wndID")).toVariant().toLongLong(), kWnd);
     QVERIFY(body.value(QStringLiteral("keepRatio")).toVariant().toBool());

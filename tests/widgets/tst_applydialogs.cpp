@@ -18,6 +18,7 @@
 #include "dialog/systemsetting/ui/ColorDialog/ccolspinbox.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorwellarray.h"
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
+#include "statewait.h"
 
 namespace {
 
@@ -134,9 +135,9 @@ private slots:
         dialog.setFixedSize(300, 200);
         dialog.show();
         QApplication::setActiveWindow(&dialog);
-        QTRY_COMPARE(dialog.sure()->objectName(), QStringLiteral("blueButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.sure()->objectName(), QStringLiteral("blueButton"), kStateWaitMs);
         QApplication::setActiveWindow(m_main);
-        QTRY_COMPARE(dialog.sure()->objectName(), QStringLiteral("greyButton"));
+        QTRY_COMPARE_WITH_TIMEOUT(dialog.sure()->objectName(), QStringLiteral("greyButton"), kStateWaitMs);
     }
 
     void withoutMainWindowNothingIsBuilt()

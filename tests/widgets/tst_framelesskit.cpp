@@ -11,6 +11,7 @@
 #include "dialog/systemsetting/ui/ColorDialog/cframelesshelper.h"
 #include "dialog/systemsetting/ui/ColorDialog/csvgimagebutton.h"
 #include "dialog/systemsetting/ui/ColorDialog/ctitlebar.h"
+#include "statewait.h"
 
 // Frameless helper (edge zones, cursors, move and resize), the frameless
 // dialog and its title bar.
@@ -192,7 +193,7 @@ private slots:
     {
         Fixture f;
         f.widget.showMaximized();
-        QTRY_VERIFY(f.widget.isMaximized());
+        QTRY_VERIFY_WITH_TIMEOUT(f.widget.isMaximized(), kStateWaitMs);
         const QRect before = f.widget.geometry();
         int seen = 0;
         struct Counter : QObject

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "dialog/customUI/ipaddressedit.h"
+#include "statewait.h"
 
 // Key and range rules of the IPv4 editor, typed key by key into whichever
 // field has the focus, as an operator would.
@@ -55,7 +56,7 @@ private slots:
         QApplication::setActiveWindow(m_window);
         QVERIFY(QTest::qWaitForWindowActive(m_window));
         m_edit->field(0)->setFocus();
-        QTRY_VERIFY(m_edit->field(0)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_edit->field(0)->hasFocus(), kStateWaitMs);
     }
     void cleanup()
     {
@@ -86,7 +87,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(int, focusAfter);
         m_edit->field(startField)->setFocus();
-        QTRY_VERIFY(m_edit->field(startField)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_edit->field(startField)->hasFocus(), kStateWaitMs);
         type(keys);
         QCOMPARE(m_edit->GetText(), text);
         QCOMPARE(focusedField(), focusAfter);
@@ -108,7 +109,7 @@ private slots:
         m_edit->SetText(QStringLiteral("10.20.30.40"));
         m_edit->field(2)->clear();
         m_edit->field(2)->setFocus();
-        QTRY_VERIFY(m_edit->field(2)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_edit->field(2)->hasFocus(), kStateWaitMs);
         type("<");
         QCOMPARE(focusedField(), 1);
         QCOMPARE(m_edit->GetText(), QStringLiteral("10.20..40"));
@@ -131,7 +132,7 @@ private slots:
     {
         m_edit->field(3)->setFocus();
         type("5.");
-        QTRY_VERIFY(m_after->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_after->hasFocus(), kStateWaitMs);
         QCOMPARE(m_edit->GetText(), QStringLiteral("...5"));
     }
 
@@ -159,7 +160,7 @@ private slots:
         m_edit->field(1)->setText(QStringLiteral("0"));
         m_edit->field(1)->setCursorPosition(1);
         m_edit->field(1)->setFocus();
-        QTRY_VERIFY(m_edit->field(1)->hasFocus());
+        QTRY_VERIFY_WITH_TIMEOUT(m_edit->field(1)->hasFocus(), kStateWaitMs);
         m_edit->setReadOnly(true);
         type("7");
         // Without the key rule the 0 is not replaced; the field keeps "07".
@@ -174,7 +175,7 @@ private slots:
     {
         QCOMPARE(m_edit->borderColor(), QColor(9, 119, 229));
         m_after->setFocus();
-        QTRY_COMPARE(m_edit->borderColor(), QColor(69, 71, 77));
+        QTRY_COMPARE_WITH_TIMEOUT(m_edit->borderColor(), QColor(69, 71, 77), kStateWaitMs);
     }
 
     void readOnlyField()

@@ -94,7 +94,7 @@ public:
 void whenModal(const std::function<void(QWidget*)>& action)
 {
     QTimer::singleShot(0, [action] {
-        QTRY_VERIFY(QApplication::activeModalWidget() != nullptr);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() != nullptr, kStateWaitMs);
         action(QApplication::activeModalWidget());
     });
 }
@@ -278,12 +278,12 @@ void tst_kitdialogs::frameCentresOnScreenAndGreysInactiveOk()
     QCOMPARE(dialog.pos(), QPoint(screen.left() + (screen.width() - dialog.width()) / 2,
                                   screen.top() + (screen.height() - dialog.height()) / 2));
     QApplication::setActiveWindow(&dialog);
-    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.ok()->objectName(), QStringLiteral("blueButton"), kStateWaitMs);
     other.show();
     QApplication::setActiveWindow(&other);
-    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("greyButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.ok()->objectName(), QStringLiteral("greyButton"), kStateWaitMs);
     QApplication::setActiveWindow(&dialog);
-    QTRY_COMPARE(dialog.ok()->objectName(), QStringLiteral("blueButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(dialog.ok()->objectName(), QStringLiteral("blueButton"), kStateWaitMs);
 }
 
 void tst_kitdialogs::messageCountdown_data()
@@ -461,7 +461,9 @@ void tst_kitdialogs::toastFollowsMainWindow()
     mainWindow.move(300, 200);
     QCoreApplication::processEvents();
     const QRect frame = mainWindow.geometry();
-    QTRY_COMPARE(toast->pos(), QPoint(int(frame.left() + (frame.width() - toast->width()) / 2.0), frame.top() + 100));
+    QTRY_COMPARE_WITH_TIMEOUT(toast->pos(),
+                              QPoint(int(frame.left() + (frame.width() - toast->width()) / 2.0), frame.top() + 100),
+                              kStateWaitMs);
     const QPoint placed = toast->pos();
     mainWindow.resize(1000, 600);
     QCoreApplication::processEvents();
@@ -618,7 +620,7 @@ void tst_kitdialogs::nameDuplicateRefused()
         dialog.lineEdit()->setText(QStringLiteral("Hall"));
         // The duplicate message opens on top; close it and check the name dialog stays.
         QTimer::singleShot(0, [&dialog, &messages] {
-            QTRY_VERIFY(QApplication::activeModalWidget() != &dialog);
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() != &dialog, kStateWaitMs);
             ++messages;
             static_cast<QDialog*>(QApplication::activeModalWidget())->accept();
             QTimer::singleShot(0, [&dialog] {

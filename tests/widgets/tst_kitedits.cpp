@@ -9,7 +9,9 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "cuttexts.h"
 #include "globaldef.h"
+#include "statewait.h"
 #include "ui/cautofittextbutton.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/cborderbutton.h"
@@ -69,6 +71,8 @@ private slots:
     void fitButtonWidth();
     void foldButtonTogglesOnce();
     void borderButtonDisabledLook();
+    void borderButtonFitsItsText_data();
+    void borderButtonFitsItsText();
     void colourButtonAnyButton();
     void scrollTextMarquee();
 
@@ -166,7 +170,7 @@ void tst_kitedits::numberStepping()
     edit.show();
     edit.setFocus();
     QApplication::setActiveWindow(&edit);
-    QTRY_VERIFY(edit.hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(edit.hasFocus(), kStateWaitMs);
     edit.setText(QStringLiteral("100"));
     QTest::keyClick(&edit, Qt::Key_Up);
     QCOMPARE(edit.text(), QStringLiteral("100"));
@@ -193,13 +197,13 @@ void tst_kitedits::numberDefaultOnEmpty()
     window.show();
     QApplication::setActiveWindow(&window);
     edit->setFocus();
-    QTRY_VERIFY(edit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(edit->hasFocus(), kStateWaitMs);
     edit->setText(QStringLiteral("5"));
     edit->clear();
     QSignalSpy reported(edit, &CLineEdit::sigTextEdited);
     QSignalSpy finished(edit, &CLineEdit::sigEditingFinished);
     other->setFocus();
-    QTRY_VERIFY(!edit->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!edit->hasFocus(), kStateWaitMs);
     QCOMPARE(edit->text(), QStringLiteral("1"));
     QCOMPARE(reported.count(), 2);
     QVERIFY(finished.count() >= 1);
@@ -241,13 +245,13 @@ void tst_kitedits::passwordErrorLook()
     window.show();
     QApplication::setActiveWindow(&window);
     other->setFocus();
-    QTRY_VERIFY(other->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(other->hasFocus(), kStateWaitMs);
     QCOMPARE(edit->frame()->objectName(), QStringLiteral("framePassword_transparent"));
     edit->SetCurBkgType(true, true);
     QCOMPARE(edit->frame()->objectName(), QStringLiteral("framePasswordError_transparent"));
     QSignalSpy focusIn(edit, &CEyePasswordEdit::SigFocusIn);
     edit->lineEdit()->setFocus();
-    QTRY_COMPARE(focusIn.count(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(focusIn.count(), 1, kStateWaitMs);
     QCOMPARE(edit->frame()->objectName(), QStringLiteral("framePassword_transparent"));
 }
 
@@ -260,16 +264,16 @@ void tst_kitedits::searchEdit()
     window.show();
     QApplication::setActiveWindow(&window);
     search->setFocus();
-    QTRY_VERIFY(search->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(search->hasFocus(), kStateWaitMs);
     QVERIFY(search->clearButton()->isVisible());
     QTest::keyClicks(search, QStringLiteral("gate"));
     QSignalSpy finished(search, &CResearchEdit::sigEditFinish);
     QTest::keyClick(search, Qt::Key_Return);
     QCOMPARE(finished.count(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), QStringLiteral("gate"));
-    QTRY_VERIFY(!search->clearButton()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!search->clearButton()->isVisible(), kStateWaitMs);
     search->setFocus();
-    QTRY_VERIFY(search->clearButton()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(search->clearButton()->isVisible(), kStateWaitMs);
     QTest::mouseClick(search->clearButton(), Qt::LeftButton);
     QVERIFY(search->text().isEmpty());
 }
@@ -438,6 +442,46 @@ void tst_kitedits::borderButtonDisabledLook()
     QCOMPARE(button.currentColor(), QColor(69, 71, 77));
 }
 
+// A button given a least width keeps it while its icon and text fit, and
+// widens to them otherwise (English texts are longer), also when its text
+// or font changes later.
+void tst_kitedits::borderButtonFitsItsText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("leastWidth");
+    QTest::addColumn<bool>("widens");
+    QTest::newRow("Chinese import") << QStringLiteral("导入") << 72 << false;
+    QTest::newRow("English import") << QStringLiteral("Import") << 72 << true;
+    QTest::newRow("Chinese batch delete") << QStringLiteral("批量删除") << 100 << false;
+    QTest::newRow("English batch delete") << QStringLiteral("Batch delete") << 100 << true;
+}
+
+void tst_kitedits::borderButtonFitsItsText()
+{
+    QFETCH(QString, text);
+    QFETCH(int, leastWidth);
+    QFETCH(bool, widens);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12); // the program's font
+    QWidget page;
+    auto* button = new CBorderButton(&page);
+    button->setFont(font);
+    button->setIconPath(QStringLiteral(":/res/res/image/syssetting/import_"));
+    button->setBtnText(text);
+    button->setLeastWidth(leastWidth);
+    QVERIFY2(cutTexts(&page).isEmpty(), qPrintable(cutTexts(&page).join(QStringLiteral("; "))));
+    QCOMPARE(button->width() > leastWidth, widens);
+    QCOMPARE(button->width(), qMax(leastWidth, button->fitWidth()));
+
+    button->setBtnText(text + text);
+    QVERIFY2(cutTexts(&page).isEmpty(), qPrintable(cutTexts(&page).join(QStringLiteral("; "))));
+    font.setPixelSize(20);
+    button->setFont(font);
+    QVERIFY2(cutTexts(&page).isEmpty(), qPrintable(cutTexts(&page).join(QStringLiteral("; "))));
+    button->setBtnText(QString());
+    QCOMPARE(button->width(), leastWidth);
+}
+
 void tst_kitedits::colourButtonAnyButton()
 {
     CColorButton button;
@@ -461,7 +505,7 @@ void tst_kitedits::scrollTextMarquee()
     longText.show();
     QApplication::sendEvent(&longText, &enter);
     QVERIFY(longText.isScrolling());
-    QTRY_VERIFY(longText.scrollPos() > 2);
+    QTRY_VERIFY_WITH_TIMEOUT(longText.scrollPos() > 2, kStateWaitMs);
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(&longText, &leave);
     QVERIFY(!longText.isScrolling());
@@ -517,7 +561,7 @@ void tst_kitedits::comboPopupDirection()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     combo->showPopup();
     QWidget* frame = combo->view()->parentWidget();
-    QTRY_VERIFY(frame->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(frame->isVisible(), kStateWaitMs);
     const QPoint corner = combo->mapToGlobal(QPoint(0, 0));
     if (opensUp) {
         QCOMPARE(frame->geometry().bottom() + 1, corner.y() - 1);
@@ -541,11 +585,11 @@ void tst_kitedits::fontSizeEditing()
     QCOMPARE(combo->getCurSize(), 128);
     QSignalSpy changed(combo, QOverload<int>::of(&QComboBox::currentIndexChanged));
     combo->lineEdit()->setFocus();
-    QTRY_VERIFY(combo->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(combo->lineEdit()->hasFocus(), kStateWaitMs);
     combo->lineEdit()->selectAll();
     QTest::keyClicks(combo->lineEdit(), QStringLiteral("100"));
     other->setFocus();
-    QTRY_VERIFY(!combo->lineEdit()->hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(!combo->lineEdit()->hasFocus(), kStateWaitMs);
     QCOMPARE(combo->getCurSize(), 100);
     QVERIFY(changed.count() >= 1);
     QCOMPARE(changed.last().at(0).toInt(), -1);

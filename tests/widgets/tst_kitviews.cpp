@@ -14,6 +14,7 @@
 #include "core/dragpayload.h"
 #include "core/itemroles.h"
 #include "cprotocoldata.h"
+#include "statewait.h"
 #include "ui/ctooltips.h"
 #include "dialog/mainwindow.h"
 #include "dialog/systemsetting/ui/ColorDialog/ccolorwellarray.h"
@@ -230,7 +231,7 @@ void tst_kitviews::treeIpTip()
     const QModelIndex desk = tree->model()->index(0, 0, all);
     const QModelIndex laptop = tree->model()->index(1, 0, all);
     QTest::mouseMove(tree->viewport(), tree->visualRect(desk).center());
-    QTRY_VERIFY(tip->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kStateWaitMs);
     QCOMPARE(tip->GetTipsText(), QStringLiteral("10.0.0.1"));
     const QRect r = tree->visualRect(desk);
     const QPoint corner = mainWindow.mapFromGlobal(tree->viewport()->mapToGlobal(r.topRight()));
@@ -272,13 +273,13 @@ void tst_kitviews::ipTipHides()
     const QModelIndex desk = tree->model()->index(0, 0, tree->model()->index(0, 0));
     const QPoint onDesk = tree->visualRect(desk).center();
     QTest::mouseMove(tree->viewport(), onDesk);
-    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kStateWaitMs);
 
     if (trigger == QLatin1String("menu")) {
         QMenu menu(tree);
         menu.addAction(QStringLiteral("Properties"));
         menu.popup(tree->viewport()->mapToGlobal(onDesk));
-        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(menu.isVisible(), kStateWaitMs);
         QVERIFY(!tip->isVisible());
         menu.close();
     } else if (trigger == QLatin1String("dialog")) {
@@ -287,7 +288,7 @@ void tst_kitviews::ipTipHides()
         dialog.show();
         QVERIFY(!tip->isVisible());
         dialog.reject();
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), 60000);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog.isVisible(), kStateWaitMs);
     } else {
         page->hide();
         QVERIFY(!tip->isVisible());
@@ -296,7 +297,7 @@ void tst_kitviews::ipTipHides()
     QVERIFY(!tip->isVisible());
     // Back on the page the same row shows its tip again.
     QTest::mouseMove(tree->viewport(), onDesk + QPoint(1, 0));
-    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(tip->isVisible(), kStateWaitMs);
     QCOMPARE(tip->GetTipsText(), QStringLiteral("10.0.0.1"));
 }
 

@@ -1,8 +1,11 @@
+#include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "cuttexts.h"
 #include "dialog/customUI/btnpagelistwidget.h"
 #include "ui/cbanwheelcombobox.h"
 
@@ -191,6 +194,35 @@ private slots:
         QCOMPARE(bar.buttonsText(), QStringLiteral("[1] 2 3 4"));
         QCOMPARE(bar.prePageBox()->itemText(0), QStringLiteral("20 /"));
         QCOMPARE(bar.prePageBox()->objectName(), QStringLiteral("btnListComboBox"));
+    }
+
+    // With the program's style sheet, the page-size box shows every item
+    // whole, in the program's font and in a larger one.
+    void perPageBoxFitsItsItems_data()
+    {
+        QTest::addColumn<int>("fontPixels");
+        QTest::newRow("program font") << 12;
+        QTest::newRow("larger font") << 20;
+    }
+    void perPageBoxFitsItsItems()
+    {
+        QFETCH(int, fontPixels);
+        QFile sheet(QStringLiteral(":/res/res/stylesheet/stylesheet.qss"));
+        QVERIFY(sheet.open(QIODevice::ReadOnly));
+        qApp->setStyleSheet(QString::fromUtf8(sheet.readAll()));
+        const QFont oldFont = QApplication::font();
+        QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+        font.setPixelSize(fontPixels);
+        QApplication::setFont(font);
+        auto restore = qScopeGuard([&oldFont] {
+            qApp->setStyleSheet(QString());
+            QApplication::setFont(oldFont);
+        });
+        BtnPageListWidget bar(nullptr, true);
+        bar.UpdatePageBtns(200, 20);
+        QVERIFY2(cutTexts(&bar).isEmpty(), qPrintable(cutTexts(&bar).join(QStringLiteral("; "))));
+        QVERIFY(bar.prePageBox()->width() >= 65);
+        QCOMPARE(bar.prePageBox()->height(), 30);
     }
 };
 

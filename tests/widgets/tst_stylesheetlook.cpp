@@ -9,6 +9,8 @@
 #include <QStyleOptionButton>
 #include <QTest>
 
+#include "statewait.h"
+
 namespace {
 
 QImage grabOf(QWidget* widget)
@@ -117,7 +119,7 @@ void tst_stylesheetlook::scrollBarsAreDark()
     list.resize(200, 200);
     list.show();
     QScrollBar* bar = list.verticalScrollBar();
-    QTRY_VERIFY(bar->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(bar->isVisible(), kStateWaitMs);
     const Counts counts = countIn(grabOf(bar), bar->rect());
     QCOMPARE(counts.white, 0);
     QVERIFY(bar->width() <= 10);

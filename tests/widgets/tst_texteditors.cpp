@@ -7,6 +7,7 @@
 
 #include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
+#include "statewait.h"
 #include "utils.h"
 
 // The 200-byte text editor and the combo box that fits its text.
@@ -111,7 +112,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         combo->showPopup();
         QWidget* popup = combo->view()->parentWidget();
-        QTRY_VERIFY(popup->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(popup->isVisible(), kStateWaitMs);
         const QPoint top = combo->mapToGlobal(QPoint(0, 0));
         QCOMPARE(popup->pos(), QPoint(top.x(), top.y() - popup->height() - 1));
         combo->hidePopup();

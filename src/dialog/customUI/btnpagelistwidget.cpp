@@ -30,10 +30,11 @@ BtnPageListWidget::BtnPageListWidget(QWidget* parent, bool showPrePageBox)
         _pageComboBox = new CBanWheelComboBox(this);
         _pageComboBox->setComboboxObjectName(QStringLiteral("btnListComboBox"));
         _pageComboBox->SetShowDirectionUp(true);
-        _pageComboBox->setFixedSize(65, 30);
         for (int count : {20, 30, 50}) {
             _pageComboBox->addItem(QStringLiteral("%1 /").arg(count), count);
         }
+        // 65 px or what the style needs around the widest item in this font.
+        _pageComboBox->setFixedSize(qMax(65, _pageComboBox->sizeHint().width()), 30);
         connect(_pageComboBox, QOverload<int>::of(&QComboBox::currentIndexChanged), this, [this](int index) {
             const int count = _pageComboBox->itemData(index, Qt::UserRole).toInt();
             UpdatePageBtns(_totalCount, count);

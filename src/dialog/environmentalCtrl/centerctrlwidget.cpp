@@ -85,9 +85,10 @@ void CenterCtrlWidget::InitWidgetLayout()
     _researchEdit->setPlaceholderText(tr("请输入指令名称"));
     auto makeButton = [operationBar](const QString& text, const QString& icon, bool red) {
         auto* button = new CBorderButton(operationBar);
-        button->setFixedSize(96, 28);
+        button->setFixedHeight(28);
         button->setBtnText(text);
         button->setIconPath(icon);
+        button->setLeastWidth(96); // English texts are longer
         if (red)
             button->setRedStyle();
         else

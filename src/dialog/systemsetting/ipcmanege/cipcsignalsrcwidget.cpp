@@ -32,9 +32,10 @@ CIpcSignalSrcWidget::CIpcSignalSrcWidget(QWidget* parent)
 
     auto makeButton = [toolBar, toolLayout](int width, const QString& text, const QString& icon) {
         auto* button = new CBorderButton(toolBar);
-        button->setFixedSize(width, 28);
+        button->setFixedHeight(28);
         button->setBtnText(text);
         button->setIconPath(icon);
+        button->setLeastWidth(width); // English texts are longer
         toolLayout->addWidget(button);
         return button;
     };

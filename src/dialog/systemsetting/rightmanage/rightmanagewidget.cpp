@@ -61,9 +61,10 @@ RightManageWidget::RightManageWidget(QWidget* parent)
     _researchEdit->setPlaceholderText(tr("搜索"));
     auto makeButton = [this](const QString& text, int width, const QString& icon) {
         auto* button = new CBorderButton(_operateWidget);
-        button->setFixedSize(width, 28);
+        button->setFixedHeight(28);
         button->setIconPath(icon);
         button->setBtnText(text);
+        button->setLeastWidth(width); // English texts are longer
         return button;
     };
     _resettingBtn = makeButton(tr("重置密码"), 140, QStringLiteral(":/res/res/image/syssetting/resetting_"));

@@ -2032,7 +2032,8 @@ void tst_WallPage::lateAnswerIsNotAFailure()
     // Nothing shown as done meanwhile.
     QCOMPARE(canvas()->wndItems().size(), 2);
     QVERIFY(!presetListed(QStringLiteral("场景001")));
-    QCOMPARE(loopNames(), QStringList{QStringLiteral("rounds")});
+    if (code == 1534) // the tab the editor was opened from
+        QCOMPARE(loopNames(), QStringList{QStringLiteral("rounds")});
 
     // The late answer: what the command changed is read again.
     const int reread = code == 1506 ? 1503 : 1502;

@@ -3758,6 +3758,13 @@
     </message>
 </context>
 <context>
+    <name>CUnansweredTip</name>
+    <message>
+        <source>管理设备尚未应答，请稍候</source>
+        <translation>The manager has not answered yet. Please wait.</translation>
+    </message>
+</context>
+<context>
     <name>CAwaitedWallTip</name>
     <message>
         <source>屏组数据尚未从管理设备返回，请稍候</source>

@@ -3,19 +3,44 @@
 // Base of the job objects through which pages issue requests. A job gathers
 // what one request needs, calls one sender operation and turns the sender's
 // integer result into the answer the page acts on. Jobs keep no state of
-// their own; replies that carry data reach the stores through the observers.
+// their own beyond the outcome of their last request; replies that carry
+// data reach the stores through the observers.
 class CJobBase
 {
 public:
+    // How a request ended, for the page to tell. Zero is the safe default.
+    enum EOutcome
+    {
+        e_outcome_failed,     // refused by the manager, unreadable answer, or not sent (link down)
+        e_outcome_done,       // result 0
+        e_outcome_unanswered, // no answer within the wait: the manager may still carry it out
+    };
+
     CJobBase() = default;
     virtual ~CJobBase();
 
     CJobBase(const CJobBase&) = delete;
     CJobBase& operator=(const CJobBase&) = delete;
 
-    // The result rule of every job: only 0 is success. -1 (link down, no
-    // reply in time) and every device result code (0xA00000...) are failure.
-    // A sender operation that already returns a truth value (true meaning a
-    // non-zero result) passes it through here with the same outcome.
-    bool dealRes(int res) const { return res == 0; }
+    // The result rule of every job: only 0 is success. -1 (link down), a
+    // wait without answer (CAutoSync::kNoAnswer) and every device result
+    // code (0xA00000...) are not. A sender operation that already returns a
+    // truth value (true meaning a non-zero result) passes it through here
+    // with the same outcome. The outcome is kept for lastOutcome().
+    bool dealRes(int res) const
+    {
+        m_lastOutcome = outcomeOf(res);
+        return res == 0;
+    }
+
+    // The outcome of a sender result, for the raw-result operations too.
+    static EOutcome outcomeOf(int res);
+
+    // The outcome of the job's last request that went through dealRes, so
+    // that a page tells "not answered yet" apart from a refusal. GUI thread.
+    EOutcome lastOutcome() const { return m_lastOutcome; }
+    bool lastUnanswered() const { return m_lastOutcome == e_outcome_unanswered; }
+
+private:
+    mutable EOutcome m_lastOutcome = e_outcome_failed;
 };

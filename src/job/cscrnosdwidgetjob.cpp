@@ -39,7 +39,9 @@ bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
 
 int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
 {
-    return CSender::getInstance().getSignalOSD(signalID);
+    const int res = CSender::getInstance().getSignalOSD(signalID);
+    // Either way the OSD has not come: the dialog must not put defaults in its place.
+    return outcomeOf(res) == e_outcome_unanswered ? -1 : res;
 }
 
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)

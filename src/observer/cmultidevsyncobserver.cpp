@@ -4,6 +4,7 @@
 #include "core/cscrnrightsdata.h"
 #include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
+#include "sender/cautosync.h"
 #include "sender/creadwatch.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,9 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
                          Qt::DirectConnection);
         QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
                          &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
+        // Called on the socket thread; only queues.
+        CAutoSync::getInstance().setLateAnswerHandler(
+            [observer](int requestCode, qint64 scrnID) { observer->lateAnswer(requestCode, scrnID); });
         return observer;
     }();
     return instance;
@@ -129,9 +133,36 @@ void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrn
     }
 }
 
+void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
+{
+    switch (requestCode) {
+    // Preset-group requests the manager pushes to nobody: the presets panel
+    // reads them with the presets.
+    case host_create_scenegroup:
+    case host_delete_scenegroup:
+    case host_rename_scenegroup:
+    case host_add_scene2group:
+    case host_remove_scene2group:
+        post(e_kind_scene, scrnID, requestCode);
+        break;
+    // The loops saved: the panel reads the wall, then its loops.
+    case host_set_scrnLoop:
+        post(e_kind_loop, scrnID);
+        break;
+    default:
+        postSync(requestCode, scrnID);
+        break;
+    }
+}
+
 void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
 {
     LOG_OUTPUT(2, "Mutil Client Sync, cmd = %d", syncType);
+    postSync(syncType, scrnID);
+}
+
+void CMultiDevSyncObserver::postSync(int syncType, qint64 scrnID)
+{
     switch (syncType) {
     case host_deleteUser:
     case host_batchResetUser:

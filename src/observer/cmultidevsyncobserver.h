@@ -73,6 +73,12 @@ public:
     void readAgain(int requestCode, qint64 scrnID);
     // Any thread: the same for sigReadRefused.
     void readRefused(int requestCode, qint64 scrnID);
+    // Any thread: a request of this client whose wait ran out was carried
+    // out after all (CAutoSync's late answer). The manager pushes a change
+    // only to the other clients, so the re-read a push of that request
+    // would bring is queued here, for the wall the request named (0: the
+    // request named none; the pages take the wall they show).
+    void lateAnswer(int requestCode, qint64 scrnID);
 
 public slots:
     // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
@@ -103,6 +109,8 @@ private:
     CMultiDevSyncObserver() = default;
 
     void onSync(int syncType, qint64 scrnID);
+    // Queues the re-read that a change of this sync type asks for.
+    void postSync(int syncType, qint64 scrnID);
     void onUserProfile(const struct sUserAllProfile& profile);
     // Any thread: queues the kind's signal for the GUI thread unless it is
     // queued already for that wall (0: no wall) and read (e_kind_read and

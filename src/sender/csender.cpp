@@ -17,6 +17,9 @@
 #include "net/fileclient.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QThread>
 
 namespace {
@@ -183,6 +186,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     sSyncInfo info;
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
+    info.scrnID = wallNamedIn(frame);
     CAutoSync& waiter = CAutoSync::getInstance();
     waiter.arm(info);
     if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
@@ -191,6 +195,13 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
         return -1;
     }
     return waiter.wait();
+}
+
+qint64 CSender::wallNamedIn(const QByteArray& frame)
+{
+    // Integers keep their 64 bits through the variant.
+    const QJsonValue wall = QJsonDocument::fromJson(frame.mid(kFrameHeaderSize)).object().value(QStringLiteral("scrnID"));
+    return wall.isDouble() ? wall.toVariant().toLongLong() : 0;
 }
 
 int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port)
@@ -202,7 +213,9 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
         return -1;
     QByteArray frame;
     m_pOtherCtrlDataGen->managerLoginDataGen(userInfo, frame);
-    return sendRequest(host_manager_login, frame, e_wait);
+    // The login road tells an unanswered login as it tells a failed link.
+    const int result = sendRequest(host_manager_login, frame, e_wait);
+    return result == CAutoSync::kNoAnswer ? -1 : result;
 }
 
 int CSender::PicSned(const PicPackInfo& picPackInfo, bool unused)

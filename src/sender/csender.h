@@ -70,9 +70,10 @@ public:
     // Each builds its frame with its domain's body builder and hands it to
     // the link. Operations marked "waits" (or "waits if sync" with sync true)
     // then wait for the reply (request + 10000) and return its result (0
-    // success, else the manager's EResultState code), or -1 when the link is
-    // down or no reply came in time (2000 ms unless stated). The others
-    // return 0 once the frame was handed over, or -1 (no link).
+    // success, else the manager's EResultState code), -1 when the link is
+    // down, or CAutoSync::kNoAnswer when no reply came in time (2000 ms
+    // unless stated; the manager may still carry the request out). The
+    // others return 0 once the frame was handed over, or -1 (no link).
 
     // Screen groups, layouts, outputs.
     int getScrnList(int64_t userID, bool sync);                          // 1501, waits if sync
@@ -269,7 +270,7 @@ private:
     // with e_wait, wait up to `timeoutMs` for the reply (request + 10000).
     // The wait is armed before the hand-over so a fast reply is not missed.
     // Returns the hand-over result (0 / -1) without waiting, otherwise the
-    // reply's result or -1.
+    // reply's result, -1 (not handed over) or CAutoSync::kNoAnswer.
     // `readOfWall`, when set, marks a read that fills what a page shows: the
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
     // A read the watch holds back (another wall's read is in its wait) is
@@ -282,6 +283,9 @@ private:
                     CReadWatch::EKind watchKind = CReadWatch::EKind::Read, quint64* watchSerial = nullptr);
 
     static EWait waitIf(bool sync);
+    // The wall a request body names under "scrnID" (0: none), kept with its
+    // wait so that a late answer says which wall to read again.
+    static qint64 wallNamedIn(const QByteArray& frame);
 
     // One request operation: `member` of `builder` turns `args` into the
     // frame, then the common procedure with the reply time-out in force.

@@ -733,6 +733,19 @@ class FakeManager:
                     frames.append(build_frame(reply_code, json_bytes(self.substitute(body, values))))
             elif "reply" in rule:
                 frames.append(build_frame(reply_code, json_bytes(self.substitute(rule["reply"], values))))
+        if rule.get("installation") and transport == "tcp":
+            # A slow manager: the installation carries the request out and
+            # answers only once the rule's delay (or hold) has passed.
+            def carry_out():
+                if not self.answer_from_installation(code, entry, send):
+                    self.log("installation: %d not handled" % code)
+            if rule.get("hold"):
+                self.held.append((code, carry_out))
+            elif isinstance(rule.get("delayMs", 0), int) and rule.get("delayMs", 0) > 0:
+                self.call_later(rule["delayMs"], carry_out)
+            else:
+                carry_out()
+            return
         close_after = bool(rule.get("close")) and transport == "tcp"
         # A slow manager: the reply written in pieces, some time apart (TCP).
         chunk_size = rule.get("chunkSize", 0) if transport == "tcp" else 0

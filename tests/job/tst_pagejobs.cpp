@@ -293,14 +293,14 @@ void tst_pagejobs::operationAnswersByItsKind()
     }
     // Accepted: every kind answers success and the request went out once.
     QCOMPARE(operation(), kind == Raw ? 0 : 1);
-    QTRY_COMPARE(m_manager.frameCount(code), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(code), 1, kStateWaitMs);
 
     // Refused by the device: only a sent request still counts as done.
     QVERIFY(answerWith(kRefusal));
     const int refused = operation();
     QCOMPARE(refused, kind == Raw ? kRefusal : kind == Sent ? 1 : 0);
     // A request that is not awaited must be in before the next row clears the record.
-    QTRY_COMPARE(m_manager.frameCount(code), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(code), 2, kStateWaitMs);
 }
 
 void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt_data()
@@ -411,8 +411,8 @@ void tst_pagejobs::replyReachesThePageDataThroughTheRegistry()
     QVERIFY(m_manager.setReplyBody(5606, QJsonObject{{"res", 0}, {"data", QJsonArray{QJsonObject{{"groupID", 9}, {"groupName", "b"}}}}}));
     QVERIFY(CSeatSetWidgetJob(&seats).getSeatListInfo());
     QVERIFY(CenterCtrlJob(&center).GetCmdGroupList());
-    QTRY_COMPARE(seatSignals, 1);
-    QTRY_COMPARE(groupSignals, 1);
+    QTRY_COMPARE_WITH_TIMEOUT(seatSignals, 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(groupSignals, 1, kStateWaitMs);
     QVERIFY(allOnThisThread);
 
     QCOMPARE(seats.getSeatNameList(), (QStringList{"a", "b"}));
@@ -427,7 +427,7 @@ void tst_pagejobs::replyReachesThePageDataThroughTheRegistry()
     // Replies are handled in order: once the next list is announced, the
     // refusal before it has been handled too.
     QVERIFY(CenterCtrlJob(&center).GetCmdGroupList());
-    QTRY_COMPARE(groupSignals, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(groupSignals, 2, kStateWaitMs);
     QCOMPARE(seatSignals, 1);
     QCOMPARE(seats.GetSeatCount(), 2);
 
@@ -452,7 +452,7 @@ void tst_pagejobs::seatSaveAndRename()
     // The page edits the working copy; a rename still sends the saved seat.
     data.setSeatLayout(5, 3, 3);
     QVERIFY(job.renameSeatGroup(5, QStringLiteral("desk2")));
-    QTRY_COMPARE(m_manager.frameCount(2020), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2020), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(2020).first();
     QCOMPARE(body.value(QStringLiteral("seatName")).toString(), QStringLiteral("desk2"));
     QCOMPARE(body.value(QStringLiteral("rowCount")).toInt(), 1);
@@ -462,7 +462,7 @@ void tst_pagejobs::seatSaveAndRename()
     sSeatAllInfo edited;
     data.getDefSeatInfo(5, edited);
     QVERIFY(job.saveSeatGroup(edited));
-    QTRY_COMPARE(m_manager.frameCount(2020), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2020), 2, kStateWaitMs);
 
     // The device's reason reaches the page unchanged.
     QVERIFY(m_manager.setReplyBody(2019, QJsonObject{{QStringLiteral("res"), 0x16000033}}));
@@ -492,7 +492,7 @@ void tst_pagejobs::screenGroupRenameAndSave()
     QVERIFY(!job.renameScrn(1, QStringLiteral("wall"))); // same type
     QCOMPARE(m_manager.frameCount(1513), 0);
     QVERIFY(job.renameScrn(1, QStringLiteral("lcd"))); // another type's name is free
-    QTRY_COMPARE(m_manager.frameCount(1513), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1513), 1, kStateWaitMs);
     QCOMPARE(data.getScrnName(1), QStringLiteral("lcd"));
 
     // A refusal keeps the old layout and hands the device's code on.
@@ -530,7 +530,7 @@ void tst_pagejobs::inputGroupSavesTheWorkingCopy()
     QCOMPARE(data.addGroupSignalID(4, 1), int(e_success));
     CSigSrcGroupWidgetJob job(&data);
     QVERIFY(job.saveSigSrcGroup(4));
-    QTRY_COMPARE(m_manager.frameCount(3005), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3005), 1, kStateWaitMs);
     // The member added on the page travels.
     QCOMPARE(m_manager.bodies(3005).first().value(QStringLiteral("signalInfo")).toArray().size(), 1);
     QVERIFY(!job.saveSigSrcGroup(5));
@@ -541,7 +541,7 @@ void tst_pagejobs::kvmCreateAndSave()
     CKvmBindWidgetData data;
     CKvmBindWidgetJob job(&data);
     QVERIFY(job.createKvmGroup(QStringLiteral("desk")));
-    QTRY_COMPARE(m_manager.frameCount(3031), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3031), 1, kStateWaitMs);
     const QJsonObject created = m_manager.bodies(3031).first();
     QCOMPARE(created.value(QStringLiteral("kvmInfo")).toObject().value(QStringLiteral("row")).toInt(), 1);
     QCOMPARE(created.value(QStringLiteral("kvmInfo")).toObject().value(QStringLiteral("column")).toInt(), 1);
@@ -553,7 +553,7 @@ void tst_pagejobs::kvmCreateAndSave()
     data.addKvmInfo(kvm);
     data.setKvmLayout(6, 2, 2);
     QVERIFY(job.saveKvmGroup(6));
-    QTRY_COMPARE(m_manager.frameCount(3032), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3032), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("row")).toInt(), 2);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("bindInfo")).toArray().size(), 4);
 }
@@ -575,7 +575,7 @@ void tst_pagejobs::scannedCameraIsAddedWithItsAccount()
     QCOMPARE(m_manager.frameCount(3020), 0);
 
     QVERIFY(job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.20", "admin", "pw"}, "255.0.0.0"));
-    QTRY_COMPARE(m_manager.frameCount(3020), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3020), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(3020).first();
     QCOMPARE(body.value(QStringLiteral("userName")).toString(), QStringLiteral("admin"));
     QCOMPARE(body.value(QStringLiteral("password")).toString(), QStringLiteral("pw"));
@@ -635,7 +635,7 @@ void tst_pagejobs::importReportsEveryRow()
     QCOMPARE(report[4].signalID, high);
     QCOMPARE(report[1].name, std::string("b"));
     QCOMPARE(rate, QStringLiteral("<font color='green'>2</font>/8"));
-    QTRY_COMPARE(m_manager.frameCount(3020), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3020), 3, kStateWaitMs);
     // A password from the workbook would travel; an exported one never exists.
     QVERIFY(m_manager.bodies(3020).first().value(QStringLiteral("password")).toString().isEmpty());
 
@@ -770,7 +770,7 @@ void tst_pagejobs::signalListAnswersTrueWithoutALink()
     // Last: the link goes down and stays down.
     QVERIFY(m_manager.setListening(false));
     QVERIFY(m_manager.closeLinks());
-    QTRY_VERIFY(!CSender::getInstance().tcpClient()->waitForLink(0));
+    QTRY_VERIFY_WITH_TIMEOUT(!CSender::getInstance().tcpClient()->waitForLink(0), kStateWaitMs);
     CSignalListWidgetJob job;
     QVERIFY(job.getSigSrcAndIpc());
     QVERIFY(!job.getIpcSigSrcList());

@@ -1,6 +1,7 @@
 // The synchronous wait: released by the matching reply (from the socket
-// side, i.e. another thread), -1 at the time-out, never missing a reply that
-// arrives between arming and waiting.
+// side, i.e. another thread), "no answer" at the time-out, never missing a
+// reply that arrives between arming and waiting; the late answer of a wait
+// that ran out is told once.
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
 #include "sender/cautosync.h"
@@ -9,6 +10,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
+
+#include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -49,8 +54,11 @@ private slots:
     void unmatchedReplyTimesOut();
     void replyBeforeTheWaitIsNotMissed();
     void lateReplyDoesNotLeakIntoNextWait();
+    void lateAnswerIsTold_data();
+    void lateAnswerIsTold();
 
 private:
+    void deliver(int code, const QByteArray& body);
     CDataAnswer m_answer;
 };
 
@@ -61,6 +69,8 @@ void TestWaits::resultOfTheReply_data()
     QTest::newRow("success") << QByteArray(R"({"res":0,"data":{"loginStatus":0}})") << 0;
     QTest::newRow("manager's result code") << QByteArray(R"({"res":5})") << 5;
     QTest::newRow("non-integer res") << QByteArray(R"({"res":"0"})") << -1;
+    // The time-out's own value is not taken for an answer's.
+    QTest::newRow("res of the time-out") << QByteArray(R"({"res":-2})") << -1;
     // An answer that cannot be read ends the wait as a failure at once.
     QTest::newRow("no res") << QByteArray(R"({"data":{"loginStatus":0}})") << -1;
 }
@@ -71,7 +81,7 @@ void TestWaits::resultOfTheReply()
     QFETCH(int, expected);
     CAutoSync& waiter = CAutoSync::getInstance();
     // A time-out only a hang reaches: the reply thread may start late on a
-    // busy machine, and -1 is also what a time-out gives.
+    // busy machine.
     sSyncInfo info = waitFor(server_send2host_login, kStateWaitMs);
     QElapsedTimer elapsed;
     elapsed.start();
@@ -89,7 +99,7 @@ void TestWaits::timesOutAtTheDefault()
     QCOMPARE(info.timeout, 2000);
     QElapsedTimer elapsed;
     elapsed.start();
-    QCOMPARE(CAutoSync::getInstance().res(info), -1);
+    QCOMPARE(CAutoSync::getInstance().res(info), CAutoSync::kNoAnswer);
     QVERIFY(elapsed.elapsed() >= 2000);
     // Ends at the time-out, not much later; the margin covers a waking
     // thread that a busy machine schedules late.
@@ -112,7 +122,7 @@ void TestWaits::unmatchedReplyTimesOut()
     QThread* thread = replyLater(&m_answer, code, body, 20);
     QElapsedTimer elapsed;
     elapsed.start();
-    QCOMPARE(waiter.res(info), -1);
+    QCOMPARE(waiter.res(info), CAutoSync::kNoAnswer);
     QVERIFY(elapsed.elapsed() >= 300);
     thread->wait();
     delete thread;
@@ -135,14 +145,70 @@ void TestWaits::lateReplyDoesNotLeakIntoNextWait()
 {
     CAutoSync& waiter = CAutoSync::getInstance();
     sSyncInfo first = waitFor(server_send2host_login, 100);
-    QCOMPARE(waiter.res(first), -1);
+    QCOMPARE(waiter.res(first), CAutoSync::kNoAnswer);
     // The late reply comes after the wait gave up...
     QThread* thread = replyLater(&m_answer, server_send2host_login, R"({"res":3})", 0);
     thread->wait();
     delete thread;
     // ...and arming the next wait clears it.
     sSyncInfo next = waitFor(server_send2host_login, 200);
-    QCOMPARE(waiter.res(next), -1);
+    QCOMPARE(waiter.res(next), CAutoSync::kNoAnswer);
+}
+
+void TestWaits::deliver(int code, const QByteArray& body)
+{
+    QThread* thread = replyLater(&m_answer, code, body, 0);
+    thread->wait(); // handled in full
+    delete thread;
+}
+
+// A wait that ran out keeps its code and wall; the first reply of that code
+// that no wait takes is its late answer, told (on the reply's thread) when it
+// is a success: the manager carried the request out after all.
+void TestWaits::lateAnswerIsTold_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("linkLost"); // the link went down before the answer
+    QTest::addColumn<bool>("told");
+    QTest::newRow("success") << QByteArray(R"({"res":0})") << false << true;
+    QTest::newRow("refusal") << QByteArray(R"({"res":5})") << false << false;
+    QTest::newRow("unreadable") << QByteArray(R"({"data":{}})") << false << false;
+    QTest::newRow("after a lost link") << QByteArray(R"({"res":0})") << true << false;
+}
+
+void TestWaits::lateAnswerIsTold()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(bool, linkLost);
+    QFETCH(bool, told);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    std::mutex mutex;
+    std::vector<std::pair<int, qint64>> late;
+    waiter.setLateAnswerHandler([&](int requestCode, qint64 scrnID) {
+        std::lock_guard<std::mutex> lock(mutex);
+        late.emplace_back(requestCode, scrnID);
+    });
+    sSyncInfo recall = waitFor(server_send2host_apply_scene, 50);
+    recall.scrnID = 11;
+    QCOMPARE(waiter.res(recall), CAutoSync::kNoAnswer);
+    // A reply of another code, and a wait of another code released by its
+    // own reply, leave it waiting for its answer.
+    deliver(server_send2host_save_scene, R"({"res":0})");
+    waiter.arm(waitFor(server_send2host_delete_scene, kStateWaitMs));
+    deliver(server_send2host_delete_scene, R"({"res":0})");
+    QCOMPARE(waiter.wait(), 0);
+    if (linkLost) {
+        sCmdPack lost;
+        lost.cmdType = host_disconnect_state;
+        m_answer.parseData(lost);
+    }
+    deliver(server_send2host_apply_scene, body);
+    // Told once: a second copy answers nothing.
+    deliver(server_send2host_apply_scene, R"({"res":0})");
+    waiter.setLateAnswerHandler({});
+    const std::vector<std::pair<int, qint64>> expected =
+        told ? std::vector<std::pair<int, qint64>>{{host_apply_scrn_scene, 11}} : std::vector<std::pair<int, qint64>>{};
+    QCOMPARE(late, expected);
 }
 
 QTEST_GUILESS_MAIN(TestWaits)

@@ -3,11 +3,14 @@
 // user's profile (10527) with each of the eleven module rights and the
 // screen-group rights. Pushes of a kind and wall that come while its signal
 // waits for the GUI thread add nothing; one during the re-read adds one.
+// The late answer of this client's own request, which the manager pushes to
+// nobody, raises the signal of the re-read a push would bring.
 #include "core/cconfig.h"
 #include "core/cscrnrightsdata.h"
 #include "net/cdataanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
+#include "sender/cautosync.h"
 #include "statewait.h"
 
 #include <QJsonArray>
@@ -127,6 +130,8 @@ private slots:
     void burstsCoalesce();
     void pushDuringTheReReadQueuesOneMore();
     void unansweredReadsCoalesce();
+    void lateAnswers_data();
+    void lateAnswers();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -283,6 +288,51 @@ void TestMultiDevSync::unansweredReadsCoalesce()
     sync->readAgain(1502, 12);
     deliverQueued();
     QCOMPARE(spies.fired().count(QStringLiteral("sigReadAgain(1502,12)")), 2);
+}
+
+void TestMultiDevSync::lateAnswers_data()
+{
+    QTest::addColumn<int>("requestCode");
+    QTest::addColumn<qint64>("scrnID"); // the wall the request named, 0 none
+    QTest::addColumn<int>("res");
+    QTest::addColumn<QStringList>("fired");
+    const auto row = [](const char* name, int code, qint64 scrnID, int res, const QString& signal) {
+        QTest::newRow(name) << code << scrnID << res << (signal.isEmpty() ? QStringList() : QStringList{signal});
+    };
+    row("recall", 1505, 12, 0, "SigScrnSceneSync(12,1505)");
+    row("preset save", 1506, 12, 0, "SigScrnSceneSync(12,1506)");
+    row("preset delete, no wall named", 1508, 0, 0, "SigScrnSceneSync(0,1508)");
+    row("group created", 1531, 12, 0, "SigScrnSceneSync(12,1531)");
+    row("group renamed", 1512, 0, 0, "SigScrnSceneSync(0,1512)");
+    row("preset into a group", 1507, 0, 0, "SigScrnSceneSync(0,1507)");
+    row("loops saved", 1534, 12, 0, "SigScrnLoopSync(12)");
+    row("window created", 1522, 12, 0, "sigScrnSync()");
+    row("matrix preset saved", 2503, 0, 0, "sigMatrixSync()");
+    row("login", 3001, 0, 0, QString());
+    row("recall refused late", 1505, 12, 5, QString());
+}
+
+void TestMultiDevSync::lateAnswers()
+{
+    QFETCH(int, requestCode);
+    QFETCH(qint64, scrnID);
+    QFETCH(int, res);
+    QFETCH(QStringList, fired);
+    SignalSpies spies(CMultiDevSyncObserver::getInstanceObject());
+    sSyncInfo wait;
+    wait.cmd = replyCode(requestCode);
+    wait.timeout = 0;
+    wait.scrnID = scrnID;
+    QCOMPARE(CAutoSync::getInstance().res(wait), CAutoSync::kNoAnswer);
+    const QByteArray body = "{\"res\":" + QByteArray::number(res) + "}";
+    sCmdPack pack;
+    pack.cmdType = replyCode(requestCode);
+    pack.pBuf = body.constData();
+    pack.bufLen = size_t(body.size());
+    CDataAnswer answer;
+    answer.parseData(pack);
+    deliverQueued();
+    QCOMPARE(spies.fired(), fired);
 }
 
 void TestMultiDevSync::eachModuleRight_data()

@@ -154,7 +154,7 @@ void TestReplyDelivery::cameraSignalReplyReleasesOneWait()
     next.cmd = server_send2host_create_ipcSignal;
     next.timeout = 300;
     CAutoSync::getInstance().arm(next);
-    QCOMPARE(CAutoSync::getInstance().wait(), -1);
+    QCOMPARE(CAutoSync::getInstance().wait(), CAutoSync::kNoAnswer);
     QCOMPARE(int(of(m_observer, server_send2host_create_ipcSignal).size()), 1);
 }
 

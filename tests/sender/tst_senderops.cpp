@@ -9,6 +9,7 @@
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
+#include "sender/cautosync.h"
 #include "sender/cdevicectrldatagen.h"
 #include "sender/centerctrldatagen.h"
 #include "sender/cmatrixctrldatagen.h"
@@ -104,8 +105,9 @@ void tst_senderops::operationSendsItsRequest_data()
         build(frame);
         QTest::newRow(name) << code << waits << operation << frame;
     };
-    // The bool operations report failure as true: map them to a result.
-    auto result = [](bool failed) { return failed ? -1 : 0; };
+    // The bool operations report failure as true: map them to a result
+    // (in this table a failure is the time-out of an unanswered request).
+    auto result = [](bool failed) { return failed ? CAutoSync::kNoAnswer : 0; };
     CSender& s = CSender::getInstance();
 
     sScrnLayoutInfo layout;
@@ -330,10 +332,11 @@ void tst_senderops::operationSendsItsRequest()
     QFETCH(QByteArray, expectedFrame);
 
     // Nothing is answered: an operation that waits gives up after the
-    // (shortened) time-out and returns -1; one that does not returns 0 at once.
+    // (shortened) time-out and says that no answer came; one that does not
+    // returns 0 at once.
     CSender::getInstance().setReplyTimeoutMs(30);
     QVERIFY(answerNothing());
-    QCOMPARE(operation(), waits ? -1 : 0);
+    QCOMPARE(operation(), waits ? CAutoSync::kNoAnswer : 0);
 
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(), 1, kStateWaitMs);
     const QJsonObject frame = m_manager.frames().first();
@@ -394,7 +397,7 @@ void tst_senderops::waitingOperationTimesOut()
     seat.seatID = 31;
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(CSender::getInstance().saveSeat(seat), -1);
+    QCOMPARE(CSender::getInstance().saveSeat(seat), CAutoSync::kNoAnswer);
     // Ended by the 300 ms set, not the default 2000 ms; the margin between
     // covers a busy machine.
     QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < CSender::kReplyTimeoutMs - 100,

@@ -23,12 +23,15 @@
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/customUI/cmessagedialog.h"
+#include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
 #include "logcapture.h"
+#include "modalanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
@@ -207,6 +210,8 @@ private slots:
     void refusedLoopRequestIsTakenBack();
     void refusedLoopStartOfAWallLeft();
     void refusedRecallSaysSo();
+    void lateAnswerIsNotAFailure_data();
+    void lateAnswerIsNotAFailure();
     void awaitedListSaysSo_data();
     void awaitedListSaysSo();
     void awaitedWallPanelsShowTheLastRead();
@@ -263,6 +268,8 @@ private:
     // Double-clicks the preset of that name once the panel lists it; true
     // once the click was made.
     bool recallPreset(const QString& name);
+    // Does one of the commands of lateAnswerIsNotAFailure on north.
+    void runWaitedCommand(int code);
     // Does one of the actions of awaitedWallSaysWhy on the current wall.
     void tryAwaitedAction(const QString& action);
     // The start or stop button of the loop "rounds" on the loops tab.
@@ -1944,6 +1951,128 @@ void tst_WallPage::refusedRecallSaysSo()
     QCOMPARE(canvas()->wndItems().size(), 2);
     QVERIFY(canvas()->findWnd(1101));
     QVERIFY(!canvas()->findWnd(1501));
+}
+
+// A waited command of the wall page (recall 1505, preset save 1506, the loop
+// editor's save 1534) that a slow manager answers only after the 2 s wait:
+// the operator is told that the manager has not answered yet, not that it
+// failed, and the page keeps what it shows; once the late answer comes, the
+// page reads again what the command changed and shows what the manager did.
+// A refusal in time is still told as a failure.
+void tst_WallPage::lateAnswerIsNotAFailure_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<QString>("failure"); // the page's own text for a refusal
+    QTest::newRow("recall, late") << 1505 << false << QStringLiteral("调取失败");
+    QTest::newRow("preset save, late") << 1506 << false << QStringLiteral("保存失败");
+    QTest::newRow("preset save, refused") << 1506 << true << QStringLiteral("保存失败");
+    QTest::newRow("loop save, late") << 1534 << false << QStringLiteral("保存失败");
+    QTest::newRow("loop save, refused") << 1534 << true << QStringLiteral("保存失败");
+}
+
+void tst_WallPage::runWaitedCommand(int code)
+{
+    switch (code) {
+    case 1505:
+        QVERIFY(recallMorning(false));
+        break;
+    case 1506: {
+        bool accepted = false;
+        answerNext<CSaveSceneDlg>([&accepted](CSaveSceneDlg* dlg) {
+            accepted = true;
+            dlg->onOK(); // the proposed "场景001"
+        });
+        QTest::mouseClick(toolBar()->saveButton(), Qt::LeftButton);
+        QVERIFY(accepted);
+        break;
+    }
+    case 1534: {
+        // The editor takes north's only loop out and saves; it stays open
+        // after a failed save and is closed here.
+        page()->sceneWidget()->switchToLoop();
+        QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{QStringLiteral("rounds")}, kStateWaitMs);
+        bool saved = false;
+        answerNext<CLoopSetDlg>([&saved](CLoopSetDlg* dlg) {
+            QMetaObject::invokeMethod(dlg, "deleteLoop", Q_ARG(int, 0));
+            if (dlg->workingLoops().empty()) {
+                dlg->onOK();
+                saved = true;
+            }
+            dlg->reject();
+        });
+        QTest::mouseClick(page()->sceneWidget()->loopWidget()->loopButton(), Qt::LeftButton);
+        QVERIFY(saved);
+        break;
+    }
+    default:
+        QFAIL("no such command");
+    }
+}
+
+void tst_WallPage::lateAnswerIsNotAFailure()
+{
+    QFETCH(int, code);
+    QFETCH(bool, refused);
+    QFETCH(QString, failure);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    // Past the 2 s wait: the manager carries the command out, then answers.
+    const QJsonObject rule = refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}}
+                                     : QJsonObject{{"installation", true}, {"delayMs", 3000}};
+    QVERIFY(m_manager.queueReply(code, rule));
+    closeToasts();
+    // Message boxes are closed and kept: the old road warned with one.
+    QStringList messages;
+    QTimer boxes;
+    connect(&boxes, &QTimer::timeout, this, [&messages] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
+                for (QLabel* label : box->findChildren<QLabel*>())
+                    messages << label->text();
+                box->reject();
+            }
+        }
+    });
+    boxes.start(10);
+    QVERIFY(m_manager.clearFrames());
+    runWaitedCommand(code);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_manager.frameCount(code), 1);
+    // Told at once, when the wait ended.
+    const QStringList told = messages + toastTexts();
+    if (refused) {
+        QVERIFY2(told.contains(failure), qPrintable(told.join('|')));
+        QVERIFY(!told.contains(unanswered));
+        return;
+    }
+    QVERIFY2(told.contains(unanswered), qPrintable(told.join('|')));
+    QVERIFY2(!told.contains(failure), qPrintable(told.join('|')));
+    QVERIFY(!told.contains(QStringLiteral("调取成功")) && !told.contains(QStringLiteral("保存成功")));
+    // Nothing shown as done meanwhile.
+    QCOMPARE(canvas()->wndItems().size(), 2);
+    QVERIFY(!presetListed(QStringLiteral("场景001")));
+    if (code == 1534) // the tab the editor was opened from
+        QCOMPARE(loopNames(), QStringList{QStringLiteral("rounds")});
+
+    // The late answer: what the command changed is read again.
+    const int reread = code == 1506 ? 1503 : 1502;
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(reread) >= 1, kStateWaitMs);
+    switch (code) {
+    case 1505: // north shows the preset's one window
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
+        break;
+    case 1506:
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("场景001")), kStateWaitMs);
+        break;
+    case 1534: // north has no loop left
+        QTRY_VERIFY_WITH_TIMEOUT(page()->sceneWidget()->loopWidget()->isEmptyShown(), kStateWaitMs);
+        QVERIFY(m_manager.frameCount(1504) >= 1);
+        break;
+    }
+    QVERIFY2(!messages.contains(failure), qPrintable(messages.join('|')));
 }
 
 // The shown wall's preset or loop list unanswered or refused: the panel's tab

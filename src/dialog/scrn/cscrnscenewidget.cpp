@@ -7,6 +7,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
@@ -230,6 +231,13 @@ void CScrnSceneWidget::warn(const QString& text)
     CMessageDialog::showModal(text, e_warning);
 }
 
+void CScrnSceneWidget::warnFailed(const QString& text)
+{
+    // Not answered in time: the late answer has the lists read again.
+    if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob))
+        warn(text);
+}
+
 bool CScrnSceneWidget::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != m_pTreeView->viewport() || _handleRight)
@@ -265,8 +273,9 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     if (ok) {
         emit sceneOpened(sceneID);
         ToastDialog::popUp(tr("调取成功"), e_suc);
-    } else {
-        // Refused, unanswered or unsent: the wall keeps what it shows.
+    } else if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob)) {
+        // Refused or unsent: the wall keeps what it shows. Not answered in
+        // time: it keeps it too, until the late answer has it read again.
         ToastDialog::popUp(tr("调取失败"), e_erro);
     }
     LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
@@ -292,7 +301,7 @@ void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
         rereadScenes();
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        warn(tr("保存失败"));
+        warnFailed(tr("保存失败"));
     }
 }
 
@@ -416,7 +425,7 @@ void CScrnSceneWidget::newGroup()
     if (m_pScrnWidgetJob->newSceneGroup(name))
         rereadScenes();
     else
-        warn(tr("新建分组失败"));
+        warnFailed(tr("新建分组失败"));
 }
 
 void CScrnSceneWidget::renameGroup(qint64 groupID)
@@ -434,7 +443,7 @@ void CScrnSceneWidget::renameGroup(qint64 groupID)
     if (m_pScrnWidgetJob->renameSceneGroup(groupID, name))
         rereadScenes();
     else
-        warn(tr("场景分组重命名失败"));
+        warnFailed(tr("场景分组重命名失败"));
 }
 
 void CScrnSceneWidget::deleteGroup(qint64 groupID)
@@ -445,7 +454,7 @@ void CScrnSceneWidget::deleteGroup(qint64 groupID)
     if (m_pScrnWidgetJob->deleteSceneGroup(groupID))
         rereadScenes();
     else
-        warn(tr("删除分组失败"));
+        warnFailed(tr("删除分组失败"));
 }
 
 void CScrnSceneWidget::addToGroup(qint64 sceneID, qint64 groupID)
@@ -453,7 +462,7 @@ void CScrnSceneWidget::addToGroup(qint64 sceneID, qint64 groupID)
     if (m_pScrnWidgetJob->addSceneToGroup(sceneID, groupID))
         rereadScenes();
     else
-        warn(tr("添加到分组失败"));
+        warnFailed(tr("添加到分组失败"));
 }
 
 void CScrnSceneWidget::removeFromGroup(qint64 sceneID, qint64 groupID)
@@ -461,7 +470,7 @@ void CScrnSceneWidget::removeFromGroup(qint64 sceneID, qint64 groupID)
     if (m_pScrnWidgetJob->removeScenefromGroup(sceneID, groupID))
         rereadScenes();
     else
-        warn(tr("移出分组失败"));
+        warnFailed(tr("移出分组失败"));
 }
 
 void CScrnSceneWidget::renameScene(qint64 sceneID)
@@ -480,7 +489,7 @@ void CScrnSceneWidget::renameScene(qint64 sceneID)
     if (ok)
         rereadScenes();
     else
-        warn(tr("重命名失败"));
+        warnFailed(tr("重命名失败"));
     LOG_OUTPUT(2, "Scene_Rename SetRes: %d, sceneID: %lld, rename: %s", ok ? 1 : 0, (long long)sceneID,
                name.toUtf8().constData());
 }
@@ -512,13 +521,19 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
             m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
     }
     if (!ok)
-        warn(tr("删除失败"));
+        warnFailed(tr("删除失败"));
     LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
 }
 
 void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
 {
-    if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
+    if (!isVisible() || !m_pScrnData)
+        return;
+    // 0: the late answer of a request that names no wall (a preset or group
+    // by its id), made on the wall shown.
+    if (scrnID == 0)
+        scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID != m_pScrnData->getCurScrnID())
         return;
     ToastDialog::popUp(tr("场景已被修改"), e_tip);
     rereadScenes();

@@ -94,6 +94,9 @@ private:
     void refreshListNote();
     void rereadScenes();
     void warn(const QString& text);
+    // The failure warning of the job's last request, or the tip that the
+    // manager has not answered yet.
+    void warnFailed(const QString& text);
     void newGroup();
     void renameGroup(qint64 groupID);
     void deleteGroup(qint64 groupID);

@@ -7,6 +7,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/scrndialog/cbgpicsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
@@ -517,7 +518,7 @@ void CScrnToolWidget::onSaveScene()
     if (res) {
         emit saveScene();
         ToastDialog::popUp(tr("保存成功"), e_suc);
-    } else {
+    } else if (!CUnansweredTip::shownFor(*m_pScrnJob)) {
         CMessageDialog::showModal(tr("保存失败"), e_warning);
     }
     LOG_OUTPUT(2, "Save_Scene SetRes: %d, sceneID: %lld, sceneName: %s", res ? 0 : -1, (long long)sceneID,
@@ -535,7 +536,7 @@ void CScrnToolWidget::onClearScreen()
         emit SigClearScrnWndPaint();
         m_pScrnJob->getSingleScrnInfo(scrnID, false);
         ToastDialog::popUp(tr("清空屏幕成功"), e_suc);
-    } else {
+    } else if (!CUnansweredTip::shownFor(*m_pScrnJob)) {
         CMessageDialog::showModal(tr("清空屏幕失败"), e_warning);
     }
     LOG_OUTPUT(2, "Scrn_Clear SetRes: %d, scrnID: %lld", res ? 0 : -1, (long long)scrnID);

@@ -13,6 +13,7 @@
 #include "core/pagedatarules.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "idgen/idgenerator.h"
 #include "job/cscrnwidgetjob.h"
@@ -574,7 +575,10 @@ void CLoopSetDlg::onOK()
     const bool saved = m_pData && job.setLoop(scrnID, m_loopDataTemp);
     LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved ? 1 : 0, (long long)m_curSelectLoopID);
     if (!saved) {
-        warn(tr("保存失败"));
+        // Not answered in time: the edits stay; the late answer has the
+        // page read the loops again.
+        if (!m_pData || !CUnansweredTip::shownFor(job))
+            warn(tr("保存失败"));
         return;
     }
     ToastDialog::popUp(tr("保存成功"), e_suc);

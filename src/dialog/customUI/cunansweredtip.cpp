@@ -1,0 +1,16 @@
+#include "dialog/customUI/cunansweredtip.h"
+
+#include "dialog/customUI/toastdialog.h"
+
+void CUnansweredTip::show()
+{
+    ToastDialog::popUp(tr("管理设备尚未应答，请稍候"), e_tip);
+}
+
+bool CUnansweredTip::shownFor(CJobBase::EOutcome outcome)
+{
+    if (outcome != CJobBase::e_outcome_unanswered)
+        return false;
+    show();
+    return true;
+}

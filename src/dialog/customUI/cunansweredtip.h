@@ -1,0 +1,24 @@
+#pragma once
+// What an operator is told when a command's answer has not come within its
+// wait: the manager may still carry it out, so it is not told as failed (and
+// the page does not show it as done). When the answer comes later, the page
+// reads again what the command changed (CMultiDevSyncObserver::lateAnswer).
+// A refusal, an unreadable answer or a link that is down keep the page's own
+// failure text.
+
+#include "job/cjobbase.h"
+
+#include <QObject>
+
+class CUnansweredTip : public QObject
+{
+    Q_OBJECT
+public:
+    // A short tip toast.
+    static void show();
+    // Shows the tip when `outcome` is "not answered yet" and answers true;
+    // else shows nothing and answers false, and the page tells its own text.
+    static bool shownFor(CJobBase::EOutcome outcome);
+    // The same for the job's last request.
+    static bool shownFor(const CJobBase& job) { return shownFor(job.lastOutcome()); }
+};

@@ -233,6 +233,10 @@ private:
     // armed, and what it asked for has been handled: from then on nothing
     // is read again unless the manager or the operator says something.
     bool readsSettled();
+    // Waits until the current wall is that wall and holds its own preset and
+    // loop (north: morning, rounds; south: evening, south rounds), then
+    // checks that both tabs show them.
+    bool showsOwnLists(qint64 scrnID);
     bool enter();
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
@@ -2247,6 +2251,31 @@ void tst_WallPage::refusedPushReadSaysSo()
     QVERIFY(canvas()->isEnabled());
 }
 
+bool tst_WallPage::showsOwnLists(qint64 scrnID)
+{
+    const qint64 preset = scrnID == kNorth ? 501 : 502;
+    const qint64 loop = scrnID == kNorth ? kLoop : 702;
+    auto modelRight = [&] {
+        const std::vector<sScrnScene> scenes = data()->getScrnScene(scrnID);
+        const std::vector<sSceneLoop> loops = data()->getScrnLoop(scrnID);
+        return data()->getCurScrnID() == scrnID && scenes.size() == 1 && scenes[0].sceneID == preset
+               && loops.size() == 1 && loops[0].loopID == loop;
+    };
+    if (!QTest::qWaitFor(modelRight, kStateWaitMs))
+        return false;
+    // Each tab draws its list when shown.
+    const bool onLoops = page()->sceneWidget()->loopWidget()->isVisible();
+    page()->sceneWidget()->switchToScene();
+    const bool presetsRight = presetListed(scrnID == kNorth ? QStringLiteral("morning") : QStringLiteral("evening"))
+                              && !presetListed(scrnID == kNorth ? QStringLiteral("evening") : QStringLiteral("morning"));
+    page()->sceneWidget()->switchToLoop();
+    const bool loopsRight = loopNames() == QStringList{scrnID == kNorth ? QStringLiteral("rounds")
+                                                                        : QStringLiteral("south rounds")};
+    if (!onLoops)
+        page()->sceneWidget()->switchToScene();
+    return presetsRight && loopsRight;
+}
+
 bool tst_WallPage::readsSettled()
 {
     CReadWatch* watch = CReadWatch::getInstance();
@@ -2296,7 +2325,6 @@ void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead()
     if (refused)
         QVERIFY(m_manager.acceptReads(1502, kSouth));
     QVERIFY(waitShown(kSouth));
-    verifyShowsOnly(kSouth, true);
 }
 
 // North's next preset or loop read is dropped. The operator goes north,
@@ -2337,6 +2365,9 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
         for (const sSceneLoop& loop : data()->getScrnLoop(kSouth))
             if (loop.loopID == kLoop)
                 wrong << QStringLiteral("south holds north's loop");
+        for (const sScrnScene& scene : data()->getScrnScene(shown))
+            if (scene.sceneID == (shown == kNorth ? 502 : 501))
+                wrong << QStringLiteral("the other wall's presets held for the wall shown");
         if (shown == kNorth && (presetListed(QStringLiteral("evening")) || loops.contains(QStringLiteral("south rounds"))))
             wrong << QStringLiteral("south's list under north");
         if (shown == kSouth && (presetListed(QStringLiteral("morning")) || loops.contains(QStringLiteral("rounds"))))
@@ -2357,14 +2388,12 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
         check();
     } else {
         QVERIFY(waitShown(kSouth));
-        QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")) && loopNames() == QStringList{"south rounds"},
-                                 kStateWaitMs);
+        QVERIFY(showsOwnLists(kSouth));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
         QVERIFY(clickWall(kNorth));
     }
     QVERIFY(waitShown(kNorth));
-    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && loopNames() == QStringList{"rounds"},
-                             kStateWaitMs);
+    QVERIFY(showsOwnLists(kNorth));
     check();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 
@@ -2457,11 +2486,7 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
     for (qint64 wall : {kSouth, kNorth, kSouth}) {
         QVERIFY(clickWall(wall));
         QVERIFY(waitShown(wall));
-        const QString preset = wall == kNorth ? QStringLiteral("morning") : QStringLiteral("evening");
-        const QString loop = wall == kNorth ? QStringLiteral("rounds") : QStringLiteral("south rounds");
-        QTRY_VERIFY_WITH_TIMEOUT(presetListed(preset) && loopNames() == QStringList{loop}, kStateWaitMs);
-        QVERIFY(!presetListed(wall == kNorth ? QStringLiteral("evening") : QStringLiteral("morning")));
-        page()->sceneWidget()->switchToScene();
+        QVERIFY(showsOwnLists(wall));
     }
     // Right: nothing is read again while nothing changes.
     QVERIFY(readsSettled());

@@ -2133,7 +2133,7 @@ void tst_WallPage::loopEditorWaitsForTheList()
         QVERIFY(m_manager.refuseReads(1504, kSouth));
     else if (failure == QLatin1String("dropped"))
         QVERIFY(m_manager.setNoReply(1504));
-    else // answered only when the test lets the manager go on
+    else // answered late: when the test lets the manager go on, after the read's wait
         QVERIFY(m_manager.setReply(1504, QJsonObject{{"hold", true}, {"reply", listed}}));
     QVERIFY(clickWall(kSouth));
     QVERIFY(waitShown(kSouth));
@@ -2177,19 +2177,29 @@ void tst_WallPage::loopEditorWaitsForTheList()
     else if (failure == QLatin1String("dropped"))
         QVERIFY(m_manager.clearReply(1504));
     if (failure == QLatin1String("late")) {
-        QVERIFY(m_manager.setReplyBody(1504, listed, 3000));
+        // The held answers come, long after their wait; the manager stays
+        // slow: later reads are answered late too.
         QVERIFY(m_manager.release(1504) >= 1);
     } else {
         QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
     }
     QTRY_COMPARE_WITH_TIMEOUT(loopNames(), (QStringList{"dusk 1", "dusk 2", "dusk 3"}), kStateWaitMs);
-    QCOMPARE(listNoteShown(), QString());
+    // A read that the manager left unanswered meanwhile is made again; the
+    // line goes once its list has come (the slow manager holds it back).
+    if (failure != QLatin1String("late"))
+        QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
     QTest::mouseClick(loops->loopButton(), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(editorLoops, QList<int>{3}, kStateWaitMs);
     const QList<QJsonObject> saved = waitForBodies(1534);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(saved[0].value("scrnID").toVariant().toLongLong(), kSouth);
     QCOMPARE(saved[0].value("sceneLoop").toArray().size(), 3);
+    // The slow manager's answers still held come, and are handled, before
+    // the next test, whose reads they would otherwise answer.
+    QVERIFY(m_manager.clearReply(1504));
+    m_manager.release(1504);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QVERIFY(m_fixture.settle());
 }
 
 // The shown wall's loop list read again, the manager refusing the read or
@@ -2210,18 +2220,30 @@ void tst_WallPage::failedLoopRereadSaysSo()
     panel->switchToLoop();
     QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"rounds"}, kStateWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
-    const QStringList noAnswer{QStringLiteral("1504"), QStringLiteral("wall 11")};
-    const int warned = m_log.warnings(noAnswer);
-    if (refused)
+    if (refused) {
+        // Read again, as after a push.
         QVERIFY(m_manager.refuseReads(1504, kNorth));
-    else
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    } else {
+        // Read again by the loop editor, whose wait passes unanswered: it
+        // opens on the list read before.
         QVERIFY(m_manager.setNoReply(1504));
-    // Read again, as after a push.
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
-    if (!refused) {
-        // Its wait passes; the manager answers the next request.
-        QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings(noAnswer) > warned, kStateWaitMs);
-        QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
+        QObject guard;
+        QList<int> editorLoops;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, &guard, [&editorLoops] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* editor = qobject_cast<CLoopSetDlg*>(widget); editor && editor->isVisible()) {
+                    editorLoops << int(editor->workingLoops().size());
+                    editor->reject();
+                    return;
+                }
+            }
+        });
+        poll.start();
+        QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+        QCOMPARE(editorLoops, QList<int>{1});
     }
     const QString stale = QStringLiteral("轮巡列表尚未从管理设备返回，显示的是上次读取的列表");
     QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), stale, kStateWaitMs);

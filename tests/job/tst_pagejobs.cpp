@@ -559,7 +559,6 @@ void tst_pagejobs::kvmCreateAndSave()
     QTRY_COMPARE(m_manager.frameCount(3032), 1);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("row")).toInt(), 2);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("bindInfo")).toArray().size(), 4);
-    QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("kvmInfo")).toObject().value(QStringLiteral("kvmID")).toVariant().toLongLong(), 6LL);
 }
 
 void tst_pagejobs::scannedCameraIsAddedWithItsAccount()

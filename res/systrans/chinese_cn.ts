@@ -2776,6 +2776,10 @@
 <context>
     <name>CScrnLoopWidget</name>
     <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>轮巡列表尚未从管理设备返回</translation>
+    </message>
+    <message>
         <source>暂无轮巡</source>
         <translation>暂无轮巡</translation>
     </message>
@@ -3140,6 +3144,10 @@
 <context>
     <name>CLoopSetDlg</name>
     <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>轮巡列表尚未从管理设备返回</translation>
+    </message>
+    <message>
         <source>轮巡设置</source>
         <translation>轮巡设置</translation>
     </message>
@@ -3365,6 +3373,10 @@
 </context>
 <context>
     <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图列表尚未从管理设备返回</source>
+        <translation>底图列表尚未从管理设备返回</translation>
+    </message>
     <message>
         <source>底图设置</source>
         <translation>底图设置</translation>
@@ -3670,6 +3682,10 @@
 </context>
 <context>
     <name>CScrnSceneWidget</name>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
+        <translation>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</translation>
+    </message>
     <message>
         <source>场景</source>
         <translation>场景</translation>

@@ -2879,6 +2879,10 @@
 <context>
     <name>CScrnLoopWidget</name>
     <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>The loop list has not come from the manager yet.</translation>
+    </message>
+    <message>
         <source>暂无轮巡</source>
         <translation>No loop available.</translation>
     </message>
@@ -3243,6 +3247,10 @@
 <context>
     <name>CLoopSetDlg</name>
     <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>The loop list has not come from the manager yet.</translation>
+    </message>
+    <message>
         <source>轮巡设置</source>
         <translation>Loop settings</translation>
     </message>
@@ -3468,6 +3476,10 @@
 </context>
 <context>
     <name>CBgPicSetDlg</name>
+    <message>
+        <source>底图列表尚未从管理设备返回</source>
+        <translation>The background picture list has not come from the manager yet.</translation>
+    </message>
     <message>
         <source>底图设置</source>
         <translation>Basemap settings</translation>
@@ -3773,6 +3785,10 @@
 </context>
 <context>
     <name>CScrnSceneWidget</name>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
+        <translation>The loop list has not come from the manager yet; the list shown is the one last read.</translation>
+    </message>
     <message>
         <source>场景</source>
         <translation>Preset</translation>

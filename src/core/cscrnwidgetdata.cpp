@@ -1011,6 +1011,7 @@ void CScrnWidgetData::clearScrnLoop(qint64 scrnID)
     Lock lock(m_mutex);
     m_scrnLoop.remove(scrnID);
     m_loopListHeld.remove(scrnID);
+    m_loopListReadFailed.remove(scrnID);
 }
 
 void CScrnWidgetData::addScrnLoop(qint64 scrnID, const sSceneLoop& loop)
@@ -1036,12 +1037,26 @@ void CScrnWidgetData::setLoopListHeld(qint64 scrnID)
     Lock lock(m_mutex);
     if (scrnID > 0)
         m_loopListHeld.insert(scrnID);
+    m_loopListReadFailed.remove(scrnID);
 }
 
 bool CScrnWidgetData::holdsLoopList(qint64 scrnID) const
 {
     Lock lock(m_mutex);
     return m_loopListHeld.contains(scrnID);
+}
+
+void CScrnWidgetData::setLoopListReadFailed(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    if (scrnID > 0)
+        m_loopListReadFailed.insert(scrnID);
+}
+
+bool CScrnWidgetData::loopListReadFailed(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopListReadFailed.contains(scrnID);
 }
 
 sSceneLoop CScrnWidgetData::getLoop(qint64 scrnID, qint64 loopID) const

@@ -253,6 +253,11 @@ public:
     // when the wall's loops are cleared.
     void setLoopListHeld(qint64 scrnID);
     bool holdsLoopList(qint64 scrnID) const;
+    // The wall's last read of its loop list got no usable answer (refused,
+    // unreadable or unanswered): a list held for it is the one read before.
+    // Gone when a list for the wall is stored or its loops are cleared.
+    void setLoopListReadFailed(qint64 scrnID);
+    bool loopListReadFailed(qint64 scrnID) const;
     sSceneLoop getLoop(qint64 scrnID, qint64 loopID) const;
     void setCurLoop(qint64 scrnID, qint64 loopID);
     qint64 getCurLoop(qint64 scrnID) const;
@@ -342,6 +347,7 @@ private:
     QHash<qint64, std::vector<sSceneLoop>> m_scrnLoop;
     qint64 m_sceneListScrnID = 0; // see setSceneListHeld
     QSet<qint64> m_loopListHeld;
+    QSet<qint64> m_loopListReadFailed;
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;

@@ -22,9 +22,13 @@ bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
 
 bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
 {
+    // The save replaces the source's whole record: only one the last list
+    // read from the manager holds is sent, never an empty default.
     sKvmInfo kvm;
     if (m_pKvmBindData)
         m_pKvmBindData->getDefKvmInfo(kvmID, kvm);
+    if (kvmID <= 0 || kvm.kvmID != kvmID)
+        return false;
     return dealRes(CSender::getInstance().saveKvmBind(kvm));
 }
 

@@ -231,7 +231,18 @@ bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
+    std::vector<sSceneLoop> loops;
+    {
+        // The list sent replaces all the wall's loops: only one read from
+        // the manager is sent back, never the empty one of a list not come.
+        auto lock = m_pScrnData->lockBatch();
+        if (!m_pScrnData->holdsLoopList(scrnID)) {
+            LOG_OUTPUT(3, "loops of wall %lld not sent without preset %lld: its loop list has not come",
+                       static_cast<long long>(scrnID), static_cast<long long>(sceneID));
+            return false;
+        }
+        loops = m_pScrnData->getScrnLoop(scrnID);
+    }
     loops.erase(std::remove_if(loops.begin(), loops.end(),
                                [sceneID](const sSceneLoop& loop) {
                                    return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID)

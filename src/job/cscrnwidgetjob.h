@@ -50,7 +50,9 @@ public:
     bool deleteSceneGroup(qint64 groupID);      // 1510
     bool renameSceneGroup(qint64 groupID, const QString& name); // 1512
     bool deleteScene(qint64 sceneID);           // 1508
-    bool DeleteContainThisSceneLoop(qint64 sceneID); // 1534 without the loops using the preset
+    // 1534: the wall's loop list without the loops using the preset; refused
+    // unsent while the model holds no loop list of the wall.
+    bool DeleteContainThisSceneLoop(qint64 sceneID);
     bool renameScene(qint64 sceneID, const QString& name); // 1511
     bool addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
     bool removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545

@@ -123,9 +123,14 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
         const sScrnBkPic copy = *list;
         QMetaObject::invokeMethod(
             this,
-            [this, copy] {
+            [this, copy, res] {
                 if (!m_pScrnBkPicData)
                     return;
+                // A refusal is no list: the dialog's pictures are not known.
+                if (res != 0 || copy.scrnID != m_pScrnBkPicData->scrnID()) {
+                    emit scrnBkPicRefused();
+                    return;
+                }
                 m_pScrnBkPicData->setPicData(copy);
                 emit scrnBkPicBack();
             },

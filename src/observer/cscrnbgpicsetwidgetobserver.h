@@ -48,7 +48,10 @@ public:
     PicSendJob* picJob() const { return _picJob; }
 
 signals:
+    // The dialog's wall's picture list came and is stored.
     void scrnBkPicBack();
+    // The picture list was refused, or named another wall: nothing stored.
+    void scrnBkPicRefused();
     void uploadBkPicBack(bool isSuccess);
     // The manager's word on the picture being uploaded (10201): result 0
     // when it holds the picture whole. Only while a picture is held.

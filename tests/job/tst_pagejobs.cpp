@@ -552,6 +552,9 @@ void tst_pagejobs::kvmCreateAndSave()
     kvm.name = "k";
     data.addKvmInfo(kvm);
     data.setKvmLayout(6, 2, 2);
+    // A source the list read holds no record of is not saved as an empty one.
+    QVERIFY(!job.saveKvmGroup(7));
+    QVERIFY(!CKvmBindWidgetJob(nullptr).saveKvmGroup(6));
     QVERIFY(job.saveKvmGroup(6));
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3032), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("row")).toInt(), 2);

@@ -195,6 +195,15 @@ void tst_ScrnWidgetJob::deletingPresetDropsWholeLoops()
     m_data.addScrnLoop(kScrn, twice);
     m_data.addScrnLoop(kScrn, other);
     CScrnWidgetJob job(&m_data);
+    // Loops not read from the manager are never sent back: the empty
+    // placeholder would delete them all.
+    const qint64 unread = kScrn + 1;
+    m_data.clearScrnLoop(unread);
+    m_data.setCurScrnID(unread);
+    QVERIFY(!job.DeleteContainThisSceneLoop(9));
+    m_data.setCurScrnID(kScrn);
+    QVERIFY(!job.DeleteContainThisSceneLoop(9)); // the list stored, but not as read
+    m_data.setLoopListHeld(kScrn);
     QVERIFY(job.DeleteContainThisSceneLoop(9));
     QVERIFY(job.DeleteContainThisSceneLoop(42)); // used by none: sent unchanged
     const QList<QJsonObject> bodies = waitForBodies(1534, 2);

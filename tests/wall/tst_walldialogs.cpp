@@ -448,6 +448,7 @@ void loopWall(CScrnWidgetData& model, std::vector<sSceneLoop> loops, int presets
         model.setScrnScene(1, scene);
     }
     model.setScrnLoop(1, loops);
+    model.setLoopListHeld(1); // as read from the manager
 }
 
 CHasDeleteItemWidget* rowWidget(CLoopSetDlg& dlg, int row)

@@ -226,6 +226,10 @@ private slots:
     void slowManagerShowsEachWallOnce();
     void stalledReadComesRightSoonAfter_data();
     void stalledReadComesRightSoonAfter();
+    void loopEditorWaitsForTheList_data();
+    void loopEditorWaitsForTheList();
+    void failedLoopRereadSaysSo_data();
+    void failedLoopRereadSaysSo();
     void mainRoad();
 
 private:
@@ -2554,6 +2558,168 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     // manager's return (far above the usual, far below a back-off's stacking).
     QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));
     QVERIFY2(rightAfterMs < 9000, qPrintable(QString::number(rightAfterMs)));
+}
+
+// "Loop settings" on a wall whose loop list has not come (its read refused,
+// dropped, or answered late): the editor, whose save replaces all the
+// wall's loops, does not open on an empty list; the press says that the
+// list has not come and nothing is saved. Once the list has come, the
+// editor opens on the manager's loops, even when its own read is late.
+void tst_WallPage::loopEditorWaitsForTheList_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("refused") << QStringLiteral("refused");
+    QTest::newRow("dropped") << QStringLiteral("dropped");
+    QTest::newRow("late") << QStringLiteral("late");
+}
+
+void tst_WallPage::loopEditorWaitsForTheList()
+{
+    QFETCH(QString, failure);
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
+    QJsonArray southLoops;
+    for (int i = 1; i <= 3; ++i) {
+        const QJsonObject loop{{"loopID", 710 + i}, {"name", QStringLiteral("dusk %1").arg(i)}, {"speed", 10},
+                               {"sceneID", QJsonArray{502}}};
+        QJsonObject record = loop;
+        record.insert("scrnID", kSouth);
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", record}}));
+        southLoops.append(loop);
+    }
+    const QJsonObject listed{{"res", 0}, {"data", southLoops}};
+    QVERIFY(enter());
+    if (failure == QLatin1String("refused"))
+        QVERIFY(m_manager.refuseReads(1504, kSouth));
+    else if (failure == QLatin1String("dropped"))
+        QVERIFY(m_manager.setNoReply(1504));
+    else // answered late: when the test lets the manager go on, after the read's wait
+        QVERIFY(m_manager.setReply(1504, QJsonObject{{"hold", true}, {"reply", listed}}));
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    CScrnLoopWidget* loops = panel->loopWidget();
+    panel->switchToLoop();
+    const QString awaited = QStringLiteral("轮巡列表尚未从管理设备返回");
+    QCOMPARE(listNoteShown(), awaited);
+    QTRY_VERIFY_WITH_TIMEOUT(loops->loopButton()->isEnabled(), kStateWaitMs);
+
+    // An editor that opens is saved at once, as an operator pressing OK.
+    QObject guard;
+    QList<int> editorLoops; // the loops of each editor opened
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, &guard, [&editorLoops] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<CLoopSetDlg*>(widget);
+            if (editor == nullptr || !editor->isVisible())
+                continue;
+            editorLoops << int(editor->workingLoops().size());
+            editor->onOK();
+            editor->reject();
+            return;
+        }
+    });
+    poll.start();
+    QVERIFY(m_manager.clearFrames());
+    closeToasts();
+    QTest::mouseClick(loops->loopButton(), Qt::LeftButton);
+    QVERIFY(toastTexts().contains(awaited));
+    QVERIFY(m_manager.frameCount(1504) >= 1); // the editor's own read, not answered usably
+    QCoreApplication::processEvents();
+    QCOMPARE(editorLoops, QList<int>());
+    QCOMPARE(m_manager.frameCount(1534), 0);
+
+    // The manager answers again, the list comes; a slow manager's answer
+    // to the editor's own read comes after its wait.
+    if (failure == QLatin1String("refused"))
+        QVERIFY(m_manager.acceptReads(1504, kSouth));
+    else if (failure == QLatin1String("dropped"))
+        QVERIFY(m_manager.clearReply(1504));
+    if (failure == QLatin1String("late")) {
+        // The held answers come, long after their wait; the manager stays
+        // slow: later reads are answered late too.
+        QVERIFY(m_manager.release(1504) >= 1);
+    } else {
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames(), (QStringList{"dusk 1", "dusk 2", "dusk 3"}), kStateWaitMs);
+    // A read that the manager left unanswered meanwhile is made again; the
+    // line goes once its list has come (the slow manager holds it back).
+    if (failure != QLatin1String("late"))
+        QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QTest::mouseClick(loops->loopButton(), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(editorLoops, QList<int>{3}, kStateWaitMs);
+    const QList<QJsonObject> saved = waitForBodies(1534);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved[0].value("scrnID").toVariant().toLongLong(), kSouth);
+    QCOMPARE(saved[0].value("sceneLoop").toArray().size(), 3);
+    // The slow manager's answers still held come, and are handled, before
+    // the next test, whose reads they would otherwise answer.
+    QVERIFY(m_manager.clearReply(1504));
+    m_manager.release(1504);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+}
+
+// The shown wall's loop list read again, the manager refusing the read or
+// leaving it unanswered: the loop tab keeps the list read before and says
+// so, as the preset tab says that its list has not come, until a list comes.
+void tst_WallPage::failedLoopRereadSaysSo_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("refused") << true;
+    QTest::newRow("unanswered") << false;
+}
+
+void tst_WallPage::failedLoopRereadSaysSo()
+{
+    QFETCH(bool, refused);
+    QVERIFY(enter());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"rounds"}, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    if (refused) {
+        // Read again, as after a push.
+        QVERIFY(m_manager.refuseReads(1504, kNorth));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    } else {
+        // Read again by the loop editor, whose wait passes unanswered: it
+        // opens on the list read before.
+        QVERIFY(m_manager.setNoReply(1504));
+        QObject guard;
+        QList<int> editorLoops;
+        QTimer poll;
+        poll.setInterval(10);
+        connect(&poll, &QTimer::timeout, &guard, [&editorLoops] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* editor = qobject_cast<CLoopSetDlg*>(widget); editor && editor->isVisible()) {
+                    editorLoops << int(editor->workingLoops().size());
+                    editor->reject();
+                    return;
+                }
+            }
+        });
+        poll.start();
+        QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+        QCOMPARE(editorLoops, QList<int>{1});
+    }
+    const QString stale = QStringLiteral("轮巡列表尚未从管理设备返回，显示的是上次读取的列表");
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), stale, kStateWaitMs);
+    QCOMPARE(loopNames(), QStringList{"rounds"});
+    panel->switchToScene();
+    QCOMPARE(listNoteShown(), QString()); // the presets came
+    panel->switchToLoop();
+    QCOMPARE(listNoteShown(), stale);
+
+    // The manager answers again: the list comes and the line goes.
+    if (refused)
+        QVERIFY(m_manager.acceptReads(1504, kNorth));
+    else
+        QVERIFY(m_manager.clearReply(1504));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QCOMPARE(loopNames(), QStringList{"rounds"});
 }
 
 

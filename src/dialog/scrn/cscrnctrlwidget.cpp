@@ -291,6 +291,10 @@ void CScrnCtrlWidget::scrnBackPicSync(int64_t scrnID)
 
 void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
 {
+    // A loop list read again went unanswered (or its answer was in doubt):
+    // until one comes, the list shown is the one read before.
+    if (requestCode == host_get_scrn_looplist)
+        m_pScrnSceneWidget->loopListReadFailed(scrnID);
     // Only what the page shows; entering it reads everything anyway.
     if (!isVisible())
         return;
@@ -327,6 +331,8 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
 
 void CScrnCtrlWidget::readRefused(int requestCode, qint64 scrnID)
 {
+    if (requestCode == host_get_scrn_looplist)
+        m_pScrnSceneWidget->loopListReadFailed(scrnID);
     if (requestCode != host_get_onescrn || scrnID <= 0 || scrnID != m_pScrnData->getCurScrnID())
         return;
     m_pScrnWidget->scrnReadRefused(scrnID);

@@ -245,8 +245,21 @@ void CScrnLoopWidget::openLoopEditor()
 {
     if (!m_pData)
         return;
-    // Loops saved by another client since the last read are edited too.
-    m_pJob->getScrnLoopList(m_pData->getCurScrnID(), true);
+    const qint64 scrnID = m_pData->getCurScrnID();
+    // Loops saved by another client since the last read are edited too. The
+    // answer does not decide: a late list may still come, a refused one
+    // leaves the last list read; the editor's save replaces all the wall's
+    // loops, so it opens only on a list the model holds from the manager.
+    if (!m_pJob->getScrnLoopList(scrnID, true) && m_pData->holdsLoopList(scrnID)) {
+        m_pData->setLoopListReadFailed(scrnID);
+        emit sigLoopListReadFailed();
+    }
+    if (!m_pData->holdsLoopList(scrnID)) {
+        ToastDialog::popUp(tr("轮巡列表尚未从管理设备返回"), e_tip);
+        LOG_OUTPUT(3, "loop editor of wall %lld not opened: its loop list has not come from the manager",
+                   (long long)scrnID);
+        return;
+    }
     CLoopSetDlg editor(m_pData);
     editor.setAcceptQuit(false); // OK saves; the editor closes only through Cancel or close
     editor.setFixedSize(928, 682);

@@ -50,6 +50,9 @@ public:
 
 signals:
     void sigLoopStateChanged();
+    // The editor's read of the shown wall's loop list got no usable answer
+    // while an older list is held (CScrnWidgetData::loopListReadFailed).
+    void sigLoopListReadFailed();
 
 public slots:
     void onLoopStateChanged();

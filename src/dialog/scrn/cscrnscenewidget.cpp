@@ -114,6 +114,7 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     // menu asked for, to say why.
     m_pTreeView->viewport()->installEventFilter(this);
     connect(m_pTreeView, &CTreeView::customContextMenuRequested, this, &CScrnSceneWidget::sceneTreeMenu);
+    connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopListReadFailed, this, &CScrnSceneWidget::refreshListNote);
     connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopStateChanged, this, [this] {
         emit sigLoopStateChanged();
         refreshTreeEnabled();
@@ -162,8 +163,24 @@ void CScrnSceneWidget::refreshListNote()
     bool held = false;
     if (m_pScrnData)
         held = loops ? m_pScrnData->holdsLoopList(scrnID) : m_pScrnData->holdsSceneList(scrnID);
-    m_pListNote->setText(loops ? tr("轮巡列表尚未从管理设备返回") : tr("场景列表尚未从管理设备返回"));
-    m_pListNote->setVisible(scrnID > 0 && !held);
+    // Loops are held per wall: a wall's list read again without an answer
+    // still shows the list read before, and says so.
+    const bool stale = loops && held && m_pScrnData->loopListReadFailed(scrnID);
+    if (stale)
+        m_pListNote->setText(tr("轮巡列表尚未从管理设备返回，显示的是上次读取的列表"));
+    else
+        m_pListNote->setText(loops ? tr("轮巡列表尚未从管理设备返回") : tr("场景列表尚未从管理设备返回"));
+    m_pListNote->setVisible(scrnID > 0 && (!held || stale));
+}
+
+void CScrnSceneWidget::loopListReadFailed(qint64 scrnID)
+{
+    if (!m_pScrnData || scrnID <= 0)
+        return;
+    // Only a wall whose list came once: one never read says so already.
+    if (m_pScrnData->holdsLoopList(scrnID))
+        m_pScrnData->setLoopListReadFailed(scrnID);
+    refreshListNote();
 }
 
 void CScrnSceneWidget::updateSceneList()

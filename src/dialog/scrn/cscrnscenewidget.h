@@ -52,6 +52,10 @@ public:
     // The manager's answer to a loop start or stop (CScrnWidgetObserver).
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
     void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
+    // A read of the wall's loop list got no usable answer (refused,
+    // unreadable, or left unanswered): the loop tab says that the list shown
+    // is the one read before, until a list comes.
+    void loopListReadFailed(qint64 scrnID);
     void switchToScene();
     void switchToLoop();
     void applyScene(qint64 sceneID);

@@ -109,6 +109,12 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                 m_pProgressDialog->StopProgress();
                 BkPicListReturn(true);
             });
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicRefused, this, [this] {
+        if (m_pProgressDialog->ProgressIsStop())
+            return;
+        m_pProgressDialog->StopProgress();
+        BkPicListReturn(false);
+    });
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this, [this](bool isSuccess) {
         if (m_pProgressDialog->ProgressIsStop())
             return;
@@ -197,6 +203,7 @@ void CBgPicSetDlg::BkPicListReturn(bool isSuc)
         CMessageDialog::showModal(tr("获取底图列表失败"), e_warning);
         return;
     }
+    m_listCame = true;
     onScrnBkPicDataBack();
 }
 
@@ -385,6 +392,14 @@ void CBgPicSetDlg::onOK()
 {
     if (!m_pScrnBkPicSetJob || !m_pScrnData || !m_pBkPicData)
         return;
+    // The fit modes are saved for every picture of the wall at once: from a
+    // list never read, the pictures the manager keeps would be left out.
+    if (!m_listCame) {
+        CMessageDialog::showModal(tr("底图列表尚未从管理设备返回"), e_tip);
+        LOG_OUTPUT(3, "background fit modes of wall %lld not saved: its picture list has not come",
+                   (long long)curScrnID());
+        return;
+    }
     CBkImgItem* item = getCurItem();
     if (!item) {
         CMessageDialog::showModal(tr("底图未选中,请先选择底图"), e_tip);

@@ -114,6 +114,7 @@ private:
     CScrnBkPicSetWidgetJob* m_pScrnBkPicSetJob = nullptr;
     bool m_bPreparing = false;               // a picked file is being read on the worker
     bool m_uploadWaiting = false;            // an upload waits for the manager's answer
+    bool m_listCame = false;                 // the wall's picture list came from the manager
     double m_sendTimeoutS = PIC_SEND_TIME_S;
     std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

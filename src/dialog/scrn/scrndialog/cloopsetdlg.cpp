@@ -95,11 +95,15 @@ CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
     m_pCancelButton->setText(tr("取消"));
     m_curSelectLoopID = 0;
     if (m_pData) {
-        const qint64 scrnID = m_pData->getCurScrnID();
-        m_loopDataTemp = m_pData->getScrnLoop(scrnID);
-        m_curStartLoopID = m_pData->getCurLoop(scrnID);
-        sortLoops();
+        // One step: a list stored meanwhile is taken whole or not at all.
+        auto lock = m_pData->lockBatch();
+        m_scrnID = m_pData->getCurScrnID();
+        m_listHeld = m_pData->holdsLoopList(m_scrnID);
+        if (m_listHeld)
+            m_loopDataTemp = m_pData->getScrnLoop(m_scrnID);
+        m_curStartLoopID = m_pData->getCurLoop(m_scrnID);
     }
+    sortLoops();
 
     _curSceneModel = new QStandardItemModel(this);
     _allSceneModel = new QStandardItemModel(this);
@@ -317,7 +321,7 @@ void CLoopSetDlg::updateCurScene()
     pRightButton->setEnabled(false);
     const sSceneLoop* loop = currentLoop();
     if (m_pData && !m_loopDataTemp.empty() && loop) {
-        const qint64 scrnID = m_pData->getCurScrnID();
+        const qint64 scrnID = m_scrnID;
         for (qint64 sceneID : loop->vSceneID) {
             // A preset deleted elsewhere stays in the loop, shown without a name.
             const sScrnScene scene = m_pData->getOneScrnScene(scrnID, sceneID);
@@ -334,7 +338,7 @@ void CLoopSetDlg::updateAllScene()
     m_pAllSceneCheckBox->setChecked(false);
     pLeftButton->setEnabled(false);
     if (m_pData && !m_loopDataTemp.empty() && currentLoop()) {
-        for (const sScrnScene& scene : m_pData->getScrnScene(m_pData->getCurScrnID())) {
+        for (const sScrnScene& scene : m_pData->getScrnScene(m_scrnID)) {
             if (!IsFindFromLoop(scene.sceneID))
                 _allSceneModel->appendRow(sceneRow(QString::fromStdString(scene.name), scene.sceneID));
         }
@@ -560,6 +564,13 @@ void CLoopSetDlg::deleteLoop(int index)
 
 void CLoopSetDlg::onOK()
 {
+    if (!m_listHeld) {
+        // Saved, the empty working copy would delete the group's loops.
+        ToastDialog::popUp(tr("轮巡列表尚未从管理设备返回"), e_tip);
+        LOG_OUTPUT(3, "loop save of wall %lld refused: its loop list has not come from the manager",
+                   (long long)m_scrnID);
+        return;
+    }
     const bool hasEmptyLoop = std::any_of(m_loopDataTemp.begin(), m_loopDataTemp.end(),
                                           [](const sSceneLoop& loop) { return loop.vSceneID.empty(); });
     if (hasEmptyLoop) {
@@ -570,7 +581,7 @@ void CLoopSetDlg::onOK()
     emit m_pLoopSpeed->editingFinished();
     onLoopSpeedChanged();
 
-    const qint64 scrnID = m_pData ? m_pData->getCurScrnID() : 0;
+    const qint64 scrnID = m_scrnID;
     CScrnWidgetJob job(m_pData);
     const bool saved = m_pData && job.setLoop(scrnID, m_loopDataTemp);
     LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved ? 1 : 0, (long long)m_curSelectLoopID);

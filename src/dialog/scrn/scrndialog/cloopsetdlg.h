@@ -4,6 +4,12 @@
 // Everything is edited on a working copy; OK saves the whole list of the
 // group's loops in one request, then re-reads them. The loop running on the
 // group when the dialog opens stays locked.
+//
+// The save replaces every loop of the group on the manager, so the working
+// copy starts from the group's loop list as read from the manager: opened
+// while the model holds none for the group (its read refused, dropped or not
+// answered yet), the editor saves nothing and says that the list has not
+// come. The group is the one current when the editor opens.
 
 #include <vector>
 
@@ -42,6 +48,8 @@ public:
     QLabel* curCountLabel() const { return m_pCurSceneCount; }
     QLabel* allCountLabel() const { return m_pAllSceneCount; }
     const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }
+    // The working copy started from the group's loop list read from the manager.
+    bool startsFromHeldList() const { return m_listHeld; }
 
     static const int SCENE_MAX = 3000;
     static const int LOOP_MAX = 16;
@@ -94,6 +102,8 @@ private:
     QLabel* m_pCurSceneCount = nullptr;
     QLabel* m_pAllSceneCount = nullptr;
     CScrnWidgetData* m_pData = nullptr; // not owned
+    qint64 m_scrnID = 0;     // the group edited
+    bool m_listHeld = false; // see startsFromHeldList
     std::vector<sSceneLoop> m_loopDataTemp;
     QStandardItemModel* _curSceneModel = nullptr;
     QStandardItemModel* _allSceneModel = nullptr;

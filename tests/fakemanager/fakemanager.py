@@ -38,6 +38,9 @@ MAX_CONTROL_LINE_BYTES = 64 * 1024 * 1024
 MAX_RECORDED_FRAMES = 20000
 MAX_RECORDED_BYTES = 256 * 1024 * 1024
 MAX_CHUNKS = 100000
+UDP_RECEIVE_BUFFER_BYTES = 64 * 1024 * 1024  # beyond the tests' 20 MiB picture (27 MiB of packets)
+SO_RCVBUFFORCE = getattr(socket, "SO_RCVBUFFORCE", 33)  # Linux values, not exported by every Python
+SO_RXQ_OVFL = getattr(socket, "SO_RXQ_OVFL", 40)
 MAX_PICTURE_CHARS = 64 * 1024 * 1024
 # A reply that waits for the pictures its request named goes out after this
 # long even when they never came whole.
@@ -303,6 +306,8 @@ class FakeManager:
         self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
         self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_BROADCAST, 1)
         self.udp.bind((args.udp_host or args.host, args.udp_port))
+        self.widen_udp_receive_buffer()
+        self.udp_lost = 0  # datagrams the kernel dropped because the buffer was full
         self.udp.setblocking(False)
         self.selector.register(self.udp, selectors.EVENT_READ, ("udp", None))
         self.udp_port = self.udp.getsockname()[1]
@@ -561,15 +566,42 @@ class FakeManager:
 
     # ---------------------------------------------------------------- UDP
 
+    def widen_udp_receive_buffer(self):
+        """Picture packets come in a burst, one 30000-character slice every
+        2 ms, while a busy machine may leave this process unscheduled for
+        longer than the burst lasts. The kernel's default buffer (about
+        200 KiB) holds less than one test picture, and a full buffer loses
+        packets no test asked to lose: the buffer holds a whole picture of
+        the tests instead, so only dropPackets loses one."""
+        if not sys.platform.startswith("linux"):
+            return
+        try:
+            # Beyond net.core.rmem_max, where the process may (root).
+            self.udp.setsockopt(socket.SOL_SOCKET, SO_RCVBUFFORCE, UDP_RECEIVE_BUFFER_BYTES)
+        except OSError:
+            self.udp.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, UDP_RECEIVE_BUFFER_BYTES)
+        try:
+            # Each datagram then tells how many the kernel dropped so far.
+            self.udp.setsockopt(socket.SOL_SOCKET, SO_RXQ_OVFL, 1)
+        except OSError:
+            pass
+
     def on_udp(self):
         for _ in range(64):
             try:
-                data, peer = self.udp.recvfrom(MAX_DATAGRAM_BYTES)
+                data, ancillary, _flags, peer = self.udp.recvmsg(MAX_DATAGRAM_BYTES, socket.CMSG_SPACE(4))
             except (BlockingIOError, InterruptedError):
                 return
             except OSError as exc:
                 self.log("udp receive error: %r" % (exc,))
                 return
+            for level, kind, value in ancillary:
+                if level == socket.SOL_SOCKET and kind == SO_RXQ_OVFL and len(value) >= 4:
+                    lost = struct.unpack("=I", value[:4])[0]
+                    if lost != self.udp_lost:
+                        # Packets lost here, not by dropPackets: say so, a test may count on them.
+                        self.log("udp: %d datagram(s) lost, the receive buffer was full" % (lost - self.udp_lost))
+                        self.udp_lost = lost
             self.on_datagram(data, peer)
 
     def on_datagram(self, data, peer):

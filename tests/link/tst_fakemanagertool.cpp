@@ -213,6 +213,40 @@ private slots:
         QCOMPARE(summary().value("bytes").toString(), QString("gA=="));
     }
 
+    // Picture packets written back to back, faster than the tool reads them
+    // (as on a busy machine, where it may not run during a whole upload),
+    // are all kept: the tool loses only what dropPackets asks for.
+    void packetBurstAllKept()
+    {
+        constexpr int kPackets = 24; // 720 kB, several times the kernel's default receive buffer
+        constexpr int kSliceChars = 30000;
+        QByteArray picture(kPackets * kSliceChars / 4 * 3, '\0');
+        for (int i = 0; i < picture.size(); ++i)
+            picture[i] = char(i * 7 + i / 251);
+        const QByteArray b64 = picture.toBase64();
+        QCOMPARE(b64.size(), kPackets * kSliceChars);
+        QList<QByteArray> packets;
+        for (int index = 0; index < kPackets; ++index)
+            packets << jsonFrame(201, {{"id", 12},
+                                       {"md5", "burst"},
+                                       {"data", QString::fromLatin1(b64.mid(index * kSliceChars, kSliceChars))},
+                                       {"packCount", kPackets},
+                                       {"packIndex", index},
+                                       {"picFunc", 0}});
+        QUdpSocket udp;
+        QVERIFY(udp.bind(QHostAddress(QHostAddress::LocalHost), 0));
+        for (const QByteArray& packet : packets) {
+            // A full send buffer only delays the write.
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    return udp.writeDatagram(packet, QHostAddress::LocalHost, m_manager.udpPort()) == packet.size();
+                },
+                kStateWaitMs));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.pictures().at(0).toObject().value("received").toArray().size(), kPackets,
+                                  kStateWaitMs);
+    }
+
     // One wall's reads refused while the other wall is answered; a queued
     // rule still comes first, a wall's own entry before the every-wall one,
     // and the requests are recorded as ever.

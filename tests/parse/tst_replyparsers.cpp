@@ -177,13 +177,17 @@ void TestReplyParsers::envelope_data()
     addReplyColumns();
     // A record reply (11010) and a result-only reply (11514) alike: a body
     // without a usable envelope is an answer that cannot be read, never one
-    // that did not come.
+    // that did not come. A result-only reply reaches the observers too, with
+    // its placeholder and a failure, so that whoever pairs its answers with
+    // requests is never left one off.
     addReply("empty body", server_send2host_deviceNode, "", Expect::Failure, -1);
     addReply("invalid JSON", server_send2host_deviceNode, "{\"res\":0,", Expect::Failure, -1);
     addReply("top level is an array", server_send2host_deviceNode, "[{\"res\":0}]", Expect::Failure, -1);
     addReply("no res", server_send2host_deviceNode, R"({"data":[]})", Expect::Failure, -1);
-    addReply("res null", server_send2host_delete_screen, R"({"res":null})", Expect::Failure, -1);
-    addReply("result-only: no res", server_send2host_delete_screen, R"({"data":{}})", Expect::Failure, -1);
+    addReply("res null", server_send2host_delete_screen, R"({"res":null})", Expect::Placeholder, -1);
+    addReply("result-only: no res", server_send2host_delete_screen, R"({"data":{}})", Expect::Placeholder, -1);
+    addReply("result-only: empty body", server_send2host_delete_screen, "", Expect::Placeholder, -1);
+    addReply("result-only: invalid JSON", server_send2host_delete_screen, "<html>busy</html>", Expect::Placeholder, -1);
     // A result that is not a whole 32-bit number never reads as success.
     addReply("res as string", server_send2host_deviceNode, R"({"res":"0","data":[]})", Expect::Failure, -1);
     addReply("res as true", server_send2host_delete_screen, R"({"res":true})", Expect::Placeholder, -1);
@@ -471,10 +475,12 @@ void TestReplyParsers::bodyLengthBeyondIntIsRefused()
         pack.bufLen = size_t(length);
         m_answer.parseData(pack);
     }
-    QCOMPARE(count(m_observer.notifications), 0);
-    // The waiter learns each was unreadable, never the result 3 inside.
+    // The observers and the waiter learn each was unreadable, never the
+    // result 3 inside.
     QVERIFY(count(m_waiter.notifications) > 0);
     for (const auto& n : m_waiter.notifications)
+        QCOMPARE(n.res, int(KORV_FAILED));
+    for (const auto& n : m_observer.notifications)
         QCOMPARE(n.res, int(KORV_FAILED));
 }
 

@@ -2372,10 +2372,13 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
         for (const sScrnScene& scene : data()->getScrnScene(shown))
             if (scene.sceneID == (shown == kNorth ? 502 : 501))
                 wrong << QStringLiteral("the other wall's presets held for the wall shown");
-        if (shown == kNorth && (presetListed(QStringLiteral("evening")) || loops.contains(QStringLiteral("south rounds"))))
-            wrong << QStringLiteral("south's list under north");
-        if (shown == kSouth && (presetListed(QStringLiteral("morning")) || loops.contains(QStringLiteral("rounds"))))
-            wrong << QStringLiteral("north's list under south");
+        // The tab shown (a hidden tab draws its list when shown).
+        const bool presetsShown = page()->sceneWidget()->treeView()->isVisible();
+        const bool loopsShown = page()->sceneWidget()->loopWidget()->isVisible();
+        const QString otherPreset = shown == kNorth ? QStringLiteral("evening") : QStringLiteral("morning");
+        const QString otherLoop = shown == kNorth ? QStringLiteral("south rounds") : QStringLiteral("rounds");
+        if ((presetsShown && presetListed(otherPreset)) || (loopsShown && loops.contains(otherLoop)))
+            wrong << QStringLiteral("the other wall's list under wall %1").arg(shown);
     };
     QObject marks;
     connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, check);

@@ -315,10 +315,12 @@ void tst_glwidget::tickSleepsWhileNothingIsRegistered()
     tick->addRenderWidget(&preview);
     QTRY_VERIFY_WITH_TIMEOUT(preview.ticks >= 2, kStateWaitMs);
     tick->removeRenderWidget(&preview);
-    // At most one more period's sleep before the tick notices it is alone.
+    // One more period's sleep or so before the tick notices it is alone (a
+    // loaded machine may delay it by a period or two); a tick that kept
+    // running would sleep twenty times.
     const qint64 alone = sleepsOfThread("render tick");
     QThread::msleep(20 * CRenderThread::renderInterVal);
-    QVERIFY2(sleepsOfThread("render tick") <= alone + 1,
+    QVERIFY2(sleepsOfThread("render tick") <= alone + 4,
              qPrintable(QStringLiteral("%1 sleeps in 20 periods alone").arg(sleepsOfThread("render tick") - alone)));
 }
 

@@ -2557,6 +2557,8 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     else
         QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), kStateWaitMs);
     const qint64 rightAfterMs = back.elapsed();
+    qInfo("reads made during the %d ms stall: %d; right %lld ms after the manager answered again", kStallMs,
+          attempts, static_cast<long long>(rightAfterMs));
     // One attempt about every 5 s; the next one came within one pace of the
     // manager's return (far above the usual, far below a back-off's stacking).
     QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));

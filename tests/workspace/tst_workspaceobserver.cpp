@@ -66,11 +66,13 @@ private slots:
     void listKeepsDescribedSizes();
     void loopPresetOnlyForCurrentScreen();
     void listsWithoutRequestAreNotKept();
+    // Before the tests that use a link: a link lost late would forget the
+    // loop requests in the middle of it.
+    void loopAnswersTakeBackRefusals_data();
+    void loopAnswersTakeBackRefusals();
     void staleListsAreDropped();
     void failedListDoesNotShiftLaterOnes();
     void waitedLoopListFailureLeavesNoNote();
-    void loopAnswersTakeBackRefusals_data();
-    void loopAnswersTakeBackRefusals();
 };
 
 namespace {

@@ -2796,8 +2796,8 @@
         <translation>轮巡停止失败</translation>
     </message>
     <message>
-        <source>管理设备未应答轮巡请求</source>
-        <translation>管理设备未应答轮巡请求</translation>
+        <source>管理设备未及时应答轮巡请求，显示的是管理设备报告的状态</source>
+        <translation>管理设备未及时应答轮巡请求，显示的是管理设备报告的状态</translation>
     </message>
 </context>
 <context>

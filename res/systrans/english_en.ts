@@ -2899,8 +2899,8 @@
         <translation>Failed to stop the loop.</translation>
     </message>
     <message>
-        <source>管理设备未应答轮巡请求</source>
-        <translation>The manager did not answer the loop request.</translation>
+        <source>管理设备未及时应答轮巡请求，显示的是管理设备报告的状态</source>
+        <translation>The manager did not answer the loop request in time; the wall shows what the manager reports.</translation>
     </message>
 </context>
 <context>

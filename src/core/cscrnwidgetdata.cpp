@@ -1150,9 +1150,7 @@ void CScrnWidgetData::cancelLoopRequest(quint64 serial)
 std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(quint64 watchSerial, int res)
 {
     Lock lock(m_mutex);
-    const auto it = std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
-        return watchSerial != 0 && request.watchSerial == watchSerial;
-    });
+    const auto it = findLoopRequest(watchSerial);
     if (it == m_loopRequests.end())
         return std::nullopt;
     const sLoopRequest answered = *it;
@@ -1166,14 +1164,19 @@ std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(
 std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::unsettleLoopRequest(quint64 watchSerial)
 {
     Lock lock(m_mutex);
-    const auto it = std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
-        return watchSerial != 0 && request.watchSerial == watchSerial;
-    });
+    const auto it = findLoopRequest(watchSerial);
     if (it == m_loopRequests.end())
         return std::nullopt;
     const sLoopRequest unsettled = *it;
     m_loopRequests.erase(it);
     return unsettled;
+}
+
+std::deque<CScrnWidgetData::sLoopRequest>::iterator CScrnWidgetData::findLoopRequest(quint64 watchSerial)
+{
+    return std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
+        return watchSerial != 0 && request.watchSerial == watchSerial;
+    });
 }
 
 void CScrnWidgetData::forgetLoopRequests()

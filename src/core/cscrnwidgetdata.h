@@ -330,6 +330,8 @@ private:
     sScrnSpliteline& splitlineOrDefault(qint64 scrnID);
     // Under the lock: undoes what the request showed and drops it.
     void takeBackLoopRequest(std::deque<sLoopRequest>::iterator request);
+    // Under the lock: the open request of that watch serial, or end.
+    std::deque<sLoopRequest>::iterator findLoopRequest(quint64 watchSerial);
 
     // A standard mutex, so that the thread checker sees the model's locking
     // (doc/threading.md).

@@ -188,7 +188,10 @@ CReadWatch::Verdict CReadWatch::decideCommand(Lane& lane)
     const qint64 wall = lane.open.front().scrnID;
     const bool oneWall = std::all_of(lane.open.cbegin(), lane.open.cend(),
                                      [wall](const Read& read) { return read.scrnID == wall; });
-    if (oneWall) {
+    // A request whose wait passed may have been dropped or be answered late:
+    // with a later one open, which one this answers is not known.
+    const bool afterOneLost = lane.open.size() > 1 && lane.open.front().told;
+    if (oneWall && !afterOneLost) {
         // One wall's requests (a stop and the next start): in order. Were one
         // dropped, the last of them finds no answer of its own within its
         // wait, and the wall's description settles them all.
@@ -197,8 +200,9 @@ CReadWatch::Verdict CReadWatch::decideCommand(Lane& lane)
         lane.open.pop_front();
         return verdict;
     }
-    // Requests of different walls, any of which may have been dropped: which
-    // one this answers is not known, so none is taken for answered.
+    // Requests of different walls, any of which may have been dropped, or
+    // requests behind one whose wait passed: which one this answers is not
+    // known, so none is taken for answered, and the lane starts afresh.
     verdict.kind = EVerdict::InDoubt;
     verdict.settled.assign(lane.open.begin(), lane.open.end());
     lane.open.clear();

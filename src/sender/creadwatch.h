@@ -33,10 +33,11 @@
 //
 // Commands (loop start and stop): never held back. An answer while the
 // open requests are of one wall answers the oldest (commandAnswered); one
-// while they are of different walls, one that cannot be read, and a request
-// with no answer within its wait leave the requests to be settled by the
-// manager's own word (commandUnsettled): the page reads the wall again.
-// Each request is told exactly once.
+// while they are of different walls or behind a request whose wait passed,
+// one that cannot be read, and a request with no answer within its wait
+// leave the requests to be settled by the manager's own word
+// (commandUnsettled): the page reads the wall again. Each request is told
+// exactly once.
 //
 // Threads (doc/threading.md): sent() and cancel() run on the sending thread,
 // answeredWall() and replied() on the socket thread (the link-lost event on

@@ -298,17 +298,20 @@ void tst_ReadWatch::loopCommandAnswers_data()
 {
     QTest::addColumn<QString>("first"); // what becomes of 102's answer
     QTest::addColumn<bool>("firstUnsettled");
+    QTest::addColumn<qint64>("second"); // the wall of the next start
     QTest::addColumn<bool>("refusalCertain");
-    QTest::newRow("answered") << "answered" << false << true;
-    QTest::newRow("refused") << "refused" << false << true;
-    QTest::newRow("unreadable") << "unreadable" << true << true;
-    QTest::newRow("none at all") << "none" << true << false;
+    QTest::newRow("answered") << "answered" << false << qint64(103) << true;
+    QTest::newRow("refused") << "refused" << false << qint64(103) << true;
+    QTest::newRow("unreadable") << "unreadable" << true << qint64(103) << true;
+    QTest::newRow("none at all") << "none" << true << qint64(103) << false;
+    QTest::newRow("none at all, same wall") << "none" << true << qint64(102) << false;
 }
 
 void tst_ReadWatch::loopCommandAnswers()
 {
     QFETCH(QString, first);
     QFETCH(bool, firstUnsettled);
+    QFETCH(qint64, second);
     QFETCH(bool, refusalCertain);
     constexpr int kLoop = host_start_close_loop;
     QSignalSpy answered(m_watch, &CReadWatch::commandAnswered);
@@ -334,22 +337,32 @@ void tst_ReadWatch::loopCommandAnswers()
 
     answered.clear();
     unsettled.clear();
-    const quint64 start103 = m_watch->sent(kLoop, 103, kWaitMs, CReadWatch::EKind::Command);
-    QVERIFY(start103 != 0); // commands are never held back
+    const quint64 start2 = m_watch->sent(kLoop, second, kWaitMs, CReadWatch::EKind::Command);
+    QVERIFY(start2 != 0); // commands are never held back
     m_watch->replied(server_send2host_start_close_loop, &result, -1);
     if (refusalCertain) {
         QCOMPARE(answered.count(), 1);
-        QCOMPARE(answered.first().at(1).toLongLong(), qint64(103));
-        QCOMPARE(answered.first().at(2).value<quint64>(), start103);
+        QCOMPARE(answered.first().at(1).toLongLong(), second);
+        QCOMPARE(answered.first().at(2).value<quint64>(), start2);
         QCOMPARE(unsettled.count(), 0);
     } else {
-        // 102's late answer or 103's: 103 is settled by the manager's word,
-        // 102 was settled already and is not told again.
+        // 102's late answer or the second start's: the second is settled by
+        // the manager's word, 102 was settled already and is not told again.
         QCOMPARE(answered.count(), 0);
         QCOMPARE(unsettled.count(), 1);
-        QCOMPARE(unsettled.first().at(1).toLongLong(), qint64(103));
+        QCOMPARE(unsettled.first().at(1).toLongLong(), second);
+        QCOMPARE(unsettled.first().at(2).value<quint64>(), start2);
     }
     QCOMPARE(m_watch->openReadCount(kLoop), 0);
+
+    // Nothing is left to take the next start's answer.
+    answered.clear();
+    unsettled.clear();
+    const quint64 start3 = m_watch->sent(kLoop, 102, kWaitMs, CReadWatch::EKind::Command);
+    m_watch->replied(server_send2host_start_close_loop, &result, 0);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.first().at(2).value<quint64>(), start3);
+    QCOMPARE(unsettled.count(), 0);
 }
 
 QTEST_MAIN(tst_ReadWatch)

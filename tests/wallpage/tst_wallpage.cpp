@@ -2314,8 +2314,12 @@ void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead()
         QVERIFY(m_manager.refuseReads(1502, kSouth));
     else
         QVERIFY(m_manager.queueReply(1502, QJsonValue(QStringLiteral("noreply"))));
+    const QStringList failed{refused ? QStringLiteral("request 1502 for wall 12 refused")
+                                     : QStringLiteral("no answer to request 1502 for wall 12")};
+    const int failedBefore = m_log.warnings(failed);
     QVERIFY(clickWall(kSouth));
-    QTRY_VERIFY_WITH_TIMEOUT(!waitForBodies(1502).isEmpty(), kStateWaitMs);
+    // South's read has failed (refused, or its wait passed).
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings(failed) > failedBefore, kStateWaitMs);
     // A window of north moved elsewhere: north is read.
     QVERIFY(m_manager.sendFrame(
         21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", int(host_set_wndpos)}, {"scrnID", kNorth}}}}));
@@ -2385,12 +2389,17 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
     connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, check);
     connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, check);
 
+    // The operator's pace: half a second between the clicks, within the
+    // dropped read's wait.
+    constexpr int kOperatorPaceMs = 500;
     QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
     QVERIFY(clickWall(kNorth));
     check();
+    QTest::qWait(kOperatorPaceMs);
     QVERIFY(clickWall(kSouth));
     check();
     if (backToNorth) {
+        QTest::qWait(kOperatorPaceMs);
         QVERIFY(clickWall(kNorth));
         check();
     } else {
@@ -2431,7 +2440,7 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall_data()
     const QString refused = QStringLiteral("轮巡启动失败");
     // Left unanswered, north's start may yet be answered: south's refusal
     // could be its answer, so south too is settled by its description.
-    const QString unsure = QStringLiteral("管理设备未应答轮巡请求");
+    const QString unsure = QStringLiteral("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态");
     QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << refused;
     QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << refused;
     QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}}) << refused;
@@ -2442,7 +2451,7 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
 {
     QFETCH(QJsonValue, rule);
     QFETCH(QString, southTold);
-    const QString notAnswered = QStringLiteral("管理设备未应答轮巡请求");
+    const QString notAnswered = QStringLiteral("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态");
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"},
                           {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "south rounds"},

@@ -238,7 +238,7 @@ void CScrnLoopWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool op
         return;
     m_pJob->getSingleScrnInfo(scrnID, false);
     if (window()->isVisible())
-        ToastDialog::popUp(tr("管理设备未应答轮巡请求"), e_erro);
+        ToastDialog::popUp(tr("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态"), e_erro);
 }
 
 void CScrnLoopWidget::openLoopEditor()

@@ -305,6 +305,16 @@ std::optional<qint64> CReadWatch::answeredWall(int cmd, const void* pData, int r
     return verdict.read.scrnID;
 }
 
+std::optional<qint64> CReadWatch::takeHeldBack(Lane& lane)
+{
+    // Nothing of the request in its wait any more: the read held back goes.
+    const bool inWait = std::any_of(lane.open.cbegin(), lane.open.cend(), [](const Read& read) { return read.inWait(); });
+    std::optional<qint64> heldBack;
+    if (!inWait)
+        heldBack.swap(lane.heldBack);
+    return heldBack;
+}
+
 void CReadWatch::armRetry(const Key& key, int delayMs)
 {
     QMetaObject::invokeMethod(
@@ -384,13 +394,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
                 else
                     m_mendDue.insert(Key(request, *verdict.mendWall));
             }
-            // Nothing of the request in its wait any more: the read held back goes.
-            const bool inWait = std::any_of(lane->second.open.cbegin(), lane->second.open.cend(),
-                                            [](const Read& read) { return read.inWait(); });
-            if (!inWait && lane->second.heldBack) {
-                heldBack = lane->second.heldBack;
-                lane->second.heldBack.reset();
-            }
+            heldBack = takeHeldBack(lane->second);
         }
     }
     if (command) {
@@ -473,12 +477,7 @@ void CReadWatch::expire(quint64 serial)
             read = *found;
         } else {
             read = *found;
-            const bool inWait = std::any_of(lane->open.cbegin(), lane->open.cend(),
-                                            [](const Read& open) { return open.inWait(); });
-            if (!inWait && lane->heldBack) {
-                heldBack = lane->heldBack;
-                lane->heldBack.reset();
-            }
+            heldBack = takeHeldBack(*lane);
             // A reply that may have been its own came; a wall left is read
             // when chosen again.
             if (!read.maybeAnswered && isShown(read.scrnID)

@@ -182,6 +182,9 @@ private:
     Verdict verdictOf(int cmd, const void* pData, int res, bool consume);
     Verdict decide(int cmd, const void* pData, int res);
     Verdict decideCommand(Lane& lane);
+    // Under the lock: the wall of the read held back, taken, once no read of
+    // the lane is in its wait any more.
+    static std::optional<qint64> takeHeldBack(Lane& lane);
     // Under the lock: a wall is shown when the page named it or none yet.
     bool isShown(qint64 scrnID) const;
     // Any thread: arms the next attempt of `key` after `delayMs`.

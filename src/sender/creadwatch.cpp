@@ -158,6 +158,13 @@ bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
     return it != m_outages.end() && it->second.retryArmed;
 }
 
+bool CReadWatch::listInDoubt(int requestCode, qint64 scrnID) const
+{
+    Q_UNUSED(requestCode);
+    Q_UNUSED(scrnID);
+    return false;
+}
+
 bool CReadWatch::isIdle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

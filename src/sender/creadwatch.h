@@ -97,6 +97,11 @@ public:
     int openReadCount(int requestCode) const;
     // A failed read of that wall waits for its next attempt.
     bool isRetryPending(int requestCode, qint64 scrnID) const;
+    // The wall's list of that request (presets 1503, loops 1504) may not be
+    // its own: a list reply came that answered no open read, and no read of
+    // the wall made since has been answered. A list in doubt gives no id to
+    // a command and is saved back by nobody.
+    bool listInDoubt(int requestCode, qint64 scrnID) const;
     // Nothing in its wait, held back, armed or due: no read will be asked for
     // unless a page reads or the manager answers.
     bool isIdle() const;

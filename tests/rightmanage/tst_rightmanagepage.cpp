@@ -25,7 +25,6 @@
 #include "dialog/cpageregistry.h"
 #include "dialog/cshellpage.h"
 #include "dialog/customUI/btnpagelistwidget.h"
-#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "dialog/systemsetting/rightmanage/modifypassworddlg.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"
@@ -34,6 +33,7 @@
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "dialog/systemsetting/rightmanage/rightsettingdrawer.h"
 #include "dialog/systemsetting/rightmanage/rightsetwidget.h"
+#include "lateanswer.h"
 #include "pagetestfixture.h"
 #include "statewait.h"
 #include "toastprobe.h"
@@ -568,12 +568,12 @@ void tst_rightmanagepage::addRoadOpensWhenTheCatalogueComesLate()
 {
     showPage();
     closeToasts();
-    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
     ModalScript modals;
     m_page->addButton()->click();
     QCOMPARE(frameCount(505), 1);
     QCOMPARE(modals.texts, QStringList());
-    QVERIFY(toastTexts().contains(CUnansweredTip::tr("管理设备尚未应答，请稍候")));
+    QVERIFY(toldNotAnsweredYet());
     QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
     QCOMPARE(m_page->drawer()->userNameEdit()->text(), QStringLiteral("USER001"));
     QCOMPARE(modals.texts, QStringList());

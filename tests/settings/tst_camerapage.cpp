@@ -10,7 +10,6 @@
 #include "core/onvifipcdlgdata.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
-#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/ipcmanege/caddipcsigsrcdlg.h"
 #include "dialog/systemsetting/ipcmanege/cipcheaderview.h"
@@ -21,13 +20,13 @@
 #include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
+#include "lateanswer.h"
 #include "modalanswer.h"
 #include "modalanswerer.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "statewait.h"
-#include "toastprobe.h"
 #include "ui/cborderbutton.h"
 #include "ui/lineedit.h"
 
@@ -351,9 +350,7 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
 // still told as failure.
 void tst_camerapage::lateAdditionIsNotToldAsFailure_data()
 {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("answered 3 s late") << false;
-    QTest::newRow("refused") << true;
+    lateOrRefusedRows();
 }
 
 void tst_camerapage::lateAdditionIsNotToldAsFailure()
@@ -361,10 +358,7 @@ void tst_camerapage::lateAdditionIsNotToldAsFailure()
     QFETCH(bool, refused);
     loadDemoIntoPage();
     closeToasts();
-    if (refused)
-        QVERIFY(m_manager.queueReply(3020, QJsonObject{{"reply", QJsonObject{{"res", 5}}}}));
-    else
-        QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(answerLateOrRefuse(m_manager, 3020, refused, 5));
     ModalAnswerer boxes;
     answerNext<CAddIpcSigSrcDlg>([](CAddIpcSigSrcDlg* dialog) {
         dialog->mainUrlEdit()->setText(QStringLiteral("rtsp://127.0.0.1:8554/late-main"));
@@ -374,7 +368,7 @@ void tst_camerapage::lateAdditionIsNotToldAsFailure()
     m_page->listWidget()->ManualAddIpcSigSrc();
     const QString failure = CIpcSigSrcListWidget::tr("添加IPC失败");
     QCOMPARE(m_page->listWidget()->lastMessage() == failure, refused);
-    QCOMPARE(toastTexts().contains(CUnansweredTip::tr("管理设备尚未应答，请稍候")), !refused);
+    QCOMPARE(toldNotAnsweredYet(), !refused);
     if (refused)
         return;
     QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), m_demoRows + 1, kStateWaitMs);

@@ -10,12 +10,12 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
-#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/systemsetting/inputgroup/ccurgroupwidget.h"
 #include "dialog/systemsetting/inputgroup/cgrouppaintwidget.h"
 #include "dialog/systemsetting/inputgroup/csignalgrouplistwidget.h"
 #include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/inputgroup/csigsrclistwidget.h"
+#include "lateanswer.h"
 #include "modalanswer.h"
 #include "modalanswerer.h"
 #include "observer/ccommonobserver.h"
@@ -623,9 +623,7 @@ void tst_inputgrouppage::sourceTabsEmptyTheirSearch()
 // refusal is still told as failure.
 void tst_inputgrouppage::lateCreationIsNotToldAsFailure_data()
 {
-    QTest::addColumn<bool>("refused");
-    QTest::newRow("answered 3 s late") << false;
-    QTest::newRow("refused") << true;
+    lateOrRefusedRows();
 }
 
 void tst_inputgrouppage::lateCreationIsNotToldAsFailure()
@@ -633,15 +631,12 @@ void tst_inputgrouppage::lateCreationIsNotToldAsFailure()
     QFETCH(bool, refused);
     loadDemoIntoPage();
     closeToasts();
-    if (refused)
-        QVERIFY(m_manager.queueReply(3004, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
-    else
-        QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(answerLateOrRefuse(m_manager, 3004, refused));
     ModalAnswerer boxes;
     answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) { dialog->onOK(); });
     m_page->addGroup();
     QCOMPARE(boxes.sawMessage(CSignalSrcGroupWidget::tr("新建失败")), refused);
-    QCOMPARE(toastTexts().contains(CUnansweredTip::tr("管理设备尚未应答，请稍候")), !refused);
+    QCOMPARE(toldNotAnsweredYet(), !refused);
     if (refused)
         return;
     const qint64 groupID = qint64(m_manager.bodies(3004).value(0).value(QStringLiteral("groupID")).toDouble());

@@ -24,7 +24,8 @@ inline void lateOrRefusedRows()
 inline bool answerLateOrRefuse(FakeManagerProcess& manager, int code, bool refused, int res = -1)
 {
     if (refused)
-        return manager.queueReply(code, QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), res}}}});
+        return manager.queueReply(code,
+                                  QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), res}}}});
     return manager.setReplyDelay(kLateAnswerMs);
 }
 

@@ -14,11 +14,13 @@
 
 bool CIpcSigSrcWidgetJob::getIpcSigSrcList()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
 }
 
 bool CIpcSigSrcWidgetJob::addIpcSigSrc(const sIPCInfo& ipcInfo)
 {
+    startOperation();
     if (ipcInfo.signalID <= 0)
         return false;
     return dealRes(CSender::getInstance().createIpcSignal(ipcInfo));
@@ -26,6 +28,7 @@ bool CIpcSigSrcWidgetJob::addIpcSigSrc(const sIPCInfo& ipcInfo)
 
 bool CIpcSigSrcWidgetJob::setIpcSigSrc(const sIPCInfo& ipcInfo)
 {
+    startOperation();
     if (ipcInfo.signalID <= 0)
         return false;
     return dealRes(CSender::getInstance().setIpcSignal(ipcInfo));
@@ -33,6 +36,7 @@ bool CIpcSigSrcWidgetJob::setIpcSigSrc(const sIPCInfo& ipcInfo)
 
 bool CIpcSigSrcWidgetJob::deleteIpcSigSrc(qint64 signalID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().deleteIpcSignal(signalID));
 }
 
@@ -40,6 +44,7 @@ bool CIpcSigSrcWidgetJob::importIpcSigSrc(const QString& filePath, std::set<qint
                                           std::vector<importInfo>& importVector, QString& successfulRate,
                                           QString* errorText)
 {
+    startOperation();
     std::vector<sIPCInfo> rows;
     if (!readExcelFile(filePath, rows, errorText))
         return false;
@@ -55,6 +60,7 @@ bool CIpcSigSrcWidgetJob::importIpcSigSrc(const QString& filePath, std::set<qint
 
 importInfo CIpcSigSrcWidgetJob::importRow(const sIPCInfo& row, std::set<qint64>& idSet)
 {
+    startOperation();
     importInfo result;
     result.signalID = row.signalID;
     result.name = row.name;

@@ -27,19 +27,29 @@ public:
     // code (0xA00000...) are not. A sender operation that already returns a
     // truth value (true meaning a non-zero result) passes it through here
     // with the same outcome. The outcome is kept for lastOutcome().
-    bool dealRes(int res) const
+    bool dealRes(int res) const { return keepRes(res) == 0; }
+    // The same for the operations that hand the raw result to the page:
+    // keeps its outcome and returns it unchanged.
+    int keepRes(int res) const
     {
         m_lastOutcome = outcomeOf(res);
-        return res == 0;
+        return res;
     }
 
     // The outcome of a sender result, for the raw-result operations too.
     static EOutcome outcomeOf(int res);
 
-    // The outcome of the job's last request that went through dealRes, so
-    // that a page tells "not answered yet" apart from a refusal. GUI thread.
+    // The outcome of the job's last operation, so that a page tells "not
+    // answered yet" apart from a refusal: failed when it returned before
+    // sending. GUI thread.
     EOutcome lastOutcome() const { return m_lastOutcome; }
     bool lastUnanswered() const { return m_lastOutcome == e_outcome_unanswered; }
+
+protected:
+    // First call of every job operation: an operation that returns before
+    // sending (nothing to send, a check refused it) then tells "failed",
+    // never the outcome of the request before it.
+    void startOperation() const { m_lastOutcome = e_outcome_failed; }
 
 private:
     mutable EOutcome m_lastOutcome = e_outcome_failed;

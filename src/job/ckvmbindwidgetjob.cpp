@@ -6,11 +6,13 @@
 
 bool CKvmBindWidgetJob::getKvmGroupInfo()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getKvmBindList());
 }
 
 bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
 {
+    startOperation();
     sKvmInfo kvm;
     kvm.kvmID = NextId();
     kvm.name = name.toStdString();
@@ -22,6 +24,7 @@ bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
 
 bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
 {
+    startOperation();
     // The save replaces the source's whole record: only one the last list
     // read from the manager holds is sent, never an empty default.
     sKvmInfo kvm;
@@ -34,10 +37,12 @@ bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
 
 bool CKvmBindWidgetJob::deleteKvmGroup(qint64 kvmID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().deleteKvmBind(kvmID));
 }
 
 bool CKvmBindWidgetJob::renameKvmGroup(qint64 kvmID, const QString& name)
 {
+    startOperation();
     return dealRes(CSender::getInstance().renameKvmBind(kvmID, name.toStdString()));
 }

@@ -4,41 +4,49 @@
 
 bool CScrnOSDWidgetJob::saveCurOSD(const sOSDParam* pScrnOSD)
 {
+    startOperation();
     return pScrnOSD && dealRes(CSender::getInstance().setScrnOSD(pScrnOSD));
 }
 
 bool CScrnOSDWidgetJob::setScrnOSDEnable(qint64 scrnID, bool enable)
 {
+    startOperation();
     return dealRes(CSender::getInstance().setScrnOSDEnable(scrnID, enable));
 }
 
 bool CScrnOSDWidgetJob::deleteScrnOSD(qint64 scrnID, qint64 osdID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().deleteScrnOSD(scrnID, osdID));
 }
 
 bool CScrnOSDWidgetJob::getScrnOSDList(qint64 scrnID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().getScrnOSDList(scrnID));
 }
 
 bool CScrnOSDWidgetJob::getScrnOSDEnable(qint64 scrnID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().getScrnCurOSDEnableId(scrnID));
 }
 
 bool CScrnOSDWidgetJob::getScrnOSD(qint64 osdID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().getScrnOSD(osdID));
 }
 
 bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().getSignalOSD(signalID));
 }
 
 int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
 {
+    startOperation();
     const int res = CSender::getInstance().getSignalOSD(signalID);
     // Either way the OSD has not come: the dialog must not put defaults in its place.
     return outcomeOf(res) == e_outcome_unanswered ? -1 : res;
@@ -46,10 +54,12 @@ int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
 
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)
 {
+    startOperation();
     return pScrnOSD && dealRes(CSender::getInstance().setSignalOSD(pScrnOSD));
 }
 
 bool CScrnOSDWidgetJob::setSignalOSDEnable(qint64 signalID, bool enable)
 {
+    startOperation();
     return dealRes(CSender::getInstance().setSignalOSDEnable(signalID, enable));
 }

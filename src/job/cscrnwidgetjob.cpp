@@ -28,6 +28,7 @@ CScrnWidgetJob::~CScrnWidgetJob() = default;
 
 bool CScrnWidgetJob::createWnd(qint64 wndID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -47,6 +48,7 @@ bool CScrnWidgetJob::createWnd(qint64 wndID)
 
 bool CScrnWidgetJob::deleteWnd(qint64 wndID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     return deleteWnd(m_pScrnData->getCurScrnID(), wndID);
@@ -54,6 +56,7 @@ bool CScrnWidgetJob::deleteWnd(qint64 wndID)
 
 bool CScrnWidgetJob::deleteWnd(qint64 scrnID, qint64 wndID)
 {
+    startOperation();
     sDeleteWndInfo info;
     info.scrnID = scrnID;
     info.wndID = wndID;
@@ -62,6 +65,7 @@ bool CScrnWidgetJob::deleteWnd(qint64 scrnID, qint64 wndID)
 
 bool CScrnWidgetJob::moveWnd(qint64 wndID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     sMoveWndInfo info;
@@ -74,6 +78,7 @@ bool CScrnWidgetJob::moveWnd(qint64 wndID)
 
 bool CScrnWidgetJob::replaceSignal(qint64 wndID, qint64 signalID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -88,6 +93,7 @@ bool CScrnWidgetJob::replaceSignal(qint64 wndID, qint64 signalID)
 
 bool CScrnWidgetJob::setWndLayer()
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -99,26 +105,31 @@ bool CScrnWidgetJob::setWndLayer()
 
 bool CScrnWidgetJob::setWndLock(qint64 wndID, bool bLock)
 {
+    startOperation();
     return dealRes(sender().setScrnWndLock(wndID, bLock));
 }
 
 bool CScrnWidgetJob::SetWndWHRatio(qint64 scrnID, qint64 wndID, bool bWHRatioLock)
 {
+    startOperation();
     return dealRes(sender().SetScrnWndWHRatioLock(scrnID, wndID, bWHRatioLock));
 }
 
 bool CScrnWidgetJob::SetAudioOutput(qint64 scrnID, qint64 wndID)
 {
+    startOperation();
     return dealRes(sender().SetAudioOutput(scrnID, wndID));
 }
 
 bool CScrnWidgetJob::SetVideoSvep(qint64 scrnID, qint64 wndID, bool isVideoSvep, bool contrastLine)
 {
+    startOperation();
     return dealRes(sender().SetVideoSvep(scrnID, wndID, isVideoSvep, contrastLine));
 }
 
 bool CScrnWidgetJob::setScrnSplitLine(qint64 scrnID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     sScrnSpliteline lines;
@@ -135,6 +146,7 @@ bool CScrnWidgetJob::setScrnSplitLine(qint64 scrnID)
 
 bool CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     sScrnScene scene = m_pScrnData->genCurScrnScene(sceneID, sceneName);
@@ -154,6 +166,7 @@ bool CScrnWidgetJob::holdsScene(qint64 scrnID, qint64 sceneID, const char* what)
 
 bool CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -165,6 +178,7 @@ bool CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
 
 bool CScrnWidgetJob::openScene(qint64 sceneID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -175,17 +189,20 @@ bool CScrnWidgetJob::openScene(qint64 sceneID)
 
 bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
 {
+    startOperation();
     return dealRes(sender().setScrnLoop(scrnID, vLoop));
 }
 
 bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
 {
+    startOperation();
     // The read watch pairs the list with this wall (CScrnWidgetObserver).
     return dealRes(sender().getScrnLoop(scrnID, sync));
 }
 
 bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, quint64* watchSerial)
 {
+    startOperation();
     // A loop started is one of the wall's own; a stop names the loop the
     // wall's description says runs.
     if (open && m_pScrnData) {
@@ -201,11 +218,13 @@ bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, q
 
 bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
 {
+    startOperation();
     return dealRes(sender().getScrnSceneList(scrnID));
 }
 
 bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     return dealRes(sender().createScrnGroup(m_pScrnData->getCurScrnID(), NextId(), sceneGroupName.toStdString()));
@@ -213,21 +232,25 @@ bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
 
 bool CScrnWidgetJob::deleteSceneGroup(qint64 groupID)
 {
+    startOperation();
     return dealRes(sender().deleteSceneGroup(groupID));
 }
 
 bool CScrnWidgetJob::renameSceneGroup(qint64 groupID, const QString& name)
 {
+    startOperation();
     return dealRes(sender().renameSceneGroup(groupID, name.toStdString()));
 }
 
 bool CScrnWidgetJob::deleteScene(qint64 sceneID)
 {
+    startOperation();
     return dealRes(sender().deleteScene(sceneID));
 }
 
 bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
 {
+    startOperation();
     if (!m_pScrnData)
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -254,21 +277,25 @@ bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
 
 bool CScrnWidgetJob::renameScene(qint64 sceneID, const QString& name)
 {
+    startOperation();
     return dealRes(sender().renameScene(sceneID, name.toStdString()));
 }
 
 bool CScrnWidgetJob::addSceneToGroup(qint64 sceneID, qint64 groupID)
 {
+    startOperation();
     return dealRes(sender().addSceneToGroup(sceneID, groupID));
 }
 
 bool CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
 {
+    startOperation();
     return dealRes(sender().removeScenefromGroup(sceneID, groupID));
 }
 
 bool CScrnWidgetJob::clearScrn(qint64 scrnID)
 {
+    startOperation();
     return dealRes(sender().clearScrn(scrnID));
 }
 
@@ -284,10 +311,12 @@ bool CScrnWidgetJob::isScrnReadRetryPending(qint64 scrnID)
 
 bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)
 {
+    startOperation();
     return dealRes(sender().getOneScrn(CConfig::getInstance()->getUserID(), scrnID, sync));
 }
 
 bool CScrnWidgetJob::GetSigSrcGroupInfo()
 {
+    startOperation();
     return dealRes(sender().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
 }

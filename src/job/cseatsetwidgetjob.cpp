@@ -7,30 +7,35 @@
 
 bool CSeatSetWidgetJob::getSeatListInfo()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getAllSeat());
 }
 
 bool CSeatSetWidgetJob::getUsedAndUnusedNodeInfo()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getUsedAndUnusedNodeInfo(true));
 }
 
 bool CSeatSetWidgetJob::createSeatGroup(int rowCount, int colCount, const QString& name)
 {
+    startOperation();
     return dealRes(CSender::getInstance().creatSeat(NextId(), rowCount, colCount, name.toStdString()));
 }
 
 int CSeatSetWidgetJob::deleteSeatGroup(qint64 groupID)
 {
+    startOperation();
     const qint64 userID = CConfig::getInstance()->getUserID();
     // Nothing is sent, so nothing was deleted: that is a failure, not success.
     if (groupID <= 0 || userID <= 0)
         return -1;
-    return CSender::getInstance().deleteSeat(userID, groupID);
+    return keepRes(CSender::getInstance().deleteSeat(userID, groupID));
 }
 
 bool CSeatSetWidgetJob::clearSeatGroup(qint64 groupID)
 {
+    startOperation();
     if (groupID <= 0)
         return false;
     return dealRes(CSender::getInstance().clearSeat(groupID));
@@ -38,6 +43,7 @@ bool CSeatSetWidgetJob::clearSeatGroup(qint64 groupID)
 
 bool CSeatSetWidgetJob::saveSeatGroup(const sSeatAllInfo& seatAllInfo)
 {
+    startOperation();
     if (seatAllInfo.seatID < 1)
         return false;
     if (m_pSeatData && !m_pSeatData->IsChangedSeatInfo(seatAllInfo))
@@ -47,6 +53,7 @@ bool CSeatSetWidgetJob::saveSeatGroup(const sSeatAllInfo& seatAllInfo)
 
 bool CSeatSetWidgetJob::renameSeatGroup(qint64 groupID, const QString& name)
 {
+    startOperation();
     sSeatAllInfo seat;
     if (!m_pSeatData || !m_pSeatData->getBackupSeatInfo(groupID, seat))
         return false;

@@ -4,5 +4,6 @@
 
 int CSignalClipJob::ClipSignal(const SignalClipInfo& signalClipInfo)
 {
-    return CSender::getInstance().setSignalClip(signalClipInfo);
+    startOperation();
+    return keepRes(CSender::getInstance().setSignalClip(signalClipInfo));
 }

@@ -6,6 +6,7 @@
 
 bool CSignalListWidgetJob::signalDelete(qint64 signalID)
 {
+    startOperation();
     if (!CSignalSource::getInstance()->IsClipSignal(signalID))
         return false;
     return dealRes(CSender::getInstance().DeleteAddClipSignal(signalID));
@@ -13,21 +14,25 @@ bool CSignalListWidgetJob::signalDelete(qint64 signalID)
 
 bool CSignalListWidgetJob::signalRename(qint64 signalID, const QString& name)
 {
+    startOperation();
     return dealRes(CSender::getInstance().renameSignal(signalID, name.toStdString()));
 }
 
 bool CSignalListWidgetJob::setSignalInfo(const sSignalInfo& signalInfo)
 {
+    startOperation();
     return dealRes(CSender::getInstance().setSignalInfo(signalInfo));
 }
 
 bool CSignalListWidgetJob::setSignalVolume(qint64 signalID, int vulume)
 {
+    startOperation();
     return dealRes(CSender::getInstance().setSignalVolume(signalID, vulume));
 }
 
 bool CSignalListWidgetJob::getSigSrcAndIpc()
 {
+    startOperation();
     getSigSrcGroupInfo(false);
     getIpcSigSrcList();
     return true;
@@ -35,10 +40,12 @@ bool CSignalListWidgetJob::getSigSrcAndIpc()
 
 bool CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
 {
+    startOperation();
     return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), sync));
 }
 
 bool CSignalListWidgetJob::getIpcSigSrcList()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
 }

@@ -7,26 +7,31 @@
 
 bool CSigSrcGroupWidgetJob::getSigSrcGroupInfo()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
 }
 
 bool CSigSrcGroupWidgetJob::getIpcSigSrcList()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
 }
 
 bool CSigSrcGroupWidgetJob::createSigSrcGroup(const QString& name)
 {
+    startOperation();
     return dealRes(CSender::getInstance().creatSignalGroup(NextId(), name.toStdString()));
 }
 
 bool CSigSrcGroupWidgetJob::deleteSigSrcGroup(qint64 groupID)
 {
+    startOperation();
     return dealRes(CSender::getInstance().deleteSignalGroup(groupID));
 }
 
 bool CSigSrcGroupWidgetJob::saveSigSrcGroup(qint64 groupID)
 {
+    startOperation();
     if (!m_pSigGroupData)
         return false;
     for (const sSignalGroupInfo& group : *m_pSigGroupData->getSigSrcGroupInfo()) {
@@ -38,5 +43,6 @@ bool CSigSrcGroupWidgetJob::saveSigSrcGroup(qint64 groupID)
 
 bool CSigSrcGroupWidgetJob::renameSigSrcGroup(qint64 groupID, const QString& name)
 {
+    startOperation();
     return dealRes(CSender::getInstance().renameSignalGroup(groupID, name.toStdString()));
 }

@@ -8,11 +8,13 @@
 
 bool CSpliceSetWidgetJob::getUsedAndUnusedNodeInfo()
 {
+    startOperation();
     return dealRes(CSender::getInstance().getUsedAndUnusedNodeInfo(false));
 }
 
 bool CSpliceSetWidgetJob::getScrnLayout()
 {
+    startOperation();
     const qint64 userID = CConfig::getInstance()->getUserID();
     if (userID <= 0)
         return false;
@@ -21,6 +23,7 @@ bool CSpliceSetWidgetJob::getScrnLayout()
 
 bool CSpliceSetWidgetJob::renameScrn(qint64 scrnID, const QString& newName)
 {
+    startOperation();
     if (scrnID < 1 || !m_pSpliceData)
         return false;
     sScrnLayoutInfo layout;
@@ -42,9 +45,10 @@ bool CSpliceSetWidgetJob::renameScrn(qint64 scrnID, const QString& newName)
 
 int CSpliceSetWidgetJob::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave)
 {
+    startOperation();
     if (scrnLayoutInfo.scrnID < 1)
         return -1;
-    const int result = CSender::getInstance().createSaveScrn(scrnLayoutInfo);
+    const int result = keepRes(CSender::getInstance().createSaveScrn(scrnLayoutInfo));
     if (result != 0 || !m_pSpliceData)
         return result;
     if (isSave)
@@ -56,6 +60,7 @@ int CSpliceSetWidgetJob::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, b
 
 bool CSpliceSetWidgetJob::deleteScrn(qint64 scrnID)
 {
+    startOperation();
     const qint64 userID = CConfig::getInstance()->getUserID();
     if (scrnID <= 0 || userID <= 0)
         return false;
@@ -64,6 +69,7 @@ bool CSpliceSetWidgetJob::deleteScrn(qint64 scrnID)
 
 bool CSpliceSetWidgetJob::outputMark(qint64 scrnID, bool isStart)
 {
+    startOperation();
     if (scrnID <= 0)
         return false;
     return dealRes(CSender::getInstance().outputMark(scrnID, isStart));
@@ -71,6 +77,7 @@ bool CSpliceSetWidgetJob::outputMark(qint64 scrnID, bool isStart)
 
 bool CSpliceSetWidgetJob::outputTest(qint64 scrnID, bool isStart, int color)
 {
+    startOperation();
     if (scrnID <= 0)
         return false;
     return dealRes(CSender::getInstance().outputTest(scrnID, isStart, color));
@@ -78,6 +85,7 @@ bool CSpliceSetWidgetJob::outputTest(qint64 scrnID, bool isStart, int color)
 
 bool CSpliceSetWidgetJob::SetBlackoutParam(qint64 devID, int blackout)
 {
+    startOperation();
     if (devID <= 0)
         return false;
     return dealRes(CSender::getInstance().SetBlackoutParam(devID, blackout));

@@ -112,6 +112,18 @@ void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrn
     case e_kind_avBind:
         emit sigAudioVideoBindSync();
         break;
+    case e_kind_ipc:
+        emit sigIPCSync();
+        break;
+    case e_kind_signalGroup:
+        emit sigSignalGroupSync();
+        break;
+    case e_kind_kvmBind:
+        emit sigKvmBindSync();
+        break;
+    case e_kind_centerCtrl:
+        emit sigCenterCtrlSync();
+        break;
     case e_kind_splice:
         emit sigSpliceSync();
         break;
@@ -148,6 +160,43 @@ void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
     // The loops saved: the panel reads the wall, then its loops.
     case host_set_scrnLoop:
         post(e_kind_loop, scrnID);
+        break;
+    // The settings and control pages' own changes, pushed to nobody: the
+    // page that shows them reads them again.
+    case host_setUserAndRightInfo:
+        post(e_kind_user);
+        break;
+    case host_create_signalgroup:
+    case host_set_signal_group:
+    case host_delete_signalgroup:
+    case host_rename_signalgroup:
+    case host_add_clip_signal:
+    case host_delete_copy_signal:
+        post(e_kind_signalGroup);
+        break;
+    case host_create_ipcSignal:
+    case host_set_ipcSignal:
+    case host_delete_ipcSignal:
+        post(e_kind_ipc);
+        break;
+    case host_create_kvm_bind:
+    case host_save_kvm_bind:
+    case host_delete_kvm_bind:
+    case host_rename_kvm_bind:
+        post(e_kind_kvmBind);
+        break;
+    case host_unbind_videoaudio:
+        post(e_kind_avBind);
+        break;
+    case host_clearSeat:
+        post(e_kind_seat);
+        break;
+    case host_set_ctrl_cmd:
+    case host_delete_ctrl_cmd:
+    case host_create_ctrl_cmd_group:
+    case host_delete_ctrl_cmd_group:
+    case host_rename_ctrl_cmd_group:
+        post(e_kind_centerCtrl);
         break;
     default:
         postSync(requestCode, scrnID);

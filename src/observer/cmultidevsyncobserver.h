@@ -47,15 +47,18 @@ signals:
     void SigScrnLoopSync(qint64 scrnID);
     void SigScrnSceneSync(qint64 scrnID, int cmd);
     void sigMatrixSync();
-    void sigIPCSync();           // never emitted
-    void sigSignalGroupSync();   // never emitted
+    // The next three and sigCenterCtrlSync: only after a change of this
+    // client answered late (lateAnswer); the manager pushes none of them.
+    void sigIPCSync();
+    void sigSignalGroupSync();
     void sigAudioVideoBindSync();
-    void sigKvmBindSync();         // never emitted
+    void sigKvmBindSync();
     void sigDeleteScrnSync();      // never emitted
     void sigCreateSaveScrnSSync(); // never emitted
     void sigSpliceSync();
     void sigSeatSync();
     void sigModuleRightsChange();
+    void sigCenterCtrlSync();
     // The link came back after a loss: pushes sent while it was down are
     // lost, so whatever the client shows is read again.
     void sigLinkRestored();
@@ -98,6 +101,10 @@ private:
         e_kind_scene,
         e_kind_matrix,
         e_kind_avBind,
+        e_kind_ipc,
+        e_kind_signalGroup,
+        e_kind_kvmBind,
+        e_kind_centerCtrl,
         e_kind_splice,
         e_kind_seat,
         e_kind_rights,

@@ -1,4 +1,9 @@
+#include "core/cscrnwidgetdata.h"
+#include "job/cipcsigsrcwidgetjob.h"
 #include "job/cjobbase.h"
+#include "job/cscrnwidgetjob.h"
+#include "job/cseatsetwidgetjob.h"
+#include "job/csigsrcgroupwidgetjob.h"
 #include "sender/cautosync.h"
 
 #include <QtTest>
@@ -9,6 +14,8 @@ class tst_JobBase : public QObject
 private slots:
     void resultRule_data();
     void resultRule();
+    void unsentOperationLeavesNoOutcomeBehind_data();
+    void unsentOperationLeavesNoOutcomeBehind();
 };
 
 void tst_JobBase::resultRule_data()
@@ -40,6 +47,49 @@ void tst_JobBase::resultRule()
     QCOMPARE(int(job.lastOutcome()), outcome);
     QCOMPARE(int(CJobBase::outcomeOf(res)), outcome);
     QCOMPARE(job.lastUnanswered(), outcome == CJobBase::e_outcome_unanswered);
+}
+
+// An operation that returns before sending is told as failed, never as the
+// request before it: a wait that ran out must not make a refused recall read
+// "not answered yet".
+void tst_JobBase::unsentOperationLeavesNoOutcomeBehind_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("recall of a preset the wall does not hold") << 0;
+    QTest::newRow("save of a group the page does not hold") << 1;
+    QTest::newRow("seat delete without an id, raw result") << 2;
+    QTest::newRow("camera without an id") << 3;
+}
+
+void tst_JobBase::unsentOperationLeavesNoOutcomeBehind()
+{
+    QFETCH(int, operation);
+    CScrnWidgetData wall;
+    CScrnWidgetJob wallJob(&wall);
+    CSigSrcGroupWidgetJob groupJob;
+    CSeatSetWidgetJob seatJob;
+    CIpcSigSrcWidgetJob cameraJob;
+    CJobBase* jobs[] = {&wallJob, &groupJob, &seatJob, &cameraJob};
+    CJobBase& job = *jobs[operation];
+    job.dealRes(CAutoSync::kNoAnswer);
+    QVERIFY(job.lastUnanswered());
+    bool ok = true;
+    switch (operation) {
+    case 0:
+        ok = wallJob.openScene(42);
+        break;
+    case 1:
+        ok = groupJob.saveSigSrcGroup(42);
+        break;
+    case 2:
+        ok = seatJob.deleteSeatGroup(0) == 0;
+        break;
+    case 3:
+        ok = cameraJob.addIpcSigSrc(sIPCInfo());
+        break;
+    }
+    QVERIFY(!ok);
+    QCOMPARE(int(job.lastOutcome()), int(CJobBase::e_outcome_failed));
 }
 
 QTEST_GUILESS_MAIN(tst_JobBase)

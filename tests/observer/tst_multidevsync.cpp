@@ -308,6 +308,20 @@ void TestMultiDevSync::lateAnswers_data()
     row("loops saved", 1534, 12, 0, "SigScrnLoopSync(12)");
     row("window created", 1522, 12, 0, "sigScrnSync()");
     row("matrix preset saved", 2503, 0, 0, "sigMatrixSync()");
+    // The settings and control pages' own changes, which the manager pushes to nobody.
+    row("account saved", 507, 0, 0, "sigUserSync()");
+    row("input group created", 3004, 0, 0, "sigSignalGroupSync()");
+    row("crop copy made", 3007, 0, 0, "sigSignalGroupSync()");
+    row("camera added", 3020, 0, 0, "sigIPCSync()");
+    row("camera changed", 3035, 0, 0, "sigIPCSync()");
+    row("KVM source created", 3031, 0, 0, "sigKvmBindSync()");
+    row("audio unbound", 3029, 0, 0, "sigAudioVideoBindSync()");
+    row("seat cleared", 2027, 0, 0, "sigSeatSync()");
+    row("seat created", 2018, 0, 0, "sigSeatSync()");
+    row("screen group saved", 1513, 0, 0, "sigSpliceSync()");
+    row("control command saved", 5601, 0, 0, "sigCenterCtrlSync()");
+    row("control group created", 5603, 0, 0, "sigCenterCtrlSync()");
+    row("camera added, refused late", 3020, 0, 5, QString());
     row("login", 3001, 0, 0, QString());
     row("recall refused late", 1505, 12, 5, QString());
 }

@@ -33,6 +33,7 @@
 #include "dialog/systemsetting/rightmanage/rightmanagewidget.h"
 #include "dialog/systemsetting/rightmanage/rightsettingdrawer.h"
 #include "dialog/systemsetting/rightmanage/rightsetwidget.h"
+#include "lateanswer.h"
 #include "pagetestfixture.h"
 #include "statewait.h"
 #include "toastprobe.h"
@@ -153,6 +154,7 @@ private slots:
     void rowsPerPageBox();
     void addRoadSavesAndReloads();
     void addRoadOpensOnlyAfterOwnCatalogue();
+    void addRoadOpensWhenTheCatalogueComesLate();
     void toggleFailureRestoresRow();
     void deleteOneAccount();
     void gatedBatchReset();
@@ -196,6 +198,7 @@ void tst_rightmanagepage::init()
 
 void tst_rightmanagepage::cleanup()
 {
+    QVERIFY(m_manager.setReplyDelay(0));
     m_page.reset();
     closeToasts();
     // The account list read after a save or a delete may still be in flight.
@@ -556,6 +559,24 @@ void tst_rightmanagepage::addRoadOpensOnlyAfterOwnCatalogue()
     QTest::qWait(150);
     QVERIFY(m_page->isDrawerShown());
     QCOMPARE(m_page->drawer()->userNameEdit()->text(), QStringLiteral("op_he"));
+}
+
+// A catalogue that comes after the client's wait ran out is no failure: the
+// operator is told the manager has not answered yet, and the drawer opens
+// when the catalogue comes.
+void tst_rightmanagepage::addRoadOpensWhenTheCatalogueComesLate()
+{
+    showPage();
+    closeToasts();
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    ModalScript modals;
+    m_page->addButton()->click();
+    QCOMPARE(frameCount(505), 1);
+    QCOMPARE(modals.texts, QStringList());
+    QVERIFY(toldNotAnsweredYet());
+    QTRY_VERIFY_WITH_TIMEOUT(m_page->isDrawerShown(), kStateWaitMs);
+    QCOMPARE(m_page->drawer()->userNameEdit()->text(), QStringLiteral("USER001"));
+    QCOMPARE(modals.texts, QStringList());
 }
 
 void tst_rightmanagepage::toggleFailureRestoresRow()

@@ -20,7 +20,9 @@
 #include "dialog/customUI/logindialog.h"
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "dialog/systemsetting/ipcmanege/onvifipclistview.h"
+#include "lateanswer.h"
 #include "modalanswer.h"
+#include "modalanswerer.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
@@ -83,6 +85,8 @@ private slots:
     void cameraLimitIsCheckedBeforeTheDialog();
 
     void addSendsTheCameraThenAsksForTheList();
+    void lateAdditionIsNotToldAsFailure_data();
+    void lateAdditionIsNotToldAsFailure();
     void editSendsTheStoredCameraWithItsAccount();
     void readOnlyEditSendsNothing();
     void batchDeleteGoesOnAfterAFailure();
@@ -124,6 +128,7 @@ void tst_camerapage::init()
 
 void tst_camerapage::cleanup()
 {
+    QVERIFY(m_manager.setReplyDelay(0));
     m_page.reset();
     // The camera list read after a save or a delete may still be in flight.
     QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
@@ -337,6 +342,37 @@ void tst_camerapage::addSendsTheCameraThenAsksForTheList()
     QCOMPARE(body.value(QStringLiteral("protocolType")).toString(), QStringLiteral("rtsp"));
     QCOMPARE(m_page->listWidget()->lastMessage(), QStringLiteral("添加成功"));
     QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), m_demoRows + 1, kStateWaitMs);
+}
+
+// A camera the manager adds after the client's wait ran out is not told as
+// failed (the operator would add it twice): the manager has not answered
+// yet, and the list shows the camera once the answer comes. A refusal is
+// still told as failure.
+void tst_camerapage::lateAdditionIsNotToldAsFailure_data()
+{
+    lateOrRefusedRows();
+}
+
+void tst_camerapage::lateAdditionIsNotToldAsFailure()
+{
+    QFETCH(bool, refused);
+    loadDemoIntoPage();
+    closeToasts();
+    QVERIFY(answerLateOrRefuse(m_manager, 3020, refused, 5));
+    ModalAnswerer boxes;
+    answerNext<CAddIpcSigSrcDlg>([](CAddIpcSigSrcDlg* dialog) {
+        dialog->mainUrlEdit()->setText(QStringLiteral("rtsp://127.0.0.1:8554/late-main"));
+        dialog->subUrlEdit()->setText(QStringLiteral("rtsp://127.0.0.1:8554/late-sub"));
+        QTest::mouseClick(dialog->okButton(), Qt::LeftButton);
+    });
+    m_page->listWidget()->ManualAddIpcSigSrc();
+    const QString failure = CIpcSigSrcListWidget::tr("添加IPC失败");
+    QCOMPARE(m_page->listWidget()->lastMessage() == failure, refused);
+    QCOMPARE(toldNotAnsweredYet(), !refused);
+    if (refused)
+        return;
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getModel()->rowCount(), m_demoRows + 1, kStateWaitMs);
+    QVERIFY(!boxes.sawMessage(failure));
 }
 
 void tst_camerapage::editSendsTheStoredCameraWithItsAccount()

@@ -15,7 +15,9 @@
 #include "dialog/systemsetting/inputgroup/csignalgrouplistwidget.h"
 #include "dialog/systemsetting/inputgroup/csignalsrcgroupwidget.h"
 #include "dialog/systemsetting/inputgroup/csigsrclistwidget.h"
+#include "lateanswer.h"
 #include "modalanswer.h"
+#include "modalanswerer.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
 #include "pagetestfixture.h"
@@ -125,6 +127,8 @@ private slots:
     void groupLimitIsCheckedBeforeTheDialog_data();
     void groupLimitIsCheckedBeforeTheDialog();
     void sourceTabsEmptyTheirSearch();
+    void lateCreationIsNotToldAsFailure_data();
+    void lateCreationIsNotToldAsFailure();
 
 private:
     void loadDemoIntoPage();
@@ -187,6 +191,7 @@ void tst_inputgrouppage::init()
 
 void tst_inputgrouppage::cleanup()
 {
+    QVERIFY(m_manager.setReplyDelay(0));
     m_page.reset();
     closeToasts();
     // The page's refresh after a change may still be in flight.
@@ -610,6 +615,39 @@ void tst_inputgrouppage::sourceTabsEmptyTheirSearch()
     lists->ipcSearch()->setText(QStringLiteral("门"));
     lists->ipcButton()->click();
     QCOMPARE(lists->ipcSearch()->text(), QStringLiteral("门"));
+}
+
+// A group the manager creates after the client's wait ran out is not told
+// as failed (the operator would create it twice): the manager has not
+// answered yet, and the page shows the group once the answer comes. A
+// refusal is still told as failure.
+void tst_inputgrouppage::lateCreationIsNotToldAsFailure_data()
+{
+    lateOrRefusedRows();
+}
+
+void tst_inputgrouppage::lateCreationIsNotToldAsFailure()
+{
+    QFETCH(bool, refused);
+    loadDemoIntoPage();
+    closeToasts();
+    QVERIFY(answerLateOrRefuse(m_manager, 3004, refused));
+    ModalAnswerer boxes;
+    answerNext<CNewGroupItemDlg>([](CNewGroupItemDlg* dialog) { dialog->onOK(); });
+    m_page->addGroup();
+    QCOMPARE(boxes.sawMessage(CSignalSrcGroupWidget::tr("新建失败")), refused);
+    QCOMPARE(toldNotAnsweredYet(), !refused);
+    if (refused)
+        return;
+    const qint64 groupID = qint64(m_manager.bodies(3004).value(0).value(QStringLiteral("groupID")).toDouble());
+    QVERIFY(groupID > 0);
+    const auto shown = [this, groupID] {
+        const auto& groups = *m_page->data()->getSigSrcGroupInfo();
+        return std::any_of(groups.begin(), groups.end(),
+                           [groupID](const sSignalGroupInfo& group) { return group.groupID == groupID; });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(shown(), kStateWaitMs);
+    QVERIFY(!boxes.sawMessage(CSignalSrcGroupWidget::tr("新建失败")));
 }
 
 QTEST_MAIN(tst_inputgrouppage)

@@ -1,5 +1,6 @@
 #include "dialog/customUI/cunansweredtip.h"
 
+#include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
 
 void CUnansweredTip::show()
@@ -13,4 +14,10 @@ bool CUnansweredTip::shownFor(CJobBase::EOutcome outcome)
         return false;
     show();
     return true;
+}
+
+void CUnansweredTip::tellFailure(CJobBase::EOutcome outcome, const QString& failureText, QWidget* parent)
+{
+    if (!shownFor(outcome))
+        CMessageDialog::showModal(failureText, e_warning, parent);
 }

@@ -4,11 +4,13 @@
 // the page does not show it as done). When the answer comes later, the page
 // reads again what the command changed (CMultiDevSyncObserver::lateAnswer).
 // A refusal, an unreadable answer or a link that is down keep the page's own
-// failure text.
+// failure text. Every page that waits for an answer tells it through here.
 
 #include "job/cjobbase.h"
 
 #include <QObject>
+
+class QWidget;
 
 class CUnansweredTip : public QObject
 {
@@ -21,4 +23,11 @@ public:
     static bool shownFor(CJobBase::EOutcome outcome);
     // The same for the job's last request.
     static bool shownFor(const CJobBase& job) { return shownFor(job.lastOutcome()); }
+    // After a failed operation: the tip when it was not answered in time,
+    // else the page's `failureText` as a warning box.
+    static void tellFailure(CJobBase::EOutcome outcome, const QString& failureText, QWidget* parent = nullptr);
+    static void tellFailure(const CJobBase& job, const QString& failureText, QWidget* parent = nullptr)
+    {
+        tellFailure(job.lastOutcome(), failureText, parent);
+    }
 };

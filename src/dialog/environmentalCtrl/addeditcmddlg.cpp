@@ -8,6 +8,7 @@
 
 #include "core/centerctrlwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "idgen/idgenerator.h"
 #include "ircmdwidget.h"
@@ -208,6 +209,12 @@ void AddEditCmdDlg::onOK()
     if (res == 0) {
         job.GetCmdFromGroupID(_cmdData->GetCurCmdGroupID());
         ToastDialog::popUp(tr("设置成功"), e_suc);
+        accept();
+        return;
+    }
+    if (CUnansweredTip::shownFor(job)) {
+        // The manager may still store it: pressing OK again would send it
+        // twice. The late answer has the commands read again.
         accept();
         return;
     }

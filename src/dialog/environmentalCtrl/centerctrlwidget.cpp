@@ -8,6 +8,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/customlistview.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/environmentalCtrl/addeditcmddlg.h"
@@ -17,6 +18,7 @@
 #include "job/centerctrljob.h"
 #include "logger/clogger.h"
 #include "observer/centerctrlobserver.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "ui/cborderbutton.h"
 #include "ui/clistview.h"
@@ -51,6 +53,9 @@ CenterCtrlWidget::CenterCtrlWidget(QWidget* parent)
     connect(_centerListView, &CustomListView::SigListItemClicked, this, &CenterCtrlWidget::OnListItemClicked);
     connect(_btnListWidget, &BtnPageListWidget::SigClickPageBtn, this, &CenterCtrlWidget::OnClickPageBtn);
     connect(_btnListWidget, &BtnPageListWidget::SigSelectPrePageCount, this, &CenterCtrlWidget::OnSelectPrePageCount);
+    // A change of this page answered after its wait: read what the manager holds.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigCenterCtrlSync, this,
+            &CenterCtrlWidget::GetWidgetData);
     // The observer emits on the socket thread.
     connect(_cmdObserver, &CenterCtrlObserver::SigGetCmdGroupList, this, &CenterCtrlWidget::OnUpdateCmdGroupModel,
             Qt::QueuedConnection);
@@ -253,7 +258,7 @@ void CenterCtrlWidget::showResult(bool ok, const QString& success, const QString
     if (ok)
         ToastDialog::popUp(success, e_suc);
     else
-        CMessageDialog::showModal(failure, e_warning, this);
+        CUnansweredTip::tellFailure(*_cmdJob, failure, this);
 }
 
 void CenterCtrlWidget::OnAddSetCmd(int64_t cmdID)
@@ -314,7 +319,7 @@ void CenterCtrlWidget::OnAddCmdGroup()
         GetWidgetData();
         ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        CMessageDialog::showModal(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("新建失败"), e_warning, this);
+        CUnansweredTip::tellFailure(*_cmdJob, res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("新建失败"), this);
     }
     LOG_OUTPUT(2, "Center_Ctrl_AddCmdGroup_Res = %d", res);
 }
@@ -336,7 +341,8 @@ void CenterCtrlWidget::OnRenameCmdGroup(int64_t groupID)
         GetWidgetData();
         ToastDialog::popUp(tr("重命名成功"), e_suc);
     } else {
-        CMessageDialog::showModal(res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("重命名失败"), e_warning, this);
+        CUnansweredTip::tellFailure(*_cmdJob, res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("重命名失败"),
+                                    this);
     }
     LOG_OUTPUT(2, "Center_Ctrl_RenameCmdGroup_Res = %d", res);
 }

@@ -10,6 +10,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "job/cmatrixmanagewidgetjob.h"
 #include "logger/clogger.h"
 #include "ui/clistview.h"
@@ -96,7 +97,7 @@ void CMatrixGroupListWidget::renameScene(int64_t sceneID)
     if (ok) {
         m_pJob->getSceneList();
     } else {
-        CMessageDialog::showModal(tr("重命名失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pJob, tr("重命名失败"));
     }
     LOG_OUTPUT(2, "MatrixScene_Rename SetRes: %d, sceneID: %lld, sceneName: %s", ok ? 1 : 0, qlonglong(sceneID),
                name.toUtf8().constData());
@@ -118,7 +119,7 @@ void CMatrixGroupListWidget::deleteScene(int64_t sceneID)
         }
         m_pJob->getSceneList();
     } else {
-        CMessageDialog::showModal(tr("删除失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pJob, tr("删除失败"));
     }
     LOG_OUTPUT(2, "MatrixScene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, qlonglong(sceneID));
 }

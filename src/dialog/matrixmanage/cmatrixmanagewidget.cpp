@@ -12,6 +12,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/matrixmanage/cinputwidget.h"
@@ -340,7 +341,7 @@ void CMatrixManageWidget::clearOutputBind()
         m_pOutputWidget->updateInputOutputBind();
         ToastDialog::popUp(tr("清空成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("清空失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("清空失败"));
     }
     LOG_OUTPUT(2, "VideoMatrix_Clear SetRes: %d", ok ? 1 : 0);
 }
@@ -368,7 +369,7 @@ void CMatrixManageWidget::saveOutputBind()
         m_pMatrixManageJob->getSceneList();
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("保存失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("保存失败"));
     }
     LOG_OUTPUT(2, "MatrixScene_Save SetRes: %d, sceneName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
@@ -383,7 +384,7 @@ void CMatrixManageWidget::videoSwitch(sVideoMatrixInfo info)
         m_pData->setVideoMatrixInfo(info.decoderID, info.signalID);
         m_pOutputWidget->UpdateSingleOutputBind(info.decoderID);
     } else {
-        CMessageDialog::showModal(tr("视频切换失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("视频切换失败"));
     }
     LOG_OUTPUT(2, "VideoMatrix_Bind SetRes: %d, decoderID: %lld, signalID: %lld", ok ? 1 : 0,
                qlonglong(info.decoderID), qlonglong(info.signalID));
@@ -400,7 +401,7 @@ void CMatrixManageWidget::SingleOutputUnbind(int64_t decoderID)
         m_pOutputWidget->UpdateSingleOutputBind(decoderID);
         ToastDialog::popUp(tr("解绑成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("解绑失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("解绑失败"));
     }
     LOG_OUTPUT(2, "VideoMatrix_Unbind SetRes: %d, decoderID: %lld", ok ? 1 : 0, qlonglong(decoderID));
 }

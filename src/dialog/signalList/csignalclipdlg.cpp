@@ -2,6 +2,7 @@
 
 #include "core/csignalsource.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/signalList/csignalcropwidget.h"
 #include "job/csignalclipjob.h"
@@ -468,6 +469,10 @@ void CSignalClipDlg::SendApplyData()
     if (result == 0) {
         CSignalListWidgetJob().getSigSrcGroupInfo(false);
         ToastDialog::popUp(tr("裁剪成功"), e_suc);
+        accept();
+    } else if (CUnansweredTip::shownFor(*m_pSignalClipJob)) {
+        // The manager may still make it: applying again would send it twice.
+        // The late answer has the signals read again.
         accept();
     } else {
         CMessageDialog::showModal(tr("裁剪失败"), e_warning, this);

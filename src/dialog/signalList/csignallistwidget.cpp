@@ -8,6 +8,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/scrn/scrndialog/csignalpropertydlg.h"
@@ -19,6 +20,7 @@
 #include "logger/clogger.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "ui/cresearchedit.h"
 #include "ui/ctabbutton.h"
 #include "ui/ctreeview.h"
@@ -44,11 +46,6 @@ constexpr int kRefreshDelayMs = 200;
 // Rows a slice of a tree build makes: a few milliseconds of work, so that a
 // list of thousands of signals leaves the window answering between slices.
 constexpr int kTreeRowsPerSlice = 1000;
-
-void showWarning(const QString& text)
-{
-    CMessageDialog::showModal(text, e_warning);
-}
 } // namespace
 
 CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
@@ -107,6 +104,9 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
             &CSignalListWidget::onIpcSignalDataBack);
     connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalGroupDataBack, this,
             &CSignalListWidget::onIpcSignalGroupBack);
+    // A crop copy made or deleted here and answered after its wait.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSignalGroupSync, this,
+            [this] { m_pSignalListJob->getSigSrcGroupInfo(false); });
     connect(m_pSignalTreeView, &CTreeView::customContextMenuRequested, this, &CSignalListWidget::signalTreeMenu);
     // The rows the operator closed stay closed across refills, by their path.
     connect(m_pSignalTreeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
@@ -437,7 +437,7 @@ void CSignalListWidget::renameSignal(qint64 signalID, const QString& name)
     if (res)
         refreshGroupsLater("rename signaName QTimer::singleShot 异常捕获");
     else
-        showWarning(tr("重命名失败"));
+        CMessageDialog::showModal(tr("重命名失败"), e_warning);
 }
 
 void CSignalListWidget::openLogoDlg(qint64 signalID)
@@ -470,7 +470,7 @@ void CSignalListWidget::openPropertyDlg(qint64 signalID, bool editable)
     if (res)
         refreshGroupsLater("Signal_Property QTimer::singleShot 异常捕获");
     else
-        showWarning(tr("保存失败"));
+        CMessageDialog::showModal(tr("保存失败"), e_warning);
 }
 
 void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
@@ -512,6 +512,6 @@ void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
         m_pSignalListJob->getSigSrcGroupInfo(false);
         ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
-        showWarning(tr("删除失败"));
+        CUnansweredTip::tellFailure(*m_pSignalListJob, tr("删除失败"));
     }
 }

@@ -6,6 +6,7 @@
 #include "core/onvifipcctrldata.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
 #include "dialog/customUI/logindialog.h"
@@ -208,7 +209,7 @@ void IpcCtrlWidget::OnLoginResult(int errorValue)
         sIPCInfo camera;
         _onvifData->GetCurIpcInfo(camera);
         if (!_onvifJob->SaveIpcInfo(camera)) {
-            CMessageDialog::showModal(tr("账号密码更新失败"), e_warning);
+            CUnansweredTip::tellFailure(*_onvifJob, tr("账号密码更新失败"));
             LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Update_Account_Failed, update account failed.");
         }
     } else if (errorValue == 1) {

@@ -9,6 +9,7 @@
 
 #include "core/caudiovideobindwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/inputgroup/caudiobindpaintwidget.h"
 #include "dialog/systemsetting/inputgroup/cvideobindpaintwidget.h"
@@ -19,15 +20,6 @@
 #include "observer/cobservercontainer.h"
 #include "ui/cvertspacewidget.h"
 #include "ui/windowfill.h"
-
-namespace {
-
-void showWarning(const QString& text)
-{
-    CMessageDialog::showModal(text, e_warning);
-}
-
-} // namespace
 
 CAudioVideoBindWidget::CAudioVideoBindWidget(QWidget* parent)
     : QWidget(parent)
@@ -160,7 +152,7 @@ void CAudioVideoBindWidget::resetAllBind()
     const bool ok = m_pBindJob->resetVideoAudioBind();
     LOG_OUTPUT(2, "AudioVideo_Reset: %d", ok ? 1 : 0);
     if (!ok) {
-        showWarning(tr("重置失败"));
+        CUnansweredTip::tellFailure(*m_pBindJob, tr("重置失败"));
         return;
     }
     getWidgetData();
@@ -175,7 +167,7 @@ void CAudioVideoBindWidget::bindAudioVideo(sBindInfo bindInfo)
     if (ok)
         getWidgetData();
     else
-        showWarning(tr("绑定失败"));
+        CUnansweredTip::tellFailure(*m_pBindJob, tr("绑定失败"));
 }
 
 void CAudioVideoBindWidget::unbindAudioVideo(int64_t encoderID)
@@ -185,7 +177,7 @@ void CAudioVideoBindWidget::unbindAudioVideo(int64_t encoderID)
     if (ok)
         getWidgetData();
     else
-        showWarning(tr("解绑失败"));
+        CUnansweredTip::tellFailure(*m_pBindJob, tr("解绑失败"));
 }
 
 void CAudioVideoBindWidget::syncCmdReceive()

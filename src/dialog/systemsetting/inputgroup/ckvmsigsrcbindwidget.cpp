@@ -7,6 +7,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
 #include "dialog/systemsetting/inputgroup/ckvmlayoutwidget.h"
@@ -21,11 +22,6 @@
 #include "ui/windowfill.h"
 
 namespace {
-
-void showWarning(const QString& text)
-{
-    CMessageDialog::showModal(text, e_warning);
-}
 
 bool hasKvm(const CKvmBindWidgetData& data, qint64 kvmID)
 {
@@ -168,7 +164,7 @@ void CKvmSigSrcBindWidget::saveCurGroup()
     if (ok)
         ToastDialog::popUp(tr("保存成功"), e_suc);
     else
-        showWarning(tr("保存失败"));
+        CUnansweredTip::tellFailure(*m_pKvmJob, tr("保存失败"));
 }
 
 void CKvmSigSrcBindWidget::changeLayout()
@@ -211,7 +207,7 @@ void CKvmSigSrcBindWidget::addGroupBtnClicked()
     if (ok)
         m_pKvmJob->getKvmGroupInfo();
     else
-        showWarning(tr("新建KVM信号源失败"));
+        CUnansweredTip::tellFailure(*m_pKvmJob, tr("新建KVM信号源失败"));
 }
 
 void CKvmSigSrcBindWidget::renameGroupName(int64_t kvmID)
@@ -232,7 +228,7 @@ void CKvmSigSrcBindWidget::renameGroupName(int64_t kvmID)
     if (ok)
         m_pKvmJob->getKvmGroupInfo();
     else
-        showWarning(tr("重命名失败"));
+        CUnansweredTip::tellFailure(*m_pKvmJob, tr("重命名失败"));
 }
 
 void CKvmSigSrcBindWidget::deleteGroupBtnClicked(int64_t kvmID)
@@ -246,7 +242,7 @@ void CKvmSigSrcBindWidget::deleteGroupBtnClicked(int64_t kvmID)
     const bool ok = m_pKvmJob->deleteKvmGroup(kvmID);
     LOG_OUTPUT(2, "Kvm_Delete: %d, KvmName: %s", ok ? 1 : 0, name.toUtf8().constData());
     if (!ok) {
-        showWarning(tr("删除分组失败"));
+        CUnansweredTip::tellFailure(*m_pKvmJob, tr("删除分组失败"));
         return;
     }
     if (kvmID == m_pKvmData->getCurKvmID())

@@ -1,6 +1,7 @@
 #include "dialog/systemsetting/inputgroup/csignalgrouplistwidget.h"
 
 #include "core/csignalgroupwidgetdata.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/inputgroup/groupdeletesquare.h"
 #include "job/csigsrcgroupwidgetjob.h"
@@ -274,7 +275,10 @@ void CSignalGroupListWidget::dropOnFolder(int64_t groupID, qint64 signalID)
             // everywhere although the manager never stored it.
             m_pData->removeGroupSignalID(groupID, signalID);
         }
-        ToastDialog::popUp(ok ? tr("保存成功") : tr("保存失败"), ok ? e_suc : e_erro, 120);
+        if (ok)
+            ToastDialog::popUp(tr("保存成功"), e_suc, 120);
+        else if (!CUnansweredTip::shownFor(job))
+            ToastDialog::popUp(tr("保存失败"), e_erro, 120);
         LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld, SignalID: %lld", ok ? 1 : 0, qlonglong(groupID),
                    qlonglong(signalID));
         break;

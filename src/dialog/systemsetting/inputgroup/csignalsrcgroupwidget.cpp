@@ -4,6 +4,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/inputgroup/ccurgroupwidget.h"
 #include "dialog/systemsetting/inputgroup/csignalgrouplistwidget.h"
@@ -12,21 +13,13 @@
 #include "logger/clogger.h"
 #include "observer/ccommonobserver.h"
 #include "observer/cipcsignalsrcobserver.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "ui/windowfill.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
-
-namespace {
-
-void warn(const QString& text)
-{
-    CMessageDialog::showModal(text, e_warning);
-}
-
-} // namespace
 
 CSignalSrcGroupWidget::CSignalSrcGroupWidget(QWidget* parent)
     : QWidget(parent)
@@ -68,6 +61,9 @@ CSignalSrcGroupWidget::CSignalSrcGroupWidget(QWidget* parent)
             &CSignalSrcGroupWidget::onSignalGroupDataBack, Qt::QueuedConnection);
     connect(CCommonObserver::getInstanceObject(), &CCommonObserver::signalDataBack, this,
             &CSignalSrcGroupWidget::onSignalDataBack, Qt::QueuedConnection);
+    // A change of this page answered after its wait: read what the manager holds.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSignalGroupSync, this,
+            &CSignalSrcGroupWidget::getWidgetData);
     connect(m_pGroupListWidget, &CSignalGroupListWidget::sigCurrentItemChanged, this,
             &CSignalSrcGroupWidget::switch2CurGroup);
     connect(m_pGroupListWidget, &CSignalGroupListWidget::sigAddNewGroup, this, &CSignalSrcGroupWidget::addGroup);
@@ -184,7 +180,7 @@ void CSignalSrcGroupWidget::addGroup()
         m_pSigSrcJob->getSigSrcGroupInfo();
         ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        warn(tr("新建失败"));
+        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("新建失败"));
     }
     LOG_OUTPUT(2, "SignalGroup_New: %d, GroupName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
@@ -204,7 +200,7 @@ void CSignalSrcGroupWidget::renameGroupName(int64_t groupID)
     if (ok)
         m_pSigSrcJob->getSigSrcGroupInfo();
     else
-        warn(tr("重命名失败"));
+        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("重命名失败"));
     LOG_OUTPUT(2, "SignalGroup_Rename: %d, GroupID: %lld, GroupName: %s", ok ? 1 : 0, qlonglong(groupID),
                name.toUtf8().constData());
 }
@@ -220,7 +216,7 @@ void CSignalSrcGroupWidget::deleteGroup(int64_t groupID)
             m_pData->setCurGroupID(0);
         getWidgetData();
     } else {
-        warn(tr("删除分组失败"));
+        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("删除分组失败"));
     }
     LOG_OUTPUT(2, "SignalGroup_Delete: %d, GroupID: %lld", ok ? 1 : 0, qlonglong(groupID));
 }
@@ -235,7 +231,7 @@ void CSignalSrcGroupWidget::saveCurGroup()
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
         m_pSigSrcJob->getSigSrcGroupInfo();
-        warn(tr("保存失败"));
+        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("保存失败"));
     }
     LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld", ok ? 1 : 0, qlonglong(groupID));
     getWidgetData();

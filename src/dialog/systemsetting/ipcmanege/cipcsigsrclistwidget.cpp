@@ -7,6 +7,7 @@
 #include "core/urlredaction.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/ipcmanege/caddipcsigsrcdlg.h"
 #include "dialog/systemsetting/ipcmanege/cipcheaderview.h"
@@ -14,6 +15,7 @@
 #include "dialog/systemsetting/ipcmanege/onvifipcdectectdlg.h"
 #include "job/cipcsigsrcwidgetjob.h"
 #include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "ui/overridecursor.h"
 #include "ui/windowfill.h"
 
@@ -51,6 +53,9 @@ CIpcSigSrcListWidget::CIpcSigSrcListWidget(CIpcWidgetData* pData, QWidget* paren
     connect(m_pSignalTable, &CIpcTableView::sigDoubleClickItem, this, &CIpcSigSrcListWidget::setIpcSignal);
     connect(m_pSignalTable, &CIpcTableView::SigItemEdit, this, &CIpcSigSrcListWidget::setIpcSignal);
     connect(m_pSignalTable, &CIpcTableView::SigItemDelete, this, &CIpcSigSrcListWidget::DeleteSingleIpc);
+    // A change of this page answered after its wait: read what the manager holds.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigIPCSync, this,
+            &CIpcSigSrcListWidget::getWidgetData);
 }
 
 CIpcSigSrcListWidget::~CIpcSigSrcListWidget() = default;
@@ -145,6 +150,12 @@ void CIpcSigSrcListWidget::showMessage(EDialogType type, const QString& text)
     CMessageDialog::showModal(text, type, this);
 }
 
+void CIpcSigSrcListWidget::showFailure(CJobBase::EOutcome outcome, const QString& text)
+{
+    if (!CUnansweredTip::shownFor(outcome))
+        showMessage(e_warning, text);
+}
+
 void CIpcSigSrcListWidget::showToast(const QString& text)
 {
     m_lastMessage = text;
@@ -181,7 +192,7 @@ void CIpcSigSrcListWidget::ManualAddIpcSigSrc()
         m_pIpcJob->getIpcSigSrcList();
         showToast(tr("添加成功"));
     } else {
-        showMessage(e_warning, tr("添加IPC失败"));
+        showFailure(m_pIpcJob->lastOutcome(), tr("添加IPC失败"));
     }
     LOG_OUTPUT(2, "IPC_New: %d, IpcID: %lld, IpcName: %s, IpcURL: %s", ok, static_cast<long long>(record.signalID),
                record.name.c_str(), redactUrl(record.mainStreamUrl).c_str());
@@ -218,7 +229,7 @@ void CIpcSigSrcListWidget::setIpcSignal(int64_t ipcID)
             CIpcSignalSource::getInstance()->setDefIpcInfol(ipcID);
             m_pIpcJob->getIpcSigSrcList();
         } else {
-            showMessage(e_warning, tr("修改IPC失败"));
+            showFailure(m_pIpcJob->lastOutcome(), tr("修改IPC失败"));
         }
     }
     m_pSignalTable->SetCurGroupId(0);
@@ -233,7 +244,7 @@ void CIpcSigSrcListWidget::DeleteSingleIpc(int64_t ipcID)
             m_pIpcJob->getIpcSigSrcList();
             showToast(tr("删除成功"));
         } else {
-            showMessage(e_warning, tr("删除IPC失败"));
+            showFailure(m_pIpcJob->lastOutcome(), tr("删除IPC失败"));
         }
     }
     m_pSignalTable->SetCurGroupId(0);
@@ -252,24 +263,27 @@ void CIpcSigSrcListWidget::BatchDeleteIpc()
     }
     if (!confirm(tr("批量删除IPC"), tr("是否删除所选IPC?")) || !_handleRight)
         return;
-    auto allDeleted = std::make_shared<bool>(true);
+    // A refusal outweighs a deletion not answered in time.
+    auto worst = std::make_shared<CJobBase::EOutcome>(CJobBase::e_outcome_done);
     std::deque<std::function<void()>> steps;
     for (int64_t id : ids) {
-        steps.push_back([this, id, allDeleted] {
+        steps.push_back([this, id, worst] {
             if (!m_pIpcJob->deleteIpcSigSrc(id)) {
-                *allDeleted = false;
+                if (*worst != CJobBase::e_outcome_failed)
+                    *worst = m_pIpcJob->lastOutcome();
                 LOG_OUTPUT(2, "IPC_Delete: %d, IpcID: %lld", 0, static_cast<long long>(id));
             }
         });
     }
-    runBatch(std::move(steps), [this, allDeleted] {
-        if (*allDeleted) {
+    runBatch(std::move(steps), [this, worst] {
+        const bool allDeleted = *worst == CJobBase::e_outcome_done;
+        if (allDeleted) {
             m_pIpcJob->getIpcSigSrcList();
             showToast(tr("删除成功"));
         } else {
-            showMessage(e_warning, tr("删除IPC失败"));
+            showFailure(*worst, tr("删除IPC失败"));
         }
-        emit batchFinished(*allDeleted);
+        emit batchFinished(allDeleted);
     });
 }
 

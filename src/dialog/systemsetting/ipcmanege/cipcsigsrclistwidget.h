@@ -15,6 +15,7 @@
 
 #include "commonDefine.h"
 #include "cprotocoldata.h"
+#include "job/cjobbase.h"
 
 class CIpcWidgetData;
 class CIpcSigSrcWidgetJob;
@@ -70,6 +71,9 @@ protected:
 
 private:
     void showMessage(EDialogType type, const QString& text);
+    // A request that did not go through: "not answered yet" when its wait
+    // ran out (the late answer has the list read again), else `text`.
+    void showFailure(CJobBase::EOutcome outcome, const QString& text);
     void showToast(const QString& text);
     bool confirm(const QString& title, const QString& text);
     // Runs the steps one per event-loop turn (each may wait for one reply),

@@ -10,6 +10,7 @@
 #include "core/itemroles.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/btnpagelistwidget.h"
 #include "dialog/systemsetting/rightmanage/resetuserinputpswdlg.h"
@@ -33,6 +34,14 @@ void message(const QString& text, EDialogType type, QWidget* parent, const QStri
     if (!title.isEmpty())
         box.SetTitle(title);
     box.exec();
+}
+
+// A request that did not go through: "not answered yet" when its wait ran
+// out (the late answer has the users read again), else the failure box.
+void failure(const CJobBase& job, const QString& text, const QString& title = QString())
+{
+    if (!CUnansweredTip::shownFor(job))
+        message(text, e_warning, nullptr, title);
 }
 
 sUserInfo rowUser(QStandardItemModel* model, int row)
@@ -352,7 +361,7 @@ void RightManageWidget::SetUserEnableState(qint64 userID)
                     model->item(r)->setData(QVariant::fromValue(restored), ItemIdRole);
                 }
             }
-            message(tr("设置失败"), e_warning, nullptr);
+            failure(*_userJob, tr("设置失败"));
         }
         LOG_OUTPUT(2, "UserProperty_Enable_Modify: %d, UserID: %lld", ok ? 1 : 0, static_cast<long long>(userID));
         return;
@@ -373,7 +382,7 @@ void RightManageWidget::DeleteSingleUser(qint64 userID)
         GetWidgetData();
         ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
-        message(tr("删除失败"), e_warning, nullptr);
+        failure(*_userJob, tr("删除失败"));
     }
     LOG_OUTPUT(2, "User_Delete: %d, UserID: %lld", ok ? 1 : 0, static_cast<long long>(userID));
 }
@@ -392,7 +401,7 @@ void RightManageWidget::OnBatchDeleteUser()
         GetWidgetData();
         message(tr("批量删除成功"), e_suc, this, tr("删除成功"));
     } else {
-        message(tr("批量删除失败"), e_warning, nullptr, tr("删除失败"));
+        failure(*_userJob, tr("批量删除失败"), tr("删除失败"));
     }
     LOG_OUTPUT(2, "User_Delete: %d", ok ? 1 : 0);
 }
@@ -415,7 +424,7 @@ void RightManageWidget::OnResetUser()
         GetWidgetData();
         message(tr("批量重置密码成功"), e_suc, this, tr("重置密码成功"));
     } else {
-        message(tr("批量重置密码失败"), e_warning, nullptr, tr("重置密码失败"));
+        failure(*_userJob, tr("批量重置密码失败"), tr("重置密码失败"));
     }
     LOG_OUTPUT(2, "User_Reset: %d", ok ? 1 : 0);
 }
@@ -424,13 +433,11 @@ void RightManageWidget::OnClickedAddUserBtn()
 {
     const bool ok = _userJob->GetRightsInfo();
     LOG_OUTPUT(2, "Get_User_Right_Info: %d", ok ? 1 : 0);
-    if (!ok) {
-        _awaitingRights = false;
-        message(tr("获取权限失败"), e_warning, nullptr, tr("获取失败"));
-        return;
-    }
-    // The catalogue's signal is already queued; it opens the drawer.
-    _awaitingRights = true;
+    // The catalogue's signal is already queued and opens the drawer; not
+    // answered in time, the catalogue opens it when it comes.
+    _awaitingRights = ok || _userJob->lastUnanswered();
+    if (!ok)
+        failure(*_userJob, tr("获取权限失败"), tr("获取失败"));
 }
 
 void RightManageWidget::OnAddNewUserDataBack()

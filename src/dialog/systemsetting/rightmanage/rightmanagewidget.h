@@ -104,5 +104,5 @@ private:
     const int DRAWER_WIDTH = 600;
     bool _isShowDrawer = false;
     bool _editable = true;        // last SetEnableCtl
-    bool _awaitingRights = false; // this page's 505 succeeded; its catalogue opens the drawer
+    bool _awaitingRights = false; // this page's 505 succeeded or is unanswered; its catalogue opens the drawer
 };

@@ -16,6 +16,7 @@
 #include "core/cusermanagewidgetdata.h"
 #include "core/capprestart.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/textedit.h"
 #include "dialog/systemsetting/rightmanage/autofittextcombobox.h"
 #include "dialog/systemsetting/rightmanage/modifypassworddlg.h"
@@ -382,6 +383,12 @@ void RightSettingDrawer::OnSaveData()
     CUserManageWidgetJob job;
     const bool saved = job.SetUserAndRightsInfo(_userInfo);
     LOG_OUTPUT(2, "User_Save: %d, UserID: %lld", saved ? 1 : 0, static_cast<long long>(basic.userID));
+    if (!saved && CUnansweredTip::shownFor(job)) {
+        // The manager may still store it: the drawer closes, and the late
+        // answer has the users read again.
+        emit SigCloseDrawer(true);
+        return;
+    }
     if (!saved) {
         CMessageDialog box(tr("保存失败"), nullptr, e_warning);
         box.SetTitle(tr("保存失败"));

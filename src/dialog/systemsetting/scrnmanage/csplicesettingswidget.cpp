@@ -4,6 +4,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
 #include "dialog/systemsetting/scrnmanage/cscrngrouppaintwidget.h"
@@ -184,7 +185,7 @@ void CSpliceSettingsWidget::renameScrn(int64_t scrnID)
         updateLayoutGrid();
         ToastDialog::popUp(tr("重命名成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("重命名失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSpliceJob, tr("重命名失败"));
     }
     LOG_OUTPUT(2, "Scrn_Rename: %d, NewName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
@@ -198,7 +199,7 @@ void CSpliceSettingsWidget::deleteScrn(int64_t scrnID)
     if (ok)
         getSpliceLayoutAndNode();
     else
-        CMessageDialog::showModal(tr("删除失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSpliceJob, tr("删除失败"));
     LOG_OUTPUT(2, "Scrn_Delete: %d, ScrnID: %lld", ok ? 1 : 0, qlonglong(scrnID));
 }
 
@@ -210,7 +211,7 @@ void CSpliceSettingsWidget::saveSingleScrnData(sScrnLayoutInfo scrnInfo, bool is
         return;
     }
     if (result != 0)
-        CMessageDialog::showModal(isSave ? tr("保存失败") : tr("新建失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSpliceJob, isSave ? tr("保存失败") : tr("新建失败"));
     else
         ToastDialog::popUp(isSave ? tr("保存成功") : tr("新建成功"), e_suc);
     if (isSave)

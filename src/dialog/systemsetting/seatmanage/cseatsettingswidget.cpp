@@ -6,6 +6,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
@@ -172,7 +173,7 @@ void CSeatSettingsWidget::addGroupBtnClicked()
         m_pSeatJob->getSeatListInfo();
         ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("新建失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSeatJob, tr("新建失败"));
     }
 }
 
@@ -191,7 +192,7 @@ void CSeatSettingsWidget::renameGroupName(int64_t groupID)
     if (ok)
         m_pSeatJob->getSeatListInfo();
     else
-        CMessageDialog::showModal(tr("重命名失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSeatJob, tr("重命名失败"));
     LOG_OUTPUT(2, "Seat_Rename: %d, SeatName: %s", ok ? 1 : 0, name.toUtf8().constData());
 }
 
@@ -210,7 +211,7 @@ void CSeatSettingsWidget::deleteGroupBtnClicked(int64_t groupID)
         CMessageDialog::showModal(tr("坐席正在通话中，删除坐席失败"), e_warning);
         LOG_OUTPUT(2, "Seat_Delete failed, The seat is currently on a call.  SeatID: %lld", qlonglong(groupID));
     } else {
-        CMessageDialog::showModal(tr("删除坐席失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSeatJob, tr("删除坐席失败"));
         LOG_OUTPUT(2, "Seat_Delete failed, SeatID: %lld", qlonglong(groupID));
     }
 }
@@ -261,6 +262,6 @@ void CSeatSettingsWidget::saveCurGroup(bool status)
         getSeatAndNode();
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        CMessageDialog::showModal(tr("保存失败"), e_warning);
+        CUnansweredTip::tellFailure(*m_pSeatJob, tr("保存失败"));
     }
 }

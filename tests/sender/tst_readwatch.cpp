@@ -96,6 +96,37 @@ private:
     QHash<qint64, QList<qint64>> m_kept;
 };
 
+// The link's thread with its replies, and the observer they reach; gone with
+// the test, however it ends.
+struct LinkThread
+{
+    LinkThread()
+    {
+        CObserverContainer::getInstance().addObserver(&kept);
+        link->moveToThread(&thread);
+        QObject::connect(&thread, &QThread::finished, link, &QObject::deleteLater);
+        thread.start();
+    }
+    ~LinkThread()
+    {
+        CObserverContainer::getInstance().removeObserver(&kept);
+        thread.quit();
+        thread.wait();
+    }
+    // Hands the bodies to the link's thread, which delivers them in order.
+    void deliver(const QList<QByteArray>& bodies)
+    {
+        LinkThreadReplies* replies = link;
+        QMetaObject::invokeMethod(replies, [replies, bodies] { replies->deliver(bodies); }, Qt::QueuedConnection);
+    }
+    // Returns once everything handed over has been delivered.
+    void drain() { QMetaObject::invokeMethod(link, [] {}, Qt::BlockingQueuedConnection); }
+
+    KeptLists kept;
+    QThread thread;
+    LinkThreadReplies* link = new LinkThreadReplies;
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<qint64>)
@@ -389,16 +420,7 @@ void tst_ReadWatch::wallKeepsItsOwnListAfterAStrayOnTheLinkThread()
 {
     const QList<qint64> own{41, 42};
     const QByteArray ownList = presetsBody(own);
-    KeptLists kept;
-    CObserverContainer::getInstance().addObserver(&kept);
-    QThread linkThread;
-    auto* link = new LinkThreadReplies;
-    link->moveToThread(&linkThread);
-    connect(&linkThread, &QThread::finished, link, &QObject::deleteLater);
-    linkThread.start();
-    auto deliver = [link](const QList<QByteArray>& bodies) {
-        QMetaObject::invokeMethod(link, [link, bodies] { link->deliver(bodies); }, Qt::QueuedConnection);
-    };
+    LinkThread link;
 
     // The page: reads the shown wall when asked, and the manager answers twice.
     int asked = 0;
@@ -411,20 +433,20 @@ void tst_ReadWatch::wallKeepsItsOwnListAfterAStrayOnTheLinkThread()
             if (requestCode != kPresets || scrnID != 4 || m_watch->sent(kPresets, 4, kWaitMs) == 0)
                 return;
             ++reads;
-            deliver({ownList, ownList});
+            link.deliver({ownList, ownList});
         },
         Qt::QueuedConnection);
     // Everything handed to the link has been delivered, and what the watch
     // asked for meanwhile has reached the page.
-    auto linkDrained = [link] {
-        QMetaObject::invokeMethod(link, [] {}, Qt::BlockingQueuedConnection);
+    auto linkDrained = [&link] {
+        link.drain();
         QCoreApplication::processEvents();
     };
 
     m_watch->wallShown(4);
     QVERIFY(m_watch->sent(kPresets, 4, kWaitMs) != 0);
-    deliver({presetsBody({51}), ownList, ownList});
-    QTRY_VERIFY_WITH_TIMEOUT(kept.kept(4) == own && m_watch->isIdle(), kWaitMs);
+    link.deliver({presetsBody({51}), ownList, ownList});
+    QTRY_VERIFY_WITH_TIMEOUT(link.kept.kept(4) == own && m_watch->isIdle(), kWaitMs);
     linkDrained();
     QCOMPARE(asked, 1);
     QCOMPARE(reads, 1);
@@ -434,18 +456,14 @@ void tst_ReadWatch::wallKeepsItsOwnListAfterAStrayOnTheLinkThread()
     // A manager answering every list twice: no read is asked for.
     for (int i = 0; i < 20; ++i) {
         QVERIFY(m_watch->sent(kPresets, 4, kWaitMs) != 0);
-        deliver({ownList, ownList});
+        link.deliver({ownList, ownList});
         QTRY_VERIFY_WITH_TIMEOUT(m_watch->openReadCount(kPresets) == 0, kWaitMs);
     }
     linkDrained();
     QCOMPARE(asked, 1);
     QVERIFY(m_watch->isIdle());
-    QCOMPARE(kept.kept(4), own);
+    QCOMPARE(link.kept.kept(4), own);
     QVERIFY(!m_watch->listInDoubt(kPresets, 4));
-
-    CObserverContainer::getInstance().removeObserver(&kept);
-    linkThread.quit();
-    QVERIFY(linkThread.wait(kWaitMs));
 }
 
 // A read left unanswered is made again at a steady pace from attempt to

@@ -2681,9 +2681,10 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     after.start();
     while (!after.hasExpired(kAfterMs))
         QTest::qWait(100);
-    QVERIFY(readsSettled());
     QCOMPARE(m_manager.frameCount(code), 0);
     QCOMPARE(m_log.warnings(unanswered), warnings);
+    QVERIFY(readsSettled());
+    QCOMPARE(m_manager.frameCount(code), 0);
 }
 
 // "Loop settings" on a wall whose loop list has not come (its read refused,

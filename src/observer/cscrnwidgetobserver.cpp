@@ -2,7 +2,6 @@
 
 #include "core/cscrnrightsdata.h"
 #include "core/cscrnwidgetdata.h"
-#include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
 #include "sender/creadwatch.h"
 
@@ -113,16 +112,12 @@ CScrnWidgetObserver::~CScrnWidgetObserver() = default;
 
 std::optional<qint64> CScrnWidgetObserver::listWall(int cmd, const void* pData, int res)
 {
+    // None for a list unasked, a copy, the answer to a read given up, or one
+    // whose read is in doubt: whose presets or loops these are is not sure
+    // (the watch logs it, once per outage).
     const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
-    std::atomic<bool>& warned = cmd == server_send2host_scrn_scenelist ? m_unaskedScenesWarned : m_unaskedLoopsWarned;
-    if (!wall || *wall <= 0) {
-        // Unasked, a duplicate, the answer to a read given up, or one whose
-        // read is in doubt: whose presets or loops these are is not sure.
-        if (!warned.exchange(true))
-            LOG_OUTPUT(3, "reply %d answers no open read for sure: a list whose wall is not sure is not kept", cmd);
+    if (!wall || *wall <= 0)
         return std::nullopt;
-    }
-    warned = false;
     return wall;
 }
 

@@ -25,7 +25,6 @@
 
 #include <QObject>
 
-#include <atomic>
 #include <optional>
 
 class CScrnWidgetData;
@@ -54,14 +53,11 @@ signals:
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
-    // list that answers no read or whose read is in doubt (logged once until
-    // one does).
+    // list that answers no read or whose read is in doubt.
     std::optional<qint64> listWall(int cmd, const void* pData, int res);
     // GUI thread: the read watch's verdict on a loop start or stop.
     void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
-    std::atomic<bool> m_unaskedScenesWarned{false};
-    std::atomic<bool> m_unaskedLoopsWarned{false};
 };

@@ -7,8 +7,10 @@
 #include "net/parse/replyrecord.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
 #include <QThread>
 #include <QTimer>
+#include <QVector>
 
 #include <algorithm>
 
@@ -52,10 +54,11 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind ki
                 return read.inWait() && read.scrnID != scrnID;
             });
             if (otherInWait) {
-                lane.heldBack = scrnID;
+                lane.heldBack = scrnID; // the latest ask wins
                 return 0;
             }
-            lane.heldBack.reset(); // the latest ask wins
+            if (lane.heldBack == scrnID)
+                lane.heldBack.reset();
         }
         serial = m_nextSerial++;
         Read read;
@@ -63,7 +66,7 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind ki
         read.requestCode = requestCode;
         read.scrnID = scrnID;
         read.timeoutMs = timeoutMs;
-        read.mend = m_mendDue.erase(Key(requestCode, scrnID)) > 0;
+        m_asked.erase(Key(requestCode, scrnID));
         lane.newestWall = scrnID;
         lane.open.push_back(read);
         // A long outage adds one read per attempt; the oldest have long been
@@ -81,15 +84,23 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind ki
 
 void CReadWatch::cancel(quint64 serial)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    for (auto& [request, lane] : m_lanes) {
-        const auto it = std::find_if(lane.open.begin(), lane.open.end(),
-                                     [serial](const Read& read) { return read.serial == serial; });
-        if (it != lane.open.end()) {
-            lane.open.erase(it);
-            return;
+    int request = 0;
+    std::optional<qint64> heldBack;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& [code, lane] : m_lanes) {
+            const auto it = std::find_if(lane.open.begin(), lane.open.end(),
+                                         [serial](const Read& read) { return read.serial == serial; });
+            if (it != lane.open.end()) {
+                lane.open.erase(it);
+                request = code;
+                heldBack = takeHeldBack(lane);
+                break;
+            }
         }
     }
+    if (heldBack)
+        emit readDue(request, *heldBack);
 }
 
 void CReadWatch::wallShown(qint64 scrnID)
@@ -97,16 +108,30 @@ void CReadWatch::wallShown(qint64 scrnID)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_shownWall = scrnID;
     // Walls left: their outages end (a later one is logged again), and no
-    // attempt or mending read of theirs is due any more.
+    // attempt or read asked for of theirs is due any more. A list in doubt
+    // stays so: the wall's lists are read when it is shown again.
+    auto left = [scrnID](const Key& key) { return key.second != 0 && key.second != scrnID; };
     for (auto it = m_outages.begin(); it != m_outages.end();)
-        it = it->first.second != 0 && it->first.second != scrnID ? m_outages.erase(it) : std::next(it);
-    for (auto it = m_mendDue.begin(); it != m_mendDue.end();)
-        it = it->second != 0 && it->second != scrnID ? m_mendDue.erase(it) : std::next(it);
+        it = left(it->first) ? m_outages.erase(it) : std::next(it);
+    for (auto* keys : {&m_asked, &m_strayWarned})
+        for (auto it = keys->begin(); it != keys->end();)
+            it = left(*it) ? keys->erase(it) : std::next(it);
 }
 
 bool CReadWatch::isShown(qint64 scrnID) const
 {
     return scrnID == 0 || !m_shownWall || *m_shownWall == scrnID;
+}
+
+bool CReadWatch::askRead(const Key& key)
+{
+    if (!isShown(key.second) || m_asked.count(key) > 0)
+        return false;
+    const auto outage = m_outages.find(key);
+    if (outage != m_outages.end() && outage->second.retryArmed)
+        return false; // its next attempt comes anyway
+    m_asked.insert(key);
+    return true;
 }
 
 bool CReadWatch::namesItsWall(int requestCode)
@@ -135,13 +160,28 @@ bool CReadWatch::isUsable(const void* pData, int res, bool unreadable)
     return pData != nullptr && res == 0 && !unreadable;
 }
 
-std::optional<qint64> CReadWatch::openReadWall(int requestCode) const
+std::optional<QByteArray> CReadWatch::listDigest(int cmd, const void* pData)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto lane = m_lanes.find(requestCode);
-    if (lane == m_lanes.end() || lane->second.open.empty())
+    // Ids tell another wall's list (they are the manager's, unique); names and
+    // members tell a later state of the wall's own list, such as the answer of
+    // its later read after an earlier one settled both.
+    QByteArray digest;
+    QDataStream out(&digest, QIODevice::WriteOnly);
+    if (const auto* presets = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
+        out << quint32(presets->vScrnScene.size());
+        for (const sScrnScene& scene : presets->vScrnScene)
+            out << scene.sceneID << QByteArray::fromStdString(scene.name);
+        for (const sSceneGroup& group : presets->vSceneGroup)
+            out << group.groupID << QByteArray::fromStdString(group.groupName)
+                << QVector<qint64>(group.vSceneID.begin(), group.vSceneID.end());
+    } else if (const auto* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
+        for (const sSceneLoop& loop : loops->vSceneLoop)
+            out << loop.loopID << QByteArray::fromStdString(loop.name) << qint32(loop.speed)
+                << QVector<qint64>(loop.vSceneID.begin(), loop.vSceneID.end());
+    } else {
         return std::nullopt;
-    return lane->second.open.front().scrnID;
+    }
+    return digest;
 }
 
 int CReadWatch::openReadCount(int requestCode) const
@@ -160,14 +200,15 @@ bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
 
 bool CReadWatch::listInDoubt(int requestCode, qint64 scrnID) const
 {
-    Q_UNUSED(requestCode);
-    Q_UNUSED(scrnID);
-    return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_inDoubt.count(Key(requestCode, scrnID)) > 0;
 }
 
 bool CReadWatch::isIdle() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_asked.empty())
+        return false;
     for (const auto& [key, outage] : m_outages)
         if (outage.retryArmed)
             return false;
@@ -227,61 +268,47 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
         return decideCommand(lane);
 
     std::deque<Read>& open = lane.open;
-    // Closes the reads ahead of `answered`: dropped, or answered before.
-    auto closeAhead = [&verdict, &open](size_t answered) {
-        for (size_t i = 0; i < answered; ++i)
-            if (open[i].scrnID != open[answered].scrnID && !open[i].maybeAnswered)
-                verdict.dueWalls.push_back(open[i].scrnID);
-        open.erase(open.begin(), open.begin() + std::ptrdiff_t(answered));
+    const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
+    // Closes the reads ahead of the first read of `wall`, dropped (its reply
+    // comes in order, after theirs). A usable answer settles every read of
+    // `wall`: it is the manager's word on the wall after all of them were
+    // made. A refusal settles the first only: a later one may yet be answered.
+    auto answer = [&verdict, &open, usable](qint64 wall) {
+        const auto first = std::find_if(open.begin(), open.end(), [wall](const Read& read) { return read.scrnID == wall; });
+        for (auto it = open.begin(); it != first; ++it)
+            verdict.dueWalls.push_back(it->scrnID);
+        verdict.kind = EVerdict::Answered;
+        verdict.read = *first;
+        open.erase(open.begin(), first + 1);
+        if (usable)
+            open.erase(std::remove_if(open.begin(), open.end(), [wall](const Read& read) { return read.scrnID == wall; }),
+                       open.end());
     };
 
-    const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
     // Only a usable record may name the wall; a refusal or a placeholder
     // answers like a list.
     const qint64 named = usable ? wallOf(cmd, pData).value_or(0) : 0;
     if (named > 0) {
-        const auto it = std::find_if(open.begin(), open.end(), [named](const Read& read) { return read.scrnID == named; });
-        if (it == open.end())
-            return verdict; // names its wall: kept for it, whichever read it answers
-        const size_t answered = size_t(it - open.begin());
-        closeAhead(answered);
-        verdict.kind = EVerdict::Answered;
-        verdict.read = open.front();
-        lane.lastClosedMend = open.front().mend;
-        open.pop_front();
+        // No read of it open: kept for its wall all the same.
+        if (std::any_of(open.cbegin(), open.cend(), [named](const Read& read) { return read.scrnID == named; }))
+            answer(named);
         return verdict;
     }
-    if (open.empty()) {
-        // A duplicate, or the late answer of a read given up with the link:
-        // whichever wall it was, the newest is read again, once per read.
-        if (!lane.lastClosedMend)
-            verdict.mendWall = lane.newestWall;
+    if (open.empty())
+        return verdict; // a copy, a late answer, or a list sent unasked
+    const qint64 newest = open.back().scrnID;
+    if (std::all_of(open.cbegin(), open.cend(), [newest](const Read& read) { return read.scrnID == newest; })) {
+        answer(newest);
         return verdict;
     }
-    const qint64 last = open.back().scrnID;
-    const bool oneWall = std::all_of(open.cbegin(), open.cend(), [last](const Read& read) { return read.scrnID == last; });
-    const bool alone = open.size() == 1;
-    // It answers one of the open reads: those ahead of the newest are settled
-    // either way. The newest is answered when it was the only one; otherwise
-    // its own reply may still come, and it stays open.
-    closeAhead(open.size() - 1);
-    if (oneWall) {
-        verdict.kind = EVerdict::Answered;
-        verdict.read = open.back();
-        if (alone) {
-            lane.lastClosedMend = open.back().mend;
-            open.pop_back();
-        } else {
-            open.back().maybeAnswered = true;
-        }
-        return verdict;
-    }
+    // It answers one of the open reads: those ahead of the newest are closed
+    // either way. The newest stays open (its own reply may still come) and
+    // is read again, behind which the next reply is certain.
+    for (auto it = open.begin(); it != open.end() - 1; ++it)
+        verdict.dueWalls.push_back(it->scrnID);
+    open.erase(open.begin(), open.end() - 1);
     verdict.kind = EVerdict::InDoubt;
-    Read& newest = open.back();
-    // Its reply, if this was not it, is certain: nothing else is open.
-    if (!newest.maybeAnswered && !newest.mend)
-        verdict.mendWall = newest.scrnID;
-    newest.maybeAnswered = true;
+    verdict.mendWall = newest;
     return verdict;
 }
 
@@ -339,8 +366,11 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     bool warnRefused = false;
     bool answeredAfterOutage = false;
     bool command = false;
-    std::optional<qint64> heldBack;
     Verdict verdict;
+    bool mend = false;          // the newest wall is read again: the reply's wall was not certain
+    bool warnStray = false;     // a list that answered no read, first of its outage
+    std::optional<qint64> doubted; // the wall whose list it put in doubt, read again
+    std::vector<qint64> readsDue;  // by the page, each once
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (cmd == host_disconnect_state) {
@@ -348,7 +378,10 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             // everything it shows.
             m_lanes.clear();
             m_outages.clear();
-            m_mendDue.clear();
+            m_asked.clear();
+            m_keptLists.clear();
+            m_inDoubt.clear();
+            m_strayWarned.clear();
             m_decided.reset();
             return;
         }
@@ -365,16 +398,21 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
                                                  [](const Read& read) { return read.told; }),
                                   verdict.settled.end());
         } else {
-            if (verdict.kind == EVerdict::Answered) {
-                const Key key(verdict.read.requestCode, verdict.read.scrnID);
-                if (usable) {
-                    const auto outage = m_outages.find(key);
-                    if (outage != m_outages.end()) {
-                        answeredAfterOutage = outage->second.warned;
-                        m_outages.erase(outage);
-                    }
-                } else {
-                    refused = true;
+            const Key key(request, verdict.read.scrnID);
+            if (verdict.kind == EVerdict::Answered && usable) {
+                const auto outage = m_outages.find(key);
+                if (outage != m_outages.end()) {
+                    answeredAfterOutage = outage->second.warned;
+                    m_outages.erase(outage);
+                }
+                if (std::optional<QByteArray> digest = listDigest(cmd, pData)) {
+                    m_keptLists[key] = std::move(*digest);
+                    m_inDoubt.erase(key);
+                }
+            } else if (verdict.kind == EVerdict::Answered) {
+                refused = true;
+                // A wall left is read when chosen again.
+                if (isShown(key.second)) {
                     Outage& outage = m_outages[key];
                     warnRefused = !outage.warned;
                     outage.warned = true;
@@ -387,21 +425,42 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
                     }
                     ++outage.refusals;
                 }
+            } else if (verdict.kind == EVerdict::Unasked && usable) {
+                // A list that answers no read (a copy, a late answer, one sent
+                // unasked) is kept for no wall. The shown wall may have kept
+                // another wall's list, taken for its read's answer, when this
+                // one differs from it: then its list is in doubt and read once.
+                // One equal to it changes nothing, so a manager answering every
+                // list twice starts no read, and a read's copy never another; a
+                // wall that kept no list yet has nothing to doubt.
+                const qint64 wall = m_shownWall.value_or(lane->second.newestWall);
+                const std::optional<QByteArray> digest = listDigest(cmd, pData);
+                if (digest && wall > 0) {
+                    const Key shown(request, wall);
+                    warnStray = m_strayWarned.insert(shown).second;
+                    const auto kept = m_keptLists.find(shown);
+                    if (kept != m_keptLists.end() && kept->second != *digest) {
+                        m_inDoubt.insert(shown);
+                        if (askRead(shown))
+                            doubted = wall;
+                    }
+                }
             }
-            // Reads closed unanswered matter only for the wall shown.
-            verdict.dueWalls.erase(std::remove_if(verdict.dueWalls.begin(), verdict.dueWalls.end(),
-                                                  [this](qint64 wall) { return !isShown(wall); }),
-                                   verdict.dueWalls.end());
-            std::sort(verdict.dueWalls.begin(), verdict.dueWalls.end());
-            verdict.dueWalls.erase(std::unique(verdict.dueWalls.begin(), verdict.dueWalls.end()),
-                                   verdict.dueWalls.end());
-            if (verdict.mendWall) {
-                if (!isShown(*verdict.mendWall))
-                    verdict.mendWall.reset();
-                else
-                    m_mendDue.insert(Key(request, *verdict.mendWall));
+            // Reads the page makes again, each once: the newest wall behind a
+            // reply that is not certain, then the shown walls of reads closed
+            // unanswered.
+            if (verdict.mendWall && askRead(Key(request, *verdict.mendWall))) {
+                mend = true;
+                readsDue.push_back(*verdict.mendWall);
             }
-            heldBack = takeHeldBack(lane->second);
+            for (qint64 wall : verdict.dueWalls)
+                if (askRead(Key(request, wall)))
+                    readsDue.push_back(wall);
+            if (doubted)
+                readsDue.push_back(*doubted);
+            const std::optional<qint64> heldBack = takeHeldBack(lane->second);
+            if (heldBack && std::find(readsDue.begin(), readsDue.end(), *heldBack) == readsDue.end())
+                readsDue.push_back(*heldBack);
         }
     }
     if (command) {
@@ -432,16 +491,18 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         if (retryMs)
             armRetry(Key(verdict.read.requestCode, verdict.read.scrnID), *retryMs);
     }
-    if (verdict.mendWall) {
+    if (warnStray)
+        LOG_OUTPUT(3, "reply %d answers no open read (a copy, a late answer or a list sent unasked): it is kept for no "
+                      "wall; a list that differs from the shown wall's has it read again",
+                   cmd);
+    if (mend)
         LOG_OUTPUT(2, "reply %d answers no wall for sure: %s is read again", cmd,
-                   qPrintable(readName(request, *verdict.mendWall)));
-        emit readDue(request, *verdict.mendWall);
-    }
-    for (qint64 wall : verdict.dueWalls)
-        if (wall != verdict.mendWall.value_or(-1))
-            emit readDue(request, wall); // the page reads it if it shows it
-    if (heldBack && (!verdict.mendWall || *heldBack != *verdict.mendWall))
-        emit readDue(request, *heldBack);
+                   qPrintable(readName(request, readsDue.front())));
+    if (doubted)
+        LOG_OUTPUT(2, "reply %d answers no open read and differs from the list wall %lld keeps: its list is read again",
+                   cmd, static_cast<long long>(*doubted));
+    for (qint64 wall : readsDue)
+        emit readDue(request, wall);
 }
 
 void CReadWatch::retry(Key key)
@@ -485,11 +546,16 @@ void CReadWatch::expire(quint64 serial)
         } else {
             read = *found;
             heldBack = takeHeldBack(*lane);
-            // A reply that may have been its own came; a wall left is read
-            // when chosen again.
-            if (!read.maybeAnswered && isShown(read.scrnID)
-                && !(heldBack && *heldBack != read.scrnID)) {
-                Outage& outage = m_outages[Key(read.requestCode, read.scrnID)];
+            // A later read of the wall that is open or asked for tells (a
+            // reply of the wall settles them all); a wall left, or one whose
+            // read another wall's waited for, is read when chosen again.
+            const Key key(read.requestCode, read.scrnID);
+            const bool later = m_asked.count(key) > 0
+                               || std::any_of(lane->open.cbegin(), lane->open.cend(), [&read](const Read& open) {
+                                      return open.scrnID == read.scrnID && open.serial > read.serial;
+                                  });
+            if (!later && isShown(read.scrnID) && !(heldBack && *heldBack != read.scrnID)) {
+                Outage& outage = m_outages[key];
                 warn = !outage.warned;
                 outage.warned = true;
                 if (!outage.retryArmed) {

@@ -6,30 +6,35 @@
 // result only.
 //
 // Replies come in the order of their requests, but the manager may drop a
-// request, and a reply may come after its wait. So the wall of a reply is
-// certain by construction, never guessed:
+// request, answer late, answer twice or send a list unasked. So the wall of
+// a reply is certain by construction, never guessed:
 // - At most one wall's read of a list (presets, loops) is in its wait: a
 //   read of another wall asked meanwhile waits (the latest one asked), and
-//   is made when that read is answered or its wait passes (readDue). Reads
-//   whose usable reply names its wall are never held back.
-// - A read whose wait passed stays open: its reply may still come. A reply
-//   may answer any open read of its request; it answers a wall when every
-//   open read is of that wall, or when it names its wall (a usable
-//   description, OSD or background switch). The reads ahead of the one it
-//   answers are closed (dropped, or answered before).
-// - Otherwise it answers no wall for sure: it is kept for none, and the
-//   newest wall is read again at once; behind reads of one wall only, that
-//   read's reply is certain. A reply that answers no open read (a
-//   duplicate) has the newest wall read again too, once per read made.
+//   is made when nothing of that request is in its wait any more (readDue).
+//   Reads whose usable reply names its wall are never held back.
+// - A reply answers a wall when it names it (a usable description, OSD or
+//   background switch) or when every open read of its request is of one
+//   wall. Then every open read of that wall made before it is settled: a
+//   dropped read never waits for an answer the next one already brought.
+//   A read whose wait passed stays open until then (its reply may come).
+// - Otherwise (reads of different walls open) it is kept for no wall, and
+//   the newest wall is read again at once.
+// - A list that answers no open read (a copy, a late answer, a list sent
+//   unasked) is kept for no wall. One that differs from the list the shown
+//   wall last kept may mean that the wall kept another wall's list (taken
+//   for its open read's answer): the wall's list is in doubt (listInDoubt)
+//   and read once more; one that matches it says nothing new, so a manager
+//   that answers every list twice costs no reads at all.
 //
-// Failures, per request and wall (an outage): a read left unanswered past
-// its wait is made again at a steady pace (kUnansweredPaceMs from attempt to
-// attempt), never because another reply came; a refusal or a body that
-// cannot be read is told (readRefused) and made again after a back-off
-// (kRetryFirstMs doubling up to kRetryMaxMs). One warning per outage. An
-// outage ends only when its wall is answered or left (wallShown names
-// another wall, or the link is lost); reads of other walls never end it.
-// Attempts are asked of the page (readDue), which reads only what it shows.
+// Failures, per request and wall shown (an outage): a read left unanswered
+// past its wait, with no later read of its wall open, is made again at a
+// steady pace (kUnansweredPaceMs from attempt to attempt), never because
+// another reply came; a refusal or a body that cannot be read is told
+// (readRefused) and made again after a back-off (kRetryFirstMs doubling up
+// to kRetryMaxMs). One warning per outage. An outage ends only when its wall
+// is answered or left (wallShown names another wall, or the link is lost);
+// reads of other walls never end it. Attempts are asked of the page
+// (readDue), which reads only what it shows.
 //
 // Commands (loop start and stop): never held back. An answer while the
 // open requests are of one wall answers the oldest (commandAnswered); one
@@ -44,7 +49,7 @@
 // the GUI thread); waits and back-offs run on the GUI thread, where the
 // watch lives. One mutex, never held while calling out.
 
-#include <QElapsedTimer>
+#include <QByteArray>
 #include <QObject>
 
 #include <deque>
@@ -77,9 +82,11 @@ public:
     // Called before the request is handed to the link (its reply may come
     // back before the send returns). Returns the request's serial, or 0 for
     // a read held back behind another wall's read in its wait: it must not
-    // be sent, and is asked for again by readDue.
+    // be sent, and is asked for again by readDue. A held-back read of
+    // another wall stays held back.
     quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EKind kind = EKind::Read);
-    // The request never left (the link was down): nothing to wait for.
+    // The request never left (the link was down): nothing to wait for; a
+    // read held back behind it is asked for once nothing is in its wait.
     void cancel(quint64 serial);
     // The wall page shows that wall now (0: none): outages of other walls end.
     void wallShown(qint64 scrnID);
@@ -91,8 +98,6 @@ public:
     // Every notification of the reply dispatch, whatever its result, with
     // its record (null for none) and result, after the observers.
     void replied(int cmd, const void* pData, int res);
-    // The wall of the oldest open read of that request, if any.
-    std::optional<qint64> openReadWall(int requestCode) const;
     // How many reads of that request are open.
     int openReadCount(int requestCode) const;
     // A failed read of that wall waits for its next attempt.
@@ -102,8 +107,10 @@ public:
     // the wall made since has been answered. A list in doubt gives no id to
     // a command and is saved back by nobody.
     bool listInDoubt(int requestCode, qint64 scrnID) const;
-    // Nothing in its wait, held back, armed or due: no read will be asked for
-    // unless a page reads or the manager answers.
+    // Nothing in its wait, held back, armed, or asked for and not made yet (a
+    // read again of a reply whose wall was not certain, of a list in doubt,
+    // of a read closed unanswered): no read will be asked for unless a page
+    // reads or the manager answers.
     bool isIdle() const;
     // Tests: the pace of unanswered reads.
     void setUnansweredPaceMs(int paceMs);
@@ -133,8 +140,6 @@ private:
         qint64 scrnID = 0;
         int timeoutMs = 0;
         bool waitPassed = false;    // no reply within its wait: dropped, or late
-        bool maybeAnswered = false; // a reply that may have been its own came
-        bool mend = false;          // made to settle a reply whose wall was not certain
         bool told = false;          // command: told to its page already
         bool inWait() const { return !waitPassed; }
     };
@@ -144,7 +149,6 @@ private:
         std::deque<Read> open;        // oldest first: replies come in request order
         std::optional<qint64> heldBack; // the wall of the read held back, the latest asked
         qint64 newestWall = 0;
-        bool lastClosedMend = false;  // its read closed last was a mending one
     };
     using Key = std::pair<int, qint64>; // (request, wall)
     struct Outage
@@ -156,13 +160,13 @@ private:
     enum class EVerdict
     {
         Unasked,  // answers no open read
-        Answered, // surely answers `read`
+        Answered, // surely answers `read` (and settles every open read of its wall)
         InDoubt,  // may answer reads of different walls, or commands
     };
     struct Verdict
     {
         EVerdict kind = EVerdict::Unasked;
-        Read read;                 // Answered: the read
+        Read read;                 // Answered: the oldest read it settles
         std::vector<Read> settled; // commands closed without a certain answer
         std::optional<qint64> mendWall; // a wall to read again
         std::vector<qint64> dueWalls;   // walls whose reads were closed unanswered
@@ -182,6 +186,9 @@ private:
     // The wall a reply's record names, for the watched reads that name one.
     static std::optional<qint64> wallOf(int cmd, const void* pData);
     static bool isUsable(const void* pData, int res, bool unreadable);
+    // What a preset or loop list says, as bytes equal for equal lists; none
+    // for other replies.
+    static std::optional<QByteArray> listDigest(int cmd, const void* pData);
     // Under the lock: the decision for this reply, made and applied to the
     // open reads once.
     Verdict verdictOf(int cmd, const void* pData, int res, bool consume);
@@ -192,6 +199,10 @@ private:
     static std::optional<qint64> takeHeldBack(Lane& lane);
     // Under the lock: a wall is shown when the page named it or none yet.
     bool isShown(qint64 scrnID) const;
+    // Under the lock: whether the watch may ask for a read of `key` now (the
+    // wall is shown, and no attempt of it is asked for or armed already);
+    // if so it is noted as asked for.
+    bool askRead(const Key& key);
     // Any thread: arms the next attempt of `key` after `delayMs`.
     void armRetry(const Key& key, int delayMs);
     // GUI thread: the request's wait has passed.
@@ -202,7 +213,10 @@ private:
     mutable std::mutex m_mutex;      // guards everything below
     std::map<int, Lane> m_lanes;     // request -> its open reads
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
-    std::set<Key> m_mendDue;         // mending reads asked for, not made yet
+    std::set<Key> m_asked;           // reads asked for by readDue (not attempts), not made yet
+    std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
+    std::set<Key> m_inDoubt;         // lists that may be another wall's
+    std::set<Key> m_strayWarned;     // a list that answered no read was logged, until the wall is left
     std::optional<qint64> m_shownWall; // unknown until the page names one
     std::optional<Decided> m_decided;
     quint64 m_nextSerial = 1;

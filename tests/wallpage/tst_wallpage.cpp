@@ -188,6 +188,7 @@ private slots:
     void failedListReadSettles_data();
     void failedListReadSettles();
     void duplicateListIsMended();
+    void anotherWallsPushedListIsMended();
     void guideGridGoesOut();
     void firstWallFitsTheShownWindow();
     void resizeKeepsTheChosenZoom();
@@ -1230,6 +1231,67 @@ void tst_WallPage::duplicateListIsMended()
     QCOMPARE(recalls.size(), 1);
     QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
     QCOMPARE(codes({1503}), QList<int>());
+}
+
+// The manager answers every preset and loop list twice, 1 s late. While
+// south's lists are read, north's are pushed unasked and taken for south's
+// answers (nothing in a list names its wall); south's own answers then answer
+// no read and differ: south's lists are in doubt and read once more, and
+// north's are pushed again while that read is open. 20 s after, the manager
+// answering as before, south holds only its own lists, none in doubt, each
+// list was read once per push, and the copies asked for nothing.
+void tst_WallPage::anotherWallsPushedListIsMended()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QVERIFY(showsOwnLists(kSouth));
+    QVERIFY(readsSettled());
+
+    auto presets = [](qint64 id, const QString& name) {
+        const QJsonArray scenes{QJsonObject{{"id", id}, {"name", name}}};
+        return QJsonObject{{"res", 0}, {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}}, {"sceneInfo", scenes}}}};
+    };
+    auto loops = [](qint64 id, const QString& name, qint64 preset) {
+        const QJsonObject loop{{"loopID", id}, {"name", name}, {"speed", 1}, {"sceneID", QJsonArray{preset}}};
+        return QJsonObject{{"res", 0}, {"data", QJsonArray{loop}}};
+    };
+    const QJsonObject southPresets = presets(502, QStringLiteral("evening"));
+    const QJsonObject southLoops = loops(702, QStringLiteral("south rounds"), 502);
+    auto pushNorthsLists = [&] {
+        return m_manager.sendFrame(11503, presets(501, QStringLiteral("morning")))
+               && m_manager.sendFrame(11504, loops(kLoop, QStringLiteral("rounds"), 501));
+    };
+    // The test reads south's lists only from here on.
+    QVERIFY(m_manager.setReply(1503, QJsonObject{{"replies", QJsonArray{southPresets, southPresets}}, {"delayMs", 1000}}));
+    QVERIFY(m_manager.setReply(1504, QJsonObject{{"replies", QJsonArray{southLoops, southLoops}}, {"delayMs", 1000}}));
+    const QStringList stray{QStringLiteral("answers no open read")};
+    const int strayBefore = m_log.warnings(stray);
+    QVERIFY(m_manager.clearFrames());
+
+    // South's lists read again (as after a change notice); north's pushed
+    // while the reads are open, then while the reads made again are open.
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 1 && m_manager.frameCount(1504) == 1, kStateWaitMs);
+    QVERIFY(pushNorthsLists());
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
+    QVERIFY(pushNorthsLists());
+
+    // The 20 s after, then until nothing is in its wait or asked for.
+    QElapsedTimer after;
+    after.start();
+    while (!after.hasExpired(20000))
+        QTest::qWait(100);
+    QVERIFY(readsSettled());
+    QVERIFY(showsOwnLists(kSouth));
+    CReadWatch* watch = CReadWatch::getInstance();
+    QVERIFY(!watch->listInDoubt(host_get_scrn_scenelist, kSouth));
+    QVERIFY(!watch->listInDoubt(host_get_scrn_looplist, kSouth));
+    QCOMPARE(m_manager.frameCount(1503), 3);
+    QCOMPARE(m_manager.frameCount(1504), 3);
+    QCOMPARE(m_log.warnings(stray) - strayBefore, 2); // one per list
 }
 
 double tst_WallPage::expectedFit() const
@@ -2296,8 +2358,10 @@ bool tst_WallPage::readsSettled()
 }
 
 // South is chosen and its description refused or left unanswered; a change
-// notice of north has the page read north meanwhile. South is still read
-// again until it comes, and shown.
+// notice of north has the page read north meanwhile, which the manager
+// answers. South's outage goes on: it is read again at its pace until it
+// comes, and shown, and its failures after north's answer are not a new
+// outage (one warning).
 void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead_data()
 {
     QTest::addColumn<bool>("refused"); // else unanswered once
@@ -2310,10 +2374,15 @@ void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead()
     QFETCH(bool, refused);
     QVERIFY(enter());
     QVERIFY(m_manager.clearFrames());
-    if (refused)
+    if (refused) {
         QVERIFY(m_manager.refuseReads(1502, kSouth));
-    else
+    } else {
+        // South's read and its next attempt go unanswered; north's read
+        // between them is answered.
         QVERIFY(m_manager.queueReply(1502, QJsonValue(QStringLiteral("noreply"))));
+        QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}}));
+        QVERIFY(m_manager.queueReply(1502, QJsonValue(QStringLiteral("noreply"))));
+    }
     const QStringList failed{refused ? QStringLiteral("request 1502 for wall 12 refused")
                                      : QStringLiteral("no answer to request 1502 for wall 12")};
     const int failedBefore = m_log.warnings(failed);
@@ -2330,9 +2399,20 @@ void tst_WallPage::shownWallIsReadAgainWhileOthersAreRead()
         return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(northRead(), kStateWaitMs);
-    if (refused)
+    if (refused) {
+        // Refused once more after north's answer, then accepted.
+        auto southReads = [this] {
+            int reads = 0;
+            for (const QJsonObject& body : m_manager.bodies(1502))
+                reads += body.value("scrnID").toVariant().toLongLong() == kSouth ? 1 : 0;
+            return reads;
+        };
+        const int readsBefore = southReads();
+        QTRY_VERIFY_WITH_TIMEOUT(southReads() > readsBefore, kStateWaitMs);
         QVERIFY(m_manager.acceptReads(1502, kSouth));
+    }
     QVERIFY(waitShown(kSouth));
+    QCOMPARE(m_log.warnings(failed) - failedBefore, 1);
 }
 
 // North's next preset or loop read is dropped. The operator goes north,
@@ -2394,14 +2474,11 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
     constexpr int kOperatorPaceMs = 500;
     QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
     QVERIFY(clickWall(kNorth));
-    check();
     QTest::qWait(kOperatorPaceMs);
     QVERIFY(clickWall(kSouth));
-    check();
     if (backToNorth) {
         QTest::qWait(kOperatorPaceMs);
         QVERIFY(clickWall(kNorth));
-        check();
     } else {
         QVERIFY(waitShown(kSouth));
         QVERIFY(showsOwnLists(kSouth));
@@ -2410,7 +2487,12 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
     }
     QVERIFY(waitShown(kNorth));
     QVERIFY(showsOwnLists(kNorth));
+    // Once every read has settled and nothing more is asked for, too.
+    QVERIFY(readsSettled());
     check();
+    QVERIFY(showsOwnLists(kNorth));
+    QVERIFY(!CReadWatch::getInstance()->listInDoubt(host_get_scrn_scenelist, kNorth));
+    QVERIFY(!CReadWatch::getInstance()->listInDoubt(host_get_scrn_looplist, kNorth));
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 
     // What the operator recalls and starts is north's own.
@@ -2513,22 +2595,36 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
     QVERIFY(m_manager.setReplyDelay(0));
 }
 
-// The manager leaves the wall's description (or the list of walls) alone
-// unanswered for 20 s while the wall changes, then answers again: the read
-// is made again at a steady pace all along, so the page is right soon after.
+// The manager drops one read of the wall's description, or leaves it (or
+// the list of walls) unanswered for 20 s while the wall changes, then
+// answers again: the next attempt, or every held answer at once. The read is
+// made again at a steady pace all along, so the page is right at the next
+// attempt; the first answer settles every read of it, so in the 30 s after
+// it is read no more and nothing more is told unanswered.
 void tst_WallPage::stalledReadComesRightSoonAfter_data()
 {
     QTest::addColumn<int>("code");
-    QTest::newRow("description") << 1502;
-    QTest::newRow("list of walls") << 1554;
+    QTest::addColumn<int>("stallMs"); // 0: one read dropped
+    QTest::addColumn<bool>("held");   // the answers held and sent at once, else dropped
+    QTest::newRow("description dropped once") << 1502 << 0 << false;
+    QTest::newRow("description stalled") << 1502 << 20000 << false;
+    QTest::newRow("description stalled, held answers come") << 1502 << 20000 << true;
+    QTest::newRow("list of walls stalled") << 1554 << 20000 << false;
 }
 
 void tst_WallPage::stalledReadComesRightSoonAfter()
 {
     QFETCH(int, code);
-    constexpr int kStallMs = 20000;
+    QFETCH(int, stallMs);
+    QFETCH(bool, held);
+    constexpr int kAfterMs = 30000;
     QVERIFY(enter());
-    QVERIFY(m_manager.setReply(code, QJsonObject{{"noreply", true}}));
+    if (stallMs == 0)
+        QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
+    else if (held)
+        QVERIFY(m_manager.setReply(code, QJsonObject{{"hold", true}, {"installation", true}}));
+    else
+        QVERIFY(m_manager.setReply(code, QJsonObject{{"noreply", true}}));
     QVERIFY(m_manager.clearFrames());
     auto southName = [this] {
         for (CAutoFitTextButton* button : page()->scrnWidget()->switchBar()->buttons())
@@ -2555,23 +2651,40 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     stall.start();
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
     // The stall is the scenario: the manager answers again after it.
-    while (!stall.hasExpired(kStallMs))
+    while (!stall.hasExpired(stallMs))
         QTest::qWait(100);
+    // Reads recorded from here on are answered.
+    if (stallMs > 0)
+        QVERIFY(m_manager.clearReply(code));
     const int attempts = m_manager.frameCount(code);
-    QVERIFY(m_manager.clearReply(code));
-    QElapsedTimer back;
-    back.start();
+    if (held)
+        QVERIFY(m_manager.release(code) >= 1);
     if (code == 1502)
         QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 3, kStateWaitMs);
     else
         QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), kStateWaitMs);
-    const qint64 rightAfterMs = back.elapsed();
-    qInfo("reads made during the %d ms stall: %d; right %lld ms after the manager answered again", kStallMs,
-          attempts, static_cast<long long>(rightAfterMs));
-    // One attempt about every 5 s; the next one came within one pace of the
-    // manager's return (far above the usual, far below a back-off's stacking).
-    QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));
-    QVERIFY2(rightAfterMs < 9000, qPrintable(QString::number(rightAfterMs)));
+    const int readsToRight = m_manager.frameCount(code) - attempts;
+    qInfo("reads made during the %d ms stall: %d; right after %d more", stallMs, attempts, readsToRight);
+    // One attempt about every 5 s during a stall; once the manager answers
+    // again the first read it answers makes the page right (held answers
+    // need none).
+    if (stallMs > 0)
+        QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));
+    QVERIFY2(readsToRight <= 1, qPrintable(QString::number(readsToRight)));
+
+    // The 30 s after, which a read kept open would fill with attempts and
+    // warnings, then until nothing is in its wait, armed or asked for.
+    const QStringList unanswered{QStringLiteral("no answer to request %1").arg(code)};
+    const int warnings = m_log.warnings(unanswered);
+    QVERIFY(m_manager.clearFrames());
+    QElapsedTimer after;
+    after.start();
+    while (!after.hasExpired(kAfterMs))
+        QTest::qWait(100);
+    QCOMPARE(m_manager.frameCount(code), 0);
+    QCOMPARE(m_log.warnings(unanswered), warnings);
+    QVERIFY(readsSettled());
+    QCOMPARE(m_manager.frameCount(code), 0);
 }
 
 // "Loop settings" on a wall whose loop list has not come (its read refused,

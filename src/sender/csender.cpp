@@ -1,6 +1,7 @@
 #include "csender.h"
 
 #include "cautosync.h"
+#include "copenrequests.h"
 #include "creadwatch.h"
 #include "cdevicectrldatagen.h"
 #include "centerctrldatagen.h"
@@ -155,31 +156,41 @@ bool CSender::bodyMayBeLogged(int requestCode)
 }
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                         std::optional<qint64> readOfWall, CReadWatch::EKind watchKind, quint64* watchSerial)
+                         std::optional<qint64> readOfWall, quint64* requestSerial)
 {
     if (m_shutDown)
         return -1;
 
     // Watched before the hand-over: the reply may come before it returns.
     CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
-    const quint64 serial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs, watchKind) : 0;
-    if (watch && serial == 0) {
+    const quint64 readSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
+    if (watch && readSerial == 0) {
         // Held back behind another wall's read: the watch asks for it again
         // (readDue) once that read settles.
         LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
                    static_cast<long long>(*readOfWall));
-        return wait == e_no_wait ? int(e_send_successed) : -1;
+        return wait == e_wait ? -1 : int(e_send_successed);
     }
-    if (watchSerial)
-        *watchSerial = serial;
     if (bodyMayBeLogged(requestCode))
         LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
-    if (wait == e_no_wait) {
+
+    // Every request is open until answered, waited for or not, so that each
+    // answer of its code is paired with its own request (COpenRequests).
+    if (wait != e_wait) {
+        COpenRequests& open = COpenRequests::getInstance();
+        const quint64 serial = wait == e_told
+                                   ? open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal)
+                                   : open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
+        if (requestSerial)
+            *requestSerial = serial;
         const int sent = m_pTcp->SendData(frame.constData(), frame.size());
-        if (sent != e_send_successed && watch)
-            watch->cancel(serial);
+        if (sent != e_send_successed) {
+            open.cancel(serial);
+            if (watch)
+                watch->cancel(readSerial);
+        }
         return sent;
     }
 
@@ -190,8 +201,9 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     CAutoSync& waiter = CAutoSync::getInstance();
     waiter.arm(info);
     if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
+        waiter.disarm();
         if (watch)
-            watch->cancel(serial);
+            watch->cancel(readSerial);
         return -1;
     }
     return waiter.wait();
@@ -354,13 +366,12 @@ int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSc
     return request(host_set_scrnLoop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnGroupLoopGen, scrnID, vSceneLoop);
 }
 
-int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* watchSerial)
+int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* requestSerial)
 {
-    // Its answer is a result only: the read watch pairs it with this request.
+    // Its answer is a result only, told by COpenRequests (paired in request order).
     QByteArray frame;
     m_pScrnCtrlDataGen->setStartOpenLoopDataGen(scrnID, loopID, open, frame);
-    return sendRequest(host_start_close_loop, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID,
-                       CReadWatch::EKind::Command, watchSerial);
+    return sendRequest(host_start_close_loop, frame, e_told, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 int CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)

@@ -35,6 +35,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
@@ -334,6 +335,7 @@ void tst_WallPage::init()
     // Reads a test left open (the manager told to drop them) would take the
     // answers of this test's reads: forgotten as a lost link forgets them.
     CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
+    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
     KorvaneRights rights;
     rights.scrnRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);

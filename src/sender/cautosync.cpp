@@ -35,7 +35,8 @@ void CAutoSync::arm(const sSyncInfo& syncInfo)
     // Opened first: nothing answers it before it is handed to the link,
     // which comes after arm().
     const quint64 serial = COpenRequests::getInstance().sent(syncInfo.cmd - kReplyCodeOffset, syncInfo.scrnID,
-                                                             syncInfo.timeout, COpenRequests::EAnswerTo::Waiter);
+                                                             syncInfo.timeout, COpenRequests::EAnswerTo::Waiter,
+                                                             syncInfo.lateAnswerKept);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_syncInfo = syncInfo;
     m_syncInfo.result = -1;

@@ -16,6 +16,7 @@ struct sSyncInfo
     int result = -1;     // outcome; -1 when no matching reply came
     bool bBlack = false; // set once the request's own answer was seen
     qint64 scrnID = 0;   // the wall the request names (0: none), told with a late answer
+    bool lateAnswerKept = true; // false for a read: forgotten once its wait has passed
 };
 
 // The process-wide wait slot: a requesting thread blocks (without running

@@ -25,7 +25,7 @@ COpenRequests& COpenRequests::getInstance()
     return *instance;
 }
 
-quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo)
+quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool lateAnswerKept)
 {
     quint64 serial = 0;
     std::deque<Request> untold;
@@ -40,7 +40,8 @@ quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnsw
         request.requestCode = requestCode;
         request.scrnID = scrnID;
         request.answerTo = answerTo;
-        request.keptUntil = now + std::chrono::milliseconds(qMax(0, timeoutMs) + kLateAnswerKeepMs);
+        request.keptUntil =
+            now + std::chrono::milliseconds(qMax(0, timeoutMs) + (lateAnswerKept ? kLateAnswerKeepMs : 0));
         open.push_back(request);
         while (int(open.size()) > kLateAnswerKeepCount) {
             if (open.front().answerTo == EAnswerTo::Signal && !open.front().waitPassed)

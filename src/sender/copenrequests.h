@@ -5,12 +5,15 @@
 // ran out or not: an answer that comes after its wait is the late answer of
 // the oldest request, never the answer of the one waiting now.
 //
-// Every request the sender hands to the link is open here until its answer
+// Every command the sender hands to the link is open here until its answer
 // comes, waited for or not (a code sent both ways, such as the loop list
 // save, keeps its order too); the lost link forgets them, and one whose wait
 // ran out is kept for its late answer at most kLateAnswerKeepMs (and at most
-// kLateAnswerKeepCount per code). What becomes of an answer depends on who
-// asked:
+// kLateAnswerKeepCount per code). Reads that fill a page are paired with
+// their replies by the read watch (CReadWatch), which knows their walls: one
+// not waited for is not open here, and a waited one only until its wait
+// ends, so that a read the manager dropped never holds back the next. What
+// becomes of an answer depends on who asked:
 // - nobody (a request not waited for): it only keeps the order;
 // - the waiting caller (CAutoSync): its own answer releases it with its own
 //   result; once its wait has run out, the answer is a late one;
@@ -63,8 +66,9 @@ public:
     static COpenRequests& getInstance();
 
     // Called before the request is handed to the link (its answer may come
-    // before the send returns). Returns the request's serial.
-    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo);
+    // before the send returns). Returns the request's serial. Without
+    // `lateAnswerKept` the request is forgotten once its wait has passed.
+    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool lateAnswerKept = true);
     // The request never left: nothing answers it.
     void cancel(quint64 serial);
     // Every notification of the reply dispatch (reply code, result, whether

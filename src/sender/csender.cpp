@@ -176,18 +176,22 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
 
-    // Every request is open until answered, waited for or not, so that each
+    // Every command is open until answered, waited for or not, so that each
     // answer of its code is paired with its own request (COpenRequests).
+    // Reads are paired by the read watch; a waited one only waits there.
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();
-        const quint64 serial = wait == e_told
-                                   ? open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal)
-                                   : open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
+        quint64 serial = 0;
+        if (wait == e_told)
+            serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
+        else if (!watch)
+            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
         if (requestSerial)
             *requestSerial = serial;
         const int sent = m_pTcp->SendData(frame.constData(), frame.size());
         if (sent != e_send_successed) {
-            open.cancel(serial);
+            if (serial != 0)
+                open.cancel(serial);
             if (watch)
                 watch->cancel(readSerial);
         }
@@ -198,6 +202,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
+    info.lateAnswerKept = watch == nullptr;
     CAutoSync& waiter = CAutoSync::getInstance();
     waiter.arm(info);
     if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {

@@ -277,9 +277,10 @@ private:
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
     // A read the watch holds back (another wall's read is in its wait) is
     // not sent: without waiting it counts as handed over, the watch asks for
-    // it again (readDue); with e_wait it fails. Every request handed over is
-    // open in COpenRequests until answered; `requestSerial`, when given,
-    // receives its serial there (not for e_wait).
+    // it again (readDue); with e_wait it fails. Every command handed over is
+    // open in COpenRequests until answered (a watched read only while
+    // waited for); `requestSerial`, when given, receives its serial there
+    // (not for e_wait).
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
                     std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
 

@@ -9,10 +9,10 @@
 // comes, waited for or not (a code sent both ways, such as the loop list
 // save, keeps its order too); the lost link forgets them, and one whose wait
 // ran out is kept for its late answer at most kLateAnswerKeepMs (and at most
-// kLateAnswerKeepCount per code). Reads that fill a page are paired with
-// their replies by the read watch (CReadWatch), which knows their walls: one
-// not waited for is not open here, and a waited one only until its wait
-// ends, so that a read the manager dropped never holds back the next. What
+// kLateAnswerKeepCount per code). A read's late answer tells nothing (the
+// read watch, CReadWatch, pairs the reads that fill a page with their
+// replies by wall): the sender opens a read here only while it is waited
+// for, so that a read the manager dropped never holds back the next. What
 // becomes of an answer depends on who asked:
 // - nobody (a request not waited for): it only keeps the order;
 // - the waiting caller (CAutoSync): its own answer releases it with its own

@@ -278,13 +278,17 @@ private:
     // A read the watch holds back (another wall's read is in its wait) is
     // not sent: without waiting it counts as handed over, the watch asks for
     // it again (readDue); with e_wait it fails. Every command handed over is
-    // open in COpenRequests until answered (a watched read only while
-    // waited for); `requestSerial`, when given, receives its serial there
-    // (not for e_wait).
+    // open in COpenRequests until answered (a read only while waited for);
+    // `requestSerial`, when given, receives its serial there (not for e_wait).
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
                     std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
 
     static EWait waitIf(bool sync);
+    // A request that changes nothing (a read, or the login, which its road
+    // makes afresh): its late answer tells nothing the next read will not,
+    // so it is open in COpenRequests only while waited for, and a read the
+    // manager dropped never holds back the next one of its code.
+    static bool isRead(int requestCode);
     // The wall a request body names under "scrnID" (0: none), kept with its
     // wait so that a late answer says which wall to read again.
     static qint64 wallNamedIn(const QByteArray& frame);

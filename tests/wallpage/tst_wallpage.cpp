@@ -2518,14 +2518,8 @@ void tst_WallPage::lateLoopAnswerIsNotTold()
     QVERIFY(roundsRow());
     QVERIFY(readsSettled());
     closeToasts();
-    QStringList seen;
-    QTimer toasts;
-    connect(&toasts, &QTimer::timeout, this, [&seen] {
-        for (const QString& text : toastTexts())
-            if (!seen.contains(text))
-                seen << text;
-    });
-    toasts.start(10);
+    const ToastLog toasts;
+    const QStringList& seen = toasts.seen();
     QVERIFY(m_manager.setReplyDelay(3000));
     QVERIFY(m_manager.clearFrames());
     QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
@@ -2573,14 +2567,8 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
                              kStateWaitMs);
     QVERIFY(readsSettled());
     closeToasts();
-    QStringList seen;
-    QTimer toasts;
-    connect(&toasts, &QTimer::timeout, this, [&seen] {
-        for (const QString& text : toastTexts())
-            if (!seen.contains(text))
-                seen << text;
-    });
-    toasts.start(10);
+    const ToastLog toasts;
+    const QStringList& seen = toasts.seen();
     auto command = [this, code](qint64 sceneID) {
         if (code == 1505)
             page()->sceneWidget()->applyScene(sceneID);

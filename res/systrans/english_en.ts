@@ -2899,8 +2899,8 @@
         <translation>Failed to stop the loop.</translation>
     </message>
     <message>
-        <source>管理设备未及时应答轮巡请求，显示的是管理设备报告的状态</source>
-        <translation>The manager did not answer the loop request in time; the wall shows what the manager reports.</translation>
+        <source>管理设备未应答轮巡请求</source>
+        <translation>The manager did not answer the loop request.</translation>
     </message>
 </context>
 <context>
@@ -3767,6 +3767,217 @@
     <message>
         <source>当前账号权限不足</source>
         <translation>Insufficient permissions for the current account.</translation>
+    </message>
+</context>
+<context>
+    <name>CLateRefusalTip</name>
+    <message>
+        <source>场景调用失败</source>
+        <translation>Failed to load preset.</translation>
+    </message>
+    <message>
+        <source>场景保存失败</source>
+        <translation>Failed to save the preset.</translation>
+    </message>
+    <message>
+        <source>添加到分组失败</source>
+        <translation>Failed to add the preset to group.</translation>
+    </message>
+    <message>
+        <source>场景删除失败</source>
+        <translation>Failed to delete the preset.</translation>
+    </message>
+    <message>
+        <source>删除分组失败</source>
+        <translation>Failed to delete group.</translation>
+    </message>
+    <message>
+        <source>场景重命名失败</source>
+        <translation>Failed to rename the preset.</translation>
+    </message>
+    <message>
+        <source>场景分组重命名失败</source>
+        <translation>Failed to rename preset group.</translation>
+    </message>
+    <message>
+        <source>屏组保存失败</source>
+        <translation>Failed to save the screen group.</translation>
+    </message>
+    <message>
+        <source>屏组删除失败</source>
+        <translation>Failed to delete the screen group.</translation>
+    </message>
+    <message>
+        <source>清空屏幕失败</source>
+        <translation>Failed to clear screen.</translation>
+    </message>
+    <message>
+        <source>OSD删除失败</source>
+        <translation>Failed to delete the OSD.</translation>
+    </message>
+    <message>
+        <source>OSD设置失败</source>
+        <translation>Failed to set OSD.</translation>
+    </message>
+    <message>
+        <source>开窗失败</source>
+        <translation>Failed to open the window.</translation>
+    </message>
+    <message>
+        <source>底图删除失败</source>
+        <translation>Failed to delete the basemap.</translation>
+    </message>
+    <message>
+        <source>底图显示方式设置失败</source>
+        <translation>Failed to set basemap display mode.</translation>
+    </message>
+    <message>
+        <source>底图启用设置失败</source>
+        <translation>Failed to switch the basemap on or off.</translation>
+    </message>
+    <message>
+        <source>新建分组失败</source>
+        <translation>Create group failed.</translation>
+    </message>
+    <message>
+        <source>移出分组失败</source>
+        <translation>Failed to remove the preset from group.</translation>
+    </message>
+    <message>
+        <source>轮巡保存失败</source>
+        <translation>Failed to save the loops.</translation>
+    </message>
+    <message>
+        <source>轮巡启停失败</source>
+        <translation>Failed to start or stop the loop.</translation>
+    </message>
+    <message>
+        <source>输出测试失败</source>
+        <translation>Output test failed.</translation>
+    </message>
+    <message>
+        <source>输出标记失败</source>
+        <translation>Failed to mark the outputs.</translation>
+    </message>
+    <message>
+        <source>分组保存失败</source>
+        <translation>Failed to save the group.</translation>
+    </message>
+    <message>
+        <source>分组重命名失败</source>
+        <translation>Failed to rename the group.</translation>
+    </message>
+    <message>
+        <source>裁剪失败</source>
+        <translation>Cropping failed.</translation>
+    </message>
+    <message>
+        <source>裁剪信号删除失败</source>
+        <translation>Failed to delete the cropped signal.</translation>
+    </message>
+    <message>
+        <source>绑定失败</source>
+        <translation>Binding failed.</translation>
+    </message>
+    <message>
+        <source>解绑失败</source>
+        <translation>Unbinding failed.</translation>
+    </message>
+    <message>
+        <source>绑定重置失败</source>
+        <translation>Failed to reset the bindings.</translation>
+    </message>
+    <message>
+        <source>添加IPC失败</source>
+        <translation>Failed to add the IPC</translation>
+    </message>
+    <message>
+        <source>修改IPC失败</source>
+        <translation>Failed to change the IPC</translation>
+    </message>
+    <message>
+        <source>删除IPC失败</source>
+        <translation>Failed to delete the IPC</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源失败</source>
+        <translation>Failed to create KVM signal source.</translation>
+    </message>
+    <message>
+        <source>KVM信号源保存失败</source>
+        <translation>Failed to save the KVM signal source.</translation>
+    </message>
+    <message>
+        <source>KVM信号源删除失败</source>
+        <translation>Failed to delete the KVM signal source.</translation>
+    </message>
+    <message>
+        <source>KVM信号源重命名失败</source>
+        <translation>Failed to rename the KVM signal source.</translation>
+    </message>
+    <message>
+        <source>视频切换失败</source>
+        <translation>Video switching failed.</translation>
+    </message>
+    <message>
+        <source>矩阵预案保存失败</source>
+        <translation>Failed to save the matrix preset.</translation>
+    </message>
+    <message>
+        <source>矩阵预案删除失败</source>
+        <translation>Failed to delete the matrix preset.</translation>
+    </message>
+    <message>
+        <source>矩阵预案重命名失败</source>
+        <translation>Failed to rename the matrix preset.</translation>
+    </message>
+    <message>
+        <source>矩阵输出清空失败</source>
+        <translation>Failed to clear the matrix outputs.</translation>
+    </message>
+    <message>
+        <source>坐席新建失败</source>
+        <translation>Failed to create the KVM workstation.</translation>
+    </message>
+    <message>
+        <source>删除坐席失败</source>
+        <translation>Failed to delete KVM workstation.</translation>
+    </message>
+    <message>
+        <source>坐席保存失败</source>
+        <translation>Failed to save the KVM workstation.</translation>
+    </message>
+    <message>
+        <source>坐席清空失败</source>
+        <translation>Failed to clear the KVM workstation.</translation>
+    </message>
+    <message>
+        <source>用户删除失败</source>
+        <translation>Failed to delete the users.</translation>
+    </message>
+    <message>
+        <source>用户保存失败</source>
+        <translation>Failed to save the user.</translation>
+    </message>
+    <message>
+        <source>重置密码失败</source>
+        <translation>Failed to reset password.</translation>
+    </message>
+    <message>
+        <source>账号密码更新失败</source>
+        <translation>Failed to update password.</translation>
+    </message>
+    <message>
+        <source>指令保存失败</source>
+        <translation>Failed to save the command.</translation>
+    </message>
+    <message>
+        <source>指令删除失败</source>
+        <translation>Failed to delete the commands.</translation>
+    </message>
+    <message>
+        <source>调用失败</source>
+        <translation>Failed to execute command.</translation>
     </message>
 </context>
 <context>

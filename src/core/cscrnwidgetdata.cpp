@@ -1129,12 +1129,12 @@ quint64 CScrnWidgetData::beginLoopRequest(qint64 scrnID, qint64 loopID, bool ope
     return request.serial;
 }
 
-void CScrnWidgetData::bindLoopRequest(quint64 serial, quint64 watchSerial)
+void CScrnWidgetData::bindLoopRequest(quint64 serial, quint64 requestSerial)
 {
     Lock lock(m_mutex);
     for (sLoopRequest& request : m_loopRequests) {
         if (request.serial == serial)
-            request.watchSerial = watchSerial;
+            request.requestSerial = requestSerial;
     }
 }
 
@@ -1147,10 +1147,10 @@ void CScrnWidgetData::cancelLoopRequest(quint64 serial)
         takeBackLoopRequest(it);
 }
 
-std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(quint64 watchSerial, int res)
+std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(quint64 requestSerial, int res)
 {
     Lock lock(m_mutex);
-    const auto it = findLoopRequest(watchSerial);
+    const auto it = findLoopRequest(requestSerial);
     if (it == m_loopRequests.end())
         return std::nullopt;
     const sLoopRequest answered = *it;
@@ -1161,21 +1161,42 @@ std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(
     return answered;
 }
 
-std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::unsettleLoopRequest(quint64 watchSerial)
+std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::unsettleLoopRequest(quint64 requestSerial)
 {
     Lock lock(m_mutex);
-    const auto it = findLoopRequest(watchSerial);
+    const auto it = findLoopRequest(requestSerial);
     if (it == m_loopRequests.end())
         return std::nullopt;
     const sLoopRequest unsettled = *it;
     m_loopRequests.erase(it);
+    // A wall not shown is read when chosen again; nobody is told then.
+    if (unsettled.scrnID == m_curScrnID)
+        m_loopStateChecks.push_back(unsettled);
     return unsettled;
 }
 
-std::deque<CScrnWidgetData::sLoopRequest>::iterator CScrnWidgetData::findLoopRequest(quint64 watchSerial)
+std::vector<CScrnWidgetData::sLoopRequest> CScrnWidgetData::takeLoopStateChecks(qint64 scrnID)
 {
-    return std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [watchSerial](const sLoopRequest& request) {
-        return watchSerial != 0 && request.watchSerial == watchSerial;
+    Lock lock(m_mutex);
+    // The wall's last request says what the operator asked for in the end
+    // (a switch of loops is a stop and a start).
+    const auto last = std::find_if(m_loopStateChecks.rbegin(), m_loopStateChecks.rend(),
+                                   [scrnID](const sLoopRequest& request) { return request.scrnID == scrnID; });
+    if (last == m_loopStateChecks.rend())
+        return {};
+    std::vector<sLoopRequest> differing;
+    if (getCurLoop(scrnID) != (last->open ? last->loopID : 0))
+        differing.push_back(*last);
+    m_loopStateChecks.erase(std::remove_if(m_loopStateChecks.begin(), m_loopStateChecks.end(),
+                                           [scrnID](const sLoopRequest& request) { return request.scrnID == scrnID; }),
+                            m_loopStateChecks.end());
+    return differing;
+}
+
+std::deque<CScrnWidgetData::sLoopRequest>::iterator CScrnWidgetData::findLoopRequest(quint64 requestSerial)
+{
+    return std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [requestSerial](const sLoopRequest& request) {
+        return requestSerial != 0 && request.requestSerial == requestSerial;
     });
 }
 
@@ -1183,6 +1204,7 @@ void CScrnWidgetData::forgetLoopRequests()
 {
     Lock lock(m_mutex);
     m_loopRequests.clear();
+    m_loopStateChecks.clear();
 }
 
 void CScrnWidgetData::takeBackLoopRequest(std::deque<sLoopRequest>::iterator request)

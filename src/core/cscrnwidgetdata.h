@@ -268,14 +268,14 @@ public:
     void setScrnLoopScene(const sScrnLoopScene& loopScene);
 
     // A loop start or stop on its way to the manager. The page shows it as
-    // done at once, since its answer is not waited for. The read watch pairs
-    // its answer with it (by the watch's serial); a refusal puts the wall's
+    // done at once, since its answer is not waited for. COpenRequests pairs
+    // its answer with it (by its serial there); a refusal puts the wall's
     // running loop back, and one whose answer is lost leaves it to the
     // wall's description, read again.
     struct sLoopRequest
     {
-        quint64 serial = 0;      // the model's own
-        quint64 watchSerial = 0; // the read watch's, once sent
+        quint64 serial = 0;        // the model's own
+        quint64 requestSerial = 0; // COpenRequests', once sent
         qint64 scrnID = 0;
         qint64 loopID = 0;
         bool open = false;
@@ -284,16 +284,22 @@ public:
     // Shows the request as done and keeps it until it is settled. Called
     // before the request is handed to the link.
     quint64 beginLoopRequest(qint64 scrnID, qint64 loopID, bool open);
-    // The request left: `watchSerial` is what its answer will name.
-    void bindLoopRequest(quint64 serial, quint64 watchSerial);
+    // The request left: `requestSerial` is what its answer will name.
+    void bindLoopRequest(quint64 serial, quint64 requestSerial);
     // The request never left: taken back as a refusal would be.
     void cancelLoopRequest(quint64 serial);
-    // The manager's answer `res` to the request of that watch serial, which
-    // is taken back when `res` is not 0; none when no such request is open.
-    std::optional<sLoopRequest> answerLoopRequest(quint64 watchSerial, int res);
-    // The request's answer is lost or cannot be told apart: it is closed
-    // as it is, for the wall's description to settle.
-    std::optional<sLoopRequest> unsettleLoopRequest(quint64 watchSerial);
+    // The manager's answer `res` to the request of that serial, which is
+    // taken back when `res` is not 0; none when no such request is open.
+    std::optional<sLoopRequest> answerLoopRequest(quint64 requestSerial, int res);
+    // The request's answer is lost or cannot be read: it is closed as it
+    // is, for the wall's description to settle. A request of the wall shown
+    // is kept until that description comes (takeLoopStateChecks).
+    std::optional<sLoopRequest> unsettleLoopRequest(quint64 requestSerial);
+    // Under the batch lock, once the wall's description is applied: the last
+    // request of that wall left to it, when the wall now runs another loop
+    // than it asked for (start: that loop; stop: none). The wall's requests
+    // left to it are forgotten either way.
+    std::vector<sLoopRequest> takeLoopStateChecks(qint64 scrnID);
     // The link was lost: no open request will be answered.
     void forgetLoopRequests();
 
@@ -330,8 +336,8 @@ private:
     sScrnSpliteline& splitlineOrDefault(qint64 scrnID);
     // Under the lock: undoes what the request showed and drops it.
     void takeBackLoopRequest(std::deque<sLoopRequest>::iterator request);
-    // Under the lock: the open request of that watch serial, or end.
-    std::deque<sLoopRequest>::iterator findLoopRequest(quint64 watchSerial);
+    // Under the lock: the open request of that serial of COpenRequests, or end.
+    std::deque<sLoopRequest>::iterator findLoopRequest(quint64 requestSerial);
 
     // A standard mutex, so that the thread checker sees the model's locking
     // (doc/threading.md).
@@ -355,5 +361,6 @@ private:
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
     std::deque<sLoopRequest> m_loopRequests; // oldest first
+    std::vector<sLoopRequest> m_loopStateChecks; // left to the wall's next description
     quint64 m_nextLoopRequest = 1;
 };

@@ -13,6 +13,7 @@
 #include "core/cconfig.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
+#include "dialog/customUI/claterefusaltip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
@@ -78,6 +79,9 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_pKvmClient, &CKvmClient::sigGotoSpliceSet, m_pMainTitleBar, &CMainTitleBar::onPushButtonSystemCtrl);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigModuleRightsChange, this,
             &MainWindow::moduleRightsChange);
+    // A command the page said was not answered yet, refused after all.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, this,
+            [](int requestCode) { CLateRefusalTip::show(requestCode); });
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);

@@ -75,6 +75,8 @@ set(_files
     customUI/textedit.h
     customUI/toastdialog.cpp
     customUI/toastdialog.h
+    customUI/claterefusaltip.cpp
+    customUI/claterefusaltip.h
     customUI/cunansweredtip.cpp
     customUI/cunansweredtip.h
     environmentalCtrl/addeditcmddlg.cpp

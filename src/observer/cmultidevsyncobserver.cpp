@@ -4,11 +4,27 @@
 #include "core/cscrnrightsdata.h"
 #include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
-#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 
 #include <QCoreApplication>
 #include <QThread>
+
+namespace {
+
+// Set while a late answer to this client's own request queues its re-read
+// (on the thread that hands it on), so that post() can tell it from a push.
+thread_local bool t_postingOwnAnswer = false;
+
+struct OwnAnswerScope
+{
+    OwnAnswerScope() { t_postingOwnAnswer = true; }
+    ~OwnAnswerScope() { t_postingOwnAnswer = false; }
+    OwnAnswerScope(const OwnAnswerScope&) = delete;
+    OwnAnswerScope& operator=(const OwnAnswerScope&) = delete;
+};
+
+} // namespace
 
 CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
 {
@@ -23,9 +39,14 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
                          Qt::DirectConnection);
         QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
                          &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
-        // Called on the socket thread; only queues.
-        CAutoSync::getInstance().setLateAnswerHandler(
-            [observer](int requestCode, qint64 scrnID) { observer->lateAnswer(requestCode, scrnID); });
+        // Called on the socket thread; only queues. An answer that cannot be
+        // read says nothing of what was done: the page reads it again.
+        COpenRequests::getInstance().setLateAnswerHandler([observer](const COpenRequests::sLateAnswer& late) {
+            if (late.res != 0 && !late.unreadable)
+                observer->lateRefusal(late.requestCode, late.scrnID);
+            else
+                observer->lateAnswer(late.requestCode, late.scrnID);
+        });
         return observer;
     }();
     return instance;
@@ -57,14 +78,17 @@ void CMultiDevSyncObserver::readRefused(int requestCode, qint64 scrnID)
 
 void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType, int requestCode)
 {
+    const bool pushed = !t_postingOwnAnswer;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
-        const auto [it, added] = m_pending.emplace(std::make_tuple(int(kind), requestCode, scrnID), syncType);
+        const auto [it, added] =
+            m_pending.emplace(std::make_tuple(int(kind), requestCode, scrnID), Pending{syncType, pushed});
         if (!added) {
             // Already queued: the re-read to come covers this push too. An
             // applied preset also redraws the wall, so it wins over the rest.
             if (syncType == host_apply_scrn_scene)
-                it->second = syncType;
+                it->second.syncType = syncType;
+            it->second.pushed = it->second.pushed || pushed;
             return;
         }
     }
@@ -75,15 +99,26 @@ void CMultiDevSyncObserver::post(ESyncKind kind, qint64 scrnID, int syncType, in
 void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrnID)
 {
     int syncType = 0;
+    bool pushed = false;
     {
         std::lock_guard<std::mutex> lock(m_pendingMutex);
         const auto it = m_pending.find(std::make_tuple(int(kind), requestCode, scrnID));
         if (it == m_pending.end())
             return;
-        syncType = it->second;
+        syncType = it->second.syncType;
+        pushed = it->second.pushed;
         // From here on a push asks for one more re-read, after this one.
         m_pending.erase(it);
     }
+    // Slots run directly, within the emit.
+    const bool outer = m_deliveringOwnAnswer;
+    m_deliveringOwnAnswer = !pushed;
+    emitKind(kind, requestCode, scrnID, syncType);
+    m_deliveringOwnAnswer = outer;
+}
+
+void CMultiDevSyncObserver::emitKind(ESyncKind kind, int requestCode, qint64 scrnID, int syncType)
+{
     switch (kind) {
     case e_kind_user:
         emit sigUserSync();
@@ -145,8 +180,16 @@ void CMultiDevSyncObserver::deliver(ESyncKind kind, int requestCode, qint64 scrn
     }
 }
 
+void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID)
+{
+    QMetaObject::invokeMethod(
+        this, [this, requestCode, scrnID] { emit sigLateRefusal(requestCode, scrnID); }, Qt::QueuedConnection);
+    lateAnswer(requestCode, scrnID);
+}
+
 void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
 {
+    const OwnAnswerScope own;
     switch (requestCode) {
     // Preset-group requests the manager pushes to nobody: the presets panel
     // reads them with the presets.

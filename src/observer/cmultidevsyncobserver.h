@@ -69,6 +69,9 @@ signals:
     // The manager refused a read, or answered it with a body that cannot be
     // read; it is read again after a back-off (sigReadAgain).
     void sigReadRefused(int requestCode, qint64 scrnID);
+    // A request of this client whose wait had run out was refused by the
+    // manager after all (lateRefusal): the main window tells the operator.
+    void sigLateRefusal(int requestCode, qint64 scrnID);
 
 public:
     // Any thread: queues sigReadAgain unless that read of that wall is
@@ -77,11 +80,20 @@ public:
     // Any thread: the same for sigReadRefused.
     void readRefused(int requestCode, qint64 scrnID);
     // Any thread: a request of this client whose wait ran out was carried
-    // out after all (CAutoSync's late answer). The manager pushes a change
+    // out after all (COpenRequests' late answer). The manager pushes a change
     // only to the other clients, so the re-read a push of that request
     // would bring is queued here, for the wall the request named (0: the
     // request named none; the pages take the wall they show).
     void lateAnswer(int requestCode, qint64 scrnID);
+    // Any thread: the same request refused after all (COpenRequests' late
+    // answer): told (sigLateRefusal), and what it would have changed is read
+    // again as lateAnswer does, so that the page shows what the manager holds.
+    void lateRefusal(int requestCode, qint64 scrnID);
+    // GUI thread, while a signal is emitted: true when the re-read it stands
+    // for was asked only by late answers to this client's own requests (no
+    // push of another client's change among them). Such a re-read shows what
+    // the operator's command did; it is not another client's change.
+    bool deliversOwnAnswer() const { return m_deliveringOwnAnswer; }
 
 public slots:
     // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
@@ -125,8 +137,16 @@ private:
     void post(ESyncKind kind, qint64 scrnID = 0, int syncType = 0, int requestCode = 0);
     // GUI thread: takes the queued entry and emits its signal.
     void deliver(ESyncKind kind, int requestCode, qint64 scrnID);
+    void emitKind(ESyncKind kind, int requestCode, qint64 scrnID, int syncType);
+
+    struct Pending
+    {
+        int syncType = 0;    // the sync type handed on
+        bool pushed = false; // a push asked for it, not only late answers
+    };
 
     std::mutex m_pendingMutex; // guards m_pending; never held while emitting
-    // (kind, read, wall) -> the sync type handed on, for each signal queued.
-    std::map<std::tuple<int, int, qint64>, int> m_pending;
+    // (kind, read, wall) -> what is handed on, for each signal queued.
+    std::map<std::tuple<int, int, qint64>, Pending> m_pending;
+    bool m_deliveringOwnAnswer = false; // GUI thread
 };

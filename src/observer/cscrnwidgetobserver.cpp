@@ -3,6 +3,7 @@
 #include "core/cscrnrightsdata.h"
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 
 #include <QHash>
@@ -103,9 +104,11 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
 {
     // Queued: the model's request is bound to its serial after the send
     // returns, on the GUI thread, before this runs.
-    CReadWatch* watch = CReadWatch::getInstance();
-    connect(watch, &CReadWatch::commandAnswered, this, &CScrnWidgetObserver::commandAnswered, Qt::QueuedConnection);
-    connect(watch, &CReadWatch::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled, Qt::QueuedConnection);
+    COpenRequests* requests = &COpenRequests::getInstance();
+    connect(requests, &COpenRequests::commandAnswered, this, &CScrnWidgetObserver::commandAnswered,
+            Qt::QueuedConnection);
+    connect(requests, &COpenRequests::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled,
+            Qt::QueuedConnection);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
@@ -183,6 +186,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (const sScrnInfo* screen = recordOf<server_send2host_onescrn>(cmd, pData)) {
         if (res != 0)
             return; // the reply could not be read: the group keeps what it shows
+        std::vector<CScrnWidgetData::sLoopRequest> notDone;
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -195,8 +199,11 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             model.deleteAllScrnWnd(screen->scrnID);
             for (const sScrnWndInfo& info : screen->vScrnWndInfo)
                 model.addScrnWnd(screen->scrnID, windowOf(info));
+            notDone = model.takeLoopStateChecks(screen->scrnID);
         }
         emit singleScrnDataBack(screen->scrnID);
+        for (const CScrnWidgetData::sLoopRequest& request : notDone)
+            emit loopRequestNotDone(request.scrnID, request.loopID, request.open);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
         const std::optional<qint64> wall = listWall(cmd, pData, res);
         if (!wall)

@@ -15,11 +15,13 @@
 // kept, whichever wall is shown; a preset list for a wall that is no longer
 // current is dropped, and the page asks again when it shows that wall.
 //
-// A loop start or stop (1546) is shown as done when it is sent; the read
-// watch pairs its answer (11546, a result only) with it on the GUI thread: a
-// refusal is taken back on the wall the request was for, and a request whose
-// answer is lost, cannot be read or cannot be told apart is closed as it is
-// and told (loopRequestUnsettled), for the wall's description to settle.
+// A loop start or stop (1546) is shown as done when it is sent; its answer
+// (11546, a result only) is paired with it in request order (COpenRequests)
+// and handled on the GUI thread: a refusal is taken back on the wall the
+// request was for, and a request whose answer does not come within its wait
+// or cannot be read is closed as it is and told (loopRequestUnsettled), for
+// the wall's description to settle; when that description shows the wall
+// otherwise than asked, that is told too (loopRequestNotDone).
 
 #include "observer/iobserver.h"
 
@@ -50,12 +52,15 @@ signals:
     // What became of that loop start (`open`) or stop is known only from the
     // wall's description: the page reads it again.
     void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
+    // The description of the wall shown, read after such a request, shows
+    // another running loop than the request asked for.
+    void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
     // list that answers no read or whose read is in doubt.
     std::optional<qint64> listWall(int cmd, const void* pData, int res);
-    // GUI thread: the read watch's verdict on a loop start or stop.
+    // GUI thread: what became of a loop start or stop (COpenRequests).
     void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
 

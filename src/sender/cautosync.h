@@ -4,8 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
-#include <functional>
 #include <mutex>
 
 class CSyncObserver;
@@ -16,20 +14,21 @@ struct sSyncInfo
     int cmd = 0;         // awaited reply code: request code + 10000
     int timeout = 2000;  // longest wait, milliseconds
     int result = -1;     // outcome; -1 when no matching reply came
-    bool bBlack = false; // set once the matching reply was seen
+    bool bBlack = false; // set once the request's own answer was seen
     qint64 scrnID = 0;   // the wall the request names (0: none), told with a late answer
+    bool lateAnswerKept = true; // false for a read: forgotten once its wait has passed
 };
 
 // The process-wide wait slot: a requesting thread blocks (without running
-// its event loop) until the reply with the awaited code arrives or the time
-// runs out. Replies are matched by code alone.
+// its event loop) until its request's own answer arrives or the time runs
+// out. Which reply answers which request is decided by COpenRequests (in
+// request order, per code): arm() opens the request there, and the answer
+// that is this request's own releases the wait (release()).
 //
 // A wait that runs out is not a refusal: the manager may still carry the
-// request out and answer late. Such waits are kept for a while; the first
-// reply of that code that no wait takes is their late answer, and a
-// successful one is told to the late-answer handler, so that the page reads
-// again what the request changed (the manager tells other clients of a
-// change, never the one that made it).
+// request out and answer late. Its request stays open in COpenRequests,
+// which hands its late answer to its late-answer handler; a later wait of
+// the same code never takes it.
 class CAutoSync
 {
 public:
@@ -37,13 +36,6 @@ public:
     // -1 (not sent, an unreadable answer, the shutdown) nor any result a
     // reply brings: a reply carrying this value is taken as -1.
     static constexpr int kNoAnswer = -2;
-    // How long, and how many, run-out waits are kept for their late answer.
-    static constexpr int kLateAnswerKeepMs = 30000;
-    static constexpr int kLateAnswerKeepCount = 16;
-
-    // Socket thread: a run-out wait was answered late with result 0; the
-    // request code and the wall it named (0: none).
-    using LateAnswerHandler = std::function<void(int requestCode, qint64 scrnID)>;
 
     static CAutoSync& getInstance();
 
@@ -51,19 +43,18 @@ public:
     // reply that comes back before the wait starts is not missed.
     int res(sSyncInfo& syncInfo);
 
+    // Arms the slot and opens its request (COpenRequests).
     void arm(const sSyncInfo& syncInfo);
+    // The armed request was never handed over: nothing answers it.
+    void disarm();
     // Waits on the armed slot until released or its time-out passes
     // (monotonic): the reply's result, or kNoAnswer.
     int wait();
 
-    // Socket thread: releases the slot when `cmd` is the awaited code; else
-    // takes it as the late answer of a run-out wait of that code, if any.
-    // The lost link (host_disconnect_state) forgets the run-out waits: their
-    // answers will not come on a new link.
-    void setRes(int cmd, int res);
-
-    // Any thread; set once by the sync observer.
-    void setLateAnswerHandler(LateAnswerHandler handler);
+    // Socket thread (COpenRequests): the answer `res` of the request
+    // `serial`. False when that request's wait is over (ran out, or another
+    // wait was armed since): the answer is a late one.
+    bool release(quint64 serial, int res);
 
     // Part of the shutdown road: a wait in progress ends with -1 at once,
     // and every later wait too.
@@ -76,23 +67,13 @@ private:
     CAutoSync();
     ~CAutoSync();
 
-    struct RunOut
-    {
-        int cmd = 0;
-        qint64 scrnID = 0;
-        std::chrono::steady_clock::time_point at;
-    };
-
-    void forgetOldRunOuts(std::chrono::steady_clock::time_point now);
-
     // Standard types: the wait crosses threads, and ThreadSanitizer sees
     // their ordering (not that of Qt's own locks).
     std::mutex m_mutex;
     std::condition_variable m_released;
     sSyncInfo m_syncInfo;
+    quint64 m_serial = 0; // the armed request's (COpenRequests)
     bool m_armed = false; // from arm() until wait() returns
-    std::deque<RunOut> m_runOuts; // oldest first
-    LateAnswerHandler m_lateAnswer;
     bool m_stopped = false;
     CSyncObserver* m_pSyncObserver = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "csender.h"
 
 #include "cautosync.h"
+#include "copenrequests.h"
 #include "creadwatch.h"
 #include "cdevicectrldatagen.h"
 #include "centerctrldatagen.h"
@@ -155,31 +156,46 @@ bool CSender::bodyMayBeLogged(int requestCode)
 }
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                         std::optional<qint64> readOfWall, CReadWatch::EKind watchKind, quint64* watchSerial)
+                         std::optional<qint64> readOfWall, quint64* requestSerial)
 {
     if (m_shutDown)
         return -1;
 
     // Watched before the hand-over: the reply may come before it returns.
     CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
-    const quint64 serial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs, watchKind) : 0;
-    if (watch && serial == 0) {
+    const quint64 readSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
+    if (watch && readSerial == 0) {
         // Held back behind another wall's read: the watch asks for it again
         // (readDue) once that read settles.
         LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
                    static_cast<long long>(*readOfWall));
-        return wait == e_no_wait ? int(e_send_successed) : -1;
+        return wait == e_wait ? -1 : int(e_send_successed);
     }
-    if (watchSerial)
-        *watchSerial = serial;
     if (bodyMayBeLogged(requestCode))
         LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
-    if (wait == e_no_wait) {
+
+    // Every command is open until answered, waited for or not, so that each
+    // answer of its code is paired with its own request (COpenRequests). A
+    // read is open only while waited for (see isRead).
+    const bool read = watch != nullptr || isRead(requestCode);
+    if (wait != e_wait) {
+        COpenRequests& open = COpenRequests::getInstance();
+        quint64 serial = 0;
+        if (wait == e_told)
+            serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
+        else if (!read)
+            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
+        if (requestSerial)
+            *requestSerial = serial;
         const int sent = m_pTcp->SendData(frame.constData(), frame.size());
-        if (sent != e_send_successed && watch)
-            watch->cancel(serial);
+        if (sent != e_send_successed) {
+            if (serial != 0)
+                open.cancel(serial);
+            if (watch)
+                watch->cancel(readSerial);
+        }
         return sent;
     }
 
@@ -187,14 +203,60 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
+    info.lateAnswerKept = !read;
     CAutoSync& waiter = CAutoSync::getInstance();
     waiter.arm(info);
     if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
+        waiter.disarm();
         if (watch)
-            watch->cancel(serial);
+            watch->cancel(readSerial);
         return -1;
     }
     return waiter.wait();
+}
+
+bool CSender::isRead(int requestCode)
+{
+    switch (requestCode) {
+    case host_manager_login: // the login road tries again afresh
+    case host_allUserInfo:
+    case host_getRightsInfo:
+    case host_getSingleUserInfo:
+    case host_decoderInfo:
+    case host_encoderInfo:
+    case host_IPCInfo:
+    case host_deviceNode:
+    case host_get_scrnlist:
+    case host_get_onescrn:
+    case host_get_scrn_scenelist:
+    case host_get_scrn_looplist:
+    case host_get_scrnosd:
+    case host_query_samepic:
+    case host_get_scrnlayout:
+    case host_get_onescrndecoder:
+    case host_get_scrnosdlist:
+    case host_get_singleScrn_outputInfo:
+    case host_get_scrnbackpic:
+    case host_get_curscrn_osd_usedInfo:
+    case host_get_curscrn_curbgpic_enable:
+    case host_get_curscrn_curbgpic:
+    case host_scrn_basic_list:
+    case host_seatsInfo:
+    case host_get_videomatrix_scene:
+    case host_get_audiomatrix_scene:
+    case host_get_videomatrix_nodeInfo:
+    case host_scan_ipc:
+    case host_get_signal_and_group:
+    case host_get_signal_osd:
+    case host_get_used_unused_node:
+    case host_get_videoaudio_bindInfo:
+    case host_get_kvm_bind_list:
+    case host_get_ctrl_cmd_group:
+    case host_get_ctrl_cmd_from_group:
+        return true;
+    default:
+        return false;
+    }
 }
 
 qint64 CSender::wallNamedIn(const QByteArray& frame)
@@ -354,13 +416,12 @@ int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSc
     return request(host_set_scrnLoop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnGroupLoopGen, scrnID, vSceneLoop);
 }
 
-int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* watchSerial)
+int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* requestSerial)
 {
-    // Its answer is a result only: the read watch pairs it with this request.
+    // Its answer is a result only, told by COpenRequests (paired in request order).
     QByteArray frame;
     m_pScrnCtrlDataGen->setStartOpenLoopDataGen(scrnID, loopID, open, frame);
-    return sendRequest(host_start_close_loop, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID,
-                       CReadWatch::EKind::Command, watchSerial);
+    return sendRequest(host_start_close_loop, frame, e_told, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 int CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)

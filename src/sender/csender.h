@@ -2,7 +2,6 @@
 
 #include "cprotocoldata.h"
 #include "net/ctcpsocket.h"
-#include "sender/creadwatch.h"
 
 #include <QByteArray>
 #include <QList>
@@ -99,9 +98,10 @@ public:
     int getScrnLoop(int64_t scrnID, bool sync);                          // 1504, waits if sync
     int setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop);         // 1534, waits
     int setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop); // 1534
-    // 1546; `watchSerial` receives the read watch's serial of the request,
-    // which its answer is paired with (0 when it was not sent).
-    int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* watchSerial = nullptr);
+    // 1546, not waited for: its answer, or none within the reply time-out,
+    // is told by COpenRequests' signals; `requestSerial` receives the serial
+    // they name (0 when it was not sent).
+    int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* requestSerial = nullptr);
     int createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName); // 1531, waits
     int addSceneToGroup(int64_t sceneID, int64_t groupID);               // 1507, waits
     int removeScenefromGroup(int64_t sceneID, int64_t groupID);          // 1545, waits
@@ -264,7 +264,9 @@ private:
     CSender();
     ~CSender();
 
-    enum EWait { e_no_wait, e_wait };
+    // e_told: not waited for; its answer, or none within the time-out, is
+    // told by COpenRequests' signals.
+    enum EWait { e_no_wait, e_wait, e_told };
 
     // The common procedure of every request: hand `frame` to the link and,
     // with e_wait, wait up to `timeoutMs` for the reply (request + 10000).
@@ -275,14 +277,18 @@ private:
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
     // A read the watch holds back (another wall's read is in its wait) is
     // not sent: without waiting it counts as handed over, the watch asks for
-    // it again (readDue); with e_wait it fails. `watchKind` says whether the
-    // request is a read or a command answered by a result only;
-    // `watchSerial`, when given, receives the watch's serial of the request.
+    // it again (readDue); with e_wait it fails. Every command handed over is
+    // open in COpenRequests until answered (a read only while waited for);
+    // `requestSerial`, when given, receives its serial there (not for e_wait).
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
-                    std::optional<qint64> readOfWall = std::nullopt,
-                    CReadWatch::EKind watchKind = CReadWatch::EKind::Read, quint64* watchSerial = nullptr);
+                    std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
 
     static EWait waitIf(bool sync);
+    // A request that changes nothing (a read, or the login, which its road
+    // makes afresh): its late answer tells nothing the next read will not,
+    // so it is open in COpenRequests only while waited for, and a read the
+    // manager dropped never holds back the next one of its code.
+    static bool isRead(int requestCode);
     // The wall a request body names under "scrnID" (0: none), kept with its
     // wait so that a late answer says which wall to read again.
     static qint64 wallNamedIn(const QByteArray& frame);

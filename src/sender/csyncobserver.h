@@ -2,8 +2,8 @@
 
 #include "observer/iobserver.h"
 
-// Releases the synchronous wait and tells the read watch what was answered;
-// called for every notification, records or not.
+// Tells the read watch and the open requests (which release the synchronous
+// wait) what was answered; called for every notification, records or not.
 class CSyncObserver : public IObserver
 {
 public:

@@ -8,6 +8,8 @@ set(_files
     centerctrldatagen.h
     cmatrixctrldatagen.cpp
     cmatrixctrldatagen.h
+    copenrequests.cpp
+    copenrequests.h
     cotherctrldatagen.cpp
     cotherctrldatagen.h
     creadwatch.cpp

@@ -13,8 +13,9 @@
 // a sync push of a type nobody handles, and settle() returns once that push
 // has come through the observers to the GUI thread.
 //
-// Then the read watch is cleared: the failed reads, the reads held back and
-// the next attempts the test left are not the next test's.
+// Then the read watch and the open requests are cleared: the failed reads,
+// the reads held back, the next attempts and the requests left unanswered by
+// the test are not the next test's (an answer would be paired with them).
 //
 // Not covered: answers the manager delays or holds by a rule of their own, and requests that the
 // handled answers make a live page send (settle again, or destroy the page
@@ -26,6 +27,7 @@
 #include "net/parse/replyrecord.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
@@ -82,6 +84,7 @@ public:
         // still holds (failed reads waiting for their next attempt, reads
         // held back) belongs to the test that made them, and goes with it.
         CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
+        COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QStringList>
+#include <QTimer>
 
 #include "dialog/customUI/toastdialog.h"
 
@@ -27,3 +28,24 @@ inline void closeToasts()
             widget->close();
     }
 }
+
+// Keeps the text of every toast shown while it lives, each once, for a test
+// that checks what was told over a span of time (toasts close themselves).
+class ToastLog : public QObject
+{
+public:
+    ToastLog()
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            for (const QString& text : toastTexts())
+                if (!m_seen.contains(text))
+                    m_seen << text;
+        });
+        m_timer.start(10);
+    }
+    const QStringList& seen() const { return m_seen; }
+
+private:
+    QTimer m_timer;
+    QStringList m_seen;
+};

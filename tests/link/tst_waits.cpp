@@ -1,10 +1,11 @@
-// The synchronous wait: released by the matching reply (from the socket
-// side, i.e. another thread), "no answer" at the time-out, never missing a
-// reply that arrives between arming and waiting; the late answer of a wait
-// that ran out is told once.
+// The synchronous wait: released by its own reply (from the socket side,
+// i.e. another thread), "no answer" at the time-out, never missing a reply
+// that arrives between arming and waiting; the late answer of a wait that
+// ran out is told once, and never taken by the next wait.
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
 #include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "statewait.h"
 
 #include <QElapsedTimer>
@@ -12,6 +13,7 @@
 #include <QtTest>
 
 #include <mutex>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -47,6 +49,7 @@ class TestWaits : public QObject
 {
     Q_OBJECT
 private slots:
+    void init();
     void resultOfTheReply_data();
     void resultOfTheReply();
     void timesOutAtTheDefault();
@@ -61,6 +64,13 @@ private:
     void deliver(int code, const QByteArray& body);
     CDataAnswer m_answer;
 };
+
+void TestWaits::init()
+{
+    // A wait an earlier test left unanswered would take this test's answer
+    // (answers are paired in request order): forgotten as a lost link does.
+    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+}
 
 void TestWaits::resultOfTheReply_data()
 {
@@ -162,31 +172,33 @@ void TestWaits::deliver(int code, const QByteArray& body)
     delete thread;
 }
 
-// A wait that ran out keeps its code and wall; the first reply of that code
-// that no wait takes is its late answer, told (on the reply's thread) when it
-// is a success: the manager carried the request out after all.
+// A wait that ran out keeps its code and wall; the next reply of that code
+// is its late answer, told (on the reply's thread) whatever it says, and not
+// the answer of a wait armed since.
 void TestWaits::lateAnswerIsTold_data()
 {
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<bool>("linkLost"); // the link went down before the answer
-    QTest::addColumn<bool>("told");
-    QTest::newRow("success") << QByteArray(R"({"res":0})") << false << true;
-    QTest::newRow("refusal") << QByteArray(R"({"res":5})") << false << false;
-    QTest::newRow("unreadable") << QByteArray(R"({"data":{}})") << false << false;
-    QTest::newRow("after a lost link") << QByteArray(R"({"res":0})") << true << false;
+    QTest::addColumn<int>("res");       // told; -3: not told
+    QTest::addColumn<bool>("unreadable");
+    QTest::newRow("success") << QByteArray(R"({"res":0})") << false << 0 << false;
+    QTest::newRow("refusal") << QByteArray(R"({"res":5})") << false << 5 << false;
+    QTest::newRow("unreadable") << QByteArray(R"({"data":{}})") << false << -1 << true;
+    QTest::newRow("after a lost link") << QByteArray(R"({"res":0})") << true << -3 << false;
 }
 
 void TestWaits::lateAnswerIsTold()
 {
     QFETCH(QByteArray, body);
     QFETCH(bool, linkLost);
-    QFETCH(bool, told);
+    QFETCH(int, res);
+    QFETCH(bool, unreadable);
     CAutoSync& waiter = CAutoSync::getInstance();
     std::mutex mutex;
-    std::vector<std::pair<int, qint64>> late;
-    waiter.setLateAnswerHandler([&](int requestCode, qint64 scrnID) {
+    std::vector<std::tuple<int, qint64, int, bool>> late;
+    COpenRequests::getInstance().setLateAnswerHandler([&](const COpenRequests::sLateAnswer& answer) {
         std::lock_guard<std::mutex> lock(mutex);
-        late.emplace_back(requestCode, scrnID);
+        late.emplace_back(answer.requestCode, answer.scrnID, answer.res, answer.unreadable);
     });
     sSyncInfo recall = waitFor(server_send2host_apply_scene, 50);
     recall.scrnID = 11;
@@ -205,9 +217,9 @@ void TestWaits::lateAnswerIsTold()
     deliver(server_send2host_apply_scene, body);
     // Told once: a second copy answers nothing.
     deliver(server_send2host_apply_scene, R"({"res":0})");
-    waiter.setLateAnswerHandler({});
-    const std::vector<std::pair<int, qint64>> expected =
-        told ? std::vector<std::pair<int, qint64>>{{host_apply_scrn_scene, 11}} : std::vector<std::pair<int, qint64>>{};
+    COpenRequests::getInstance().setLateAnswerHandler({});
+    using Late = std::vector<std::tuple<int, qint64, int, bool>>;
+    const Late expected = res == -3 ? Late{} : Late{{host_apply_scrn_scene, 11, res, unreadable}};
     QCOMPARE(late, expected);
 }
 

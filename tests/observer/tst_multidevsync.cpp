@@ -132,6 +132,8 @@ private slots:
     void unansweredReadsCoalesce();
     void lateAnswers_data();
     void lateAnswers();
+    void ownAnswerIsToldApart_data();
+    void ownAnswerIsToldApart();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -323,7 +325,11 @@ void TestMultiDevSync::lateAnswers_data()
     row("control group created", 5603, 0, 0, "sigCenterCtrlSync()");
     row("camera added, refused late", 3020, 0, 5, QString());
     row("login", 3001, 0, 0, QString());
-    row("recall refused late", 1505, 12, 5, QString());
+    // A refusal is told, and the page read again to show what the manager holds.
+    QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
+                                         << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
+    // An answer that cannot be read says nothing of what was done: read again.
+    row("recall answered unreadably", 1505, 12, -99, "SigScrnSceneSync(12,1505)");
 }
 
 void TestMultiDevSync::lateAnswers()
@@ -338,7 +344,7 @@ void TestMultiDevSync::lateAnswers()
     wait.timeout = 0;
     wait.scrnID = scrnID;
     QCOMPARE(CAutoSync::getInstance().res(wait), CAutoSync::kNoAnswer);
-    const QByteArray body = "{\"res\":" + QByteArray::number(res) + "}";
+    const QByteArray body = res == -99 ? QByteArray("{}") : "{\"res\":" + QByteArray::number(res) + "}";
     sCmdPack pack;
     pack.cmdType = replyCode(requestCode);
     pack.pBuf = body.constData();
@@ -347,6 +353,38 @@ void TestMultiDevSync::lateAnswers()
     answer.parseData(pack);
     deliverQueued();
     QCOMPARE(spies.fired(), fired);
+}
+
+// A re-read asked only by late answers to this client's own commands is
+// told apart from one a push (another client's change) asked for, so that
+// the page does not speak of another client's change.
+void TestMultiDevSync::ownAnswerIsToldApart_data()
+{
+    QTest::addColumn<bool>("lateAnswer");
+    QTest::addColumn<bool>("push");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("late answer") << true << false << true;
+    QTest::newRow("push") << false << true << false;
+    QTest::newRow("late answer and push at once") << true << true << false;
+}
+
+void TestMultiDevSync::ownAnswerIsToldApart()
+{
+    QFETCH(bool, lateAnswer);
+    QFETCH(bool, push);
+    QFETCH(bool, own);
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    QList<bool> told;
+    QObject context;
+    connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, &context,
+            [&told, sync] { told << sync->deliversOwnAnswer(); });
+    if (lateAnswer)
+        sync->lateAnswer(host_apply_scrn_scene, 12);
+    if (push)
+        feedPush(host_apply_scrn_scene, 12);
+    deliverQueued();
+    QCOMPARE(told, QList<bool>{own});
+    QVERIFY(!sync->deliversOwnAnswer());
 }
 
 void TestMultiDevSync::eachModuleRight_data()

@@ -10,6 +10,7 @@
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
 #include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "sender/cdevicectrldatagen.h"
 #include "sender/centerctrldatagen.h"
 #include "sender/cmatrixctrldatagen.h"
@@ -74,6 +75,9 @@ void tst_senderops::init()
     CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.clearFrames());
+    // Answers are paired in request order: requests an earlier test left
+    // unanswered would take this test's answers. Forgotten as a lost link does.
+    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
 }
 
 void tst_senderops::cleanupTestCase()

@@ -35,6 +35,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
@@ -224,6 +225,9 @@ private slots:
     void quickSwitchesShowOnlyTheWallsOwnLists();
     void lostLoopAnswerIsSettledByTheWall_data();
     void lostLoopAnswerIsSettledByTheWall();
+    void lateLoopAnswerIsNotTold();
+    void lateAnswersAreEachCommandsOwn_data();
+    void lateAnswersAreEachCommandsOwn();
     void slowManagerShowsEachWallOnce();
     void stalledReadComesRightSoonAfter_data();
     void stalledReadComesRightSoonAfter();
@@ -335,6 +339,7 @@ void tst_WallPage::init()
     // Reads a test left open (the manager told to drop them) would take the
     // answers of this test's reads: forgotten as a lost link forgets them.
     CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
+    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
     KorvaneRights rights;
     rights.scrnRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);
@@ -2512,28 +2517,30 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
 }
 
 // A loop start on north whose answer is empty, not JSON, without "res", or
-// never comes: north is read again and shows what the manager runs (nothing
-// here), and the operator is told once. A start on south then refused is
-// not taken for north's: south is not shown running.
+// never comes: north is read again and shows what the manager runs
+// (nothing here), and the operator is told once, since it is not what was
+// asked. A start on south then refused is not taken for north's: south is
+// not shown running, and north keeps what the manager runs.
 void tst_WallPage::lostLoopAnswerIsSettledByTheWall_data()
 {
     QTest::addColumn<QJsonValue>("rule"); // what north's start gets
     QTest::addColumn<QString>("southTold");
     const QString refused = QStringLiteral("轮巡启动失败");
-    // Left unanswered, north's start may yet be answered: south's refusal
-    // could be its answer, so south too is settled by its description.
-    const QString unsure = QStringLiteral("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态");
+    // Left unanswered, north's start is still open: south's refusal is its
+    // late answer (answers come in request order), and south's own start,
+    // left without an answer, is settled by south's description.
+    const QString unanswered = QStringLiteral("管理设备未应答轮巡请求");
     QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << refused;
     QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << refused;
     QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}}) << refused;
-    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << unsure;
+    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << unanswered;
 }
 
 void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
 {
     QFETCH(QJsonValue, rule);
     QFETCH(QString, southTold);
-    const QString notAnswered = QStringLiteral("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态");
+    const QString notAnswered = QStringLiteral("管理设备未应答轮巡请求");
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"},
                           {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "south rounds"},
@@ -2557,8 +2564,18 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     QVERIFY(readAfterStart);
     QCOMPARE(toastTexts().count(notAnswered), 1);
 
+    // Another client starts north's loop: north shows it running.
+    QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+    north.insert("loopID", kLoop);
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
+                                                      {"record", north},
+                                                      {"syncType", int(host_start_close_loop)},
+                                                      {"scrnID", kNorth}}));
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kNorth) == kLoop, kStateWaitMs);
+
     // South's start refused: south is not shown running, and north keeps
-    // what its description said.
+    // what its description said, whatever answer is paired with north's
+    // start left open.
     QVERIFY(clickWall(kSouth));
     QVERIFY(waitShown(kSouth));
     QTRY_VERIFY_WITH_TIMEOUT(loopNames() == QStringList{"south rounds"}, kStateWaitMs);
@@ -2570,7 +2587,102 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kSouth) == 0 && roundsRow() && !roundsRow()->isStart()
                                  && !frame()->loopTip()->isVisible(),
                              kStateWaitMs);
-    QCOMPARE(data()->getCurLoop(kNorth), 0);
+    QVERIFY(m_fixture.settle()); // every answer has come and been handled
+    QCOMPARE(data()->getCurLoop(kNorth), kLoop);
+}
+
+// A loop start that the manager carries out but answers 3 s late, past its
+// 2 s wait: the wall's description, read again, shows what was asked, and
+// the late answer is the operator's own: nothing is told at all.
+void tst_WallPage::lateLoopAnswerIsNotTold()
+{
+    QVERIFY(enter());
+    QVERIFY(roundsRow());
+    QVERIFY(readsSettled());
+    closeToasts();
+    const ToastLog toasts;
+    const QStringList& seen = toasts.seen();
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+    QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
+    QCOMPARE(waitForBodies(1546).size(), 1);
+    // The description read once the wait passed, answered.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle()); // the late answer and the description have come and been handled
+    QCoreApplication::processEvents();
+    QCOMPARE(data()->getCurLoop(kNorth), kLoop);
+    QVERIFY(roundsRow() && roundsRow()->isStart());
+    QVERIFY2(seen.isEmpty(), qPrintable(seen.join('|')));
+}
+
+// Every answer comes 3 s late. The operator recalls preset "morning" (or
+// saves over it with "Update"), is told at 2 s that the manager has not
+// answered yet, and at 2.3 s recalls "noon" (or presses "Update" again),
+// which the manager refuses. The first answer is the first command's, not
+// the second's: the second is never told as done, its refusal is told by
+// name when it comes, nothing speaks of another client's change, and the
+// wall ends on what the manager holds.
+void tst_WallPage::lateAnswersAreEachCommandsOwn_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("done");    // the page's own text for a success
+    QTest::addColumn<QString>("refused"); // the late refusal's
+    QTest::newRow("recall, then a refused recall") << 1505 << QStringLiteral("调取成功") << QStringLiteral("场景调用失败");
+    QTest::newRow("update twice, the second refused")
+        << 1506 << QStringLiteral("保存成功") << QStringLiteral("场景保存失败");
+}
+
+void tst_WallPage::lateAnswersAreEachCommandsOwn()
+{
+    QFETCH(int, code);
+    QFETCH(QString, done);
+    QFETCH(QString, refused);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    constexpr qint64 kNoon = 503;
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "scenes"},
+                          {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
+                                                 {"wndInfo", QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}},
+                                                 {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")),
+                             kStateWaitMs);
+    QVERIFY(readsSettled());
+    closeToasts();
+    const ToastLog toasts;
+    const QStringList& seen = toasts.seen();
+    auto command = [this, code](qint64 sceneID) {
+        if (code == 1505)
+            page()->sceneWidget()->applyScene(sceneID);
+        else
+            page()->sceneWidget()->replaceSaveScene(sceneID);
+    };
+
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+    command(501); // returns when its 2 s wait has passed
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+    QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    constexpr int kOperatorPaceMs = 300;
+    QTest::qWait(kOperatorPaceMs);
+    command(code == 1505 ? kNoon : 501); // the first answer comes within its wait
+    QCOMPARE(m_manager.frameCount(code), 2);
+    QVERIFY2(!toastTexts().contains(done), qPrintable(toastTexts().join('|')));
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+    QVERIFY(!canvas()->findWnd(1511));
+
+    QTRY_VERIFY2_WITH_TIMEOUT(seen.contains(refused), qPrintable(seen.join('|')), kStateWaitMs);
+    QVERIFY(m_fixture.settle()); // the re-reads the late answers asked for have come
+    QCoreApplication::processEvents();
+    if (code == 1505) { // the manager holds "morning"
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
+    } else {
+        QCOMPARE(canvas()->wndItems().size(), 2);
+    }
+    QVERIFY(!canvas()->findWnd(1511));
+    QVERIFY2(!seen.contains(done), qPrintable(seen.join('|')));
+    QVERIFY2(!seen.contains(QStringLiteral("场景已被修改")), qPrintable(seen.join('|')));
+    QCOMPARE(seen.count(refused), 1);
 }
 
 // Every answer comes 3 s late, past the 2 s wait. Each wall the operator

@@ -133,6 +133,7 @@ private slots:
     void toastWidthAndPlacement();
     void toastFollowsMainWindow();
     void toastWithoutMainWindowUsesPrimaryScreen();
+    void toastsDoNotCoverEachOther();
 
     void spinnerTimeOut();
     void spinnerStop();
@@ -480,6 +481,34 @@ void tst_kitdialogs::toastWithoutMainWindowUsesPrimaryScreen()
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     QCOMPARE(toast->pos(), QPoint(int(screen.left() + (screen.width() - toast->width()) / 2.0), screen.top() + 100));
     QTRY_VERIFY_WITH_TIMEOUT(toast.isNull(), kStateWaitMs);
+}
+
+// A toast shown while others still show goes below them, never over one;
+// the place of one that closed is taken by the next.
+void tst_kitdialogs::toastsDoNotCoverEachOther()
+{
+    MainWindow mainWindow;
+    mainWindow.setGeometry(100, 50, 1000, 700);
+    mainWindow.show();
+    QPointer<ToastDialog> first = new ToastDialog(nullptr);
+    first->showTip(QStringLiteral("The manager has not answered yet."), e_tip, 0);
+    QPointer<ToastDialog> second = new ToastDialog(nullptr);
+    second->showTip(QStringLiteral("Failed to load preset."), e_erro, 0);
+    QPointer<ToastDialog> third = new ToastDialog(nullptr);
+    third->showTip(QStringLiteral("Saved."), e_suc, 0);
+    QVERIFY(!first->geometry().intersects(second->geometry()));
+    QVERIFY(!second->geometry().intersects(third->geometry()));
+    QVERIFY(!first->geometry().intersects(third->geometry()));
+    QCOMPARE(first->y(), mainWindow.geometry().top() + ToastDialog::kTopPx);
+    QVERIFY(second->y() > first->y() && third->y() > second->y());
+    const int firstTop = first->y();
+    delete first;
+    QPointer<ToastDialog> fourth = new ToastDialog(nullptr);
+    fourth->showTip(QStringLiteral("Next."), e_tip, 0);
+    QCOMPARE(fourth->y(), firstTop);
+    delete second;
+    delete third;
+    delete fourth;
 }
 
 void tst_kitdialogs::spinnerTimeOut()

@@ -8,6 +8,7 @@
 #include "net/parse/replyrecord.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "statewait.h"
@@ -348,12 +349,10 @@ void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
 }
 
 // Loop starts and stops are shown as done when sent; their answers name no
-// wall and come in request order. The read watch pairs them: while the open
-// requests are of one wall, in order. A refusal puts back the loop of the
+// wall and come in request order, so each answers the oldest open request
+// (COpenRequests), whatever its wall. A refusal puts back the loop of the
 // wall the request was for, as it was before the request, unless the wall's
-// own description has said since what runs; other walls keep theirs. An
-// answer while requests of two walls are open may be either's: both are
-// left to their walls' descriptions (unsettled), shown as sent meanwhile.
+// own description has said since what runs; other walls keep theirs.
 void tst_WorkspaceObserver::loopAnswersTakeBackRefusals_data()
 {
     QTest::addColumn<LoopSteps>("steps");
@@ -376,8 +375,10 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals_data()
     QTest::newRow("B started and stopped again, all but the first refused")
         << LoopSteps{stop(1, kLoopA), start(1, kLoopB), stop(1, kLoopB), answer(0), answer(-1), answer(-1)}
         << qint64(0) << qint64(0) << 0;
-    QTest::newRow("requests of two walls open")
-        << LoopSteps{start(2, kLoopC), stop(1, kLoopA), answer(-1), answer(0)} << qint64(0) << kLoopC << 2;
+    QTest::newRow("requests of two walls open, the first refused")
+        << LoopSteps{start(2, kLoopC), stop(1, kLoopA), answer(-1), answer(0)} << qint64(0) << qint64(0) << 0;
+    QTest::newRow("a stop on one wall and a start on another, both taken")
+        << LoopSteps{stop(1, kLoopA), start(2, kLoopC), answer(0), answer(0)} << qint64(0) << kLoopC << 0;
     QTest::newRow("one wall's answered before the other's is sent")
         << LoopSteps{stop(1, kLoopA), answer(-1), start(2, kLoopC), answer(0)} << kLoopA << kLoopC << 0;
     QTest::newRow("a description read since has the last word")
@@ -392,7 +393,8 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
     QFETCH(qint64, loopOfOne);
     QFETCH(qint64, loopOfTwo);
     QFETCH(int, unsettled);
-    CReadWatch* watch = CReadWatch::getInstance();
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.replied(host_disconnect_state, 0, false); // nothing left open by earlier tests
     CScrnWidgetData data;
     CScrnWidgetObserver observer(&data);
     sScrnInfoList list;
@@ -413,14 +415,14 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
             // As the loop panel and the sender do.
             const quint64 serial = data.beginLoopRequest(step.scrnID, step.loopID, step.kind == LoopStep::start);
             QCOMPARE(data.getCurLoop(step.scrnID), step.kind == LoopStep::start ? step.loopID : 0);
-            data.bindLoopRequest(serial, watch->sent(host_start_close_loop, step.scrnID, kStateWaitMs,
-                                                     CReadWatch::EKind::Command));
+            data.bindLoopRequest(serial, requests.sent(host_start_close_loop, step.scrnID, kStateWaitMs,
+                                                       COpenRequests::EAnswerTo::Signal));
             open << step;
             break;
         }
         case LoopStep::answer:
             observer.responseData(server_send2host_start_close_loop, &placeholder, step.res);
-            watch->replied(server_send2host_start_close_loop, &placeholder, step.res);
+            requests.replied(server_send2host_start_close_loop, step.res, false);
             QCoreApplication::processEvents(); // the verdict comes queued
             if (open.isEmpty() || unsettled > 0)
                 break;
@@ -448,11 +450,11 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
     // A request the link took with it is never answered: a later answer is
     // not paired with it.
     data.bindLoopRequest(data.beginLoopRequest(1, kLoopB, true),
-                         watch->sent(host_start_close_loop, 1, kStateWaitMs, CReadWatch::EKind::Command));
+                         requests.sent(host_start_close_loop, 1, kStateWaitMs, COpenRequests::EAnswerTo::Signal));
     sResultOnly placeholder;
     observer.responseData(host_disconnect_state, &placeholder, 0);
-    watch->replied(host_disconnect_state, nullptr, 0);
-    watch->replied(server_send2host_start_close_loop, &placeholder, -1);
+    requests.replied(host_disconnect_state, 0, false);
+    requests.replied(server_send2host_start_close_loop, -1, false);
     QCoreApplication::processEvents();
     QCOMPARE(answered.count(), answers);
     QCOMPARE(data.getCurLoop(1), kLoopB);

@@ -1,5 +1,6 @@
 #include "dialog/customUI/toastdialog.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,6 +60,7 @@ void ToastDialog::showTip(QString tipText, EDialogType type, int widthLen)
     m_pTipText->setText(tipText);
     m_pTimeText->setText(QString::number(_countdown));
     m_pHiddenTimer->start();
+    m_slot = freeSlot();
     show();
     raise();
     place();
@@ -77,7 +79,22 @@ void ToastDialog::place()
     } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
         reference = screen->availableGeometry();
     }
-    move(int(reference.left() + (reference.width() - width()) / 2.0), reference.top() + kTopPx);
+    move(int(reference.left() + (reference.width() - width()) / 2.0),
+         reference.top() + kTopPx + m_slot * (kHeightPx + kStackGapPx));
+}
+
+int ToastDialog::freeSlot() const
+{
+    QList<int> taken;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        const auto* toast = qobject_cast<ToastDialog*>(widget);
+        if (toast && toast != this && toast->isVisible() && toast->parentWidget() == parentWidget())
+            taken << toast->m_slot;
+    }
+    int slot = 0;
+    while (taken.contains(slot))
+        ++slot;
+    return slot;
 }
 
 bool ToastDialog::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,8 @@
 // Transient coloured notice centred 100 px below the top of the main window;
 // it follows the window when it moves and closes and deletes itself after
 // three seconds. Without a main window it sits on the primary screen.
+// Toasts shown at once stack downwards, each in the highest place free when
+// it came, so that a new one never hides one still shown.
 
 #include <QDialog>
 
@@ -17,7 +19,8 @@ public:
     // The band below the top of the main window where toasts show.
     static constexpr int kTopPx = 100;
     static constexpr int kHeightPx = 40;
-    static constexpr int kBandBottomPx = kTopPx + kHeightPx;
+    static constexpr int kBandBottomPx = kTopPx + kHeightPx; // of the first place
+    static constexpr int kStackGapPx = 8;
 
     // The argument is not used: the toast attaches to the main window.
     explicit ToastDialog(QWidget* parent = nullptr);
@@ -38,7 +41,10 @@ private slots:
 
 private:
     void place();
+    // The highest place that no other toast of the same window shows in.
+    int freeSlot() const;
 
+    int m_slot = 0; // 0: the first place, below it the next ones
     int _countdown = 3;
     QTimer* m_pHiddenTimer = nullptr;
     QLabel* m_pTipText = nullptr;

@@ -6,6 +6,7 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnemptywidget.h"
+#include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cscrnmainwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
 #include "dialog/scrn/cscrnwidget.h"
@@ -95,6 +96,8 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
             &CScrnSceneWidget::loopRequestAnswered);
     connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestUnsettled, m_pScrnSceneWidget,
             &CScrnSceneWidget::loopRequestUnsettled);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestNotDone, m_pScrnSceneWidget->loopWidget(),
+            &CScrnLoopWidget::loopRequestNotDone);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,
@@ -211,7 +214,8 @@ void CScrnCtrlWidget::applySceneRights()
 
 void CScrnCtrlWidget::scrnSyncDlg()
 {
-    if (window()->isVisible())
+    // The operator's own command, answered late, is no other client's change.
+    if (window()->isVisible() && !CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
         ToastDialog::popUp(tr("屏组数据已被修改"), e_tip);
 }
 
@@ -272,7 +276,7 @@ void CScrnCtrlWidget::scrnWndSync(int64_t scrnID)
 {
     if (!window()->isVisible())
         return;
-    if (scrnID == m_pScrnData->getCurScrnID())
+    if (scrnID == m_pScrnData->getCurScrnID() && !CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
         ToastDialog::popUp(tr("窗口数据已被修改"), e_tip);
     CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }

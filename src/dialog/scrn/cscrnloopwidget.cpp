@@ -205,12 +205,12 @@ bool CScrnLoopWidget::sendLoopRequest(qint64 scrnID, qint64 loopID, bool open)
         return false;
     // Shown as done before the hand-over: the answer may come before the send returns.
     const quint64 serial = m_pData->beginLoopRequest(scrnID, loopID, open);
-    quint64 watchSerial = 0;
-    const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, open, &watchSerial);
+    quint64 requestSerial = 0;
+    const bool sent = m_pJob->setStartOpenLoop(scrnID, loopID, open, &requestSerial);
     if (!sent)
         m_pData->cancelLoopRequest(serial);
     else
-        m_pData->bindLoopRequest(serial, watchSerial); // its answer is handled later, on this thread
+        m_pData->bindLoopRequest(serial, requestSerial); // its answer is handled later, on this thread
     return sent;
 }
 
@@ -237,8 +237,15 @@ void CScrnLoopWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool op
     if (!m_pData || scrnID != m_pData->getCurScrnID())
         return;
     m_pJob->getSingleScrnInfo(scrnID, false);
-    if (window()->isVisible())
-        ToastDialog::popUp(tr("管理设备未及时应答轮巡请求，显示的是管理设备报告的状态"), e_erro);
+}
+
+void CScrnLoopWidget::loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open)
+{
+    LOG_OUTPUT(3, "%s not done: scrnID: %lld, loopID: %lld; the wall shows what the manager reports",
+               open ? "Loop_Open" : "Loop_Close", (long long)scrnID, (long long)loopID);
+    if (!m_pData || scrnID != m_pData->getCurScrnID() || !window()->isVisible())
+        return;
+    ToastDialog::popUp(tr("管理设备未应答轮巡请求"), e_erro);
 }
 
 void CScrnLoopWidget::openLoopEditor()

@@ -40,9 +40,12 @@ public:
     // A refusal (`res` not 0) of the shown wall's start or stop says so; the
     // model already shows the wall's loop as before the request.
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
-    // The answer to that start or stop is lost or cannot be told apart: the
-    // shown wall's description is read again, and the operator told.
+    // No answer to that start or stop within its wait, or one that cannot
+    // be read: the shown wall's description is read again, and settles it.
     void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
+    // That description shows the wall otherwise than the request asked:
+    // the operator is told that the manager did not answer it.
+    void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);
 
     ListWidget* loopList() const { return m_pLoopList; }
     QPushButton* loopButton() const { return _loopButton; }

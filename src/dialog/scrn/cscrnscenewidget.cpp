@@ -552,7 +552,10 @@ void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
         scrnID = m_pScrnData->getCurScrnID();
     if (scrnID != m_pScrnData->getCurScrnID())
         return;
-    ToastDialog::popUp(tr("场景已被修改"), e_tip);
+    // The late answer of the operator's own command: the page comes right,
+    // without a word of another client's change.
+    if (!CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
+        ToastDialog::popUp(tr("场景已被修改"), e_tip);
     rereadScenes();
     if (cmd == kSceneApplied)
         m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
@@ -562,7 +565,8 @@ void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
 {
     if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
         return;
-    ToastDialog::popUp(tr("轮巡已被修改"), e_tip);
+    if (!CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
+        ToastDialog::popUp(tr("轮巡已被修改"), e_tip);
     // The reply carries the running loop; the page refreshes this panel when
     // it arrives (not awaited: the GUI thread keeps running meanwhile).
     m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);

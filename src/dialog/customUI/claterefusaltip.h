@@ -1,0 +1,19 @@
+#pragma once
+// What an operator is told when the manager refuses a command after its wait
+// had run out (the page said then that the manager had not answered yet):
+// a failure naming what failed. The page is read again as well
+// (CMultiDevSyncObserver::lateRefusal), so it shows what the manager holds.
+
+#include <QObject>
+#include <QString>
+
+class CLateRefusalTip : public QObject
+{
+    Q_OBJECT
+public:
+    // The failure text of that request code; empty for a request that
+    // changes nothing (a read), whose refusal is not told.
+    static QString textFor(int requestCode);
+    // An error toast with that text, if any.
+    static void show(int requestCode);
+};

@@ -40,14 +40,13 @@ QString readName(int requestCode, qint64 scrnID)
 
 } // namespace
 
-quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs, EKind kind)
+quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
 {
     quint64 serial = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Lane& lane = m_lanes[requestCode];
-        lane.command = kind == EKind::Command;
-        if (!lane.command && !namesItsWall(requestCode)) {
+        if (!namesItsWall(requestCode)) {
             // Another wall's read in its wait: a reply coming now could not
             // be told from its reply. This one goes once that one settles.
             const bool otherInWait = std::any_of(lane.open.cbegin(), lane.open.cend(), [scrnID](const Read& read) {
@@ -228,35 +227,6 @@ void CReadWatch::setUnansweredPaceMs(int paceMs)
     m_unansweredPaceMs = qMax(0, paceMs);
 }
 
-CReadWatch::Verdict CReadWatch::decideCommand(Lane& lane)
-{
-    Verdict verdict;
-    if (lane.open.empty())
-        return verdict;
-    const qint64 wall = lane.open.front().scrnID;
-    const bool oneWall = std::all_of(lane.open.cbegin(), lane.open.cend(),
-                                     [wall](const Read& read) { return read.scrnID == wall; });
-    // A request whose wait passed may have been dropped or be answered late:
-    // with a later one open, which one this answers is not known.
-    const bool afterOneLost = lane.open.size() > 1 && lane.open.front().told;
-    if (oneWall && !afterOneLost) {
-        // One wall's requests (a stop and the next start): in order. Were one
-        // dropped, the last of them finds no answer of its own within its
-        // wait, and the wall's description settles them all.
-        verdict.kind = EVerdict::Answered;
-        verdict.read = lane.open.front();
-        lane.open.pop_front();
-        return verdict;
-    }
-    // Requests of different walls, any of which may have been dropped, or
-    // requests behind one whose wait passed: which one this answers is not
-    // known, so none is taken for answered, and the lane starts afresh.
-    verdict.kind = EVerdict::InDoubt;
-    verdict.settled.assign(lane.open.begin(), lane.open.end());
-    lane.open.clear();
-    return verdict;
-}
-
 CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
 {
     Verdict verdict;
@@ -264,8 +234,6 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
     if (found == m_lanes.end())
         return verdict; // no read of that request was ever watched
     Lane& lane = found->second;
-    if (lane.command)
-        return decideCommand(lane);
 
     std::deque<Read>& open = lane.open;
     const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
@@ -365,7 +333,6 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     bool refused = false;
     bool warnRefused = false;
     bool answeredAfterOutage = false;
-    bool command = false;
     Verdict verdict;
     bool mend = false;          // the newest wall is read again: the reply's wall was not certain
     bool warnStray = false;     // a list that answered no read, first of its outage
@@ -389,93 +356,69 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         const auto lane = m_lanes.find(request);
         if (lane == m_lanes.end())
             return;
-        command = lane->second.command;
-        if (command) {
-            // Told once: a command whose wait passed was settled already.
-            if (verdict.kind == EVerdict::Answered && verdict.read.told)
-                verdict.kind = EVerdict::Unasked;
-            verdict.settled.erase(std::remove_if(verdict.settled.begin(), verdict.settled.end(),
-                                                 [](const Read& read) { return read.told; }),
-                                  verdict.settled.end());
-        } else {
-            const Key key(request, verdict.read.scrnID);
-            if (verdict.kind == EVerdict::Answered && usable) {
-                const auto outage = m_outages.find(key);
-                if (outage != m_outages.end()) {
-                    answeredAfterOutage = outage->second.warned;
-                    m_outages.erase(outage);
+        const Key key(request, verdict.read.scrnID);
+        if (verdict.kind == EVerdict::Answered && usable) {
+            const auto outage = m_outages.find(key);
+            if (outage != m_outages.end()) {
+                answeredAfterOutage = outage->second.warned;
+                m_outages.erase(outage);
+            }
+            if (std::optional<QByteArray> digest = listDigest(cmd, pData)) {
+                m_keptLists[key] = std::move(*digest);
+                m_inDoubt.erase(key);
+            }
+        } else if (verdict.kind == EVerdict::Answered) {
+            refused = true;
+            // A wall left is read when chosen again.
+            if (isShown(key.second)) {
+                Outage& outage = m_outages[key];
+                warnRefused = !outage.warned;
+                outage.warned = true;
+                if (!outage.retryArmed) {
+                    outage.retryArmed = true;
+                    int delayMs = kRetryFirstMs;
+                    for (int i = 0; i < outage.refusals && delayMs < kRetryMaxMs; ++i)
+                        delayMs *= 2;
+                    retryMs = std::min(delayMs, kRetryMaxMs);
                 }
-                if (std::optional<QByteArray> digest = listDigest(cmd, pData)) {
-                    m_keptLists[key] = std::move(*digest);
-                    m_inDoubt.erase(key);
-                }
-            } else if (verdict.kind == EVerdict::Answered) {
-                refused = true;
-                // A wall left is read when chosen again.
-                if (isShown(key.second)) {
-                    Outage& outage = m_outages[key];
-                    warnRefused = !outage.warned;
-                    outage.warned = true;
-                    if (!outage.retryArmed) {
-                        outage.retryArmed = true;
-                        int delayMs = kRetryFirstMs;
-                        for (int i = 0; i < outage.refusals && delayMs < kRetryMaxMs; ++i)
-                            delayMs *= 2;
-                        retryMs = std::min(delayMs, kRetryMaxMs);
-                    }
-                    ++outage.refusals;
-                }
-            } else if (verdict.kind == EVerdict::Unasked && usable) {
-                // A list that answers no read (a copy, a late answer, one sent
-                // unasked) is kept for no wall. The shown wall may have kept
-                // another wall's list, taken for its read's answer, when this
-                // one differs from it: then its list is in doubt and read once.
-                // One equal to it changes nothing, so a manager answering every
-                // list twice starts no read, and a read's copy never another; a
-                // wall that kept no list yet has nothing to doubt.
-                const qint64 wall = m_shownWall.value_or(lane->second.newestWall);
-                const std::optional<QByteArray> digest = listDigest(cmd, pData);
-                if (digest && wall > 0) {
-                    const Key shown(request, wall);
-                    warnStray = m_strayWarned.insert(shown).second;
-                    const auto kept = m_keptLists.find(shown);
-                    if (kept != m_keptLists.end() && kept->second != *digest) {
-                        m_inDoubt.insert(shown);
-                        if (askRead(shown))
-                            doubted = wall;
-                    }
+                ++outage.refusals;
+            }
+        } else if (verdict.kind == EVerdict::Unasked && usable) {
+            // A list that answers no read (a copy, a late answer, one sent
+            // unasked) is kept for no wall. The shown wall may have kept
+            // another wall's list, taken for its read's answer, when this
+            // one differs from it: then its list is in doubt and read once.
+            // One equal to it changes nothing, so a manager answering every
+            // list twice starts no read, and a read's copy never another; a
+            // wall that kept no list yet has nothing to doubt.
+            const qint64 wall = m_shownWall.value_or(lane->second.newestWall);
+            const std::optional<QByteArray> digest = listDigest(cmd, pData);
+            if (digest && wall > 0) {
+                const Key shown(request, wall);
+                warnStray = m_strayWarned.insert(shown).second;
+                const auto kept = m_keptLists.find(shown);
+                if (kept != m_keptLists.end() && kept->second != *digest) {
+                    m_inDoubt.insert(shown);
+                    if (askRead(shown))
+                        doubted = wall;
                 }
             }
-            // Reads the page makes again, each once: the newest wall behind a
-            // reply that is not certain, then the shown walls of reads closed
-            // unanswered.
-            if (verdict.mendWall && askRead(Key(request, *verdict.mendWall))) {
-                mend = true;
-                readsDue.push_back(*verdict.mendWall);
-            }
-            for (qint64 wall : verdict.dueWalls)
-                if (askRead(Key(request, wall)))
-                    readsDue.push_back(wall);
-            if (doubted)
-                readsDue.push_back(*doubted);
-            const std::optional<qint64> heldBack = takeHeldBack(lane->second);
-            if (heldBack && std::find(readsDue.begin(), readsDue.end(), *heldBack) == readsDue.end())
-                readsDue.push_back(*heldBack);
         }
-    }
-    if (command) {
-        if (verdict.kind == EVerdict::Answered) {
-            if (unreadable || pData == nullptr)
-                emit commandUnsettled(request, verdict.read.scrnID, verdict.read.serial);
-            else
-                emit commandAnswered(request, verdict.read.scrnID, verdict.read.serial, res);
-        } else if (verdict.kind == EVerdict::InDoubt) {
-            LOG_OUTPUT(3, "reply %d (result %d) may answer any of %d open requests: their walls are read again", cmd,
-                       res, int(verdict.settled.size()));
-            for (const Read& read : verdict.settled)
-                emit commandUnsettled(request, read.scrnID, read.serial);
+        // Reads the page makes again, each once: the newest wall behind a
+        // reply that is not certain, then the shown walls of reads closed
+        // unanswered.
+        if (verdict.mendWall && askRead(Key(request, *verdict.mendWall))) {
+            mend = true;
+            readsDue.push_back(*verdict.mendWall);
         }
-        return;
+        for (qint64 wall : verdict.dueWalls)
+            if (askRead(Key(request, wall)))
+                readsDue.push_back(wall);
+        if (doubted)
+            readsDue.push_back(*doubted);
+        const std::optional<qint64> heldBack = takeHeldBack(lane->second);
+        if (heldBack && std::find(readsDue.begin(), readsDue.end(), *heldBack) == readsDue.end())
+            readsDue.push_back(*heldBack);
     }
     if (answeredAfterOutage)
         LOG_OUTPUT(2, "%s answered again", qPrintable(readName(verdict.read.requestCode, verdict.read.scrnID)));
@@ -520,7 +463,6 @@ void CReadWatch::retry(Key key)
 void CReadWatch::expire(quint64 serial)
 {
     Read read;
-    bool command = false;
     bool warn = false;
     std::optional<int> retryMs;
     std::optional<qint64> heldBack;
@@ -539,37 +481,25 @@ void CReadWatch::expire(quint64 serial)
         if (!found || found->waitPassed)
             return; // answered, or given up with the link
         found->waitPassed = true;
-        command = lane->command;
-        if (command) {
-            found->told = true;
-            read = *found;
-        } else {
-            read = *found;
-            heldBack = takeHeldBack(*lane);
-            // A later read of the wall that is open or asked for tells (a
-            // reply of the wall settles them all); a wall left, or one whose
-            // read another wall's waited for, is read when chosen again.
-            const Key key(read.requestCode, read.scrnID);
-            const bool later = m_asked.count(key) > 0
-                               || std::any_of(lane->open.cbegin(), lane->open.cend(), [&read](const Read& open) {
-                                      return open.scrnID == read.scrnID && open.serial > read.serial;
-                                  });
-            if (!later && isShown(read.scrnID) && !(heldBack && *heldBack != read.scrnID)) {
-                Outage& outage = m_outages[key];
-                warn = !outage.warned;
-                outage.warned = true;
-                if (!outage.retryArmed) {
-                    outage.retryArmed = true;
-                    retryMs = qMax(0, m_unansweredPaceMs - read.timeoutMs);
-                }
+        read = *found;
+        heldBack = takeHeldBack(*lane);
+        // A later read of the wall that is open or asked for tells (a
+        // reply of the wall settles them all); a wall left, or one whose
+        // read another wall's waited for, is read when chosen again.
+        const Key key(read.requestCode, read.scrnID);
+        const bool later = m_asked.count(key) > 0
+                           || std::any_of(lane->open.cbegin(), lane->open.cend(), [&read](const Read& open) {
+                                  return open.scrnID == read.scrnID && open.serial > read.serial;
+                              });
+        if (!later && isShown(read.scrnID) && !(heldBack && *heldBack != read.scrnID)) {
+            Outage& outage = m_outages[key];
+            warn = !outage.warned;
+            outage.warned = true;
+            if (!outage.retryArmed) {
+                outage.retryArmed = true;
+                retryMs = qMax(0, m_unansweredPaceMs - read.timeoutMs);
             }
         }
-    }
-    if (command) {
-        LOG_OUTPUT(3, "no answer to request %d for wall %lld within %d ms: the wall is read again", read.requestCode,
-                   static_cast<long long>(read.scrnID), read.timeoutMs);
-        emit commandUnsettled(read.requestCode, read.scrnID, read.serial);
-        return;
     }
     if (heldBack)
         emit readDue(read.requestCode, *heldBack);

@@ -2,8 +2,8 @@
 // Pairs the replies that name no wall with the requests they answer: the
 // reads whose replies fill what the pages show (the list of walls, a wall's
 // description, its presets, loops, OSD and background switches, the matrix
-// presets and outputs), and the loop starts and stops, whose answer is a
-// result only.
+// presets and outputs). The answers of commands are paired elsewhere
+// (COpenRequests).
 //
 // Replies come in the order of their requests, but the manager may drop a
 // request, answer late, answer twice or send a list unasked. So the wall of
@@ -36,14 +36,6 @@
 // reads of other walls never end it. Attempts are asked of the page
 // (readDue), which reads only what it shows.
 //
-// Commands (loop start and stop): never held back. An answer while the
-// open requests are of one wall answers the oldest (commandAnswered); one
-// while they are of different walls or behind a request whose wait passed,
-// one that cannot be read, and a request with no answer within its wait
-// leave the requests to be settled by the manager's own word
-// (commandUnsettled): the page reads the wall again. Each request is told
-// exactly once.
-//
 // Threads (doc/threading.md): sent() and cancel() run on the sending thread,
 // answeredWall() and replied() on the socket thread (the link-lost event on
 // the GUI thread); waits and back-offs run on the GUI thread, where the
@@ -71,12 +63,6 @@ public:
     // Reads kept open per request at most (a long outage adds one per attempt).
     static constexpr int kMaxOpenReads = 32;
 
-    enum class EKind
-    {
-        Read,    // fills what a page shows; may be held back
-        Command, // a loop start or stop; answered by a result only
-    };
-
     static CReadWatch* getInstance();
 
     // Called before the request is handed to the link (its reply may come
@@ -84,7 +70,7 @@ public:
     // a read held back behind another wall's read in its wait: it must not
     // be sent, and is asked for again by readDue. A held-back read of
     // another wall stays held back.
-    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EKind kind = EKind::Read);
+    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs);
     // The request never left (the link was down): nothing to wait for; a
     // read held back behind it is asked for once nothing is in its wait.
     void cancel(quint64 serial);
@@ -123,12 +109,6 @@ signals:
     // On the socket thread: the manager refused the read, or answered it
     // with a body that cannot be read; it is read again after a back-off.
     void readRefused(int requestCode, qint64 scrnID);
-    // The answer (result `res`) of the command `serial`, surely its own.
-    void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
-    // The command `serial` had no answer of its own within its wait, an
-    // answer that cannot be read, or one that cannot be told from another
-    // command's: what it did is known only from the manager's own word.
-    void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
 
 private:
     CReadWatch() = default;
@@ -140,12 +120,10 @@ private:
         qint64 scrnID = 0;
         int timeoutMs = 0;
         bool waitPassed = false;    // no reply within its wait: dropped, or late
-        bool told = false;          // command: told to its page already
         bool inWait() const { return !waitPassed; }
     };
     struct Lane
     {
-        bool command = false;
         std::deque<Read> open;        // oldest first: replies come in request order
         std::optional<qint64> heldBack; // the wall of the read held back, the latest asked
         qint64 newestWall = 0;
@@ -161,13 +139,12 @@ private:
     {
         Unasked,  // answers no open read
         Answered, // surely answers `read` (and settles every open read of its wall)
-        InDoubt,  // may answer reads of different walls, or commands
+        InDoubt,  // may answer reads of different walls
     };
     struct Verdict
     {
         EVerdict kind = EVerdict::Unasked;
         Read read;                 // Answered: the oldest read it settles
-        std::vector<Read> settled; // commands closed without a certain answer
         std::optional<qint64> mendWall; // a wall to read again
         std::vector<qint64> dueWalls;   // walls whose reads were closed unanswered
     };
@@ -193,7 +170,6 @@ private:
     // open reads once.
     Verdict verdictOf(int cmd, const void* pData, int res, bool consume);
     Verdict decide(int cmd, const void* pData, int res);
-    Verdict decideCommand(Lane& lane);
     // Under the lock: the wall of the read held back, taken, once no read of
     // the lane is in its wait any more.
     static std::optional<qint64> takeHeldBack(Lane& lane);

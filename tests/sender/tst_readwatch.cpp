@@ -150,8 +150,6 @@ private slots:
     void unansweredReadIsMadeAgainAtASteadyPace();
     void refusedReadIsReadAgainAfterABackOff();
     void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
-    void loopCommandAnswers_data();
-    void loopCommandAnswers();
 
 private:
     // A preset list reply with presets of those ids, as the fan-out hands it:
@@ -570,80 +568,6 @@ void tst_ReadWatch::outageEndsOnlyWhenItsWallIsAnsweredOrLeft()
     QCOMPARE(refusals.count(), 1);
     QVERIFY(!m_watch->isRetryPending(kWall, 9));
     QCOMPARE(m_log.warnings(what) - before, 2);
-}
-
-// Loop starts on walls 102 and then 103; the first one's answer is given or
-// not, then 103's answer is a refusal. 102 is settled once, and 103's
-// refusal is taken for 103's only when nothing else is open.
-void tst_ReadWatch::loopCommandAnswers_data()
-{
-    QTest::addColumn<QString>("first"); // what becomes of 102's answer
-    QTest::addColumn<bool>("firstUnsettled");
-    QTest::addColumn<qint64>("second"); // the wall of the next start
-    QTest::addColumn<bool>("refusalCertain");
-    QTest::newRow("answered") << "answered" << false << qint64(103) << true;
-    QTest::newRow("refused") << "refused" << false << qint64(103) << true;
-    QTest::newRow("unreadable") << "unreadable" << true << qint64(103) << true;
-    QTest::newRow("none at all") << "none" << true << qint64(103) << false;
-    QTest::newRow("none at all, same wall") << "none" << true << qint64(102) << false;
-}
-
-void tst_ReadWatch::loopCommandAnswers()
-{
-    QFETCH(QString, first);
-    QFETCH(bool, firstUnsettled);
-    QFETCH(qint64, second);
-    QFETCH(bool, refusalCertain);
-    constexpr int kLoop = host_start_close_loop;
-    QSignalSpy answered(m_watch, &CReadWatch::commandAnswered);
-    QSignalSpy unsettled(m_watch, &CReadWatch::commandUnsettled);
-    const quint64 start102 = m_watch->sent(kLoop, 102, first == "none" ? kShortWaitMs : kWaitMs,
-                                           CReadWatch::EKind::Command);
-    QVERIFY(start102 != 0);
-    sResultOnly result;
-    if (first == "answered")
-        m_watch->replied(server_send2host_start_close_loop, &result, 0);
-    else if (first == "refused")
-        m_watch->replied(server_send2host_start_close_loop, &result, -1);
-    else if (first == "unreadable")
-        m_watch->replied(server_send2host_start_close_loop, nullptr, -1);
-    else
-        QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kWaitMs);
-    QCOMPARE(unsettled.count(), firstUnsettled ? 1 : 0);
-    QCOMPARE(answered.count(), firstUnsettled ? 0 : 1);
-    if (firstUnsettled)
-        QCOMPARE(unsettled.first().at(2).value<quint64>(), start102);
-    else
-        QCOMPARE(answered.first().at(3).toInt(), first == "answered" ? 0 : -1);
-
-    answered.clear();
-    unsettled.clear();
-    const quint64 start2 = m_watch->sent(kLoop, second, kWaitMs, CReadWatch::EKind::Command);
-    QVERIFY(start2 != 0); // commands are never held back
-    m_watch->replied(server_send2host_start_close_loop, &result, -1);
-    if (refusalCertain) {
-        QCOMPARE(answered.count(), 1);
-        QCOMPARE(answered.first().at(1).toLongLong(), second);
-        QCOMPARE(answered.first().at(2).value<quint64>(), start2);
-        QCOMPARE(unsettled.count(), 0);
-    } else {
-        // 102's late answer or the second start's: the second is settled by
-        // the manager's word, 102 was settled already and is not told again.
-        QCOMPARE(answered.count(), 0);
-        QCOMPARE(unsettled.count(), 1);
-        QCOMPARE(unsettled.first().at(1).toLongLong(), second);
-        QCOMPARE(unsettled.first().at(2).value<quint64>(), start2);
-    }
-    QCOMPARE(m_watch->openReadCount(kLoop), 0);
-
-    // Nothing is left to take the next start's answer.
-    answered.clear();
-    unsettled.clear();
-    const quint64 start3 = m_watch->sent(kLoop, 102, kWaitMs, CReadWatch::EKind::Command);
-    m_watch->replied(server_send2host_start_close_loop, &result, 0);
-    QCOMPARE(answered.count(), 1);
-    QCOMPARE(answered.first().at(2).value<quint64>(), start3);
-    QCOMPARE(unsettled.count(), 0);
 }
 
 QTEST_MAIN(tst_ReadWatch)

@@ -72,6 +72,30 @@ constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
 constexpr qint64 kBanner = 601;
 
+// Closes every message box shown while it lives and keeps their texts.
+class MessageBoxes
+{
+public:
+    MessageBoxes()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
+                    for (QLabel* label : box->findChildren<QLabel*>())
+                        texts << label->text();
+                    box->reject();
+                }
+            }
+        });
+        m_poll.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
+
 QJsonObject window(qint64 id, qint64 signal, QRect r, int layer)
 {
     return QJsonObject{{"wndID", id},        {"signalID", signal},  {"x", r.x()},          {"y", r.y()},
@@ -2046,18 +2070,8 @@ void tst_WallPage::lateAnswerIsNotAFailure()
     QVERIFY(m_manager.queueReply(code, rule));
     closeToasts();
     // Message boxes are closed and kept: the old road warned with one.
-    QStringList messages;
-    QTimer boxes;
-    connect(&boxes, &QTimer::timeout, this, [&messages] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
-                for (QLabel* label : box->findChildren<QLabel*>())
-                    messages << label->text();
-                box->reject();
-            }
-        }
-    });
-    boxes.start(10);
+    MessageBoxes boxes;
+    const QStringList& messages = boxes.texts;
     QVERIFY(m_manager.clearFrames());
     runWaitedCommand(code);
     if (QTest::currentTestFailed())
@@ -2844,18 +2858,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
         QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false));
         QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
     }
-    QStringList messages; // the old road warned with a box
-    QTimer boxes;
-    connect(&boxes, &QTimer::timeout, this, [&messages] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
-                for (QLabel* label : box->findChildren<QLabel*>())
-                    messages << label->text();
-                box->reject();
-            }
-        }
-    });
-    boxes.start(10);
+    MessageBoxes boxes; // the old road warned with one
     QString question;
     answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
         for (QLabel* label : dialog->findChildren<QLabel*>())
@@ -2874,7 +2877,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     QList<int> order = codes({1508, 1504, 1534});
     order.removeAll(1504);
     QCOMPARE(order, (QList<int>{1508, 1534}));
-    QVERIFY2(!messages.contains(QStringLiteral("删除失败")), qPrintable(messages.join('|')));
+    QVERIFY2(!boxes.texts.contains(QStringLiteral("删除失败")), qPrintable(boxes.texts.join('|')));
     QVERIFY(!toastTexts().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
     // The manager's loops are what was sent; the page comes to show them.
     QVERIFY(m_manager.setReplyDelay(0));

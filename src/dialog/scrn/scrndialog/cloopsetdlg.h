@@ -50,7 +50,8 @@ public:
     QLabel* curCountLabel() const { return m_pCurSceneCount; }
     QLabel* allCountLabel() const { return m_pAllSceneCount; }
     const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }
-    // The working copy started from the group's loop list read from the manager.
+    // The working copy started from the group's loop and preset lists read
+    // from the manager.
     bool startsFromHeldList() const { return m_listHeld; }
 
     static const int SCENE_MAX = 3000;

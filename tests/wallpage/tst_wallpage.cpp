@@ -2828,17 +2828,22 @@ bool tst_WallPage::runPresetEntry(const QString& preset, const QString& entry)
 // asked while another wall's loop list read is in its wait. The loops are
 // sent back once the wall's own list has come after the delete, without the
 // two loops that use the preset: a loop saved meanwhile by another client
-// (704) stays, another wall's loop (705) never comes in.
+// (704) stays, another wall's loop (705) never comes in. The manager
+// refusing the wall's loop list: nothing is sent, and the operator is told
+// that the loops still hold the deleted preset.
 void tst_WallPage::presetDeleteSendsTheWallsOwnLoops_data()
 {
-    QTest::addColumn<bool>("late"); // else behind another wall's read
-    QTest::newRow("answered late") << true;
-    QTest::newRow("behind another wall's read") << false;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("answered late") << QStringLiteral("late");
+    QTest::newRow("behind another wall's read") << QStringLiteral("behind");
+    QTest::newRow("loop list refused") << QStringLiteral("refused");
 }
 
 void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
 {
-    QFETCH(bool, late);
+    QFETCH(QString, how);
+    const bool late = how == QLatin1String("late");
+    const QString loopsKept = QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景");
     QVERIFY(enterDemoHall());
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"}, {"record", demoLoop(703, kDemoHall, "值守保留", {502})}}));
@@ -2853,6 +2858,8 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     QVERIFY(m_manager.clearFrames());
     if (late) {
         QVERIFY(m_manager.setReplyDelay(3000));
+    } else if (how == QLatin1String("refused")) {
+        QVERIFY(m_manager.refuseReads(1504, kDemoHall));
     } else {
         QVERIFY(m_manager.queueReply(1504, QJsonObject{{"noreply", true}}));
         QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false));
@@ -2868,6 +2875,19 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
     QVERIFY2(question.contains(QStringLiteral("以及上述轮巡")), qPrintable(question));
     QCOMPARE(m_manager.frameCount(1508), 1);
+    if (how == QLatin1String("refused")) {
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(loopsKept), kStateWaitMs);
+        QCOMPARE(m_manager.frameCount(1534), 0);
+        QVERIFY(!presetListed(QStringLiteral("日常值守")));
+        // Given up for good: the list read again once the manager answers
+        // brings no save either.
+        QVERIFY(m_manager.acceptReads(1504, kDemoHall));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+        QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(4), kStateWaitMs);
+        QVERIFY(readsSettled());
+        QCOMPARE(m_manager.frameCount(1534), 0);
+        return;
+    }
 
     const QList<QJsonObject> sent = waitForBodies(1534);
     QCOMPARE(sent.size(), 1);
@@ -2878,7 +2898,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     order.removeAll(1504);
     QCOMPARE(order, (QList<int>{1508, 1534}));
     QVERIFY2(!boxes.texts.contains(QStringLiteral("删除失败")), qPrintable(boxes.texts.join('|')));
-    QVERIFY(!toastTexts().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
+    QVERIFY(!toastTexts().contains(loopsKept));
     // The manager's loops are what was sent; the page comes to show them.
     QVERIFY(m_manager.setReplyDelay(0));
     QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));

@@ -2776,10 +2776,6 @@
 <context>
     <name>CScrnLoopWidget</name>
     <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>轮巡列表尚未从管理设备返回</translation>
-    </message>
-    <message>
         <source>暂无轮巡</source>
         <translation>暂无轮巡</translation>
     </message>
@@ -3143,10 +3139,6 @@
 </context>
 <context>
     <name>CLoopSetDlg</name>
-    <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>轮巡列表尚未从管理设备返回</translation>
-    </message>
     <message>
         <source>轮巡设置</source>
         <translation>轮巡设置</translation>
@@ -3894,24 +3886,12 @@
 <context>
     <name>CScrnSceneWidget</name>
     <message>
-        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
-        <translation>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</translation>
-    </message>
-    <message>
         <source>场景</source>
         <translation>场景</translation>
     </message>
     <message>
         <source>轮巡</source>
         <translation>轮巡</translation>
-    </message>
-    <message>
-        <source>场景列表尚未从管理设备返回</source>
-        <translation>场景列表尚未从管理设备返回</translation>
-    </message>
-    <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>轮巡列表尚未从管理设备返回</translation>
     </message>
     <message>
         <source>调取成功</source>
@@ -4029,6 +4009,10 @@
         <source>调取失败</source>
         <translation>调取失败</translation>
     </message>
+    <message>
+        <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
+        <translation>场景已删除，但包含它的轮巡未能删除，仍含有该场景</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>
@@ -4133,6 +4117,41 @@
     <message>
         <source>其他</source>
         <translation>其他</translation>
+    </message>
+</context>
+<context>
+    <name>CWallListTip</name>
+    <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>场景列表尚未从管理设备返回</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>轮巡列表尚未从管理设备返回</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了轮巡列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>管理设备拒绝了轮巡列表的读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
+        <translation>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</translation>
+    </message>
+    <message>
+        <source>显示的是上次读取的轮巡列表；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>显示的是上次读取的轮巡列表；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>场景列表尚未从管理设备返回，正在重新读取…</source>
+        <translation>场景列表尚未从管理设备返回，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，正在重新读取…</source>
+        <translation>轮巡列表尚未从管理设备返回，正在重新读取…</translation>
     </message>
 </context>
 </TS>

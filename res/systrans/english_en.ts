@@ -2879,10 +2879,6 @@
 <context>
     <name>CScrnLoopWidget</name>
     <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>The loop list has not come from the manager yet.</translation>
-    </message>
-    <message>
         <source>暂无轮巡</source>
         <translation>No loop available.</translation>
     </message>
@@ -3246,10 +3242,6 @@
 </context>
 <context>
     <name>CLoopSetDlg</name>
-    <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>The loop list has not come from the manager yet.</translation>
-    </message>
     <message>
         <source>轮巡设置</source>
         <translation>Loop settings</translation>
@@ -3997,24 +3989,12 @@
 <context>
     <name>CScrnSceneWidget</name>
     <message>
-        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
-        <translation>The loop list has not come from the manager yet; the list shown is the one last read.</translation>
-    </message>
-    <message>
         <source>场景</source>
         <translation>Preset</translation>
     </message>
     <message>
         <source>轮巡</source>
         <translation>Loop</translation>
-    </message>
-    <message>
-        <source>场景列表尚未从管理设备返回</source>
-        <translation>The preset list has not come from the manager yet.</translation>
-    </message>
-    <message>
-        <source>轮巡列表尚未从管理设备返回</source>
-        <translation>The loop list has not come from the manager yet.</translation>
     </message>
     <message>
         <source>调取成功</source>
@@ -4132,6 +4112,10 @@
         <source>调取失败</source>
         <translation>Load failed.</translation>
     </message>
+    <message>
+        <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
+        <translation>The preset was deleted, but the loops that include it could not be deleted and still hold it.</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>
@@ -4161,6 +4145,41 @@
     <message>
         <source>也无法防止再打开一个客户端：单实例保护已关闭。</source>
         <translation>Nothing prevents a second copy of the client from starting either: the single-instance check is off.</translation>
+    </message>
+</context>
+<context>
+    <name>CWallListTip</name>
+    <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>The preset list has not come from the manager yet.</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回</source>
+        <translation>The loop list has not come from the manager yet.</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>The manager refused the preset list or sent data that cannot be read, reading it again…</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了轮巡列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>The manager refused the loop list or sent data that cannot be read, reading it again…</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，显示的是上次读取的列表</source>
+        <translation>The loop list has not come from the manager yet; the list shown is the one last read.</translation>
+    </message>
+    <message>
+        <source>显示的是上次读取的轮巡列表；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>Showing the last known loop list; the manager refused it or sent data that cannot be read, reading it again…</translation>
+    </message>
+    <message>
+        <source>场景列表尚未从管理设备返回，正在重新读取…</source>
+        <translation>The preset list has not come from the manager yet, reading it again…</translation>
+    </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，正在重新读取…</source>
+        <translation>The loop list has not come from the manager yet, reading it again…</translation>
     </message>
 </context>
 </TS>

@@ -829,12 +829,26 @@ void CScrnWidgetData::setSceneListHeld(qint64 scrnID)
 {
     Lock lock(m_mutex);
     m_sceneListScrnID = scrnID;
+    m_sceneListRefused.remove(scrnID);
 }
 
 bool CScrnWidgetData::holdsSceneList(qint64 scrnID) const
 {
     Lock lock(m_mutex);
     return scrnID > 0 && scrnID == m_sceneListScrnID;
+}
+
+void CScrnWidgetData::setSceneListRefused(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    if (scrnID > 0)
+        m_sceneListRefused.insert(scrnID);
+}
+
+bool CScrnWidgetData::sceneListRefused(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_sceneListRefused.contains(scrnID);
 }
 
 void CScrnWidgetData::SortScrnScene(qint64 scrnID)
@@ -1035,9 +1049,17 @@ std::vector<sSceneLoop> CScrnWidgetData::getScrnLoop(qint64 scrnID) const
 void CScrnWidgetData::setLoopListHeld(qint64 scrnID)
 {
     Lock lock(m_mutex);
-    if (scrnID > 0)
+    if (scrnID > 0) {
         m_loopListHeld.insert(scrnID);
+        ++m_loopListSerial[scrnID];
+    }
     m_loopListReadFailed.remove(scrnID);
+}
+
+quint64 CScrnWidgetData::loopListSerial(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopListSerial.value(scrnID);
 }
 
 bool CScrnWidgetData::holdsLoopList(qint64 scrnID) const
@@ -1046,17 +1068,23 @@ bool CScrnWidgetData::holdsLoopList(qint64 scrnID) const
     return m_loopListHeld.contains(scrnID);
 }
 
-void CScrnWidgetData::setLoopListReadFailed(qint64 scrnID)
+void CScrnWidgetData::setLoopListReadFailed(qint64 scrnID, bool refused)
 {
     Lock lock(m_mutex);
     if (scrnID > 0)
-        m_loopListReadFailed.insert(scrnID);
+        m_loopListReadFailed.insert(scrnID, refused);
 }
 
 bool CScrnWidgetData::loopListReadFailed(qint64 scrnID) const
 {
     Lock lock(m_mutex);
     return m_loopListReadFailed.contains(scrnID);
+}
+
+bool CScrnWidgetData::loopListRefused(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopListReadFailed.value(scrnID, false);
 }
 
 sSceneLoop CScrnWidgetData::getLoop(qint64 scrnID, qint64 loopID) const

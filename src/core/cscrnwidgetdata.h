@@ -234,6 +234,10 @@ public:
     // list still to come.
     void setSceneListHeld(qint64 scrnID);
     bool holdsSceneList(qint64 scrnID) const;
+    // The manager refused the wall's last read of its preset list, or sent
+    // one that cannot be read. Gone when a list for the wall is stored.
+    void setSceneListRefused(qint64 scrnID);
+    bool sceneListRefused(qint64 scrnID) const;
 
     // ---- Preset groups ----------------------------------------------------
     void setSceneGroup(qint64 scrnID, const sSceneGroup& group);
@@ -253,11 +257,16 @@ public:
     // when the wall's loops are cleared.
     void setLoopListHeld(qint64 scrnID);
     bool holdsLoopList(qint64 scrnID) const;
-    // The wall's last read of its loop list got no usable answer (refused,
-    // unreadable or unanswered): a list held for it is the one read before.
-    // Gone when a list for the wall is stored or its loops are cleared.
-    void setLoopListReadFailed(qint64 scrnID);
+    // How many loop lists have been stored for the wall (setLoopListHeld): a
+    // number that changed tells that a list came since it was taken.
+    quint64 loopListSerial(qint64 scrnID) const;
+    // The wall's last read of its loop list got no usable answer: refused or
+    // unreadable (`refused`), or unanswered. A list held for it is the one
+    // read before. Gone when a list for the wall is stored or its loops are
+    // cleared.
+    void setLoopListReadFailed(qint64 scrnID, bool refused = false);
     bool loopListReadFailed(qint64 scrnID) const;
+    bool loopListRefused(qint64 scrnID) const;
     sSceneLoop getLoop(qint64 scrnID, qint64 loopID) const;
     void setCurLoop(qint64 scrnID, qint64 loopID);
     qint64 getCurLoop(qint64 scrnID) const;
@@ -354,8 +363,10 @@ private:
     std::vector<sScrnBasicInfo> m_vScrnInfo;
     QHash<qint64, std::vector<sSceneLoop>> m_scrnLoop;
     qint64 m_sceneListScrnID = 0; // see setSceneListHeld
+    QSet<qint64> m_sceneListRefused;
     QSet<qint64> m_loopListHeld;
-    QSet<qint64> m_loopListReadFailed;
+    QHash<qint64, quint64> m_loopListSerial;
+    QHash<qint64, bool> m_loopListReadFailed; // wall -> refused
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen
     QHash<qint64, sPicInfo> m_scrnBgpic;

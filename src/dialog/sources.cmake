@@ -158,6 +158,8 @@ set(_files
     scrn/csplitlinelayoutpaint.h
     scrn/cviewonlytip.cpp
     scrn/cviewonlytip.h
+    scrn/cwalllisttip.cpp
+    scrn/cwalllisttip.h
     signalList/cosdrenderwidget.cpp
     signalList/cosdrenderwidget.h
     signalList/csignalclipdlg.cpp

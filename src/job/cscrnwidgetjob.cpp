@@ -157,6 +157,11 @@ bool CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool is
 
 bool CScrnWidgetJob::holdsScene(qint64 scrnID, qint64 sceneID, const char* what) const
 {
+    if (listInDoubt(host_get_scrn_scenelist, scrnID)) {
+        LOG_OUTPUT(3, "%s of preset %lld refused: wall %lld's preset list may be another wall's", what,
+                   static_cast<long long>(sceneID), static_cast<long long>(scrnID));
+        return false;
+    }
     if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID == sceneID && sceneID > 0)
         return true;
     LOG_OUTPUT(3, "%s of preset %lld refused: it is not one of wall %lld's presets", what,
@@ -212,6 +217,11 @@ bool CScrnWidgetJob::setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, q
                        static_cast<long long>(loopID), static_cast<long long>(scrnID));
             return false;
         }
+        if (listInDoubt(host_get_scrn_looplist, scrnID)) {
+            LOG_OUTPUT(3, "start of loop %lld refused: wall %lld's loop list may be another wall's",
+                       static_cast<long long>(loopID), static_cast<long long>(scrnID));
+            return false;
+        }
     }
     return dealRes(sender().setStartOpenLoop(scrnID, loopID, open, watchSerial));
 }
@@ -251,25 +261,35 @@ bool CScrnWidgetJob::deleteScene(qint64 sceneID)
 bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
 {
     startOperation();
+    return m_pScrnData && deleteLoopsUsing(m_pScrnData->getCurScrnID(), {sceneID});
+}
+
+bool CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs)
+{
+    startOperation();
     if (!m_pScrnData)
         return false;
-    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (listInDoubt(host_get_scrn_looplist, scrnID)) {
+        LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list may be another wall's", static_cast<long long>(scrnID));
+        return false;
+    }
     std::vector<sSceneLoop> loops;
     {
         // The list sent replaces all the wall's loops: only one read from
         // the manager is sent back, never the empty one of a list not come.
         auto lock = m_pScrnData->lockBatch();
         if (!m_pScrnData->holdsLoopList(scrnID)) {
-            LOG_OUTPUT(3, "loops of wall %lld not sent without preset %lld: its loop list has not come",
-                       static_cast<long long>(scrnID), static_cast<long long>(sceneID));
+            LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list has not come", static_cast<long long>(scrnID));
             return false;
         }
         loops = m_pScrnData->getScrnLoop(scrnID);
     }
     loops.erase(std::remove_if(loops.begin(), loops.end(),
-                               [sceneID](const sSceneLoop& loop) {
-                                   return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID)
-                                          != loop.vSceneID.end();
+                               [&sceneIDs](const sSceneLoop& loop) {
+                                   return std::any_of(sceneIDs.begin(), sceneIDs.end(), [&loop](qint64 sceneID) {
+                                       return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID)
+                                              != loop.vSceneID.end();
+                                   });
                                }),
                 loops.end());
     return setLoop(scrnID, loops);
@@ -307,6 +327,11 @@ void CScrnWidgetJob::wallShown(qint64 scrnID)
 bool CScrnWidgetJob::isScrnReadRetryPending(qint64 scrnID)
 {
     return CReadWatch::getInstance()->isRetryPending(host_get_onescrn, scrnID);
+}
+
+bool CScrnWidgetJob::listInDoubt(int requestCode, qint64 scrnID)
+{
+    return CReadWatch::getInstance()->listInDoubt(requestCode, scrnID);
 }
 
 bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)

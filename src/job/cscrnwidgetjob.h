@@ -50,9 +50,12 @@ public:
     bool deleteSceneGroup(qint64 groupID);      // 1510
     bool renameSceneGroup(qint64 groupID, const QString& name); // 1512
     bool deleteScene(qint64 sceneID);           // 1508
-    // 1534: the wall's loop list without the loops using the preset; refused
-    // unsent while the model holds no loop list of the wall.
+    // 1534: the current wall's loop list without the loops using the preset.
     bool DeleteContainThisSceneLoop(qint64 sceneID);
+    // 1534: the wall's loop list without the loops using any of the presets;
+    // refused unsent while the model holds no loop list of the wall, or one
+    // that may be another wall's (listInDoubt).
+    bool deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs);
     bool renameScene(qint64 sceneID, const QString& name); // 1511
     bool addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
     bool removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545
@@ -66,6 +69,10 @@ public:
     // are no longer made again.
     static void wallShown(qint64 scrnID);
     static bool isScrnReadRetryPending(qint64 scrnID);
+    // The wall's preset (1503) or loop list (1504) may be another wall's: a
+    // list in doubt gives no id to a command and is saved back by nobody
+    // until a read of the wall made since is answered.
+    static bool listInDoubt(int requestCode, qint64 scrnID);
     bool GetSigSrcGroupInfo();                  // 3002, never waits
 
 private:

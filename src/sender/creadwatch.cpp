@@ -372,6 +372,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             // A wall left is read when chosen again.
             if (isShown(key.second)) {
                 Outage& outage = m_outages[key];
+                outage.unanswered = false;
                 warnRefused = !outage.warned;
                 outage.warned = true;
                 if (!outage.retryArmed) {
@@ -450,13 +451,17 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
 
 void CReadWatch::retry(Key key)
 {
+    bool unanswered = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_outages.find(key);
         if (it == m_outages.end() || !it->second.retryArmed)
             return; // answered meanwhile, the wall was left, or the link was lost
         it->second.retryArmed = false;
+        unanswered = it->second.unanswered;
     }
+    if (unanswered)
+        emit readUnanswered(key.first, key.second);
     emit readDue(key.first, key.second);
 }
 
@@ -493,6 +498,7 @@ void CReadWatch::expire(quint64 serial)
                               });
         if (!later && isShown(read.scrnID) && !(heldBack && *heldBack != read.scrnID)) {
             Outage& outage = m_outages[key];
+            outage.unanswered = true;
             warn = !outage.warned;
             outage.warned = true;
             if (!outage.retryArmed) {

@@ -109,6 +109,11 @@ signals:
     // On the socket thread: the manager refused the read, or answered it
     // with a body that cannot be read; it is read again after a back-off.
     void readRefused(int requestCode, qint64 scrnID);
+    // On the GUI thread, just before the readDue of its next attempt: the
+    // read went unanswered within its wait and has not been answered since.
+    // Told with the attempt, so that the read made then follows it: a page
+    // that says "not answered" until an answer comes never says it after.
+    void readUnanswered(int requestCode, qint64 scrnID);
 
 private:
     CReadWatch() = default;
@@ -134,6 +139,7 @@ private:
         int refusals = 0;
         bool warned = false;
         bool retryArmed = false;
+        bool unanswered = false; // the last failure: no answer within the wait (else a refusal)
     };
     enum class EVerdict
     {

@@ -447,6 +447,7 @@ void loopWall(CScrnWidgetData& model, std::vector<sSceneLoop> loops, int presets
         scene.name = "p" + std::to_string(i);
         model.setScrnScene(1, scene);
     }
+    model.setSceneListHeld(1);
     model.setScrnLoop(1, loops);
     model.setLoopListHeld(1); // as read from the manager
 }

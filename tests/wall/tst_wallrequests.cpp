@@ -153,6 +153,7 @@ void tst_WallRequests::init()
     m_data.clearScrnScene();
     for (const sScrnScene& s : {scene(501, "day"), scene(502, "alarm"), scene(503, "night")})
         m_data.setScrnScene(kScrn, s);
+    m_data.setSceneListHeld(kScrn);
     m_data.setScrnLoop(kScrn, {loop(701, "b-loop", {501, 502}), loop(kRunning, "a-running", {503})});
     m_data.setLoopListHeld(kScrn); // as read from the manager
     m_data.addScrnWnd(kScrn, sScrnWnd(kWnd, kSignal, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, 1));

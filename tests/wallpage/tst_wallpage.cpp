@@ -23,6 +23,7 @@
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
@@ -53,7 +54,9 @@
 #include <QApplication>
 #include <QJsonArray>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QtTest>
@@ -69,6 +72,30 @@ constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
 constexpr qint64 kBanner = 601;
+
+// Closes every message box shown while it lives and keeps their texts.
+class MessageBoxes
+{
+public:
+    MessageBoxes()
+    {
+        QObject::connect(&m_poll, &QTimer::timeout, &m_poll, [this] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
+                    for (QLabel* label : box->findChildren<QLabel*>())
+                        texts << label->text();
+                    box->reject();
+                }
+            }
+        });
+        m_poll.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    QTimer m_poll;
+};
 
 QJsonObject window(qint64 id, qint64 signal, QRect r, int layer)
 {
@@ -235,6 +262,11 @@ private slots:
     void loopEditorWaitsForTheList();
     void failedLoopRereadSaysSo_data();
     void failedLoopRereadSaysSo();
+    void presetDeleteSendsTheWallsOwnLoops_data();
+    void presetDeleteSendsTheWallsOwnLoops();
+    void loopEditorLeavesOutDeletedPresets();
+    void releasedLoopReadIsNoFailure();
+    void recallOfAPresetGoneSaysFailed();
     void mainRoad();
 
 private:
@@ -295,6 +327,12 @@ private:
     void verifyShowsOnly(qint64 scrnID, bool described);
     // Gives south a preset "evening" (502) and a loop "south rounds" (702).
     bool addSouthLists();
+    // Loads the demo installation and shows its wall 101 with its presets
+    // and loops read.
+    bool enterDemoHall();
+    // Carries out that entry of a preset's menu in the presets tree; true
+    // once done.
+    bool runPresetEntry(const QString& preset, const QString& entry);
     // The names the loop panel shows.
     QStringList loopNames();
     // The presets panel's line that the shown tab's list has not come yet;
@@ -2099,18 +2137,8 @@ void tst_WallPage::lateAnswerIsNotAFailure()
     QVERIFY(m_manager.queueReply(code, rule));
     closeToasts();
     // Message boxes are closed and kept: the old road warned with one.
-    QStringList messages;
-    QTimer boxes;
-    connect(&boxes, &QTimer::timeout, this, [&messages] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<CMessageDialog*>(widget); box && box->isVisible()) {
-                for (QLabel* label : box->findChildren<QLabel*>())
-                    messages << label->text();
-                box->reject();
-            }
-        }
-    });
-    boxes.start(10);
+    MessageBoxes boxes;
+    const QStringList& messages = boxes.texts;
     QVERIFY(m_manager.clearFrames());
     runWaitedCommand(code);
     if (QTest::currentTestFailed())
@@ -2172,8 +2200,10 @@ void tst_WallPage::awaitedListSaysSo()
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
     const bool presets = code == 1503;
-    const QString awaited = presets ? QStringLiteral("场景列表尚未从管理设备返回")
-                                    : QStringLiteral("轮巡列表尚未从管理设备返回");
+    const QString awaited = refused ? (presets ? QStringLiteral("管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…")
+                                               : QStringLiteral("管理设备拒绝了轮巡列表的读取或发来的数据无法解析，正在重新读取…"))
+                                    : (presets ? QStringLiteral("场景列表尚未从管理设备返回")
+                                               : QStringLiteral("轮巡列表尚未从管理设备返回"));
     const int warned = m_log.warnings({QString::number(code), "wall 12"});
     if (refused)
         QVERIFY(m_manager.refuseReads(code, kSouth));
@@ -2196,9 +2226,10 @@ void tst_WallPage::awaitedListSaysSo()
     else
         QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
     QCOMPARE(listNoteShown(), QString());
-    // The list's own tab says that it has not come, through the outage.
+    // The list's own tab says that it has not come (refused: that the
+    // manager refused it, once told), through the outage.
     showTab(presets);
-    QCOMPARE(listNoteShown(), awaited);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), awaited, kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({QString::number(code), "wall 12"}) > warned, kStateWaitMs);
     QCOMPARE(listNoteShown(), awaited);
     if (presets) {
@@ -2838,8 +2869,11 @@ void tst_WallPage::loopEditorWaitsForTheList()
     CScrnSceneWidget* panel = page()->sceneWidget();
     CScrnLoopWidget* loops = panel->loopWidget();
     panel->switchToLoop();
-    const QString awaited = QStringLiteral("轮巡列表尚未从管理设备返回");
-    QCOMPARE(listNoteShown(), awaited);
+    // A refused read says so, in the tab and at the press, once told.
+    const QString awaited = failure == QLatin1String("refused")
+                                ? QStringLiteral("管理设备拒绝了轮巡列表的读取或发来的数据无法解析，正在重新读取…")
+                                : QStringLiteral("轮巡列表尚未从管理设备返回");
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), awaited, kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(loops->loopButton()->isEnabled(), kStateWaitMs);
 
     // An editor that opens is saved at once, as an operator pressing OK.
@@ -2862,7 +2896,7 @@ void tst_WallPage::loopEditorWaitsForTheList()
     QVERIFY(m_manager.clearFrames());
     closeToasts();
     QTest::mouseClick(loops->loopButton(), Qt::LeftButton);
-    QVERIFY(toastTexts().contains(awaited));
+    QVERIFY2(toastTexts().contains(awaited), qPrintable(toastTexts().join('|')));
     QVERIFY(m_manager.frameCount(1504) >= 1); // the editor's own read, not answered usably
     QCoreApplication::processEvents();
     QCOMPARE(editorLoops, QList<int>());
@@ -2943,7 +2977,8 @@ void tst_WallPage::failedLoopRereadSaysSo()
         QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
         QCOMPARE(editorLoops, QList<int>{1});
     }
-    const QString stale = QStringLiteral("轮巡列表尚未从管理设备返回，显示的是上次读取的列表");
+    const QString stale = refused ? QStringLiteral("显示的是上次读取的轮巡列表；管理设备拒绝了读取或发来的数据无法解析，正在重新读取…")
+                                  : QStringLiteral("轮巡列表尚未从管理设备返回，显示的是上次读取的列表");
     QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), stale, kStateWaitMs);
     QCOMPARE(loopNames(), QStringList{"rounds"});
     panel->switchToScene();
@@ -2961,6 +2996,259 @@ void tst_WallPage::failedLoopRereadSaysSo()
     QCOMPARE(loopNames(), QStringList{"rounds"});
 }
 
+
+namespace {
+
+constexpr qint64 kDemoHall = 101; // demo: presets 日常值守 (501), 应急指挥 (502); loops 701, 702 use both
+constexpr qint64 kDemoLed = 102;  // demo: preset 会商模式 (503)
+
+QJsonObject demoLoop(qint64 id, qint64 scrnID, const QString& name, QJsonArray scenes)
+{
+    return QJsonObject{{"loopID", id}, {"scrnID", scrnID}, {"name", name}, {"speed", 30}, {"sceneID", scenes}};
+}
+
+QList<qint64> sentLoopIds(const QJsonObject& body)
+{
+    QList<qint64> ids;
+    for (const QJsonValue& loop : body.value("sceneLoop").toArray())
+        ids << loop.toObject().value("loopID").toVariant().toLongLong();
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+} // namespace
+
+bool tst_WallPage::enterDemoHall()
+{
+    if (!m_manager.ok(QStringLiteral("loadInstallation"), {{"path", PageTestFixture::demoPath()}}) || !enter())
+        return false;
+    if (data()->getCurScrnID() != kDemoHall && !clickWall(kDemoHall))
+        return false;
+    return waitShown(kDemoHall)
+           && QTest::qWaitFor([this] { return presetListed(QStringLiteral("日常值守")) && data()->holdsLoopList(kDemoHall); },
+                              kStateWaitMs);
+}
+
+bool tst_WallPage::runPresetEntry(const QString& preset, const QString& entry)
+{
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToScene();
+    const QAbstractItemModel* model = panel->treeView()->model();
+    const QModelIndex row =
+        model->match(model->index(0, 0), Qt::DisplayRole, preset, 1, Qt::MatchExactly | Qt::MatchRecursive).value(0);
+    std::unique_ptr<QMenu> menu(panel->buildSceneMenu(row));
+    if (!menu)
+        return false;
+    for (QAction* action : menu->actions()) {
+        if (action->text() == entry) {
+            panel->runSceneAction(action);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Demo wall 101: 日常值守 deleted with "delete the preset and the loops";
+// the manager answers after the client's wait, or the wall's loop list is
+// asked while another wall's loop list read is in its wait. The loops are
+// sent back once the wall's own list has come after the delete, without the
+// two loops that use the preset: a loop saved meanwhile by another client
+// (704) stays, another wall's loop (705) never comes in. The manager
+// refusing the wall's loop list: nothing is sent, and the operator is told
+// that the loops still hold the deleted preset.
+void tst_WallPage::presetDeleteSendsTheWallsOwnLoops_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("answered late") << QStringLiteral("late");
+    QTest::newRow("behind another wall's read") << QStringLiteral("behind");
+    QTest::newRow("loop list refused") << QStringLiteral("refused");
+}
+
+void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
+{
+    QFETCH(QString, how);
+    const bool late = how == QLatin1String("late");
+    const QString loopsKept = QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景");
+    QVERIFY(enterDemoHall());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"}, {"record", demoLoop(703, kDemoHall, "值守保留", {502})}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"}, {"record", demoLoop(705, kDemoLed, "会商轮巡", {503})}}));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(3), kStateWaitMs);
+    QVERIFY(readsSettled());
+    // Saved by another client after the page read the loops.
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"}, {"record", demoLoop(704, kDemoHall, "应急保留", {502})}}));
+    QVERIFY(m_manager.clearFrames());
+    if (late) {
+        QVERIFY(m_manager.setReplyDelay(3000));
+    } else if (how == QLatin1String("refused")) {
+        QVERIFY(m_manager.refuseReads(1504, kDemoHall));
+    } else {
+        QVERIFY(m_manager.queueReply(1504, QJsonObject{{"noreply", true}}));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false));
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
+    }
+    MessageBoxes boxes; // the old road warned with one
+    QString question;
+    answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            question += label->text();
+        dialog->accept();
+    });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QVERIFY2(question.contains(QStringLiteral("以及上述轮巡")), qPrintable(question));
+    QCOMPARE(m_manager.frameCount(1508), 1);
+    if (how == QLatin1String("refused")) {
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(loopsKept), kStateWaitMs);
+        QCOMPARE(m_manager.frameCount(1534), 0);
+        QVERIFY(!presetListed(QStringLiteral("日常值守")));
+        // Given up for good: the list read again once the manager answers
+        // brings no save either.
+        QVERIFY(m_manager.acceptReads(1504, kDemoHall));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+        QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(4), kStateWaitMs);
+        QVERIFY(readsSettled());
+        QCOMPARE(m_manager.frameCount(1534), 0);
+        return;
+    }
+
+    const QList<QJsonObject> sent = waitForBodies(1534);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value("scrnID").toVariant().toLongLong(), kDemoHall);
+    QCOMPARE(sentLoopIds(sent[0]), (QList<qint64>{703, 704}));
+    // Sent after a list of the wall read after the delete.
+    QList<int> order = codes({1508, 1504, 1534});
+    order.removeAll(1504);
+    QCOMPARE(order, (QList<int>{1508, 1534}));
+    QVERIFY2(!boxes.texts.contains(QStringLiteral("删除失败")), qPrintable(boxes.texts.join('|')));
+    QVERIFY(!toastTexts().contains(loopsKept));
+    // The manager's loops are what was sent; the page comes to show them.
+    QVERIFY(m_manager.setReplyDelay(0));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size() == 2
+                                 && data()->GetLoopNameListFromScene(501).isEmpty(),
+                             kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+}
+
+// Demo wall 101: another client deletes 日常值守 and keeps the loops that
+// use it. The loop editor shows each loop's steps without a row for the
+// preset the wall no longer holds, and saves the loops without it.
+void tst_WallPage::loopEditorLeavesOutDeletedPresets()
+{
+    QVERIFY(enterDemoHall());
+    QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "scenes"}, {"key", 501}}));
+    page()->sceneWidget()->onSaveScene(); // read again, as after the push
+    QTRY_VERIFY_WITH_TIMEOUT(!presetListed(QStringLiteral("日常值守")), kStateWaitMs);
+    QVERIFY(presetListed(QStringLiteral("应急指挥")));
+    QVERIFY(!data()->GetLoopNameListFromScene(501).isEmpty());
+    page()->sceneWidget()->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(m_manager.clearFrames());
+
+    QStringList steps; // "loop: step names"
+    bool saved = false;
+    answerNext<CLoopSetDlg>([&steps, &saved](CLoopSetDlg* editor) {
+        for (int row = 0; row < editor->loopList()->count(); ++row) {
+            editor->loopList()->setCurrentRow(row);
+            QStringList names;
+            for (int step = 0; step < editor->curSceneModel()->rowCount(); ++step)
+                names << editor->curSceneModel()->item(step)->text();
+            steps << QString::number(editor->loopList()->item(row)->data(100).toLongLong()) + ": "
+                         + names.join(',');
+        }
+        editor->onOK();
+        saved = true;
+        editor->reject();
+    });
+    QTest::mouseClick(page()->sceneWidget()->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(saved);
+    steps.sort();
+    QCOMPARE(steps, (QStringList{QStringLiteral("701: 应急指挥"), QStringLiteral("702: 应急指挥")}));
+    const QList<QJsonObject> sent = waitForBodies(1534);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sentLoopIds(sent[0]), (QList<qint64>{701, 702}));
+    for (const QJsonValue& loop : sent[0].value("sceneLoop").toArray())
+        QCOMPARE(loop.toObject().value("scene").toArray(), QJsonArray{502});
+}
+
+// South's loop list asked while north's is in its wait: held back, and
+// asked again once north's is answered. Nothing failed: the loop tab never
+// says that the list shown is the one read before.
+void tst_WallPage::releasedLoopReadIsNoFailure()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    page()->sceneWidget()->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"south rounds"}, kStateWaitMs);
+    QVERIFY(readsSettled());
+    // No wait passes in this test before its end.
+    const int waitMs = CSender::getInstance().replyTimeoutMs();
+    const auto restore = qScopeGuard([waitMs] { CSender::getInstance().setReplyTimeoutMs(waitMs); });
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
+    // Both answers are held by the manager until released.
+    const auto held = [](qint64 loopID, qint64 sceneID) {
+        return QJsonObject{{"hold", true},
+                           {"reply", QJsonObject{{"res", 0},
+                                                 {"data", QJsonArray{QJsonObject{{"loopID", loopID},
+                                                                                 {"name", loopID == kLoop ? "rounds" : "south rounds"},
+                                                                                 {"speed", 1},
+                                                                                 {"sceneID", QJsonArray{sceneID}}}}}}}};
+    };
+    QVERIFY(m_manager.queueReply(1504, held(kLoop, 501)));
+    QVERIFY(m_manager.queueReply(1504, held(702, 502)));
+    QVERIFY(m_manager.clearFrames());
+    CScrnWidgetJob job(data());
+    QVERIFY(job.getScrnLoopList(kNorth, false));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
+    QVERIFY(job.getScrnLoopList(kSouth, false)); // held back: north's is in its wait
+    QCOMPARE(m_manager.release(1504), 1);
+    // The page makes south's read once the watch asks for it again.
+    const QList<QJsonObject> reads = waitForBodies(1504, 2);
+    QCOMPARE(reads.size(), 2);
+    QCOMPARE(reads[1].value("scrnID").toVariant().toLongLong(), kSouth);
+    QCoreApplication::processEvents();
+    QCOMPARE(listNoteShown(), QString());
+    QVERIFY(!data()->loopListReadFailed(kSouth));
+    QCOMPARE(m_manager.release(1504), 1);
+    QVERIFY(readsSettled());
+    QCOMPARE(listNoteShown(), QString());
+    QCOMPARE(loopNames(), QStringList{"south rounds"});
+}
+
+// A recall left unanswered, then a recall of a preset the wall no longer
+// holds (its row still shown a moment before): refused unsent, with the
+// page's own failure, not "not answered yet".
+void tst_WallPage::recallOfAPresetGoneSaysFailed()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "scenes"},
+                          {"record", QJsonObject{{"id", 503}, {"scrnID", kNorth}, {"name", "noon"},
+                                                 {"wndInfo", QJsonArray{}}, {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("noon")), kStateWaitMs);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"hold", true}, {"installation", true}}));
+    closeToasts();
+    QVERIFY(recallPreset(QStringLiteral("noon")));
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+    // Deleted elsewhere; the list read again by the page's watch.
+    QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "scenes"}, {"key", 501}}));
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(!presetListed(QStringLiteral("morning")), kStateWaitMs);
+    closeToasts();
+    page()->sceneWidget()->applyScene(501);
+    const QStringList told = toastTexts();
+    QVERIFY2(told.contains(QStringLiteral("调取失败")) && !told.contains(unanswered), qPrintable(told.join('|')));
+    QCOMPARE(m_manager.frameCount(1505), 1);
+    QVERIFY(m_manager.release(1505) >= 1);
+    QVERIFY(m_fixture.settle());
+}
 
 void tst_WallPage::mainRoad()
 {

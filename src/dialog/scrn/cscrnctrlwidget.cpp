@@ -16,6 +16,7 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
+#include "sender/creadwatch.h"
 #include "ui/cfoldopenbutton.h"
 #include "ui/windowfill.h"
 
@@ -125,6 +126,9 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigScrnBackPicSync, this, &CScrnCtrlWidget::scrnBackPicSync);
     connect(sync, &CMultiDevSyncObserver::sigReadAgain, this, &CScrnCtrlWidget::readAgain);
     connect(sync, &CMultiDevSyncObserver::sigReadRefused, this, &CScrnCtrlWidget::readRefused);
+    // Queued: the watch tells it from inside its own wait handling.
+    connect(CReadWatch::getInstance(), &CReadWatch::readUnanswered, this, &CScrnCtrlWidget::readUnanswered,
+            Qt::QueuedConnection);
     connect(this, &CScrnCtrlWidget::sigMouseRelease, AppEvent::getInstance(),
             &AppEvent::SigScrnExternalMouseRelease);
 }
@@ -221,6 +225,7 @@ void CScrnCtrlWidget::scrnSyncDlg()
 
 void CScrnCtrlWidget::onGetAllScrnListData()
 {
+    m_pScrnSceneWidget->wallsListed();
     // The list came back: the current group is read again, so that windows
     // opened or closed elsewhere appear.
     if (window()->isVisible())
@@ -295,10 +300,9 @@ void CScrnCtrlWidget::scrnBackPicSync(int64_t scrnID)
 
 void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
 {
-    // A loop list read again went unanswered (or its answer was in doubt):
-    // until one comes, the list shown is the one read before.
-    if (requestCode == host_get_scrn_looplist)
-        m_pScrnSceneWidget->loopListReadFailed(scrnID);
+    // A read asked again is no failure in itself (a read held back behind
+    // another wall's, or one made to settle an answer whose wall was not
+    // sure): readRefused and readUnanswered tell the failures.
     // Only what the page shows; entering it reads everything anyway.
     if (!isVisible())
         return;
@@ -333,10 +337,17 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
     }
 }
 
+void CScrnCtrlWidget::readUnanswered(int requestCode, qint64 scrnID)
+{
+    // Until a list comes, the loop tab shows the one read before, and says so.
+    if (requestCode == host_get_scrn_looplist)
+        m_pScrnSceneWidget->listReadFailed(requestCode, scrnID, false);
+}
+
 void CScrnCtrlWidget::readRefused(int requestCode, qint64 scrnID)
 {
-    if (requestCode == host_get_scrn_looplist)
-        m_pScrnSceneWidget->loopListReadFailed(scrnID);
+    if (requestCode == host_get_scrn_looplist || requestCode == host_get_scrn_scenelist)
+        m_pScrnSceneWidget->listReadFailed(requestCode, scrnID, true);
     if (requestCode != host_get_onescrn || scrnID <= 0 || scrnID != m_pScrnData->getCurScrnID())
         return;
     m_pScrnWidget->scrnReadRefused(scrnID);

@@ -68,6 +68,9 @@ public slots:
     // A read of this page that the manager refused or answered unreadably
     // (CMultiDevSyncObserver::sigReadRefused); the read watch reads it again.
     void readRefused(int requestCode, qint64 scrnID);
+    // A read of the shown wall left unanswered within its wait
+    // (CReadWatch::readUnanswered); the read watch reads it again.
+    void readUnanswered(int requestCode, qint64 scrnID);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -6,6 +6,7 @@
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cloopitemwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
+#include "dialog/scrn/cwalllisttip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
@@ -188,6 +189,10 @@ void CScrnLoopWidget::onLoopStateChanged()
         if (!sent)
             return;
     } else {
+        // The loop's id comes from the list: none from one that may be
+        // another wall's (before the stop, which would leave the wall idle).
+        if (CWallListTip::shownInDoubt(CWallListTip::EList::loops, scrnID))
+            return;
         stopLoop(); // whatever runs now; the start goes out even when this fails
         const bool sent = sendLoopRequest(scrnID, loopID, true);
         LOG_OUTPUT(2, "Loop_Open SetRes: %d, scrnID: %lld, loopID: %lld", sent ? 1 : 0, (long long)scrnID,
@@ -252,21 +257,31 @@ void CScrnLoopWidget::openLoopEditor()
 {
     if (!m_pData)
         return;
+    using EList = CWallListTip::EList;
     const qint64 scrnID = m_pData->getCurScrnID();
     // Loops saved by another client since the last read are edited too. The
     // answer does not decide: a late list may still come, a refused one
-    // leaves the last list read; the editor's save replaces all the wall's
-    // loops, so it opens only on a list the model holds from the manager.
-    if (!m_pJob->getScrnLoopList(scrnID, true) && m_pData->holdsLoopList(scrnID)) {
+    // leaves the last list read (the refusal is told as every refused read
+    // is); the editor's save replaces all the wall's loops, so it opens only
+    // on a list the model holds from the manager. A read held back behind
+    // another wall's is asked again when that one settles: no failure.
+    if (!m_pJob->getScrnLoopList(scrnID, true) && m_pJob->lastUnanswered() && m_pData->holdsLoopList(scrnID)) {
         m_pData->setLoopListReadFailed(scrnID);
         emit sigLoopListReadFailed();
     }
-    if (!m_pData->holdsLoopList(scrnID)) {
-        ToastDialog::popUp(tr("轮巡列表尚未从管理设备返回"), e_tip);
-        LOG_OUTPUT(3, "loop editor of wall %lld not opened: its loop list has not come from the manager",
-                   (long long)scrnID);
+    // The editor names the wall's presets in its steps: it needs both lists.
+    for (const EList list : {EList::loops, EList::presets}) {
+        const bool loops = list == EList::loops;
+        if (loops ? m_pData->holdsLoopList(scrnID) : m_pData->holdsSceneList(scrnID))
+            continue;
+        const bool refused = loops ? m_pData->loopListRefused(scrnID) : m_pData->sceneListRefused(scrnID);
+        CWallListTip::show(CWallListTip::notCome(list, refused));
+        LOG_OUTPUT(3, "loop editor of wall %lld not opened: its %s list has not come from the manager",
+                   (long long)scrnID, loops ? "loop" : "preset");
         return;
     }
+    if (CWallListTip::shownInDoubt(EList::loops, scrnID) || CWallListTip::shownInDoubt(EList::presets, scrnID))
+        return;
     CLoopSetDlg editor(m_pData);
     editor.setAcceptQuit(false); // OK saves; the editor closes only through Cancel or close
     editor.setFixedSize(928, 682);

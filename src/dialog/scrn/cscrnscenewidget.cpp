@@ -11,6 +11,7 @@
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cviewonlytip.h"
+#include "dialog/scrn/cwalllisttip.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
 #include "observer/cmultidevsyncobserver.h"
@@ -25,6 +26,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -122,6 +126,10 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
     connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::OnScrnLoopSync);
     connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, this, &CScrnSceneWidget::OnScrnSceneSync);
+    // Reads in flight went with the link: loops still to be sent back wait
+    // for nothing any more.
+    connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this,
+            [this] { dropLoopCleanups([](const sLoopCleanup&) { return true; }); });
 
     switchToScene();
     m_pScrnWidgetJob = std::make_unique<CScrnWidgetJob>(pScrnData);
@@ -158,33 +166,51 @@ void CScrnSceneWidget::setAwaited(bool awaited)
 
 void CScrnSceneWidget::refreshListNote()
 {
+    using EList = CWallListTip::EList;
     const qint64 scrnID = m_pScrnData ? m_pScrnData->getCurScrnID() : 0;
     const bool loops = m_pStackWidget->currentWidget() == m_pLoopWidget;
     bool held = false;
-    if (m_pScrnData)
+    bool refused = false;
+    if (m_pScrnData) {
         held = loops ? m_pScrnData->holdsLoopList(scrnID) : m_pScrnData->holdsSceneList(scrnID);
-    // Loops are held per wall: a wall's list read again without an answer
-    // still shows the list read before, and says so.
+        refused = loops ? m_pScrnData->loopListRefused(scrnID) : m_pScrnData->sceneListRefused(scrnID);
+    }
+    // Loops are held per wall: a wall's list whose read again failed still
+    // shows the list read before, and says so.
     const bool stale = loops && held && m_pScrnData->loopListReadFailed(scrnID);
     if (stale)
-        m_pListNote->setText(tr("轮巡列表尚未从管理设备返回，显示的是上次读取的列表"));
+        m_pListNote->setText(CWallListTip::lastRead(refused));
     else
-        m_pListNote->setText(loops ? tr("轮巡列表尚未从管理设备返回") : tr("场景列表尚未从管理设备返回"));
+        m_pListNote->setText(CWallListTip::notCome(loops ? EList::loops : EList::presets, refused));
     m_pListNote->setVisible(scrnID > 0 && (!held || stale));
 }
 
-void CScrnSceneWidget::loopListReadFailed(qint64 scrnID)
+void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refused)
 {
     if (!m_pScrnData || scrnID <= 0)
         return;
-    // Only a wall whose list came once: one never read says so already.
-    if (m_pScrnData->holdsLoopList(scrnID))
-        m_pScrnData->setLoopListReadFailed(scrnID);
+    if (requestCode == host_get_scrn_looplist) {
+        m_pScrnData->setLoopListReadFailed(scrnID, refused);
+        // The manager will not give the list the loops would be built from.
+        if (refused)
+            dropLoopCleanups([scrnID](const sLoopCleanup& cleanup) {
+                return cleanup.scrnID == scrnID && cleanup.deleteDone;
+            });
+    } else if (requestCode == host_get_scrn_scenelist && refused) {
+        m_pScrnData->setSceneListRefused(scrnID);
+    }
     refreshListNote();
+}
+
+void CScrnSceneWidget::wallsListed()
+{
+    if (m_pScrnData)
+        dropLoopCleanups([this](const sLoopCleanup& cleanup) { return !m_pScrnData->scrnIsExist(cleanup.scrnID); });
 }
 
 void CScrnSceneWidget::updateSceneList()
 {
+    settleLoopCleanups();
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
     refreshListNote();
@@ -198,6 +224,7 @@ void CScrnSceneWidget::updateSceneList()
 
 void CScrnSceneWidget::updateLoopList()
 {
+    settleLoopCleanups();
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
     refreshListNote();
@@ -286,6 +313,18 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
 {
     if (!mayEdit() || sceneID <= 0)
         return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (CWallListTip::shownInDoubt(CWallListTip::EList::presets, scrnID))
+        return;
+    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID != sceneID) {
+        // No longer one of the wall's presets: nothing is sent, and the tree
+        // is read again so that it shows what the wall holds.
+        ToastDialog::popUp(tr("调取失败"), e_erro);
+        LOG_OUTPUT(3, "Call_Scene of preset %lld refused: wall %lld does not hold it", (long long)sceneID,
+                   (long long)scrnID);
+        rereadScenes();
+        return;
+    }
     const bool ok = m_pScrnWidgetJob->openScene(sceneID);
     if (ok) {
         emit sceneOpened(sceneID);
@@ -312,6 +351,14 @@ void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
 {
     if (!mayEdit() || sceneID <= 0)
         return;
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (CWallListTip::shownInDoubt(CWallListTip::EList::presets, scrnID))
+        return;
+    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID != sceneID) {
+        warn(tr("保存失败"));
+        rereadScenes();
+        return;
+    }
     const bool ok = m_pScrnWidgetJob->replaceSaveScene(sceneID);
     LOG_OUTPUT(2, "Replace_Save_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
     if (ok) {
@@ -397,7 +444,12 @@ void CScrnSceneWidget::runSceneAction(QAction* action)
         return;
     const qint64 sceneID = data[1].toLongLong();
     const qint64 groupID = data[2].toLongLong();
-    switch (ESceneAction(data[0].toInt())) {
+    const ESceneAction what = ESceneAction(data[0].toInt());
+    // Every entry but a new group names a preset or group of the list.
+    if (what != e_newGroup
+        && CWallListTip::shownInDoubt(CWallListTip::EList::presets, m_pScrnData->getCurScrnID()))
+        return;
+    switch (what) {
     case e_newGroup:
         newGroup();
         break;
@@ -525,21 +577,111 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     if (dlg.exec() != 1)
         return;
 
-    bool ok = m_pScrnWidgetJob->deleteScene(sceneID);
-    if (ok)
-        rereadScenes();
-    if (ok && !loops.isEmpty()) {
-        // Loops saved by another client since the last read must survive:
-        // the list sent back is the manager's current one without the preset's loops.
-        ok = m_pScrnWidgetJob->getScrnLoopList(scrnID, true)
-             && (m_pScrnData->GetLoopNameListFromScene(sceneID).isEmpty()
-                 || m_pScrnWidgetJob->DeleteContainThisSceneLoop(sceneID));
-        if (ok)
-            m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
-    }
+    const bool ok = m_pScrnWidgetJob->deleteScene(sceneID);
+    const bool unanswered = !ok && m_pScrnWidgetJob->lastUnanswered();
     if (!ok)
-        warnFailed(tr("删除失败"));
+        warnFailed(tr("删除失败")); // told before the job's next request
+    // Read after the delete, the list is answered after it: it shows what
+    // the manager did, a late delete included.
+    if (ok || unanswered)
+        rereadScenes();
     LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+    if (loops.isEmpty() || !(ok || unanswered))
+        return;
+    // Loops saved by another client since the last read must survive: the
+    // list sent back is the wall's own, read after the delete, without the
+    // preset's loops. Not answered yet, the delete is known done once the
+    // wall's preset list no longer holds the preset.
+    sLoopCleanup cleanup;
+    cleanup.scrnID = scrnID;
+    cleanup.sceneID = sceneID;
+    cleanup.deleteDone = ok;
+    cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
+    m_loopCleanups.push_back(cleanup);
+    if (ok)
+        m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes to settleLoopCleanups
+}
+
+void CScrnSceneWidget::settleLoopCleanups()
+{
+    if (!m_pScrnData || m_loopCleanups.empty())
+        return;
+    std::set<qint64> ready; // walls whose list came after their deletes
+    for (sLoopCleanup& cleanup : m_loopCleanups) {
+        if (!cleanup.deleteDone) {
+            const bool gone = m_pScrnData->holdsSceneList(cleanup.scrnID)
+                              && !CScrnWidgetJob::listInDoubt(host_get_scrn_scenelist, cleanup.scrnID)
+                              && m_pScrnData->getOneScrnScene(cleanup.scrnID, cleanup.sceneID).sceneID
+                                     != cleanup.sceneID;
+            if (!gone)
+                continue;
+            cleanup.deleteDone = true;
+            cleanup.loopSerial = m_pScrnData->loopListSerial(cleanup.scrnID);
+            m_pScrnWidgetJob->getScrnLoopList(cleanup.scrnID, false); // not waited: the list comes here
+            continue;
+        }
+        if (m_pScrnData->loopListSerial(cleanup.scrnID) != cleanup.loopSerial)
+            ready.insert(cleanup.scrnID);
+    }
+    for (const qint64 scrnID : ready) {
+        auto ofWall = [scrnID](const sLoopCleanup& cleanup) { return cleanup.deleteDone && cleanup.scrnID == scrnID; };
+        if (CScrnWidgetJob::listInDoubt(host_get_scrn_looplist, scrnID)) {
+            // The watch reads the list again; the loops go with the list that answers it.
+            bool told = false;
+            for (sLoopCleanup& cleanup : m_loopCleanups) {
+                if (!ofWall(cleanup))
+                    continue;
+                told = told || cleanup.doubtTold;
+                cleanup.doubtTold = true;
+                cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
+            }
+            if (!told)
+                CWallListTip::show(CWallListTip::inDoubt(CWallListTip::EList::loops));
+            continue;
+        }
+        // One list for all the presets deleted on the wall: each sent alone
+        // would bring back the loops the other took out.
+        std::vector<qint64> presets;
+        for (const sLoopCleanup& cleanup : m_loopCleanups) {
+            if (ofWall(cleanup))
+                presets.push_back(cleanup.sceneID);
+        }
+        m_loopCleanups.erase(std::remove_if(m_loopCleanups.begin(), m_loopCleanups.end(), ofWall),
+                             m_loopCleanups.end());
+        const std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
+        const bool used = std::any_of(loops.begin(), loops.end(), [&presets](const sSceneLoop& loop) {
+            return std::find_first_of(loop.vSceneID.begin(), loop.vSceneID.end(), presets.begin(), presets.end())
+                   != loop.vSceneID.end();
+        });
+        if (!used)
+            continue; // taken out meanwhile, by another client
+        const bool sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets);
+        LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent ? 1 : 0, (long long)scrnID);
+        if (sent)
+            m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
+        else if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob)) // its late answer has the loops read again
+            tellLoopsKept();
+    }
+}
+
+void CScrnSceneWidget::tellLoopsKept()
+{
+    ToastDialog::popUp(tr("场景已删除，但包含它的轮巡未能删除，仍含有该场景"), e_erro);
+}
+
+void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which)
+{
+    const auto dropped = std::stable_partition(m_loopCleanups.begin(), m_loopCleanups.end(),
+                                               [&which](const sLoopCleanup& cleanup) { return !which(cleanup); });
+    // Not known done, the delete's own answer tells what became of it.
+    const bool told = std::any_of(dropped, m_loopCleanups.end(),
+                                  [](const sLoopCleanup& cleanup) { return cleanup.deleteDone; });
+    for (auto it = dropped; it != m_loopCleanups.end(); ++it)
+        LOG_OUTPUT(3, "loops of wall %lld using deleted preset %lld not sent back", (long long)it->scrnID,
+                   (long long)it->sceneID);
+    m_loopCleanups.erase(dropped, m_loopCleanups.end());
+    if (told)
+        tellLoopsKept();
 }
 
 void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)

@@ -8,7 +8,9 @@
 #include <QModelIndex>
 #include <QPoint>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CScrnLoopWidget;
 class CScrnWidgetData;
@@ -52,10 +54,15 @@ public:
     // The manager's answer to a loop start or stop (CScrnWidgetObserver).
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
     void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
-    // A read of the wall's loop list got no usable answer (refused,
-    // unreadable, or left unanswered): the loop tab says that the list shown
-    // is the one read before, until a list comes.
-    void loopListReadFailed(qint64 scrnID);
+    // A read of the wall's preset (1503) or loop list (1504) got no usable
+    // answer: refused or unreadable (`refused`), or left unanswered. The
+    // shown tab says so until a list comes (the loop tab over a list read
+    // before: that it is the one read before). A refused loop list ends the
+    // wait of loops still to be sent back after a preset delete.
+    void listReadFailed(int requestCode, qint64 scrnID, bool refused);
+    // The screen list came: loops still to be sent back for a wall no longer
+    // listed never will be.
+    void wallsListed();
     void switchToScene();
     void switchToLoop();
     void applyScene(qint64 sceneID);
@@ -97,6 +104,25 @@ private:
     // says so instead of showing an empty list.
     void refreshListNote();
     void rereadScenes();
+    // Loops that use a deleted preset are sent back without it once the
+    // wall's own loop list has come after the delete (never from a waited
+    // read: the GUI thread goes on meanwhile). Called when a preset or loop
+    // list came.
+    void settleLoopCleanups();
+    struct sLoopCleanup
+    {
+        qint64 scrnID = 0;
+        qint64 sceneID = 0;
+        // The manager carried the delete out: it answered 0, or the wall's
+        // preset list no longer holds the preset.
+        bool deleteDone = false;
+        quint64 loopSerial = 0; // the wall's loopListSerial when the delete was known done
+        bool doubtTold = false;
+    };
+    // The clean-ups that `which` names will not be sent: the operator is told
+    // that the loops still hold the deleted preset.
+    void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which);
+    void tellLoopsKept();
     void warn(const QString& text);
     // The failure warning of the job's last request, or the tip that the
     // manager has not answered yet.
@@ -121,4 +147,5 @@ private:
     bool _handleRight = false;
     bool m_awaited = false;
     qint64 m_shownScrnID = 0;
+    std::vector<sLoopCleanup> m_loopCleanups; // oldest first
 };

@@ -14,6 +14,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/cunansweredtip.h"
+#include "dialog/scrn/cwalllisttip.h"
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "idgen/idgenerator.h"
 #include "job/cscrnwidgetjob.h"
@@ -98,9 +99,13 @@ CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
         // One step: a list stored meanwhile is taken whole or not at all.
         auto lock = m_pData->lockBatch();
         m_scrnID = m_pData->getCurScrnID();
-        m_listHeld = m_pData->holdsLoopList(m_scrnID);
-        if (m_listHeld)
+        // A step is one of the wall's presets: without the preset list no
+        // step could be told from one of a preset deleted meanwhile.
+        m_listHeld = m_pData->holdsLoopList(m_scrnID) && m_pData->holdsSceneList(m_scrnID);
+        if (m_listHeld) {
             m_loopDataTemp = m_pData->getScrnLoop(m_scrnID);
+            dropStepsNotHeld();
+        }
         m_curStartLoopID = m_pData->getCurLoop(m_scrnID);
     }
     sortLoops();
@@ -235,6 +240,20 @@ QWidget* CLoopSetDlg::initAllScene()
     return panel(m_pCustomWidget, title, m_pAllSceneList, bottom, QSize(272, 554));
 }
 
+void CLoopSetDlg::dropStepsNotHeld()
+{
+    for (sSceneLoop& loop : m_loopDataTemp) {
+        auto notHeld = [this](qint64 sceneID) {
+            return m_pData->getOneScrnScene(m_scrnID, sceneID).sceneID != sceneID || sceneID <= 0;
+        };
+        const auto gone = std::remove_if(loop.vSceneID.begin(), loop.vSceneID.end(), notHeld);
+        if (gone != loop.vSceneID.end())
+            LOG_OUTPUT(2, "loop %lld of wall %lld: %d step(s) of presets the wall no longer holds left out",
+                       (long long)loop.loopID, (long long)m_scrnID, int(loop.vSceneID.end() - gone));
+        loop.vSceneID.erase(gone, loop.vSceneID.end());
+    }
+}
+
 void CLoopSetDlg::sortLoops()
 {
     pagedata::sortByName(m_loopDataTemp, &sSceneLoop::name);
@@ -323,9 +342,11 @@ void CLoopSetDlg::updateCurScene()
     if (m_pData && !m_loopDataTemp.empty() && loop) {
         const qint64 scrnID = m_scrnID;
         for (qint64 sceneID : loop->vSceneID) {
-            // A preset deleted elsewhere stays in the loop, shown without a name.
+            // A preset deleted since the editor opened is no step (the save
+            // leaves it out too), never a row without a name.
             const sScrnScene scene = m_pData->getOneScrnScene(scrnID, sceneID);
-            _curSceneModel->appendRow(sceneRow(QString::fromStdString(scene.name), sceneID));
+            if (scene.sceneID == sceneID)
+                _curSceneModel->appendRow(sceneRow(QString::fromStdString(scene.name), sceneID));
         }
     }
     m_bFillingCurScene = false;
@@ -564,13 +585,21 @@ void CLoopSetDlg::deleteLoop(int index)
 
 void CLoopSetDlg::onOK()
 {
-    if (!m_listHeld) {
+    using EList = CWallListTip::EList;
+    const bool presetsHeld = m_pData && m_pData->holdsSceneList(m_scrnID);
+    if (!m_listHeld || !presetsHeld) {
         // Saved, the empty working copy would delete the group's loops.
-        ToastDialog::popUp(tr("轮巡列表尚未从管理设备返回"), e_tip);
-        LOG_OUTPUT(3, "loop save of wall %lld refused: its loop list has not come from the manager",
+        const EList list = m_pData && m_pData->holdsLoopList(m_scrnID) ? EList::presets : EList::loops;
+        CWallListTip::show(CWallListTip::notCome(list, false));
+        LOG_OUTPUT(3, "loop save of wall %lld refused: its loop or preset list has not come from the manager",
                    (long long)m_scrnID);
         return;
     }
+    // The save replaces the wall's loops, built from its lists: none that
+    // may be another wall's.
+    if (CWallListTip::shownInDoubt(EList::loops, m_scrnID) || CWallListTip::shownInDoubt(EList::presets, m_scrnID))
+        return;
+    dropStepsNotHeld();
     const bool hasEmptyLoop = std::any_of(m_loopDataTemp.begin(), m_loopDataTemp.end(),
                                           [](const sSceneLoop& loop) { return loop.vSceneID.empty(); });
     if (hasEmptyLoop) {

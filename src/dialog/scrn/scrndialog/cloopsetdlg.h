@@ -9,7 +9,9 @@
 // copy starts from the group's loop list as read from the manager: opened
 // while the model holds none for the group (its read refused, dropped or not
 // answered yet), the editor saves nothing and says that the list has not
-// come. The group is the one current when the editor opens.
+// come. A step is one of the group's presets: one whose preset the group no
+// longer holds is neither shown nor saved, so the editor needs the group's
+// preset list too. The group is the one current when the editor opens.
 
 #include <vector>
 
@@ -48,7 +50,8 @@ public:
     QLabel* curCountLabel() const { return m_pCurSceneCount; }
     QLabel* allCountLabel() const { return m_pAllSceneCount; }
     const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }
-    // The working copy started from the group's loop list read from the manager.
+    // The working copy started from the group's loop and preset lists read
+    // from the manager.
     bool startsFromHeldList() const { return m_listHeld; }
 
     static const int SCENE_MAX = 3000;
@@ -86,6 +89,9 @@ private:
     void addLoopRow(const sSceneLoop& loop, int index);
     sSceneLoop* currentLoop();
     void sortLoops();
+    // Takes out of the working copy every step whose preset the wall does
+    // not hold (deleted meanwhile, with the loops kept).
+    void dropStepsNotHeld();
 
     QWidget* m_pLoopList = nullptr;
     QWidget* m_pCurLoopScene = nullptr;

@@ -341,11 +341,12 @@ void TestMultiDevSync::lateAnswers_data()
     row("screen group saved", 1513, 0, 0, "sigSpliceSync()");
     row("control command saved", 5601, 0, 0, "sigCenterCtrlSync()");
     row("control group created", 5603, 0, 0, "sigCenterCtrlSync()");
-    row("camera added, refused late", 3020, 0, 5, QString());
     row("login", 3001, 0, 0, QString());
     // A refusal is told, and the page read again to show what the manager holds.
     QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
                                          << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
+    QTest::newRow("camera added, refused late")
+        << 3020 << qint64(0) << 5 << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
     // An answer that cannot be read says nothing of what was done: read again.
     row("recall answered unreadably", 1505, 12, -99, "SigScrnSceneSync(12,1505)");
 }

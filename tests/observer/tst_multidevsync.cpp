@@ -381,25 +381,24 @@ void TestMultiDevSync::lateAnswers()
 void TestMultiDevSync::ownAnswerIsToldApart_data()
 {
     QTest::addColumn<QByteArray>("signal");
-    QTest::addColumn<int>("lateCode");  // this client's request answered late, 0 none
-    QTest::addColumn<int>("pushType");  // another client's change pushed, 0 none
+    QTest::addColumn<int>("lateCode"); // this client's request answered late, 0 none
+    QTest::addColumn<int>("pushType"); // another client's change pushed, 0 none
     QTest::addColumn<bool>("own");
     const QByteArray scene = QMetaObject::normalizedSignature("SigScrnSceneSync(qint64,int)");
     QTest::newRow("late answer") << scene << int(host_apply_scrn_scene) << 0 << true;
     QTest::newRow("push") << scene << 0 << int(host_apply_scrn_scene) << false;
-    QTest::newRow("late answer and push at once") << scene << int(host_apply_scrn_scene)
-                                                  << int(host_apply_scrn_scene) << false;
+    QTest::newRow("late answer and push at once")
+        << scene << int(host_apply_scrn_scene) << int(host_apply_scrn_scene) << false;
     QTest::newRow("account saved late") << QByteArray("sigUserSync()") << int(host_setUserAndRightInfo) << 0 << true;
     QTest::newRow("account pushed") << QByteArray("sigUserSync()") << 0 << int(host_setUserInfo) << false;
     QTest::newRow("seat created late") << QByteArray("sigSeatSync()") << int(host_createSeat) << 0 << true;
     QTest::newRow("seat pushed") << QByteArray("sigSeatSync()") << 0 << int(host_createSeat) << false;
-    QTest::newRow("screen group saved late") << QByteArray("sigSpliceSync()") << int(host_createSave_scrn) << 0
-                                             << true;
+    QTest::newRow("screen group saved late") << QByteArray("sigSpliceSync()") << int(host_createSave_scrn) << 0 << true;
     QTest::newRow("screen group pushed") << QByteArray("sigSpliceSync()") << 0 << int(host_createSave_scrn) << false;
-    QTest::newRow("matrix preset saved late") << QByteArray("sigMatrixSync()") << int(host_set_videomatrix_scene)
-                                              << 0 << true;
-    QTest::newRow("matrix preset pushed") << QByteArray("sigMatrixSync()") << 0 << int(host_set_videomatrix_scene)
-                                          << false;
+    QTest::newRow("matrix preset saved late")
+        << QByteArray("sigMatrixSync()") << int(host_set_videomatrix_scene) << 0 << true;
+    QTest::newRow("matrix preset pushed")
+        << QByteArray("sigMatrixSync()") << 0 << int(host_set_videomatrix_scene) << false;
     QTest::newRow("audio unbound late") << QByteArray("sigAudioVideoBindSync()") << int(host_unbind_videoaudio) << 0
                                         << true;
     QTest::newRow("audio bound pushed") << QByteArray("sigAudioVideoBindSync()") << 0 << int(host_bind_videoaudio)

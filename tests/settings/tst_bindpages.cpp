@@ -789,9 +789,9 @@ namespace {
 // What changed the bindings the page shows.
 enum EChange
 {
-    e_kvmSavedLate,   // this client's KVM save, answered 3 s late
-    e_avBoundLate,    // this client's binding, answered 3 s late
-    e_avUnboundLate,  // this client's unbinding, answered 3 s late
+    e_kvmSavedLate,     // this client's KVM save, answered 3 s late
+    e_avBoundLate,      // this client's binding, answered 3 s late
+    e_avUnboundLate,    // this client's unbinding, answered 3 s late
     e_avBoundElsewhere, // another client's binding (the manager's push)
     e_avResetElsewhere, // another client's reset (the manager's push)
 };

@@ -77,6 +77,8 @@ set(_files
     customUI/toastdialog.h
     customUI/claterefusaltip.cpp
     customUI/claterefusaltip.h
+    customUI/csyncchangetip.cpp
+    customUI/csyncchangetip.h
     customUI/cunansweredtip.cpp
     customUI/cunansweredtip.h
     environmentalCtrl/addeditcmddlg.cpp

@@ -113,6 +113,24 @@ private:
     std::vector<std::unique_ptr<QSignalSpy>> m_spies;
 };
 
+// Keeps deliversOwnAnswer() at each emission of the signal it is connected to.
+class OwnAnswerProbe : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OwnAnswerProbe(CMultiDevSyncObserver* sync)
+        : m_sync(sync)
+    {
+    }
+    QList<bool> told;
+
+public slots:
+    void record() { told << m_sync->deliversOwnAnswer(); }
+
+private:
+    CMultiDevSyncObserver* m_sync;
+};
+
 } // namespace
 
 class TestMultiDevSync : public QObject
@@ -327,8 +345,8 @@ void TestMultiDevSync::lateAnswers_data()
     // A refusal is told, and the page read again to show what the manager holds.
     QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
                                          << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
-    QTest::newRow("camera added, refused late") << 3020 << qint64(0) << 5
-                                                << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
+    QTest::newRow("camera added, refused late")
+        << 3020 << qint64(0) << 5 << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
     // An answer that cannot be read says nothing of what was done: read again.
     row("recall answered unreadably", 1505, 12, -99, "SigScrnSceneSync(12,1505)");
 }
@@ -358,33 +376,54 @@ void TestMultiDevSync::lateAnswers()
 
 // A re-read asked only by late answers to this client's own commands is
 // told apart from one a push (another client's change) asked for, so that
-// the page does not speak of another client's change.
+// the page does not speak of another client's change: for the presets and
+// for each kind of data a page tells of another client's change.
 void TestMultiDevSync::ownAnswerIsToldApart_data()
 {
-    QTest::addColumn<bool>("lateAnswer");
-    QTest::addColumn<bool>("push");
+    QTest::addColumn<QByteArray>("signal");
+    QTest::addColumn<int>("lateCode"); // this client's request answered late, 0 none
+    QTest::addColumn<int>("pushType"); // another client's change pushed, 0 none
     QTest::addColumn<bool>("own");
-    QTest::newRow("late answer") << true << false << true;
-    QTest::newRow("push") << false << true << false;
-    QTest::newRow("late answer and push at once") << true << true << false;
+    const QByteArray scene = QMetaObject::normalizedSignature("SigScrnSceneSync(qint64,int)");
+    QTest::newRow("late answer") << scene << int(host_apply_scrn_scene) << 0 << true;
+    QTest::newRow("push") << scene << 0 << int(host_apply_scrn_scene) << false;
+    QTest::newRow("late answer and push at once")
+        << scene << int(host_apply_scrn_scene) << int(host_apply_scrn_scene) << false;
+    QTest::newRow("account saved late") << QByteArray("sigUserSync()") << int(host_setUserAndRightInfo) << 0 << true;
+    QTest::newRow("account pushed") << QByteArray("sigUserSync()") << 0 << int(host_setUserInfo) << false;
+    QTest::newRow("seat created late") << QByteArray("sigSeatSync()") << int(host_createSeat) << 0 << true;
+    QTest::newRow("seat pushed") << QByteArray("sigSeatSync()") << 0 << int(host_createSeat) << false;
+    QTest::newRow("screen group saved late") << QByteArray("sigSpliceSync()") << int(host_createSave_scrn) << 0 << true;
+    QTest::newRow("screen group pushed") << QByteArray("sigSpliceSync()") << 0 << int(host_createSave_scrn) << false;
+    QTest::newRow("matrix preset saved late")
+        << QByteArray("sigMatrixSync()") << int(host_set_videomatrix_scene) << 0 << true;
+    QTest::newRow("matrix preset pushed")
+        << QByteArray("sigMatrixSync()") << 0 << int(host_set_videomatrix_scene) << false;
+    QTest::newRow("audio unbound late") << QByteArray("sigAudioVideoBindSync()") << int(host_unbind_videoaudio) << 0
+                                        << true;
+    QTest::newRow("audio bound pushed") << QByteArray("sigAudioVideoBindSync()") << 0 << int(host_bind_videoaudio)
+                                        << false;
+    QTest::newRow("KVM source saved late") << QByteArray("sigKvmBindSync()") << int(host_save_kvm_bind) << 0 << true;
 }
 
 void TestMultiDevSync::ownAnswerIsToldApart()
 {
-    QFETCH(bool, lateAnswer);
-    QFETCH(bool, push);
+    QFETCH(QByteArray, signal);
+    QFETCH(int, lateCode);
+    QFETCH(int, pushType);
     QFETCH(bool, own);
     CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
-    QList<bool> told;
-    QObject context;
-    connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, &context,
-            [&told, sync] { told << sync->deliversOwnAnswer(); });
-    if (lateAnswer)
-        sync->lateAnswer(host_apply_scrn_scene, 12);
-    if (push)
-        feedPush(host_apply_scrn_scene, 12);
+    const int index = sync->metaObject()->indexOfSignal(signal.constData());
+    QVERIFY(index >= 0);
+    OwnAnswerProbe probe(sync);
+    QVERIFY(QObject::connect(sync, sync->metaObject()->method(index), &probe,
+                             probe.metaObject()->method(probe.metaObject()->indexOfSlot("record()"))));
+    if (lateCode != 0)
+        sync->lateAnswer(lateCode, 12);
+    if (pushType != 0)
+        feedPush(pushType, 12);
     deliverQueued();
-    QCOMPARE(told, QList<bool>{own});
+    QCOMPARE(probe.told, QList<bool>{own});
     QVERIFY(!sync->deliversOwnAnswer());
 }
 

@@ -25,6 +25,7 @@
 #include "dialog/systemsetting/inputgroup/ckvmsigsrcbindwidget.h"
 #include "dialog/systemsetting/inputgroup/cvideobindpaintwidget.h"
 #include "dialog/systemsetting/ipcmanege/cipcsignalsrcwidget.h"
+#include "lateanswer.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "statewait.h"
@@ -179,6 +180,10 @@ private slots:
     void failuresWarnAndKeepTheTiles();
     void syncRefetchesOnlyWhileShown();
 
+    // Both pages
+    void ownLateChangeIsNoOtherClients_data();
+    void ownLateChangeIsNoOtherClients();
+
 private:
     CKvmSigSrcBindWidget* showKvmPage();
     CAudioVideoBindWidget* showAvPage();
@@ -204,6 +209,7 @@ void tst_bindpages::init()
 
 void tst_bindpages::cleanup()
 {
+    QVERIFY(m_manager.setReplyDelay(0));
     m_kvm.reset();
     m_av.reset();
     closeToasts();
@@ -774,6 +780,74 @@ void tst_bindpages::syncRefetchesOnlyWhileShown()
     QTest::qWait(200);
     QCOMPARE(m_manager.frameCount(3022), 1);
     QVERIFY(!toastTexts().contains(QStringLiteral("音视频数据已被修改")));
+}
+
+// ---------------------------------------------------------------- both pages
+
+namespace {
+
+// What changed the bindings the page shows.
+enum EChange
+{
+    e_kvmSavedLate,     // this client's KVM save, answered 3 s late
+    e_avBoundLate,      // this client's binding, answered 3 s late
+    e_avUnboundLate,    // this client's unbinding, answered 3 s late
+    e_avBoundElsewhere, // another client's binding (the manager's push)
+    e_avResetElsewhere, // another client's reset (the manager's push)
+};
+
+} // namespace
+
+// The late answer to the operator's own change reads the page again without
+// a word of another client's change, which would also cover the "not
+// answered yet" tip; another client's change is still told.
+void tst_bindpages::ownLateChangeIsNoOtherClients_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("readCode"); // the page's list read
+    QTest::addColumn<QString>("changedText");
+    QTest::addColumn<bool>("told");
+    const QString kvm = QStringLiteral("KVM数据已被修改");
+    const QString av = QStringLiteral("音视频数据已被修改");
+    QTest::newRow("KVM source saved late") << int(e_kvmSavedLate) << 3030 << kvm << false;
+    QTest::newRow("audio bound late") << int(e_avBoundLate) << 3022 << av << false;
+    QTest::newRow("audio unbound late") << int(e_avUnboundLate) << 3022 << av << false;
+    QTest::newRow("audio bound by another client") << int(e_avBoundElsewhere) << 3022 << av << true;
+    QTest::newRow("bindings reset by another client") << int(e_avResetElsewhere) << 3022 << av << true;
+}
+
+void tst_bindpages::ownLateChangeIsNoOtherClients()
+{
+    QFETCH(int, change);
+    QFETCH(int, readCode);
+    QFETCH(QString, changedText);
+    QFETCH(bool, told);
+    QVERIFY(change == e_kvmSavedLate ? showKvmPage() != nullptr : showAvPage() != nullptr);
+    closeToasts();
+    const ToastLog toasts;
+    const QStringList& seen = toasts.seen();
+    const auto push = [this](int syncType) {
+        return m_manager.sendFrame(21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", syncType}}}});
+    };
+    if (change <= e_avUnboundLate) {
+        QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+        if (change == e_kvmSavedLate)
+            m_kvm->saveCurGroup(); // each returns when its 2 s wait has passed
+        else if (change == e_avBoundLate)
+            m_av->bindAudioVideo(sBindInfo{211, 213});
+        else
+            m_av->unbindAudioVideo(211);
+        QVERIFY2(toldNotAnsweredYet(), qPrintable(toastTexts().join('|')));
+    } else {
+        QVERIFY(push(change == e_avBoundElsewhere ? 3018 : 3023));
+    }
+    // The page reads its list again when the answer or the push comes; the
+    // toast, if any, is shown before that read is sent.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(readCode) >= 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle()); // the read's answer has come and been handled
+    QCoreApplication::processEvents();
+    QStringList shown = seen + toastTexts();
+    QVERIFY2(shown.contains(changedText) == told, qPrintable(shown.join('|')));
 }
 
 QTEST_MAIN(tst_bindpages)

@@ -12,6 +12,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/btnpagelistwidget.h"
@@ -219,7 +220,7 @@ void CMatrixManageWidget::syncCmdReceive()
         return;
     }
     getWidgetData();
-    ToastDialog::popUp(tr("矩阵数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("矩阵数据已被修改"));
 }
 
 void CMatrixManageWidget::readAgain(int requestCode)

@@ -3,7 +3,7 @@
 #include "core/appevent.h"
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
-#include "dialog/customUI/toastdialog.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/scrn/cpreviewlistwidget.h"
 #include "dialog/scrn/cscrnemptywidget.h"
 #include "dialog/scrn/cscrnloopwidget.h"
@@ -218,9 +218,8 @@ void CScrnCtrlWidget::applySceneRights()
 
 void CScrnCtrlWidget::scrnSyncDlg()
 {
-    // The operator's own command, answered late, is no other client's change.
-    if (window()->isVisible() && !CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
-        ToastDialog::popUp(tr("屏组数据已被修改"), e_tip);
+    if (window()->isVisible())
+        CSyncChangeTip::show(tr("屏组数据已被修改"));
 }
 
 void CScrnCtrlWidget::onGetAllScrnListData()
@@ -281,8 +280,8 @@ void CScrnCtrlWidget::scrnWndSync(int64_t scrnID)
 {
     if (!window()->isVisible())
         return;
-    if (scrnID == m_pScrnData->getCurScrnID() && !CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
-        ToastDialog::popUp(tr("窗口数据已被修改"), e_tip);
+    if (scrnID == m_pScrnData->getCurScrnID())
+        CSyncChangeTip::show(tr("窗口数据已被修改"));
     CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 

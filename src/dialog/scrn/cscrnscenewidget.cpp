@@ -6,6 +6,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/scrn/cawaitedwalltip.h"
@@ -694,10 +695,7 @@ void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
         scrnID = m_pScrnData->getCurScrnID();
     if (scrnID != m_pScrnData->getCurScrnID())
         return;
-    // The late answer of the operator's own command: the page comes right,
-    // without a word of another client's change.
-    if (!CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
-        ToastDialog::popUp(tr("场景已被修改"), e_tip);
+    CSyncChangeTip::show(tr("场景已被修改"));
     rereadScenes();
     if (cmd == kSceneApplied)
         m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
@@ -707,8 +705,7 @@ void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
 {
     if (!isVisible() || !m_pScrnData || scrnID != m_pScrnData->getCurScrnID())
         return;
-    if (!CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer())
-        ToastDialog::popUp(tr("轮巡已被修改"), e_tip);
+    CSyncChangeTip::show(tr("轮巡已被修改"));
     // The reply carries the running loop; the page refreshes this panel when
     // it arrives (not awaited: the GUI thread keeps running meanwhile).
     m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);

@@ -9,6 +9,7 @@
 
 #include "core/caudiovideobindwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/inputgroup/caudiobindpaintwidget.h"
@@ -184,7 +185,7 @@ void CAudioVideoBindWidget::syncCmdReceive()
 {
     if (!isVisible())
         return;
-    ToastDialog::popUp(tr("音视频数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("音视频数据已被修改"));
     getWidgetData();
 }
 

@@ -7,6 +7,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/cgrouplisthasdeletewidget.h"
@@ -93,7 +94,7 @@ void CKvmSigSrcBindWidget::syncCmdReceive()
 {
     if (!isVisible())
         return;
-    ToastDialog::popUp(tr("KVM数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("KVM数据已被修改"));
     getWidgetData();
 }
 

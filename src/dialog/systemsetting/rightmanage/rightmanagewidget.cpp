@@ -10,6 +10,7 @@
 #include "core/itemroles.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/btnpagelistwidget.h"
@@ -186,7 +187,7 @@ void RightManageWidget::SetEnableCtl(bool enable)
 
 void RightManageWidget::SyncUserCmdReceive()
 {
-    ToastDialog::popUp(tr("用户数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("用户数据已被修改"));
     GetWidgetData();
 }
 

@@ -4,6 +4,7 @@
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
@@ -107,7 +108,7 @@ void CSpliceSettingsWidget::syncCmdReceive()
     if (!isVisible())
         return;
     getSpliceLayoutAndNode();
-    ToastDialog::popUp(tr("拼接数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("拼接数据已被修改"));
 }
 
 void CSpliceSettingsWidget::updateLayoutGrid()

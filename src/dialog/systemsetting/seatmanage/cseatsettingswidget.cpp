@@ -6,6 +6,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/csyncchangetip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/systemsetting/common/ccommonsigsrclistwidget.h"
@@ -97,7 +98,7 @@ void CSeatSettingsWidget::syncCmdReceive()
     if (!isVisible())
         return;
     getSeatAndNode();
-    ToastDialog::popUp(tr("坐席数据已被修改"), e_tip);
+    CSyncChangeTip::show(tr("坐席数据已被修改"));
 }
 
 void CSeatSettingsWidget::onSeatAllDataBack()

@@ -1177,10 +1177,10 @@ class FakeManager:
     def cmd_release(self, command):
         code = command.get("code")
         keep, run = [], []
-        for held_code, deliver in self.held:
-            (run if code is None or held_code == code else keep).append(deliver)
+        for held in self.held:
+            (run if code is None or held[0] == code else keep).append(held)
         self.held = keep
-        for deliver in run:
+        for _, deliver in run:
             deliver()
         return {"released": len(run)}
 

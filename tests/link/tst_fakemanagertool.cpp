@@ -107,11 +107,15 @@ private slots:
         QCOMPARE(got[1].body.value("res").toInt(), 4);
         QCOMPARE(got[2].body.value("res").toInt(), 0);
 
-        // Withheld reply, released on demand.
+        // Withheld replies, released on demand, one code at a time: the
+        // reply of the other code stays held until its own release.
         QVERIFY(m_manager.setReply(1503, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"hold", true}}));
-        m_socket.write(jsonFrame(1503, {}));
-        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1503), 1, kStateWaitMs);
+        QVERIFY(m_manager.setReply(1504, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"hold", true}}));
+        m_socket.write(jsonFrame(1503, {}) + jsonFrame(1504, {}));
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
         QVERIFY(!m_socket.waitForReadyRead(100));
+        QCOMPARE(m_manager.release(1504), 1);
+        QCOMPARE(readFrames(1).value(0).code, 11504);
         QCOMPARE(m_manager.release(1503), 1);
         QCOMPARE(readFrames(1).value(0).code, 11503);
     }

@@ -267,6 +267,8 @@ private slots:
     void loopEditorLeavesOutDeletedPresets();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
+    void doubtedListsGiveNoIds_data();
+    void doubtedListsGiveNoIds();
     void mainRoad();
 
 private:
@@ -3247,6 +3249,164 @@ void tst_WallPage::recallOfAPresetGoneSaysFailed()
     QVERIFY2(told.contains(QStringLiteral("调取失败")) && !told.contains(unanswered), qPrintable(told.join('|')));
     QCOMPARE(m_manager.frameCount(1505), 1);
     QVERIFY(m_manager.release(1505) >= 1);
+    QVERIFY(m_fixture.settle());
+}
+
+// South's lists read, the manager holding every answer: north's lists pushed
+// unasked are taken for south's (nothing in a list names its wall), and
+// south's own, released, answer no read and differ: south's lists are in
+// doubt and read again, that read held too. While in doubt, a recall, a loop
+// start, the loop editor and its save each tell so and send nothing with
+// north's ids; once the manager answers, the same action goes out with
+// south's own.
+void tst_WallPage::doubtedListsGiveNoIds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("code");
+    QTest::newRow("preset recall") << QStringLiteral("recall") << 1505;
+    QTest::newRow("loop start") << QStringLiteral("start") << 1546;
+    QTest::newRow("Loop settings") << QStringLiteral("editor") << 1534;
+    QTest::newRow("loop editor's save") << QStringLiteral("save") << 1534;
+}
+
+void tst_WallPage::doubtedListsGiveNoIds()
+{
+    QFETCH(QString, action);
+    QFETCH(int, code);
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QVERIFY(showsOwnLists(kSouth));
+    QVERIFY(readsSettled());
+
+    const QJsonObject southPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 502}, {"name", "evening"}}}}}}};
+    const QJsonObject southLoops{
+        {"res", 0},
+        {"data", QJsonArray{QJsonObject{{"loopID", 702}, {"name", "south rounds"}, {"speed", 1},
+                                        {"sceneID", QJsonArray{502}}}}}};
+    QVERIFY(m_manager.setReply(1503, QJsonObject{{"hold", true}, {"reply", southPresets}}));
+    QVERIFY(m_manager.setReply(1504, QJsonObject{{"hold", true}, {"reply", southLoops}}));
+    const auto released = qScopeGuard([this] {
+        m_manager.clearReply(1503);
+        m_manager.clearReply(1504);
+        m_manager.release();
+    });
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 1 && m_manager.frameCount(1504) >= 1, kStateWaitMs);
+    QVERIFY(m_manager.sendFrame(
+        11503, QJsonObject{{"res", 0},
+                           {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                                                {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}}));
+    QVERIFY(m_manager.sendFrame(
+        11504, QJsonObject{{"res", 0},
+                           {"data", QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1},
+                                                           {"sceneID", QJsonArray{501}}}}}}));
+    const auto holds = [this](qint64 preset, qint64 loop) {
+        const std::vector<sScrnScene> scenes = data()->getScrnScene(kSouth);
+        const std::vector<sSceneLoop> loops = data()->getScrnLoop(kSouth);
+        return scenes.size() == 1 && scenes[0].sceneID == preset && loops.size() == 1 && loops[0].loopID == loop;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(holds(501, kLoop), kStateWaitMs);
+    // South's own answers come now; the reads they ask for stay held.
+    const int presetReads = m_manager.frameCount(1503);
+    const int loopReads = m_manager.frameCount(1504);
+    QVERIFY(m_manager.release(1503) >= 1);
+    QVERIFY(m_manager.release(1504) >= 1);
+    CReadWatch* watch = CReadWatch::getInstance();
+    QTRY_VERIFY_WITH_TIMEOUT(watch->listInDoubt(host_get_scrn_scenelist, kSouth)
+                                 && watch->listInDoubt(host_get_scrn_looplist, kSouth)
+                                 && m_manager.frameCount(1503) > presetReads
+                                 && m_manager.frameCount(1504) > loopReads,
+                             kStateWaitMs);
+    QVERIFY(holds(501, kLoop));
+
+    // An editor that opens is saved at once, as an operator pressing OK.
+    QList<QList<qint64>> editors; // the loops of each editor opened
+    QObject guard;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &guard, [&editors] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* editor = qobject_cast<CLoopSetDlg*>(widget); editor && editor->isVisible()) {
+                QList<qint64> loops;
+                for (const sSceneLoop& loop : editor->workingLoops())
+                    loops << loop.loopID;
+                editors << loops;
+                editor->onOK();
+                editor->reject();
+                return;
+            }
+        }
+    });
+    poll.start(10);
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    const auto act = [&](const QString& preset, const QString& loop) {
+        if (action == QLatin1String("recall")) {
+            panel->switchToScene();
+            QVERIFY(recallPreset(preset));
+            return;
+        }
+        panel->switchToLoop();
+        QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{loop}, kStateWaitMs);
+        if (action == QLatin1String("start")) {
+            QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
+        } else if (action == QLatin1String("editor")) {
+            QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+        } else {
+            CLoopSetDlg editor(data()); // built as the editor opens, saved as OK saves
+            editor.onOK();
+        }
+    };
+
+    closeToasts();
+    {
+        const ToastLog toasts;
+        act(QStringLiteral("morning"), QStringLiteral("rounds"));
+        if (QTest::currentTestFailed())
+            return;
+        // One link carries the requests in order: once a later request has
+        // arrived, whatever the action sent would have arrived before it.
+        CSender::getInstance().getAllScrnLayoutInfo();
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1532) >= 1, kStateWaitMs);
+        QCOMPARE(codes({1505, 1546, 1534}), QList<int>());
+        QCOMPARE(editors, QList<QList<qint64>>());
+        QVERIFY(!data()->isCurLoopStart());
+        const QString tip = action == QLatin1String("recall")
+                                ? QStringLiteral("场景列表尚未从管理设备返回，正在重新读取…")
+                                : QStringLiteral("轮巡列表尚未从管理设备返回，正在重新读取…");
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(tip), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    }
+
+    // The manager answers: the held reads bring south's own lists, the
+    // doubt ends, and the same action names south's own ids.
+    QVERIFY(m_manager.clearReply(1503));
+    QVERIFY(m_manager.clearReply(1504));
+    QVERIFY(m_manager.release() >= 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!watch->listInDoubt(host_get_scrn_scenelist, kSouth)
+                                 && !watch->listInDoubt(host_get_scrn_looplist, kSouth),
+                             kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(showsOwnLists(kSouth));
+    closeToasts();
+    act(QStringLiteral("evening"), QStringLiteral("south rounds"));
+    if (QTest::currentTestFailed())
+        return;
+    const QList<QJsonObject> sent = waitForBodies(code);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value("scrnID").toVariant().toLongLong(), kSouth);
+    if (code == 1505)
+        QCOMPARE(sent[0].value("sceneID").toVariant().toLongLong(), qint64(502));
+    else if (code == 1546)
+        QCOMPARE(sent[0].value("loopID").toVariant().toLongLong(), qint64(702));
+    else
+        QCOMPARE(sentLoopIds(sent[0]), QList<qint64>{702});
+    if (action == QLatin1String("editor"))
+        QCOMPARE(editors, QList<QList<qint64>>{{702}});
     QVERIFY(m_fixture.settle());
 }
 

@@ -896,6 +896,17 @@ sScrnScene CScrnWidgetData::getOneScrnScene(qint64 scrnID, qint64 sceneID) const
     return sScrnScene();
 }
 
+bool CScrnWidgetData::holdsScene(qint64 scrnID, qint64 sceneID) const
+{
+    if (sceneID <= 0)
+        return false;
+    Lock lock(m_mutex);
+    const auto it = m_scrnScene.constFind(scrnID);
+    return it != m_scrnScene.constEnd() && std::any_of(it->cbegin(), it->cend(), [sceneID](const sScrnScene& scene) {
+               return scene.sceneID == sceneID;
+           });
+}
+
 QString CScrnWidgetData::getOneScrnSceneName(qint64 scrnID, qint64 sceneID) const
 {
     return QString::fromStdString(getOneScrnScene(scrnID, sceneID).name);

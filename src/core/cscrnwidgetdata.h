@@ -225,6 +225,8 @@ public:
     int GetSceneCount(qint64 scrnID) const;
     QStringList getSceneNameList(qint64 scrnID) const;
     sScrnScene getOneScrnScene(qint64 scrnID, qint64 sceneID) const;
+    // Whether the wall's preset list holds that preset (never for an id <= 0).
+    bool holdsScene(qint64 scrnID, qint64 sceneID) const;
     QString getOneScrnSceneName(qint64 scrnID, qint64 sceneID) const;
     sScrnScene genCurScrnScene(qint64 sceneID, const QString& sceneName);
     bool setSceneData2Scrn(qint64 sceneID, qint64 scrnID);

@@ -162,7 +162,7 @@ bool CScrnWidgetJob::holdsScene(qint64 scrnID, qint64 sceneID, const char* what)
                    static_cast<long long>(sceneID), static_cast<long long>(scrnID));
         return false;
     }
-    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID == sceneID && sceneID > 0)
+    if (m_pScrnData->holdsScene(scrnID, sceneID))
         return true;
     LOG_OUTPUT(3, "%s of preset %lld refused: it is not one of wall %lld's presets", what,
                static_cast<long long>(sceneID), static_cast<long long>(scrnID));

@@ -317,7 +317,7 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (CWallListTip::shownInDoubt(CWallListTip::EList::presets, scrnID))
         return;
-    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID != sceneID) {
+    if (!m_pScrnData->holdsScene(scrnID, sceneID)) {
         // No longer one of the wall's presets: nothing is sent, and the tree
         // is read again so that it shows what the wall holds.
         ToastDialog::popUp(tr("调取失败"), e_erro);
@@ -355,7 +355,7 @@ void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (CWallListTip::shownInDoubt(CWallListTip::EList::presets, scrnID))
         return;
-    if (m_pScrnData->getOneScrnScene(scrnID, sceneID).sceneID != sceneID) {
+    if (!m_pScrnData->holdsScene(scrnID, sceneID)) {
         warn(tr("保存失败"));
         rereadScenes();
         return;
@@ -612,8 +612,7 @@ void CScrnSceneWidget::settleLoopCleanups()
         if (!cleanup.deleteDone) {
             const bool gone = m_pScrnData->holdsSceneList(cleanup.scrnID)
                               && !CScrnWidgetJob::listInDoubt(host_get_scrn_scenelist, cleanup.scrnID)
-                              && m_pScrnData->getOneScrnScene(cleanup.scrnID, cleanup.sceneID).sceneID
-                                     != cleanup.sceneID;
+                              && !m_pScrnData->holdsScene(cleanup.scrnID, cleanup.sceneID);
             if (!gone)
                 continue;
             cleanup.deleteDone = true;

@@ -243,9 +243,7 @@ QWidget* CLoopSetDlg::initAllScene()
 void CLoopSetDlg::dropStepsNotHeld()
 {
     for (sSceneLoop& loop : m_loopDataTemp) {
-        auto notHeld = [this](qint64 sceneID) {
-            return m_pData->getOneScrnScene(m_scrnID, sceneID).sceneID != sceneID || sceneID <= 0;
-        };
+        auto notHeld = [this](qint64 sceneID) { return !m_pData->holdsScene(m_scrnID, sceneID); };
         const auto gone = std::remove_if(loop.vSceneID.begin(), loop.vSceneID.end(), notHeld);
         if (gone != loop.vSceneID.end())
             LOG_OUTPUT(2, "loop %lld of wall %lld: %d step(s) of presets the wall no longer holds left out",

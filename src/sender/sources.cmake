@@ -10,6 +10,8 @@ set(_files
     cmatrixctrldatagen.h
     copenrequests.cpp
     copenrequests.h
+    coutcome.cpp
+    coutcome.h
     cotherctrldatagen.cpp
     cotherctrldatagen.h
     creadwatch.cpp

@@ -52,6 +52,7 @@
 #include "xvfbdisplay.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>

@@ -1326,17 +1326,22 @@ void tst_WallPage::anotherWallsPushedListIsMended()
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
     QVERIFY(pushNorthsLists());
 
-    // Until nothing is in its wait or asked for, and every answer handed
-    // over has come.
+    // The second push's lists taken, south's own answers then doubt them
+    // once more: the lists are read a third time. Then until nothing is in
+    // its wait or asked for, and every answer handed over has come.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 3 && m_manager.frameCount(1504) >= 3, 60000);
     QVERIFY(readsSettled());
-    QVERIFY(m_fixture.settle());
+    const int presetReads = m_manager.frameCount(1503);
+    const int loopReads = m_manager.frameCount(1504);
+    QVERIFY(m_fixture.settle()); // clears the frames recorded
     QVERIFY(readsSettled());
     QVERIFY(showsOwnLists(kSouth));
     CReadWatch* watch = CReadWatch::getInstance();
     QVERIFY(!watch->listInDoubt(host_get_scrn_scenelist, kSouth));
     QVERIFY(!watch->listInDoubt(host_get_scrn_looplist, kSouth));
-    QCOMPARE(m_manager.frameCount(1503), 3);
-    QCOMPARE(m_manager.frameCount(1504), 3);
+    QCOMPARE(presetReads, 3);
+    QCOMPARE(loopReads, 3);
+    QCOMPARE(codes({1503, 1504}), QList<int>()); // none after
     QCOMPARE(m_log.warnings(stray) - strayBefore, 2); // one per list
 }
 

@@ -39,10 +39,11 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
                          Qt::DirectConnection);
         QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
                          &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
-        // Called on the socket thread; only queues. An answer that cannot be
-        // read says nothing of what was done: the page reads it again.
+        // Called on the socket thread, or the thread whose wait ran out; only
+        // queues. An answer that cannot be read, or none within the wait,
+        // says nothing of what was done: the page reads it again.
         COpenRequests::getInstance().setLateAnswerHandler([observer](const COpenRequests::sLateAnswer& late) {
-            if (late.res != 0 && !late.unreadable)
+            if (late.answered && late.res != 0 && !late.unreadable)
                 observer->lateRefusal(late.requestCode, late.scrnID);
             else
                 observer->lateAnswer(late.requestCode, late.scrnID);

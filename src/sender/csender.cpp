@@ -189,7 +189,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
             serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
         if (requestSerial)
             *requestSerial = serial;
-        const int sent = m_pTcp->SendData(frame.constData(), frame.size());
+        const int sent = m_pTcp->SendData(frame.constData(), frame.size(), serial);
         if (sent != e_send_successed) {
             if (serial != 0)
                 open.cancel(serial);
@@ -204,9 +204,15 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
     info.lateAnswerKept = !read;
+    // A waited read of a wall is released only by the reply the read watch
+    // gives to that wall, never by another wall's late list.
+    if (watch) {
+        info.scrnID = *readOfWall;
+        info.pairedByWall = true;
+    }
     CAutoSync& waiter = CAutoSync::getInstance();
-    waiter.arm(info);
-    if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
+    const quint64 serial = waiter.arm(info);
+    if (m_pTcp->SendData(frame.constData(), frame.size(), serial) != e_send_successed) {
         waiter.disarm();
         if (watch)
             watch->cancel(readSerial);

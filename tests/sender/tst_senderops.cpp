@@ -76,8 +76,8 @@ void tst_senderops::init()
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.clearFrames());
     // Answers are paired in request order: requests an earlier test left
-    // unanswered would take this test's answers. Forgotten as a lost link does.
-    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+    // unanswered would take this test's answers: forgotten.
+    COpenRequests::getInstance().forgetAll();
 }
 
 void tst_senderops::cleanupTestCase()

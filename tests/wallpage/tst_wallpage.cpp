@@ -381,7 +381,7 @@ void tst_WallPage::init()
     // Reads a test left open (the manager told to drop them) would take the
     // answers of this test's reads: forgotten as a lost link forgets them.
     CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
-    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+    COpenRequests::getInstance().forgetAll();
     KorvaneRights rights;
     rights.scrnRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);

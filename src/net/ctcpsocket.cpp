@@ -1,6 +1,7 @@
 #include "ctcpsocket.h"
 
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 
 #include <QDebug>
@@ -84,7 +85,7 @@ void CTcpSocket::setTimings(const sLinkTimings& timings)
 
 bool CTcpSocket::isPollRequest(int code)
 {
-    return code == host_get_signal_and_group || code == host_IPCInfo || code == host_deviceNode;
+    return CRequestTable::isPolled(code);
 }
 
 bool CTcpSocket::isPollReply(int code)

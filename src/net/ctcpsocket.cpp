@@ -2,6 +2,7 @@
 
 #include "clinkidentity.h"
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 
 #include <QDebug>
@@ -85,7 +86,7 @@ void CTcpSocket::setTimings(const sLinkTimings& timings)
 
 bool CTcpSocket::isPollRequest(int code)
 {
-    return code == host_get_signal_and_group || code == host_IPCInfo || code == host_deviceNode;
+    return CRequestTable::isPolled(code);
 }
 
 bool CTcpSocket::isPollReply(int code)

@@ -76,8 +76,9 @@ public:
     static constexpr int RECONNECT_COUNNT = 2;
 
     // The requests the pollers repeat (signals and groups, cameras, device
-    // nodes): the manager answers every one, so while one waits for any
-    // sign of life the link is watched for silence.
+    // nodes: the polled reads of CRequestTable): the manager answers every
+    // one, so while one waits for any sign of life the link is watched for
+    // silence.
     static bool isPollRequest(int code);
     // The replies to those requests: only they count as an answer.
     static bool isPollReply(int code);

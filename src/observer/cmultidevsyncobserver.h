@@ -84,8 +84,9 @@ public:
     // answer, when the manager may have carried it out all the same (what
     // answer is paired with it later). The manager pushes a change
     // only to the other clients, so the re-read a push of that request
-    // would bring is queued here, for the wall the request named (0: the
-    // request named none; the pages take the wall they show).
+    // would bring (the request table's, CRequestTable::reread) is queued
+    // here, for the wall the request named (0: the request named none; the
+    // pages take the wall they show).
     void lateAnswer(int requestCode, qint64 scrnID);
     // Any thread: the same request refused after all (COpenRequests' late
     // answer): told (sigLateRefusal), and what it would have changed is read

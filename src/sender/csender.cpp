@@ -12,6 +12,7 @@
 #include "cuserctrldatagen.h"
 #include "onvifipcdatagen.h"
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
 #include "net/ctcpclient.h"
@@ -178,8 +179,10 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
 
     // Every command is open until answered, waited for or not, so that each
     // answer of its code is paired with its own request (COpenRequests). A
-    // read is open only while waited for (see isRead).
-    const bool read = watch != nullptr || isRead(requestCode);
+    // read is open only while waited for (CRequestTable::isRead): its late
+    // answer tells nothing the next read will not, and a read the manager
+    // dropped must never hold back the next one of its code.
+    const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();
         quint64 serial = 0;
@@ -219,50 +222,6 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
         return -1;
     }
     return waiter.wait();
-}
-
-bool CSender::isRead(int requestCode)
-{
-    switch (requestCode) {
-    case host_manager_login: // the login road tries again afresh
-    case host_allUserInfo:
-    case host_getRightsInfo:
-    case host_getSingleUserInfo:
-    case host_decoderInfo:
-    case host_encoderInfo:
-    case host_IPCInfo:
-    case host_deviceNode:
-    case host_get_scrnlist:
-    case host_get_onescrn:
-    case host_get_scrn_scenelist:
-    case host_get_scrn_looplist:
-    case host_get_scrnosd:
-    case host_query_samepic:
-    case host_get_scrnlayout:
-    case host_get_onescrndecoder:
-    case host_get_scrnosdlist:
-    case host_get_singleScrn_outputInfo:
-    case host_get_scrnbackpic:
-    case host_get_curscrn_osd_usedInfo:
-    case host_get_curscrn_curbgpic_enable:
-    case host_get_curscrn_curbgpic:
-    case host_scrn_basic_list:
-    case host_seatsInfo:
-    case host_get_videomatrix_scene:
-    case host_get_audiomatrix_scene:
-    case host_get_videomatrix_nodeInfo:
-    case host_scan_ipc:
-    case host_get_signal_and_group:
-    case host_get_signal_osd:
-    case host_get_used_unused_node:
-    case host_get_videoaudio_bindInfo:
-    case host_get_kvm_bind_list:
-    case host_get_ctrl_cmd_group:
-    case host_get_ctrl_cmd_from_group:
-        return true;
-    default:
-        return false;
-    }
 }
 
 qint64 CSender::wallNamedIn(const QByteArray& frame)

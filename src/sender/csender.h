@@ -284,11 +284,6 @@ private:
                     std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
 
     static EWait waitIf(bool sync);
-    // A request that changes nothing (a read, or the login, which its road
-    // makes afresh): its late answer tells nothing the next read will not,
-    // so it is open in COpenRequests only while waited for, and a read the
-    // manager dropped never holds back the next one of its code.
-    static bool isRead(int requestCode);
     // The wall a request body names under "scrnID" (0: none), kept with its
     // wait so that a late answer says which wall to read again.
     static qint64 wallNamedIn(const QByteArray& frame);

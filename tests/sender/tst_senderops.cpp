@@ -6,6 +6,7 @@
 // password-carrying requests stay out of the log.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
+#include "crequesttable.h"
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
@@ -45,6 +46,8 @@ private slots:
 
     void operationSendsItsRequest_data();
     void operationSendsItsRequest();
+    void everyOperationHasItsRow_data();
+    void everyOperationHasItsRow();
     void waitingOperationReturnsTheReplyResult_data();
     void waitingOperationReturnsTheReplyResult();
     void waitingOperationTimesOut();
@@ -347,6 +350,33 @@ void tst_senderops::operationSendsItsRequest()
     QCOMPARE(frame.value(QStringLiteral("code")).toInt(), code);
     const QJsonObject expectedBody = QJsonDocument::fromJson(expectedFrame.mid(kFrameHeaderSize)).object();
     QCOMPARE(frame.value(QStringLiteral("body")).toObject(), expectedBody);
+}
+
+// Each operation's code has its row in the request table, which says how
+// the operations send it; a command whose answer may come after its wait
+// has something to read again and a refusal text.
+void tst_senderops::everyOperationHasItsRow_data()
+{
+    operationSendsItsRequest_data();
+}
+
+void tst_senderops::everyOperationHasItsRow()
+{
+    QFETCH(int, code);
+    QFETCH(bool, waits);
+    const CRequestTable::sRow* row = CRequestTable::find(code);
+    QVERIFY2(row != nullptr, "the code has no row in the request table");
+    if (waits) {
+        QVERIFY2(row->wait == CRequestTable::e_wait_always || row->wait == CRequestTable::e_wait_both,
+                 "the table says the code is never waited for");
+    } else {
+        QVERIFY2(row->wait != CRequestTable::e_wait_always, "the table says the code is always waited for");
+    }
+    if (row->kind != CRequestTable::e_command)
+        return;
+    QVERIFY2(row->reread != CRequestTable::e_reread_nothing, "a command with nothing to read again");
+    if (waits)
+        QVERIFY2(row->lateRefusalText != nullptr, "a waited command with no late refusal text");
 }
 
 void tst_senderops::waitingOperationReturnsTheReplyResult_data()

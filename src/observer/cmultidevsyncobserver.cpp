@@ -241,6 +241,17 @@ void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
     case host_rename_ctrl_cmd_group:
         post(e_kind_centerCtrl);
         break;
+    // The wall's OSD and basemap switches and lists: the open dialog reads
+    // them again (a basemap delete names no wall: 0, the dialog's own).
+    case host_set_scrnosdenable:
+    case host_delete_scrnosd:
+        post(e_kind_osd, scrnID);
+        break;
+    case host_set_scrnbackpic_enable:
+    case host_set_backpic_showtype:
+    case host_delete_scrnbackpic:
+        post(e_kind_backPic, scrnID);
+        break;
     default:
         postSync(requestCode, scrnID);
         break;

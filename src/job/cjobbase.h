@@ -24,9 +24,8 @@ public:
 
     // The result rule of every job: only 0 is success. -1 (link down), a
     // wait without answer (CAutoSync::kNoAnswer) and every device result
-    // code (0xA00000...) are not. A sender operation that already returns a
-    // truth value (true meaning a non-zero result) passes it through here
-    // with the same outcome. The outcome is kept for lastOutcome().
+    // code (0xA00000...) are not. The outcome is kept for lastOutcome().
+    // Operations whose sender call returns a COutcome return it as it is.
     bool dealRes(int res) const { return keepRes(res) == 0; }
     // The same for the operations that hand the raw result to the page:
     // keeps its outcome and returns it unchanged.

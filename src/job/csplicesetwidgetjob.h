@@ -2,6 +2,7 @@
 
 #include "job/cjobbase.h"
 #include "cprotocoldata.h"
+#include "sender/coutcome.h"
 
 #include <QString>
 
@@ -25,8 +26,10 @@ public:
     // layout is stored (saved when isSave, else added).
     int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
     bool deleteScrn(qint64 scrnID);
-    bool outputMark(qint64 scrnID, bool isStart);
-    bool outputTest(qint64 scrnID, bool isStart, int color);
+    // Not sent for a group without a valid id.
+    COutcome outputMark(qint64 scrnID, bool isStart);
+    COutcome outputTest(qint64 scrnID, bool isStart, int color);
+    // Not waited for: true when handed to the link (never for device 0).
     bool SetBlackoutParam(qint64 devID, int blackout);
 
 private:

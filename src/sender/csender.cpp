@@ -157,7 +157,7 @@ bool CSender::bodyMayBeLogged(int requestCode)
 }
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                         std::optional<qint64> readOfWall, quint64* requestSerial)
+                         std::optional<qint64> readOfWall, quint64* requestSerial, bool* handedOver)
 {
     if (m_shutDown)
         return -1;
@@ -193,6 +193,8 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
         if (requestSerial)
             *requestSerial = serial;
         const int sent = m_pTcp->SendData(frame.constData(), frame.size(), serial);
+        if (handedOver)
+            *handedOver = sent == e_send_successed;
         if (sent != e_send_successed) {
             if (serial != 0)
                 open.cancel(serial);
@@ -221,7 +223,18 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
             watch->cancel(readSerial);
         return -1;
     }
+    if (handedOver)
+        *handedOver = true;
     return waiter.wait();
+}
+
+COutcome CSender::sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result)
+{
+    bool handedOver = false;
+    const int res = sendRequest(requestCode, frame, e_wait, timeoutMs, std::nullopt, nullptr, &handedOver);
+    if (result)
+        *result = res;
+    return handedOver ? COutcome::ofWaitResult(res) : COutcome::notSent();
 }
 
 qint64 CSender::wallNamedIn(const QByteArray& frame)
@@ -344,19 +357,19 @@ int CSender::clearScrn(int64_t scrnID)
     return request(host_clear_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
 }
 
-CSender::FailureFlag CSender::outputMark(int64_t scrnID, bool isStart)
+COutcome CSender::outputMark(int64_t scrnID, bool isStart)
 {
-    return request(host_start_output_token, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputMarkDataGen, scrnID, isStart) != 0;
+    return waited(host_start_output_token, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputMarkDataGen, scrnID, isStart);
 }
 
-CSender::FailureFlag CSender::outputTest(int64_t scrnID, bool isStart, int color)
+COutcome CSender::outputTest(int64_t scrnID, bool isStart, int color)
 {
-    return request(host_start_output_test, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputTestDataGen, scrnID, isStart, color) != 0;
+    return waited(host_start_output_test, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputTestDataGen, scrnID, isStart, color);
 }
 
-CSender::FailureFlag CSender::SetBlackoutParam(int64_t devID, int blackout)
+bool CSender::SetBlackoutParam(int64_t devID, int blackout)
 {
-    return request(host_set_black_out, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetBlackoutParamGen, devID, blackout) != 0;
+    return request(host_set_black_out, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetBlackoutParamGen, devID, blackout) == e_send_successed;
 }
 
 // Presets, preset groups, loops.
@@ -441,17 +454,17 @@ int CSender::renameSceneGroup(int64_t groupID, std::string name)
 
 // OSD captions and background pictures.
 
-int CSender::deleteScrnOSD(int64_t scrnID, int64_t osdID)
+COutcome CSender::deleteScrnOSD(int64_t scrnID, int64_t osdID)
 {
-    return request(host_delete_scrnosd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnOSDDataGen, scrnID, osdID);
+    return waited(host_delete_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnOSDDataGen, scrnID, osdID);
 }
 
-int CSender::applayScrnOSD(int64_t scrnID, int64_t osdID)
+COutcome CSender::applayScrnOSD(int64_t scrnID, int64_t osdID)
 {
     // Applying a caption to the wall takes the manager longer than other requests.
     QByteArray frame;
     m_pScrnCtrlDataGen->applayScrnOSDDataGen(scrnID, osdID, frame);
-    return sendRequest(host_applay_scrnosd, frame, e_wait, kOsdApplyTimeoutMs);
+    return sendWaited(host_applay_scrnosd, frame, kOsdApplyTimeoutMs);
 }
 
 int CSender::setScrnOSD(const sOSDParam* scrnOSD)
@@ -479,9 +492,9 @@ int CSender::getScrnOSDListInfo(int64_t scrnID)
     return request(host_get_scrnosdlist, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListInfoGen, scrnID);
 }
 
-int CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
+COutcome CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
 {
-    return request(host_set_scrnosdenable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
+    return waited(host_set_scrnosdenable, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
 }
 
 int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
@@ -489,14 +502,24 @@ int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
     return request(host_upload_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::uploadScrnBackPictureDataGen, scrnID, picInfo);
 }
 
-CSender::FailureFlag CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo)
+COutcome CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated)
 {
-    return request(host_query_samepic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::querySameScrnBackPictureDataGen, queryInfo) != 0;
+    repeated = false;
+    QByteArray frame;
+    m_pScrnCtrlDataGen->querySameScrnBackPictureDataGen(queryInfo, frame);
+    int res = 0;
+    const COutcome outcome = sendWaited(host_query_samepic, frame, m_replyTimeoutMs.load(), &res);
+    // The reply's parser answers 0 when the manager holds the picture, 1
+    // when it does not; both are answers, any other code a refusal.
+    if (outcome.kind() == COutcome::EKind::Refused && res == 1)
+        return COutcome::done();
+    repeated = outcome.isDone();
+    return outcome;
 }
 
-int CSender::deleteScrnBackPicture(const std::string& fileName, const std::string& md5)
+COutcome CSender::deleteScrnBackPicture(const std::string& fileName, const std::string& md5)
 {
-    return request(host_delete_scrnbackpic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnBackPictureDataGen, fileName, md5);
+    return waited(host_delete_scrnbackpic, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnBackPictureDataGen, fileName, md5);
 }
 
 int CSender::getScrnBackPicture(int64_t scrnID)
@@ -519,14 +542,14 @@ int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, cons
     return request(host_set_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnCurBackPicDataGen, scrnID, fileName, md5);
 }
 
-int CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)
+COutcome CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)
 {
-    return request(host_set_scrnbackpic_enable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicEnableDataGen, scrnID, enable);
+    return waited(host_set_scrnbackpic_enable, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicEnableDataGen, scrnID, enable);
 }
 
-int CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType)
+COutcome CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType)
 {
-    return request(host_set_backpic_showtype, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicShowTypeDataGen, scrnID, vBkPicShowType);
+    return waited(host_set_backpic_showtype, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicShowTypeDataGen, scrnID, vBkPicShowType);
 }
 
 // Windows and split lines.

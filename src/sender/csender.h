@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cprotocoldata.h"
+#include "coutcome.h"
 #include "net/ctcpsocket.h"
 
 #include <QByteArray>
@@ -55,10 +56,6 @@ public:
     void addSendTimer(QTimer* timer);
     void removeSendTimer(QTimer* timer);
 
-    // Four screen-wall operations report their outcome as a flag whose TRUE
-    // MEANS FAILURE (their callers treat it as a result code, 0 = success).
-    using FailureFlag = bool;
-
     // 3001: connects to `ip`:`port` (another address than the current one
     // moves the link there), waits for the link (2000 ms), sends the login
     // and waits for 13001. 0 when the manager accepted it, its result code,
@@ -73,6 +70,9 @@ public:
     // down, or CAutoSync::kNoAnswer when no reply came in time (2000 ms
     // unless stated; the manager may still carry the request out). The
     // others return 0 once the frame was handed over, or -1 (no link).
+    // Operations that return a COutcome tell the same as its four cases:
+    // not sent (no link), done, refused with the manager's code (or an
+    // answer that cannot be read), not answered yet.
 
     // Screen groups, layouts, outputs.
     int getScrnList(int64_t userID, bool sync);                          // 1501, waits if sync
@@ -86,12 +86,10 @@ public:
     int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo);           // 1513, waits
     int deleteScrn(int64_t userID, int64_t scrnID);                      // 1514, waits
     int clearScrn(int64_t scrnID);                                       // 1515, waits
-    // The next three and querySameScrnBackPicture return TRUE ON FAILURE
-    // (non-zero result, no reply in time, no link) and false on success;
-    // their callers treat the value as a result code.
-    FailureFlag outputMark(int64_t scrnID, bool isStart);                // 1549, waits; true = failed
-    FailureFlag outputTest(int64_t scrnID, bool isStart, int color);     // 1548, waits; true = failed
-    FailureFlag SetBlackoutParam(int64_t devID, int blackout);           // 1027; true = not handed over
+    COutcome outputMark(int64_t scrnID, bool isStart);                   // 1549, waits
+    COutcome outputTest(int64_t scrnID, bool isStart, int color);        // 1548, waits
+    // 1027, not waited for: true when the frame was handed to the link.
+    bool SetBlackoutParam(int64_t devID, int blackout);
 
     // Presets, preset groups, loops.
     int getScrnSceneList(int64_t scrnID);                                // 1503
@@ -114,23 +112,25 @@ public:
     int renameSceneGroup(int64_t groupID, std::string name);             // 1512, waits
 
     // OSD captions and background pictures.
-    int deleteScrnOSD(int64_t scrnID, int64_t osdID);                    // 1516, waits
-    int applayScrnOSD(int64_t scrnID, int64_t osdID);                    // 1518, waits 3000 ms
+    COutcome deleteScrnOSD(int64_t scrnID, int64_t osdID);               // 1516, waits
+    COutcome applayScrnOSD(int64_t scrnID, int64_t osdID);               // 1518, waits 3000 ms
     int setScrnOSD(const sOSDParam* scrnOSD);                            // 1517 (any thread); never null
     int getScrnCurOSDEnableId(int64_t scrnID);                           // 1542
     int getScrnOSD(int64_t osdID);                                       // 1521, waits
     int getScrnOSDList(int64_t scrnID);                                  // 1535, waits
     int getScrnOSDListInfo(int64_t scrnID);                              // 1535
-    int setScrnOSDEnable(int64_t scrnID, bool enable);                   // 1537, waits
+    COutcome setScrnOSDEnable(int64_t scrnID, bool enable);              // 1537, waits
     int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo);  // 1527
-    FailureFlag querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo); // 1528, waits; true = failed
-    int deleteScrnBackPicture(const std::string& fileName, const std::string& md5); // 1529, waits
+    // 1528, waits. Done: the manager answered, and `repeated` says whether
+    // it holds that picture already (false in every other case).
+    COutcome querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated);
+    COutcome deleteScrnBackPicture(const std::string& fileName, const std::string& md5); // 1529, waits
     int getScrnBackPicture(int64_t scrnID);                              // 1538
     int getScrnCurBackPic(int64_t scrnID);                               // 1544
     int getScrnBackPicEnable(int64_t scrnID);                            // 1543
     int setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5); // 1539
-    int setScrnBackPicEnable(int64_t scrnID, bool enable);               // 1541, waits
-    int setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
+    COutcome setScrnBackPicEnable(int64_t scrnID, bool enable);          // 1541, waits
+    COutcome setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
 
     // Windows and split lines.
     int createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo);  // 1522, waits
@@ -280,8 +280,14 @@ private:
     // it again (readDue); with e_wait it fails. Every command handed over is
     // open in COpenRequests until answered (a read only while waited for);
     // `requestSerial`, when given, receives its serial there (not for e_wait).
+    // `handedOver`, when given, is set true once the frame went to the link.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
-                    std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
+                    std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr,
+                    bool* handedOver = nullptr);
+    // A waited request with its outcome: not sent unless the frame was
+    // handed over (a -1 after that is an answer that cannot be read).
+    // `result`, when given, receives the wait's raw result.
+    COutcome sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result = nullptr);
 
     static EWait waitIf(bool sync);
     // The wall a request body names under "scrnID" (0: none), kept with its
@@ -296,6 +302,15 @@ private:
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load());
+    }
+
+    // The same for a waited request, with its outcome.
+    template <typename Builder, typename Member, typename... Args>
+    COutcome waited(int requestCode, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        return sendWaited(requestCode, frame, m_replyTimeoutMs.load());
     }
 
     // The same for a read whose reply fills what a page shows, watched for

@@ -344,10 +344,23 @@ void TestMultiDevSync::lateAnswers_data()
     row("screen group saved", 1513, 0, 0, "sigSpliceSync()");
     row("control command saved", 5601, 0, 0, "sigCenterCtrlSync()");
     row("control group created", 5603, 0, 0, "sigCenterCtrlSync()");
+    // The wall's OSD and basemap dialogs read their switch (and list) again.
+    row("OSD switched", 1537, 12, 0, "sigScrnOSDSync(12)");
+    row("OSD deleted", 1516, 12, 0, "sigScrnOSDSync(12)");
+    row("OSD applied", 1518, 12, 0, "sigScrnOSDSync(12)");
+    row("basemap switched", 1541, 12, 0, "sigScrnBackPicSync(12)");
+    row("basemap fit modes saved", 1540, 12, 0, "sigScrnBackPicSync(12)");
+    row("basemap deleted, no wall named", 1529, 0, 0, "sigScrnBackPicSync(0)");
+    // Output marking and test: the client reads no state of them.
+    row("output marking", 1549, 12, 0, QString());
+    row("output test", 1548, 12, 0, QString());
     row("login", 3001, 0, 0, QString());
     // A refusal is told, and the page read again to show what the manager holds.
     QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
                                          << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
+    QTest::newRow("basemap switch refused late")
+        << 1541 << qint64(12) << 5 << QStringList{"sigScrnBackPicSync(12)", "sigLateRefusal(1541,12)"};
+    QTest::newRow("output marking refused late") << 1549 << qint64(12) << 5 << QStringList{"sigLateRefusal(1549,12)"};
     QTest::newRow("camera added, refused late")
         << 3020 << qint64(0) << 5 << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
     // An answer that cannot be read says nothing of what was done: read again.

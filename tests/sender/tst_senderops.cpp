@@ -36,6 +36,8 @@ using Operation = std::function<int()>;
 using Build = std::function<void(QByteArray&)>;
 Q_DECLARE_METATYPE(Operation)
 
+Q_DECLARE_METATYPE(COutcome)
+
 class tst_senderops : public QObject
 {
     Q_OBJECT
@@ -51,8 +53,8 @@ private slots:
     void waitingOperationReturnsTheReplyResult_data();
     void waitingOperationReturnsTheReplyResult();
     void waitingOperationTimesOut();
-    void boolOperationsReportFailureAsTrue_data();
-    void boolOperationsReportFailureAsTrue();
+    void outputOperationsTellTheirOutcome_data();
+    void outputOperationsTellTheirOutcome();
     void moveWindowSendsWithoutWaiting();
     void passwordsNeverReachTheLog();
 
@@ -112,9 +114,20 @@ void tst_senderops::operationSendsItsRequest_data()
         build(frame);
         QTest::newRow(name) << code << waits << operation << frame;
     };
-    // The bool operations report failure as true: map them to a result
-    // (in this table a failure is the time-out of an unanswered request).
-    auto result = [](bool failed) { return failed ? CAutoSync::kNoAnswer : 0; };
+    // The operations with an outcome, mapped to the wait's result.
+    auto result = [](COutcome outcome) {
+        switch (outcome.kind()) {
+        case COutcome::EKind::Done:
+            return 0;
+        case COutcome::EKind::Unanswered:
+            return CAutoSync::kNoAnswer;
+        case COutcome::EKind::Refused:
+            return outcome.managerCode();
+        case COutcome::EKind::NotSent:
+            return -1;
+        }
+        return -1;
+    };
     CSender& s = CSender::getInstance();
 
     sScrnLayoutInfo layout;
@@ -199,7 +212,7 @@ void tst_senderops::operationSendsItsRequest_data()
     row("clearScrn", 1515, true, [&s] { return s.clearScrn(101); }, [](QByteArray& d) { scrn.clearScrnDataGen(101, d); });
     row("outputMark", 1549, true, [&s, result] { return result(s.outputMark(101, true)); }, [](QByteArray& d) { scrn.outputMarkDataGen(101, true, d); });
     row("outputTest", 1548, true, [&s, result] { return result(s.outputTest(101, true, 2)); }, [](QByteArray& d) { scrn.outputTestDataGen(101, true, 2, d); });
-    row("SetBlackoutParam", 1027, false, [&s, result] { return result(s.SetBlackoutParam(17, 250)); }, [](QByteArray& d) { scrn.SetBlackoutParamGen(17, 250, d); });
+    row("SetBlackoutParam", 1027, false, [&s] { return s.SetBlackoutParam(17, 250) ? 0 : -1; }, [](QByteArray& d) { scrn.SetBlackoutParamGen(17, 250, d); });
 
     // Presets, preset groups, loops.
     row("getScrnSceneList", 1503, false, [&s] { return s.getScrnSceneList(101); }, [](QByteArray& d) { scrn.getScrnSceneListDataGen(101, d); });
@@ -218,22 +231,25 @@ void tst_senderops::operationSendsItsRequest_data()
     row("renameSceneGroup", 1512, true, [&s] { return s.renameSceneGroup(8001, "g"); }, [](QByteArray& d) { scrn.renameSceneGroupDataGen(8001, "g", d); });
 
     // OSD captions and background pictures.
-    row("deleteScrnOSD", 1516, true, [&s] { return s.deleteScrnOSD(101, 88); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
+    row("deleteScrnOSD", 1516, true, [&s, result] { return result(s.deleteScrnOSD(101, 88)); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
     row("setScrnOSD", 1517, false, [&s, osd] { return s.setScrnOSD(&osd); }, [osd](QByteArray& d) { scrn.setScrnOSDDataGen(&osd, d); });
     row("getScrnCurOSDEnableId", 1542, false, [&s] { return s.getScrnCurOSDEnableId(101); }, [](QByteArray& d) { scrn.getScrnCurOSDEnableIdGen(101, d); });
     row("getScrnOSD", 1521, true, [&s] { return s.getScrnOSD(88); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
     row("getScrnOSDList", 1535, true, [&s] { return s.getScrnOSDList(101); }, [](QByteArray& d) { scrn.getScrnOSDListDataGen(101, d); });
-    row("setScrnOSDEnable", 1537, true, [&s] { return s.setScrnOSDEnable(101, true); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
+    row("setScrnOSDEnable", 1537, true, [&s, result] { return result(s.setScrnOSDEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
     row("uploadScrnBackPicture", 1527, false, [&s, pic] { return s.uploadScrnBackPicture(101, pic); }, [pic](QByteArray& d) { scrn.uploadScrnBackPictureDataGen(101, pic, d); });
-    row("querySameScrnBackPicture", 1528, true, [&s, result, query] { return result(s.querySameScrnBackPicture(query)); },
+    row("querySameScrnBackPicture", 1528, true, [&s, result, query] {
+        bool repeated = false;
+        return result(s.querySameScrnBackPicture(query, repeated));
+    },
         [query](QByteArray& d) { scrn.querySameScrnBackPictureDataGen(query, d); });
-    row("deleteScrnBackPicture", 1529, true, [&s] { return s.deleteScrnBackPicture("sky", "aa11"); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
+    row("deleteScrnBackPicture", 1529, true, [&s, result] { return result(s.deleteScrnBackPicture("sky", "aa11")); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
     row("getScrnBackPicture", 1538, false, [&s] { return s.getScrnBackPicture(101); }, [](QByteArray& d) { scrn.getScrnBackPictureDataGen(101, d); });
     row("getScrnCurBackPic", 1544, false, [&s] { return s.getScrnCurBackPic(101); }, [](QByteArray& d) { scrn.getScrnCurBackPicDataGen(101, d); });
     row("getScrnBackPicEnable", 1543, false, [&s] { return s.getScrnBackPicEnable(101); }, [](QByteArray& d) { scrn.getScrnBackPicEnableDataGen(101, d); });
     row("setScrnCurBackPic", 1539, false, [&s] { return s.setScrnCurBackPic(101, "sky", "aa11"); }, [](QByteArray& d) { scrn.setScrnCurBackPicDataGen(101, "sky", "aa11", d); });
-    row("setScrnBackPicEnable", 1541, true, [&s] { return s.setScrnBackPicEnable(101, true); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
-    row("setScrnBackPicShowType", 1540, true, [&s, showTypes] { return s.setScrnBackPicShowType(101, showTypes); },
+    row("setScrnBackPicEnable", 1541, true, [&s, result] { return result(s.setScrnBackPicEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
+    row("setScrnBackPicShowType", 1540, true, [&s, result, showTypes] { return result(s.setScrnBackPicShowType(101, showTypes)); },
         [showTypes](QByteArray& d) { scrn.setScrnBackPicShowTypeDataGen(101, showTypes, d); });
 
     // Windows and split lines.
@@ -400,26 +416,28 @@ void tst_senderops::waitingOperationReturnsTheReplyResult()
              (QList<QJsonObject>{QJsonObject{{QStringLiteral("userID"), 12}, {QStringLiteral("seatID"), 31}}}));
 }
 
-void tst_senderops::boolOperationsReportFailureAsTrue_data()
+void tst_senderops::outputOperationsTellTheirOutcome_data()
 {
     QTest::addColumn<QJsonValue>("rule");
-    QTest::addColumn<bool>("failed");
-    QTest::newRow("result 0") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 0}}}}) << false;
-    QTest::newRow("result 5") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}}) << true;
-    QTest::newRow("no reply") << QJsonValue(QStringLiteral("noreply")) << true;
+    QTest::addColumn<COutcome>("outcome");
+    QTest::newRow("result 0") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 0}}}})
+                              << COutcome::done();
+    QTest::newRow("result 5") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}})
+                              << COutcome::refused(5);
+    QTest::newRow("no reply") << QJsonValue(QStringLiteral("noreply")) << COutcome::unanswered();
 }
 
-void tst_senderops::boolOperationsReportFailureAsTrue()
+void tst_senderops::outputOperationsTellTheirOutcome()
 {
     QFETCH(QJsonValue, rule);
-    QFETCH(bool, failed);
+    QFETCH(COutcome, outcome);
     // Short only where no reply comes; an awaited reply may be slow on a
     // busy machine.
     CSender::getInstance().setReplyTimeoutMs(rule == QJsonValue(QStringLiteral("noreply")) ? 300 : kStateWaitMs);
     QVERIFY(m_manager.setReply(host_start_output_test, rule));
-    QCOMPARE(CSender::getInstance().outputTest(101, true, 2), failed);
+    QVERIFY(CSender::getInstance().outputTest(101, true, 2) == outcome);
     QVERIFY(m_manager.setReply(host_start_output_token, rule));
-    QCOMPARE(CSender::getInstance().outputMark(101, false), failed);
+    QVERIFY(CSender::getInstance().outputMark(101, false) == outcome);
 }
 
 void tst_senderops::waitingOperationTimesOut()

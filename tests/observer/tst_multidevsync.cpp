@@ -351,16 +351,17 @@ void TestMultiDevSync::lateAnswers_data()
     row("basemap switched", 1541, 12, 0, "sigScrnBackPicSync(12)");
     row("basemap fit modes saved", 1540, 12, 0, "sigScrnBackPicSync(12)");
     row("basemap deleted, no wall named", 1529, 0, 0, "sigScrnBackPicSync(0)");
-    // Output marking and test: the client reads no state of them.
-    row("output marking", 1549, 12, 0, QString());
-    row("output test", 1548, 12, 0, QString());
+    // Output marking and test: the wall settings are read again (they hold
+    // no state of either; the page keeps what was asked).
+    row("output marking", 1549, 12, 0, "sigSpliceSync()");
+    row("output test", 1548, 12, 0, "sigSpliceSync()");
     row("login", 3001, 0, 0, QString());
     // A refusal is told, and the page read again to show what the manager holds.
     QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
                                          << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
     QTest::newRow("basemap switch refused late")
         << 1541 << qint64(12) << 5 << QStringList{"sigScrnBackPicSync(12)", "sigLateRefusal(1541,12)"};
-    QTest::newRow("output marking refused late") << 1549 << qint64(12) << 5 << QStringList{"sigLateRefusal(1549,12)"};
+    QTest::newRow("output marking refused late") << 1549 << qint64(12) << 5 << QStringList{"sigSpliceSync()", "sigLateRefusal(1549,12)"};
     QTest::newRow("camera added, refused late")
         << 3020 << qint64(0) << 5 << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
     // An answer that cannot be read says nothing of what was done: read again.

@@ -982,13 +982,17 @@ void tst_PictureDialogs::slowSwitchFollowsTheManager()
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
     QVERIFY(box->isChecked());
 
-    // The late answer reads the switch again; its answer is what shows.
+    // The switch is read again once the wait has passed and again after the
+    // late answer; until that answer the switch keeps what was asked, after
+    // it the manager's word is what shows.
     QTRY_VERIFY_WITH_TIMEOUT(readBack->count() >= 1, kStateWaitMs);
     QVERIFY(m_manager.frameCount(readCode) >= 1);
-    QCOMPARE(box->isChecked(), !refused);
     if (refused) {
         const QString text = osd ? QStringLiteral("OSD设置失败") : QStringLiteral("底图启用设置失败");
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(text), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isChecked(), kStateWaitMs);
+    } else {
+        QVERIFY(box->isChecked());
     }
     QVERIFY(boxes.messages().isEmpty());
     QCOMPARE(m_manager.frameCount(code), 1);

@@ -4,11 +4,11 @@
 #include "core/csignalsource.h"
 #include "sender/csender.h"
 
-bool CSignalListWidgetJob::signalDelete(qint64 signalID)
+COutcome CSignalListWidgetJob::signalDelete(qint64 signalID)
 {
     startOperation();
     if (!CSignalSource::getInstance()->IsClipSignal(signalID))
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().DeleteAddClipSignal(signalID));
 }
 
@@ -38,7 +38,7 @@ bool CSignalListWidgetJob::getSigSrcAndIpc()
     return true;
 }
 
-bool CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
+COutcome CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
 {
     startOperation();
     return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), sync));

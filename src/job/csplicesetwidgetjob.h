@@ -20,11 +20,11 @@ public:
     bool getUsedAndUnusedNodeInfo();
     bool getScrnLayout();
     // False unsent when a group of the same type already has that name (its own included).
-    bool renameScrn(qint64 scrnID, const QString& newName);
+    COutcome renameScrn(qint64 scrnID, const QString& newName);
     // The device's result; -1 unsent for a layout without a valid id. On 0 the
     // layout is stored (saved when isSave, else added).
-    int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
-    bool deleteScrn(qint64 scrnID);
+    COutcome createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
+    COutcome deleteScrn(qint64 scrnID);
     bool outputMark(qint64 scrnID, bool isStart);
     bool outputTest(qint64 scrnID, bool isStart, int color);
     bool SetBlackoutParam(qint64 devID, int blackout);

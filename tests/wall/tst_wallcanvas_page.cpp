@@ -67,7 +67,7 @@ WallCanvasPage::WallCanvasPage(QWidget* parent)
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnWndSync, this,
             &WallCanvasPage::onScrnWndSync);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnSync, this,
-            [this] { CScrnDataGetJob().getScrnBasicList(false); });
+            [this] { (void)CScrnDataGetJob().getScrnBasicList(false); });
 }
 
 WallCanvasPage::~WallCanvasPage()
@@ -85,7 +85,7 @@ void WallCanvasPage::updateWidget()
     m_pSignalData->InitTreeMode();
     m_pTree->expandAll();
     CSignalListWidgetJob().getSigSrcAndIpc();
-    CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
+    (void)CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
 }
 
 void WallCanvasPage::setEnableCtl(bool enable)

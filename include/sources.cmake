@@ -3,6 +3,7 @@ set(_files
     commonDefine.h
     cprotocolDefine.h
     cprotocoldata.h
+    crequesttable.h
     globaldef.h
     utils.h)
 list(TRANSFORM _files PREPEND ${CMAKE_CURRENT_LIST_DIR}/)

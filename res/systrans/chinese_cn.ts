@@ -3868,6 +3868,18 @@
         <source>调用失败</source>
         <translation>调用失败</translation>
     </message>
+    <message>
+        <source>IPC账号密码验证失败</source>
+        <translation>IPC账号密码验证失败</translation>
+    </message>
+    <message>
+        <source>云台控制失败</source>
+        <translation>云台控制失败</translation>
+    </message>
+    <message>
+        <source>云台步长恢复失败</source>
+        <translation>云台步长恢复失败</translation>
+    </message>
 </context>
 <context>
     <name>CUnansweredTip</name>

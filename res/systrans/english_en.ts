@@ -3971,6 +3971,18 @@
         <source>调用失败</source>
         <translation>Failed to execute command.</translation>
     </message>
+    <message>
+        <source>IPC账号密码验证失败</source>
+        <translation>Failed to verify the camera&apos;s account and password.</translation>
+    </message>
+    <message>
+        <source>云台控制失败</source>
+        <translation>Failed to move the camera.</translation>
+    </message>
+    <message>
+        <source>云台步长恢复失败</source>
+        <translation>Failed to restore the camera&apos;s step.</translation>
+    </message>
 </context>
 <context>
     <name>CUnansweredTip</name>

@@ -1057,14 +1057,29 @@ std::vector<sSceneLoop> CScrnWidgetData::getScrnLoop(qint64 scrnID) const
     return m_scrnLoop.value(scrnID);
 }
 
-void CScrnWidgetData::setLoopListHeld(qint64 scrnID)
+void CScrnWidgetData::setLoopListHeld(qint64 scrnID, quint64 readSerial)
 {
     Lock lock(m_mutex);
     if (scrnID > 0) {
         m_loopListHeld.insert(scrnID);
         ++m_loopListSerial[scrnID];
+        m_loopListReadSerial[scrnID] = readSerial;
     }
     m_loopListReadFailed.remove(scrnID);
+}
+
+void CScrnWidgetData::noteLoopSave(qint64 scrnID, quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    if (scrnID > 0)
+        m_loopSaveReadSerial[scrnID] = nextReadSerial;
+}
+
+bool CScrnWidgetData::loopListReadAfterLastSave(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const auto save = m_loopSaveReadSerial.constFind(scrnID);
+    return save == m_loopSaveReadSerial.constEnd() || m_loopListReadSerial.value(scrnID) >= save.value();
 }
 
 quint64 CScrnWidgetData::loopListSerial(qint64 scrnID) const

@@ -257,11 +257,19 @@ public:
     std::vector<sSceneLoop> getScrnLoop(qint64 scrnID) const;
     // Whether the wall's loop list has come, an empty list included; gone
     // when the wall's loops are cleared.
-    void setLoopListHeld(qint64 scrnID);
+    // `readSerial`: the read watch's serial of the read the list answered.
+    void setLoopListHeld(qint64 scrnID, quint64 readSerial = 0);
     bool holdsLoopList(qint64 scrnID) const;
     // How many loop lists have been stored for the wall (setLoopListHeld): a
     // number that changed tells that a list came since it was taken.
     quint64 loopListSerial(qint64 scrnID) const;
+    // A loop save of the wall was handed to the manager: reads noted from
+    // `nextReadSerial` on were made after it.
+    void noteLoopSave(qint64 scrnID, quint64 nextReadSerial);
+    // The loop list held answers a read made after the wall's last loop
+    // save this client sent (true when it sent none): a list built from it
+    // and sent back keeps every loop saved.
+    bool loopListReadAfterLastSave(qint64 scrnID) const;
     // The wall's last read of its loop list got no usable answer: refused or
     // unreadable (`refused`), or unanswered. A list held for it is the one
     // read before. Gone when a list for the wall is stored or its loops are
@@ -368,6 +376,8 @@ private:
     QSet<qint64> m_sceneListRefused;
     QSet<qint64> m_loopListHeld;
     QHash<qint64, quint64> m_loopListSerial;
+    QHash<qint64, quint64> m_loopListReadSerial; // see setLoopListHeld
+    QHash<qint64, quint64> m_loopSaveReadSerial; // see noteLoopSave
     QHash<qint64, bool> m_loopListReadFailed; // wall -> refused
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen

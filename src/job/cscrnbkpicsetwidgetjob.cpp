@@ -25,19 +25,19 @@ bool CScrnBkPicSetWidgetJob::getScrnCurBackPic(qint64 scrnID)
     return dealRes(CSender::getInstance().getScrnCurBackPic(scrnID));
 }
 
-bool CScrnBkPicSetWidgetJob::deleteBkPic(const std::string& fileName, const std::string& md5)
+COutcome CScrnBkPicSetWidgetJob::deleteBkPic(const std::string& fileName, const std::string& md5)
 {
     startOperation();
     if (!m_pScrnBkPicData)
-        return false;
-    return dealRes(CSender::getInstance().deleteScrnBackPicture(fileName, md5));
+        return COutcome::notSent();
+    return CSender::getInstance().deleteScrnBackPicture(fileName, md5);
 }
 
-bool CScrnBkPicSetWidgetJob::setBkPicShowType(qint64 scrnID)
+COutcome CScrnBkPicSetWidgetJob::setBkPicShowType(qint64 scrnID)
 {
     startOperation();
     if (!m_pScrnBkPicData)
-        return false;
+        return COutcome::notSent();
     std::vector<sBackPicShowType> showTypes;
     for (const sScrnBkPicData& picture : *m_pScrnBkPicData->getScrnPicData()) {
         sBackPicShowType showType;
@@ -46,14 +46,13 @@ bool CScrnBkPicSetWidgetJob::setBkPicShowType(qint64 scrnID)
         showType.showType = picture.showType; // the record's own, not the one inside picInfo
         showTypes.push_back(showType);
     }
-    return dealRes(CSender::getInstance().setScrnBackPicShowType(scrnID, showTypes));
+    return CSender::getInstance().setScrnBackPicShowType(scrnID, showTypes);
 }
 
-bool CScrnBkPicSetWidgetJob::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo)
+COutcome CScrnBkPicSetWidgetJob::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated)
 {
     startOperation();
-    // The sender answers true on failure; the rule reads that as not 0.
-    return dealRes(CSender::getInstance().querySameScrnBackPicture(queryInfo));
+    return CSender::getInstance().querySameScrnBackPicture(queryInfo, repeated);
 }
 
 bool CScrnBkPicSetWidgetJob::uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData)
@@ -68,8 +67,8 @@ bool CScrnBkPicSetWidgetJob::setCurScrnBkPic(qint64 scrnID, const std::string& f
     return dealRes(CSender::getInstance().setScrnCurBackPic(scrnID, fileName, md5));
 }
 
-bool CScrnBkPicSetWidgetJob::setScrnBkPicEnable(qint64 scrnID, bool enable)
+COutcome CScrnBkPicSetWidgetJob::setScrnBkPicEnable(qint64 scrnID, bool enable)
 {
     startOperation();
-    return dealRes(CSender::getInstance().setScrnBackPicEnable(scrnID, enable));
+    return CSender::getInstance().setScrnBackPicEnable(scrnID, enable);
 }

@@ -2,6 +2,7 @@
 
 #include "job/cjobbase.h"
 #include "cprotocoldata.h"
+#include "sender/coutcome.h"
 
 #include <string>
 
@@ -20,13 +21,16 @@ public:
     bool getScrnBkPic(qint64 scrnID);
     bool getCurScrnBkPicEnable(qint64 scrnID);
     bool getScrnCurBackPic(qint64 scrnID);
-    bool deleteBkPic(const std::string& fileName, const std::string& md5);
+    // Not sent without a data object (also for the next one).
+    COutcome deleteBkPic(const std::string& fileName, const std::string& md5);
     // Sends the show type of every picture the data object holds, in its order.
-    bool setBkPicShowType(qint64 scrnID);
-    bool querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo);
+    COutcome setBkPicShowType(qint64 scrnID);
+    // Done: the manager answered, and `repeated` says whether it holds the
+    // picture already (false in every other case).
+    COutcome querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated);
     bool uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData);
     bool setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5);
-    bool setScrnBkPicEnable(qint64 scrnID, bool enable);
+    COutcome setScrnBkPicEnable(qint64 scrnID, bool enable);
 
 private:
     CScrnBkPicData* m_pScrnBkPicData;

@@ -8,16 +8,16 @@ bool CScrnOSDWidgetJob::saveCurOSD(const sOSDParam* pScrnOSD)
     return pScrnOSD && dealRes(CSender::getInstance().setScrnOSD(pScrnOSD));
 }
 
-bool CScrnOSDWidgetJob::setScrnOSDEnable(qint64 scrnID, bool enable)
+COutcome CScrnOSDWidgetJob::setScrnOSDEnable(qint64 scrnID, bool enable)
 {
     startOperation();
-    return dealRes(CSender::getInstance().setScrnOSDEnable(scrnID, enable));
+    return CSender::getInstance().setScrnOSDEnable(scrnID, enable);
 }
 
-bool CScrnOSDWidgetJob::deleteScrnOSD(qint64 scrnID, qint64 osdID)
+COutcome CScrnOSDWidgetJob::deleteScrnOSD(qint64 scrnID, qint64 osdID)
 {
     startOperation();
-    return dealRes(CSender::getInstance().deleteScrnOSD(scrnID, osdID));
+    return CSender::getInstance().deleteScrnOSD(scrnID, osdID);
 }
 
 COutcome CScrnOSDWidgetJob::getScrnOSDList(qint64 scrnID)

@@ -2,6 +2,7 @@
 
 #include "job/cjobbase.h"
 #include "cprotocoldata.h"
+#include "sender/coutcome.h"
 
 class COSDSetDlgData;
 
@@ -16,8 +17,8 @@ public:
     }
 
     bool saveCurOSD(const sOSDParam* pScrnOSD);
-    bool setScrnOSDEnable(qint64 scrnID, bool enable);
-    bool deleteScrnOSD(qint64 scrnID, qint64 osdID);
+    COutcome setScrnOSDEnable(qint64 scrnID, bool enable);
+    COutcome deleteScrnOSD(qint64 scrnID, qint64 osdID);
     COutcome getScrnOSDList(qint64 scrnID);
     bool getScrnOSDEnable(qint64 scrnID);
     bool getScrnOSD(qint64 osdID);

@@ -195,7 +195,13 @@ COutcome CScrnWidgetJob::openScene(qint64 sceneID)
 COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
 {
     startOperation();
-    return dealRes(sender().setScrnLoop(scrnID, vLoop));
+    const COutcome saved = dealRes(sender().setScrnLoop(scrnID, vLoop));
+    // Whatever its answer (a refusal, or none yet: it may still be carried
+    // out), a loop list read before it may lack what it saved; one sent
+    // back must be read after it (CScrnSceneWidget's clean-ups).
+    if (m_pScrnData)
+        m_pScrnData->noteLoopSave(scrnID, CReadWatch::getInstance()->nextSerial());
+    return saved;
 }
 
 COutcome CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)

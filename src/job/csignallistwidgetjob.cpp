@@ -33,7 +33,7 @@ bool CSignalListWidgetJob::setSignalVolume(qint64 signalID, int vulume)
 bool CSignalListWidgetJob::getSigSrcAndIpc()
 {
     startOperation();
-    getSigSrcGroupInfo(false);
+    (void)getSigSrcGroupInfo(false);
     getIpcSigSrcList();
     return true;
 }

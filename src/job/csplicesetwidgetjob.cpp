@@ -69,26 +69,24 @@ COutcome CSpliceSetWidgetJob::deleteScrn(qint64 scrnID)
     return dealRes(CSender::getInstance().deleteScrn(userID, scrnID));
 }
 
-bool CSpliceSetWidgetJob::outputMark(qint64 scrnID, bool isStart)
+COutcome CSpliceSetWidgetJob::outputMark(qint64 scrnID, bool isStart)
 {
     startOperation();
     if (scrnID <= 0)
-        return false;
-    return dealRes(CSender::getInstance().outputMark(scrnID, isStart));
+        return COutcome::notSent();
+    return CSender::getInstance().outputMark(scrnID, isStart);
 }
 
-bool CSpliceSetWidgetJob::outputTest(qint64 scrnID, bool isStart, int color)
+COutcome CSpliceSetWidgetJob::outputTest(qint64 scrnID, bool isStart, int color)
 {
     startOperation();
     if (scrnID <= 0)
-        return false;
-    return dealRes(CSender::getInstance().outputTest(scrnID, isStart, color));
+        return COutcome::notSent();
+    return CSender::getInstance().outputTest(scrnID, isStart, color);
 }
 
 bool CSpliceSetWidgetJob::SetBlackoutParam(qint64 devID, int blackout)
 {
     startOperation();
-    if (devID <= 0)
-        return false;
-    return dealRes(CSender::getInstance().SetBlackoutParam(devID, blackout));
+    return devID > 0 && CSender::getInstance().SetBlackoutParam(devID, blackout);
 }

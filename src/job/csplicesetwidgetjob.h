@@ -2,6 +2,7 @@
 
 #include "job/cjobbase.h"
 #include "cprotocoldata.h"
+#include "sender/coutcome.h"
 
 #include <QString>
 
@@ -19,14 +20,16 @@ public:
 
     bool getUsedAndUnusedNodeInfo();
     bool getScrnLayout();
-    // False unsent when a group of the same type already has that name (its own included).
+    // Not sent when a group of the same type already has that name (its own included).
     COutcome renameScrn(qint64 scrnID, const QString& newName);
-    // The device's result; -1 unsent for a layout without a valid id. On 0 the
+    // Not sent for a layout without a valid id. Once done the
     // layout is stored (saved when isSave, else added).
     COutcome createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
     COutcome deleteScrn(qint64 scrnID);
-    bool outputMark(qint64 scrnID, bool isStart);
-    bool outputTest(qint64 scrnID, bool isStart, int color);
+    // Not sent for a group without a valid id.
+    COutcome outputMark(qint64 scrnID, bool isStart);
+    COutcome outputTest(qint64 scrnID, bool isStart, int color);
+    // Not waited for: true when handed to the link (never for device 0).
     bool SetBlackoutParam(qint64 devID, int blackout);
 
 private:

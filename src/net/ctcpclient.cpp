@@ -59,7 +59,7 @@ void CTcpclient::ConnectTcpLink(const QString& ip, int port)
     m_tcpSocket.connectTohost(ip, port);
 }
 
-ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
+ESendState CTcpclient::SendData(const char* pBuf, qint64 len, quint64 requestSerial)
 {
     // A QByteArray holds at most an int's worth; a larger length would wrap.
     if (!pBuf || len <= 0 || len > std::numeric_limits<int>::max())
@@ -77,7 +77,7 @@ ESendState CTcpclient::SendData(const char* pBuf, qint64 len)
         if (!m_tcpSocket.waitForReady(ticket, QDeadlineTimer(qMax(0, m_linkWaitMs.load()), Qt::PreciseTimer)))
             return e_send_failed;
     }
-    emit sigSend(QByteArray(pBuf, int(len)));
+    emit sigSend(QByteArray(pBuf, int(len)), requestSerial);
     return e_send_successed;
 }
 

@@ -30,8 +30,10 @@ public:
     void ConnectTcpLink(const QString& ip, int port);
     // Hands one complete frame to the link thread (copied). When the link is
     // down a reconnection is requested and the link is awaited for at most
-    // the link wait (200 ms), without processing events.
-    ESendState SendData(const char* pBuf, qint64 len);
+    // the link wait (200 ms), without processing events. `requestSerial`
+    // (COpenRequests', 0: not tracked) is told with the connection that
+    // writes the frame, or as dropped (CLinkIdentity).
+    ESendState SendData(const char* pBuf, qint64 len, quint64 requestSerial = 0);
     ELinkState GetLinkState() const;
     void CloseTcpLink();
 
@@ -53,7 +55,7 @@ public:
     static constexpr int WAIT_LINK_TIME = 200;
 
 signals:
-    void sigSend(QByteArray frame);
+    void sigSend(QByteArray frame, quint64 requestSerial);
     void sigClose();
     // The link's own reconnection brought the connection back after a loss
     // (not the first connection, nor one to another manager). Pushes sent

@@ -1,6 +1,8 @@
 #include "ctcpsocket.h"
 
+#include "clinkidentity.h"
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 
 #include <QDebug>
@@ -84,7 +86,7 @@ void CTcpSocket::setTimings(const sLinkTimings& timings)
 
 bool CTcpSocket::isPollRequest(int code)
 {
-    return code == host_get_signal_and_group || code == host_IPCInfo || code == host_deviceNode;
+    return CRequestTable::isPolled(code);
 }
 
 bool CTcpSocket::isPollReply(int code)
@@ -188,6 +190,7 @@ void CTcpSocket::bulidLink()
 {
     // abort() may report the old connection's loss; it is tagged with the old
     // generation and ignored when it comes in.
+    endLink();
     m_pTcpSocket->abort();
     ++m_generation;
     ++m_attempts;
@@ -213,6 +216,9 @@ void CTcpSocket::connected()
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_phase != e_phase_connecting || m_stopping)
             return;
+        // A new serial before any frame can be handed to this connection.
+        endLink();
+        m_link = CLinkIdentity::newLink();
         setPhaseLocked(e_phase_connected);
         finishRequestsLocked();
     }
@@ -251,6 +257,7 @@ void CTcpSocket::closeTcpLink()
     m_attemptTimer->stop();
     stopWatches();
     ++m_generation; // a closed link is not reconnected by its own notices
+    endLink();
     if (m_pTcpSocket->state() == QAbstractSocket::ConnectedState)
         m_pTcpSocket->disconnectFromHost();
     m_pTcpSocket->abort();
@@ -285,9 +292,17 @@ bool CTcpSocket::dropConnection()
         setPhaseLocked(e_phase_idle);
     }
     ++m_generation; // later notices of this connection are stale
+    endLink();
     stopWatches();
     m_pTcpSocket->abort();
     return true;
+}
+
+void CTcpSocket::endLink()
+{
+    const quint64 ended = m_link;
+    m_link = 0;
+    CLinkIdentity::linkEnded(ended);
 }
 
 void CTcpSocket::reconnectLater()
@@ -458,15 +473,21 @@ void CTcpSocket::onSocketError(quint64 generation, QAbstractSocket::SocketError 
     error(socketError);
 }
 
-void CTcpSocket::sendData(QByteArray frame)
+void CTcpSocket::sendData(QByteArray frame, quint64 requestSerial)
 {
-    if (!m_pTcpSocket || getCurLinkState() != e_link_successed)
-        return; // link lost since the hand-over: dropped silently
+    if (!m_pTcpSocket || getCurLinkState() != e_link_successed || m_link == 0) {
+        // Link lost since the hand-over: dropped, and nothing will answer it.
+        CLinkIdentity::frameWritten(requestSerial, 0);
+        return;
+    }
     if (m_pTcpSocket->write(frame) < 0) {
         disconnected();
         LOG_OUTPUT(3, "send data error");
+        CLinkIdentity::frameWritten(requestSerial, 0);
         return;
     }
+    // Before this thread reads anything more: its answer is read after this.
+    CLinkIdentity::frameWritten(requestSerial, m_link);
     if (frame.size() < kFrameHeaderSize)
         return;
     const int code = FrameHeader::code(frame.constData());
@@ -489,7 +510,9 @@ void CTcpSocket::readyRead()
             // Only a whole reply is an answer: every poll so far counts as answered.
             if (isPollReply(FrameHeader::code(frame.constData())))
                 m_silenceTimer->stop();
+            CLinkIdentity::setReplyLink(m_link);
             emit notifyRecv(frame.data(), frame.size());
+            CLinkIdentity::setReplyLink(0);
             frame = QByteArray();
             if (generation != m_generation || m_stopping)
                 return;
@@ -544,6 +567,7 @@ void CTcpSocket::shutdown()
 {
     beginStop();
     ++m_generation;
+    endLink();
     m_attemptTimer->stop();
     m_reconnectTimer->stop();
     stopWatches();

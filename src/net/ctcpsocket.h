@@ -76,8 +76,9 @@ public:
     static constexpr int RECONNECT_COUNNT = 2;
 
     // The requests the pollers repeat (signals and groups, cameras, device
-    // nodes): the manager answers every one, so while one waits for any
-    // sign of life the link is watched for silence.
+    // nodes: the polled reads of CRequestTable): the manager answers every
+    // one, so while one waits for any sign of life the link is watched for
+    // silence.
     static bool isPollRequest(int code);
     // The replies to those requests: only they count as an answer.
     static bool isPollReply(int code);
@@ -91,7 +92,9 @@ signals:
     void linkReturned();
 
 public slots:
-    void sendData(QByteArray frame);
+    // Writes one frame; tells CLinkIdentity which connection took the
+    // request `requestSerial` (0: none tracked), or that it was dropped.
+    void sendData(QByteArray frame, quint64 requestSerial);
     void closeTcpLink();
     void connected();
     void readyRead();
@@ -116,6 +119,9 @@ private:
     // Ends the current connection (false when none is up); the caller logs
     // why and then reconnects after the pause (reconnectLater).
     bool dropConnection();
+    // The connection up until now is over: its requests will not be
+    // answered (CLinkIdentity). Called before a new one can come up.
+    void endLink();
     void reconnectLater();
     QString serverIp() const;
     // The watches: a poll unanswered for the silence limit, a frame whose
@@ -145,6 +151,7 @@ private:
     QElapsedTimer m_frameClock;       // since the first byte of the frame being received
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
+    quint64 m_link = 0;       // socket thread only: the connection up (CLinkIdentity), 0 for none
     int m_attempts = 0;       // socket thread only
     bool m_lostSinceUp = false; // socket thread only: a connection went and none came since
     QString m_lastPeer;         // socket thread only: "address:port" of the latest connection

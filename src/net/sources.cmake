@@ -4,6 +4,8 @@ set(_files
     cdataanswer.h
     cframereassembler.cpp
     cframereassembler.h
+    clinkidentity.cpp
+    clinkidentity.h
     cmanagerdetect.cpp
     cmanagerdetect.h
     ctcpclient.cpp

@@ -2,6 +2,7 @@
 
 #include "core/cconfig.h"
 #include "core/cscrnrightsdata.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
 #include "sender/copenrequests.h"
@@ -39,10 +40,11 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
                          Qt::DirectConnection);
         QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
                          &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
-        // Called on the socket thread; only queues. An answer that cannot be
-        // read says nothing of what was done: the page reads it again.
+        // Called on the socket thread, or the thread whose wait ran out; only
+        // queues. An answer that cannot be read, or none within the wait,
+        // says nothing of what was done: the page reads it again.
         COpenRequests::getInstance().setLateAnswerHandler([observer](const COpenRequests::sLateAnswer& late) {
-            if (late.res != 0 && !late.unreadable)
+            if (late.answered && late.res != 0 && !late.unreadable)
                 observer->lateRefusal(late.requestCode, late.scrnID);
             else
                 observer->lateAnswer(late.requestCode, late.scrnID);
@@ -190,59 +192,57 @@ void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID)
 void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
 {
     const OwnAnswerScope own;
-    switch (requestCode) {
-    // Preset-group requests the manager pushes to nobody: the presets panel
-    // reads them with the presets.
-    case host_create_scenegroup:
-    case host_delete_scenegroup:
-    case host_rename_scenegroup:
-    case host_add_scene2group:
-    case host_remove_scene2group:
-        post(e_kind_scene, scrnID, requestCode);
+    // Which re-read is the request table's: the one a push of the change
+    // brings, or, for a change the manager pushes to nobody, the one of the
+    // page that shows it.
+    switch (CRequestTable::reread(requestCode)) {
+    case CRequestTable::e_reread_nothing:
         break;
-    // The loops saved: the panel reads the wall, then its loops.
-    case host_set_scrnLoop:
-        post(e_kind_loop, scrnID);
-        break;
-    // The settings and control pages' own changes, pushed to nobody: the
-    // page that shows them reads them again.
-    case host_setUserAndRightInfo:
+    case CRequestTable::e_reread_users:
         post(e_kind_user);
         break;
-    case host_create_signalgroup:
-    case host_set_signal_group:
-    case host_delete_signalgroup:
-    case host_rename_signalgroup:
-    case host_add_clip_signal:
-    case host_delete_copy_signal:
-        post(e_kind_signalGroup);
+    case CRequestTable::e_reread_walls:
+        post(e_kind_scrn);
         break;
-    case host_create_ipcSignal:
-    case host_set_ipcSignal:
-    case host_delete_ipcSignal:
-        post(e_kind_ipc);
+    case CRequestTable::e_reread_wall:
+        post(e_kind_scrnWnd, scrnID);
         break;
-    case host_create_kvm_bind:
-    case host_save_kvm_bind:
-    case host_delete_kvm_bind:
-    case host_rename_kvm_bind:
-        post(e_kind_kvmBind);
+    case CRequestTable::e_reread_wall_presets:
+        // The panel tells the request apart (an applied preset also redraws the wall).
+        post(e_kind_scene, scrnID, requestCode);
         break;
-    case host_unbind_videoaudio:
+    case CRequestTable::e_reread_wall_loops:
+        post(e_kind_loop, scrnID);
+        break;
+    case CRequestTable::e_reread_wall_osd:
+        post(e_kind_osd, scrnID);
+        break;
+    case CRequestTable::e_reread_wall_background:
+        post(e_kind_backPic, scrnID);
+        break;
+    case CRequestTable::e_reread_wall_settings:
+        post(e_kind_splice);
+        break;
+    case CRequestTable::e_reread_matrix:
+        post(e_kind_matrix);
+        break;
+    case CRequestTable::e_reread_av_binds:
         post(e_kind_avBind);
         break;
-    case host_clearSeat:
-        post(e_kind_seat);
+    case CRequestTable::e_reread_cameras:
+        post(e_kind_ipc);
         break;
-    case host_set_ctrl_cmd:
-    case host_delete_ctrl_cmd:
-    case host_create_ctrl_cmd_group:
-    case host_delete_ctrl_cmd_group:
-    case host_rename_ctrl_cmd_group:
+    case CRequestTable::e_reread_signal_groups:
+        post(e_kind_signalGroup);
+        break;
+    case CRequestTable::e_reread_kvm_binds:
+        post(e_kind_kvmBind);
+        break;
+    case CRequestTable::e_reread_central_control:
         post(e_kind_centerCtrl);
         break;
-    default:
-        postSync(requestCode, scrnID);
+    case CRequestTable::e_reread_seats:
+        post(e_kind_seat);
         break;
     }
 }

@@ -80,10 +80,13 @@ public:
     // Any thread: the same for sigReadRefused.
     void readRefused(int requestCode, qint64 scrnID);
     // Any thread: a request of this client whose wait ran out was carried
-    // out after all (COpenRequests' late answer). The manager pushes a change
+    // out after all (COpenRequests' late answer), or its wait ran out with no
+    // answer, when the manager may have carried it out all the same (what
+    // answer is paired with it later). The manager pushes a change
     // only to the other clients, so the re-read a push of that request
-    // would bring is queued here, for the wall the request named (0: the
-    // request named none; the pages take the wall they show).
+    // would bring (the request table's, CRequestTable::reread) is queued
+    // here, for the wall the request named (0: the request named none; the
+    // pages take the wall they show).
     void lateAnswer(int requestCode, qint64 scrnID);
     // Any thread: the same request refused after all (COpenRequests' late
     // answer): told (sigLateRefusal), and what it would have changed is read

@@ -137,5 +137,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
             Qt::QueuedConnection);
     } else if (cmd == server_send2host_set_scrnbackpic) {
         emit setBkPicBack(res == 0);
+    } else if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
+        emit bkPicEnableBack(enable->scrnID, enable->enable);
     }
 }

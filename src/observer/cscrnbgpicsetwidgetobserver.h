@@ -57,6 +57,8 @@ signals:
     // when it holds the picture whole. Only while a picture is held.
     void picConfirmBack(int res);
     void setBkPicBack(bool isSuccess);
+    // A wall's basemap switch as the manager holds it (11543, whoever asked).
+    void bkPicEnableBack(qint64 scrnID, bool enable);
     void picturePrepared(const PictureFile& picture);
 
 private:

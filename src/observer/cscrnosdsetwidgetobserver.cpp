@@ -90,5 +90,7 @@ void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
             applyOsd(*signalOsd);
         else if (signalOsd->scrnOSD.signalID <= 0)
             emit SigSignalOSDAbsent();
+    } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
+        emit SigScrnOSDEnableBack(used->scrnID, used->enable);
     }
 }

@@ -50,6 +50,8 @@ signals:
     void SigOSDInfoBack();
     // The manager answered a signal OSD read-back (13012) without an OSD.
     void SigSignalOSDAbsent();
+    // A wall's OSD switch as the manager holds it (11542, whoever asked).
+    void SigScrnOSDEnableBack(qint64 scrnID, bool enable);
 
 private:
     void applyOsd(const sScrnOSDWithPic& osd);

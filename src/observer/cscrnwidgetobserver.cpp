@@ -118,10 +118,18 @@ std::optional<qint64> CScrnWidgetObserver::listWall(int cmd, const void* pData, 
     // None for a list unasked, a copy, the answer to a read given up, or one
     // whose read is in doubt: whose presets or loops these are is not sure
     // (the watch logs it, once per outage).
-    const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
-    if (!wall || *wall <= 0)
+    const std::optional<std::pair<qint64, quint64>> read = listRead(cmd, pData, res);
+    if (!read)
         return std::nullopt;
-    return wall;
+    return read->first;
+}
+
+std::optional<std::pair<qint64, quint64>> CScrnWidgetObserver::listRead(int cmd, const void* pData, int res)
+{
+    const std::optional<CReadWatch::sAnswered> read = CReadWatch::getInstance()->answeredRead(cmd, pData, res);
+    if (!read || read->scrnID <= 0)
+        return std::nullopt;
+    return std::make_pair(read->scrnID, read->serial);
 }
 
 void CScrnWidgetObserver::commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res)
@@ -227,16 +235,17 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         }
         emit scrnSceneListDataBack();
     } else if (const sSceneLoopList* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
-        const std::optional<qint64> wall = listWall(cmd, pData, res);
-        if (!wall)
+        const std::optional<std::pair<qint64, quint64>> read = listRead(cmd, pData, res);
+        if (!read)
             return;
+        const qint64 wall = read->first;
         {
             // Loops are held per wall.
             auto lock = model.lockBatch();
-            model.clearScrnLoop(*wall);
+            model.clearScrnLoop(wall);
             for (const sSceneLoop& loop : loops->vSceneLoop)
-                model.addScrnLoop(*wall, loop);
-            model.setLoopListHeld(*wall);
+                model.addScrnLoop(wall, loop);
+            model.setLoopListHeld(wall, read->second);
         }
         emit scrnloopListDataBack();
     } else if (const sScrnLoopScene* opened = recordOf<server_send2host_update_loop_scene>(cmd, pData)) {

@@ -28,6 +28,7 @@
 #include <QObject>
 
 #include <optional>
+#include <utility>
 
 class CScrnWidgetData;
 
@@ -60,6 +61,8 @@ private:
     // The wall whose read a preset or loop list surely answers; none for a
     // list that answers no read or whose read is in doubt.
     std::optional<qint64> listWall(int cmd, const void* pData, int res);
+    // The same, with the read watch's serial of the read it answered.
+    std::optional<std::pair<qint64, quint64>> listRead(int cmd, const void* pData, int res);
     // GUI thread: what became of a loop start or stop (COpenRequests).
     void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);

@@ -30,19 +30,20 @@ int CAutoSync::res(sSyncInfo& syncInfo)
     return wait();
 }
 
-void CAutoSync::arm(const sSyncInfo& syncInfo)
+quint64 CAutoSync::arm(const sSyncInfo& syncInfo)
 {
     // Opened first: nothing answers it before it is handed to the link,
     // which comes after arm().
     const quint64 serial = COpenRequests::getInstance().sent(syncInfo.cmd - kReplyCodeOffset, syncInfo.scrnID,
                                                              syncInfo.timeout, COpenRequests::EAnswerTo::Waiter,
-                                                             syncInfo.lateAnswerKept);
+                                                             syncInfo.lateAnswerKept, syncInfo.pairedByWall);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_syncInfo = syncInfo;
     m_syncInfo.result = -1;
     m_syncInfo.bBlack = false;
     m_serial = serial;
     m_armed = true;
+    return serial;
 }
 
 void CAutoSync::disarm()
@@ -60,20 +61,29 @@ void CAutoSync::disarm()
 
 int CAutoSync::wait()
 {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    if (m_stopped) {
+    quint64 passed = 0;
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_stopped) {
+            m_armed = false;
+            return -1;
+        }
+        // steady_clock: a change of the wall clock neither ends nor stretches the wait.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, m_syncInfo.timeout));
+        const bool released =
+            m_released.wait_until(lock, deadline, [this] { return m_syncInfo.bBlack || m_stopped; });
+        // From here on its answer is a late one (release() answers false).
         m_armed = false;
-        return -1;
+        if (m_stopped)
+            return -1;
+        if (released)
+            return m_syncInfo.result;
+        passed = m_serial;
     }
-    // steady_clock: a change of the wall clock neither ends nor stretches the wait.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, m_syncInfo.timeout));
-    const bool released =
-        m_released.wait_until(lock, deadline, [this] { return m_syncInfo.bBlack || m_stopped; });
-    // From here on its answer is a late one (release() answers false).
-    m_armed = false;
-    if (m_stopped)
-        return -1;
-    return released ? m_syncInfo.result : kNoAnswer;
+    // Told without the lock: the request's item is read again.
+    COpenRequests::getInstance().waitPassed(passed);
+    return kNoAnswer;
 }
 
 bool CAutoSync::release(quint64 serial, int res)
@@ -82,6 +92,17 @@ bool CAutoSync::release(quint64 serial, int res)
     if (!m_armed || serial != m_serial || m_syncInfo.bBlack)
         return false;
     m_syncInfo.result = res == kNoAnswer ? -1 : res;
+    m_syncInfo.bBlack = true;
+    m_released.notify_all();
+    return true;
+}
+
+bool CAutoSync::giveUp(quint64 serial)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_armed || serial != m_serial || m_syncInfo.bBlack)
+        return false;
+    m_syncInfo.result = kNoAnswer;
     m_syncInfo.bBlack = true;
     m_released.notify_all();
     return true;

@@ -17,6 +17,7 @@ struct sSyncInfo
     bool bBlack = false; // set once the request's own answer was seen
     qint64 scrnID = 0;   // the wall the request names (0: none), told with a late answer
     bool lateAnswerKept = true; // false for a read: forgotten once its wait has passed
+    bool pairedByWall = false;  // a read of wall `scrnID` that the read watch pairs with its reply
 };
 
 // The process-wide wait slot: a requesting thread blocks (without running
@@ -28,7 +29,8 @@ struct sSyncInfo
 // A wait that runs out is not a refusal: the manager may still carry the
 // request out and answer late. Its request stays open in COpenRequests,
 // which hands its late answer to its late-answer handler; a later wait of
-// the same code never takes it.
+// the same code never takes it. That its wait ran out is told there too, so
+// that what the request named is read again.
 class CAutoSync
 {
 public:
@@ -43,8 +45,9 @@ public:
     // reply that comes back before the wait starts is not missed.
     int res(sSyncInfo& syncInfo);
 
-    // Arms the slot and opens its request (COpenRequests).
-    void arm(const sSyncInfo& syncInfo);
+    // Arms the slot and opens its request (COpenRequests); returns the
+    // request's serial, handed to the link with its frame.
+    quint64 arm(const sSyncInfo& syncInfo);
     // The armed request was never handed over: nothing answers it.
     void disarm();
     // Waits on the armed slot until released or its time-out passes
@@ -55,6 +58,10 @@ public:
     // `serial`. False when that request's wait is over (ran out, or another
     // wait was armed since): the answer is a late one.
     bool release(quint64 serial, int res);
+    // Socket thread (COpenRequests): the request `serial` will not be
+    // answered (its connection ended, or the link dropped it); a wait on it
+    // ends now with kNoAnswer. False when that wait is over.
+    bool giveUp(quint64 serial);
 
     // Part of the shutdown road: a wait in progress ends with -1 at once,
     // and every later wait too.

@@ -66,6 +66,7 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
         read.scrnID = scrnID;
         read.timeoutMs = timeoutMs;
         m_asked.erase(Key(requestCode, scrnID));
+        m_lastWaitMs = timeoutMs;
         lane.newestWall = scrnID;
         lane.open.push_back(read);
         // A long outage adds one read per attempt; the oldest have long been
@@ -112,9 +113,10 @@ void CReadWatch::wallShown(qint64 scrnID)
     auto left = [scrnID](const Key& key) { return key.second != 0 && key.second != scrnID; };
     for (auto it = m_outages.begin(); it != m_outages.end();)
         it = left(it->first) ? m_outages.erase(it) : std::next(it);
-    for (auto* keys : {&m_asked, &m_strayWarned})
-        for (auto it = keys->begin(); it != keys->end();)
-            it = left(*it) ? keys->erase(it) : std::next(it);
+    for (auto it = m_asked.begin(); it != m_asked.end();)
+        it = left(it->first) ? m_asked.erase(it) : std::next(it);
+    for (auto it = m_strayWarned.begin(); it != m_strayWarned.end();)
+        it = left(*it) ? m_strayWarned.erase(it) : std::next(it);
 }
 
 bool CReadWatch::isShown(qint64 scrnID) const
@@ -122,15 +124,87 @@ bool CReadWatch::isShown(qint64 scrnID) const
     return scrnID == 0 || !m_shownWall || *m_shownWall == scrnID;
 }
 
-bool CReadWatch::askRead(const Key& key)
+bool CReadWatch::askRead(const Key& key, std::vector<Ask>& asks)
 {
     if (!isShown(key.second) || m_asked.count(key) > 0)
         return false;
     const auto outage = m_outages.find(key);
     if (outage != m_outages.end() && outage->second.retryArmed)
         return false; // its next attempt comes anyway
-    m_asked.insert(key);
+    const quint64 token = m_nextAskToken++;
+    m_asked[key] = token;
+    asks.push_back(Ask{key, token});
     return true;
+}
+
+void CReadWatch::armForget(const std::vector<Ask>& asks)
+{
+    if (asks.empty())
+        return;
+    int waitMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        waitMs = m_askWaitMs.value_or(m_lastWaitMs);
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, asks, waitMs] {
+            for (const Ask& ask : asks)
+                QTimer::singleShot(waitMs, this, [this, ask] { forgetAsk(ask.key, ask.token); });
+        },
+        Qt::QueuedConnection);
+}
+
+bool CReadWatch::continueOutage(const Key& key, bool& warn)
+{
+    const auto lane = m_lanes.find(key.first);
+    if (lane == m_lanes.end() || !isShown(key.second) || m_asked.count(key) > 0 || lane->second.heldBack == key.second)
+        return false; // given up with the link, left, or asked for again
+    // A read of the wall in its wait tells by its own answer or expiry.
+    if (std::any_of(lane->second.open.cbegin(), lane->second.open.cend(),
+                    [&key](const Read& open) { return open.scrnID == key.second && open.inWait(); }))
+        return false;
+    Outage& outage = m_outages[key];
+    outage.unanswered = true;
+    warn = !outage.warned;
+    outage.warned = true;
+    if (outage.retryArmed)
+        return false;
+    outage.retryArmed = true;
+    return true;
+}
+
+void CReadWatch::forgetAsk(Key key, quint64 token)
+{
+    bool warn = false;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_asked.find(key);
+        if (it == m_asked.end() || it->second != token)
+            return; // made, asked again, or left
+        m_asked.erase(it);
+        resume = continueOutage(key, warn);
+    }
+    if (warn)
+        LOG_OUTPUT(3, "%s asked for and not made: it is read again until it is answered",
+                   qPrintable(readName(key.first, key.second)));
+    if (resume)
+        retry(key);
+}
+
+void CReadWatch::checkAttemptMade(Key key)
+{
+    bool warn = false;
+    bool resume = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_outages.count(key) == 0)
+            return; // answered, or left
+        resume = continueOutage(key, warn);
+    }
+    if (resume)
+        retry(key);
 }
 
 bool CReadWatch::namesItsWall(int requestCode)
@@ -227,6 +301,15 @@ void CReadWatch::setUnansweredPaceMs(int paceMs)
     m_unansweredPaceMs = qMax(0, paceMs);
 }
 
+void CReadWatch::setAskWaitMs(int waitMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (waitMs < 0)
+        m_askWaitMs.reset();
+    else
+        m_askWaitMs = waitMs;
+}
+
 CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
 {
     Verdict verdict;
@@ -300,11 +383,25 @@ CReadWatch::Verdict CReadWatch::verdictOf(int cmd, const void* pData, int res, b
 
 std::optional<qint64> CReadWatch::answeredWall(int cmd, const void* pData, int res)
 {
+    const std::optional<sAnswered> answered = answeredRead(cmd, pData, res);
+    if (!answered)
+        return std::nullopt;
+    return answered->scrnID;
+}
+
+std::optional<CReadWatch::sAnswered> CReadWatch::answeredRead(int cmd, const void* pData, int res)
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     const Verdict verdict = verdictOf(cmd, pData, res, false);
     if (verdict.kind != EVerdict::Answered || !isUsable(pData, res, CParseBase::replyUnreadable()))
         return std::nullopt;
-    return verdict.read.scrnID;
+    return sAnswered{verdict.read.scrnID, verdict.read.serial};
+}
+
+quint64 CReadWatch::nextSerial() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nextSerial;
 }
 
 std::optional<qint64> CReadWatch::takeHeldBack(Lane& lane)
@@ -338,6 +435,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     bool warnStray = false;     // a list that answered no read, first of its outage
     std::optional<qint64> doubted; // the wall whose list it put in doubt, read again
     std::vector<qint64> readsDue;  // by the page, each once
+    std::vector<Ask> asks;         // forgotten unless made within their wait
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (cmd == host_disconnect_state) {
@@ -400,7 +498,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
                 const auto kept = m_keptLists.find(shown);
                 if (kept != m_keptLists.end() && kept->second != *digest) {
                     m_inDoubt.insert(shown);
-                    if (askRead(shown))
+                    if (askRead(shown, asks))
                         doubted = wall;
                 }
             }
@@ -408,12 +506,12 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         // Reads the page makes again, each once: the newest wall behind a
         // reply that is not certain, then the shown walls of reads closed
         // unanswered.
-        if (verdict.mendWall && askRead(Key(request, *verdict.mendWall))) {
+        if (verdict.mendWall && askRead(Key(request, *verdict.mendWall), asks)) {
             mend = true;
             readsDue.push_back(*verdict.mendWall);
         }
         for (qint64 wall : verdict.dueWalls)
-            if (askRead(Key(request, wall)))
+            if (askRead(Key(request, wall), asks))
                 readsDue.push_back(wall);
         if (doubted)
             readsDue.push_back(*doubted);
@@ -445,6 +543,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     if (doubted)
         LOG_OUTPUT(2, "reply %d answers no open read and differs from the list wall %lld keeps: its list is read again",
                    cmd, static_cast<long long>(*doubted));
+    armForget(asks);
     for (qint64 wall : readsDue)
         emit readDue(request, wall);
 }
@@ -463,6 +562,14 @@ void CReadWatch::retry(Key key)
     if (unanswered)
         emit readUnanswered(key.first, key.second);
     emit readDue(key.first, key.second);
+    // An attempt the page does not make (it was busy, or dropped it) must
+    // not end the outage's attempts.
+    int paceMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        paceMs = m_unansweredPaceMs;
+    }
+    QTimer::singleShot(qMax(paceMs, 1), this, [this, key] { checkAttemptMade(key); });
 }
 
 void CReadWatch::expire(quint64 serial)

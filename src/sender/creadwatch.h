@@ -81,6 +81,17 @@ public:
     // is no usable answer. Decided once per reply, at the first of these
     // calls and replied(), so that every observer and the watch agree.
     std::optional<qint64> answeredWall(int cmd, const void* pData, int res);
+    struct sAnswered
+    {
+        qint64 scrnID = 0;
+        quint64 serial = 0; // the oldest open read of the wall, which the reply settles with every later one
+    };
+    // The same, with the read taken for answered: decided as answeredWall.
+    std::optional<sAnswered> answeredRead(int cmd, const void* pData, int res);
+    // The serial of the next read noted: every read noted from now on
+    // carries this one or a later one, so a list paired with one of them was
+    // read after now (a loop list after a loop save).
+    quint64 nextSerial() const;
     // Every notification of the reply dispatch, whatever its result, with
     // its record (null for none) and result, after the observers.
     void replied(int cmd, const void* pData, int res);
@@ -100,6 +111,9 @@ public:
     bool isIdle() const;
     // Tests: the pace of unanswered reads.
     void setUnansweredPaceMs(int paceMs);
+    // Tests: how long a read asked for (readDue) may stay unmade before it
+    // is forgotten (negative: the wait of the last read noted, the default).
+    void setAskWaitMs(int waitMs);
 
 signals:
     // A read to make (`scrnID` 0 for none): held back and now free to go,
@@ -184,7 +198,29 @@ private:
     // Under the lock: whether the watch may ask for a read of `key` now (the
     // wall is shown, and no attempt of it is asked for or armed already);
     // if so it is noted as asked for.
-    bool askRead(const Key& key);
+    // `asks` collects what was asked, for armForget once the lock is let go.
+    struct Ask
+    {
+        Key key;
+        quint64 token = 0;
+    };
+    bool askRead(const Key& key, std::vector<Ask>& asks);
+    // Any thread: the ask is forgotten after its wait unless the read is
+    // made by then (forgetAsk).
+    void armForget(const std::vector<Ask>& asks);
+    // GUI thread: a read asked for and still not made no longer stands for
+    // a later read of its wall: an unanswered read it held back from its
+    // outage goes on with its attempts.
+    void forgetAsk(Key key, quint64 token);
+    // GUI thread, one pace after an attempt was asked for: if the page made
+    // none (nothing of the wall in its wait, answered or left), the next
+    // attempt is asked for, so an outage never stops for an attempt unmade.
+    void checkAttemptMade(Key key);
+    // Under the lock: the read of `key` that an ask or an attempt stood for
+    // was not made: unless a read of it is in its wait, the wall's outage
+    // goes on; true when its next attempt is to be made now. `warn`: first
+    // failure of the outage.
+    bool continueOutage(const Key& key, bool& warn);
     // Any thread: arms the next attempt of `key` after `delayMs`.
     void armRetry(const Key& key, int delayMs);
     // GUI thread: the request's wait has passed.
@@ -195,7 +231,10 @@ private:
     mutable std::mutex m_mutex;      // guards everything below
     std::map<int, Lane> m_lanes;     // request -> its open reads
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
-    std::set<Key> m_asked;           // reads asked for by readDue (not attempts), not made yet
+    std::map<Key, quint64> m_asked;  // reads asked for by readDue (not attempts), not made yet -> the ask's token
+    quint64 m_nextAskToken = 1;
+    std::optional<int> m_askWaitMs;  // tests; else m_lastWaitMs
+    int m_lastWaitMs = 2000;         // the wait of the last read noted
     std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
     std::set<Key> m_inDoubt;         // lists that may be another wall's
     std::set<Key> m_strayWarned;     // a list that answered no read was logged, until the wall is left

@@ -12,6 +12,7 @@
 #include "cuserctrldatagen.h"
 #include "onvifipcdatagen.h"
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
 #include "net/cmanagerdetect.h"
 #include "net/ctcpclient.h"
@@ -156,26 +157,7 @@ bool CSender::bodyMayBeLogged(int requestCode)
 }
 
 int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                         std::optional<qint64> readOfWall, quint64* requestSerial)
-{
-    if (wait != e_wait)
-        return handOver(requestCode, frame, wait, timeoutMs, readOfWall, requestSerial);
-    const COutcome outcome = exchange(requestCode, frame, timeoutMs, readOfWall);
-    switch (outcome.kind()) {
-    case COutcome::EKind::NotSent:
-        return -1;
-    case COutcome::EKind::Done:
-        return 0;
-    case COutcome::EKind::Refused:
-        return outcome.managerCode();
-    case COutcome::EKind::Unanswered:
-        return CAutoSync::kNoAnswer;
-    }
-    return -1;
-}
-
-int CSender::handOver(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                      std::optional<qint64> readOfWall, quint64* requestSerial)
+                         std::optional<qint64> readOfWall, quint64* requestSerial, bool* handedOver)
 {
     if (m_shutDown)
         return -1;
@@ -185,127 +167,84 @@ int CSender::handOver(int requestCode, const QByteArray& frame, EWait wait, int 
     const quint64 readSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
     if (watch && readSerial == 0) {
         // Held back behind another wall's read: the watch asks for it again
-        // (readDue) once that read settles, so it counts as handed over.
+        // (readDue) once that read settles.
         LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
                    static_cast<long long>(*readOfWall));
-        return int(e_send_successed);
+        return wait == e_wait ? -1 : int(e_send_successed);
     }
-    logSent(requestCode, frame);
+    if (bodyMayBeLogged(requestCode))
+        LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
+    else
+        LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
 
     // Every command is open until answered, waited for or not, so that each
     // answer of its code is paired with its own request (COpenRequests). A
-    // read is open only while waited for (see isRead).
-    const bool read = watch != nullptr || isRead(requestCode);
-    COpenRequests& open = COpenRequests::getInstance();
-    quint64 serial = 0;
-    if (wait == e_told)
-        serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
-    else if (!read)
-        serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
-    if (requestSerial)
-        *requestSerial = serial;
-    const int sent = m_pTcp->SendData(frame.constData(), frame.size());
-    if (sent != e_send_successed) {
-        if (serial != 0)
-            open.cancel(serial);
-        if (watch)
-            watch->cancel(readSerial);
+    // read is open only while waited for (CRequestTable::isRead): its late
+    // answer tells nothing the next read will not, and a read the manager
+    // dropped must never hold back the next one of its code.
+    const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
+    if (wait != e_wait) {
+        COpenRequests& open = COpenRequests::getInstance();
+        quint64 serial = 0;
+        if (wait == e_told)
+            serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
+        else if (!read)
+            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
+        if (requestSerial)
+            *requestSerial = serial;
+        const int sent = m_pTcp->SendData(frame.constData(), frame.size(), serial);
+        if (handedOver)
+            *handedOver = sent == e_send_successed;
+        if (sent != e_send_successed) {
+            if (serial != 0)
+                open.cancel(serial);
+            if (watch)
+                watch->cancel(readSerial);
+        }
+        return sent;
     }
-    return sent;
-}
-
-COutcome CSender::exchange(int requestCode, const QByteArray& frame, int timeoutMs, std::optional<qint64> readOfWall)
-{
-    if (m_shutDown)
-        return COutcome::notSent();
-
-    CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
-    const quint64 readSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
-    if (watch && readSerial == 0) {
-        // Held back behind another wall's read: a caller that waits gets
-        // nothing to wait for.
-        LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
-                   static_cast<long long>(*readOfWall));
-        return COutcome::notSent();
-    }
-    logSent(requestCode, frame);
 
     sSyncInfo info;
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
-    info.lateAnswerKept = !(watch != nullptr || isRead(requestCode));
+    info.lateAnswerKept = !read;
+    // A waited read of a wall is released only by the reply the read watch
+    // gives to that wall, never by another wall's late list.
+    if (watch) {
+        info.scrnID = *readOfWall;
+        info.pairedByWall = true;
+    }
     CAutoSync& waiter = CAutoSync::getInstance();
-    waiter.arm(info);
-    if (m_pTcp->SendData(frame.constData(), frame.size()) != e_send_successed) {
+    const quint64 serial = waiter.arm(info);
+    if (m_pTcp->SendData(frame.constData(), frame.size(), serial) != e_send_successed) {
         waiter.disarm();
         if (watch)
             watch->cancel(readSerial);
-        return COutcome::notSent();
+        return -1;
     }
-    const int result = waiter.wait();
-    // The shutdown ends a wait with -1: nothing is shown of it any more, and
-    // it is told as every request the shutdown stops.
-    if (m_shutDown && result == -1)
-        return COutcome::notSent();
-    return COutcome::ofWaitResult(result);
+    if (handedOver)
+        *handedOver = true;
+    return waiter.wait();
 }
 
-void CSender::logSent(int requestCode, const QByteArray& frame)
+COutcome CSender::sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result,
+                             std::optional<qint64> readOfWall)
 {
-    if (bodyMayBeLogged(requestCode))
-        LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(kFrameHeaderSize).constData());
-    else
-        LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
+    bool handedOver = false;
+    const int res = sendRequest(requestCode, frame, e_wait, timeoutMs, readOfWall, nullptr, &handedOver);
+    if (result)
+        *result = res;
+    // The shutdown ends a wait with -1: nothing is shown of it any more, and
+    // it is told as every request the shutdown stops.
+    if (!handedOver || (m_shutDown && res == -1))
+        return COutcome::notSent();
+    return COutcome::ofWaitResult(res);
 }
 
 COutcome CSender::unwaited(int handOverResult)
 {
     return handOverResult == e_send_successed ? COutcome::unanswered() : COutcome::notSent();
-}
-
-bool CSender::isRead(int requestCode)
-{
-    switch (requestCode) {
-    case host_manager_login: // the login road tries again afresh
-    case host_allUserInfo:
-    case host_getRightsInfo:
-    case host_getSingleUserInfo:
-    case host_decoderInfo:
-    case host_encoderInfo:
-    case host_IPCInfo:
-    case host_deviceNode:
-    case host_get_scrnlist:
-    case host_get_onescrn:
-    case host_get_scrn_scenelist:
-    case host_get_scrn_looplist:
-    case host_get_scrnosd:
-    case host_query_samepic:
-    case host_get_scrnlayout:
-    case host_get_onescrndecoder:
-    case host_get_scrnosdlist:
-    case host_get_singleScrn_outputInfo:
-    case host_get_scrnbackpic:
-    case host_get_curscrn_osd_usedInfo:
-    case host_get_curscrn_curbgpic_enable:
-    case host_get_curscrn_curbgpic:
-    case host_scrn_basic_list:
-    case host_seatsInfo:
-    case host_get_videomatrix_scene:
-    case host_get_audiomatrix_scene:
-    case host_get_videomatrix_nodeInfo:
-    case host_scan_ipc:
-    case host_get_signal_and_group:
-    case host_get_signal_osd:
-    case host_get_used_unused_node:
-    case host_get_videoaudio_bindInfo:
-    case host_get_kvm_bind_list:
-    case host_get_ctrl_cmd_group:
-    case host_get_ctrl_cmd_from_group:
-        return true;
-    default:
-        return false;
-    }
 }
 
 qint64 CSender::wallNamedIn(const QByteArray& frame)
@@ -324,17 +263,9 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
         return -1;
     QByteArray frame;
     m_pOtherCtrlDataGen->managerLoginDataGen(userInfo, frame);
-    const COutcome outcome = exchange(host_manager_login, frame, kReplyTimeoutMs, std::nullopt);
-    switch (outcome.kind()) {
-    case COutcome::EKind::Done:
-        return 0;
-    case COutcome::EKind::Refused:
-        return outcome.managerCode();
-    case COutcome::EKind::Unanswered: // the login road tells it as it tells a failed link
-    case COutcome::EKind::NotSent:
-        return -1;
-    }
-    return -1;
+    // The login road tells an unanswered login as it tells a failed link.
+    const int result = sendRequest(host_manager_login, frame, e_wait);
+    return result == CAutoSync::kNoAnswer ? -1 : result;
 }
 
 int CSender::PicSned(const PicPackInfo& picPackInfo, bool unused)
@@ -378,7 +309,7 @@ int CSender::replyTimeoutMs() const
 
 COutcome CSender::getScrnList(int64_t userID, bool sync)
 {
-    return askIf(sync, host_get_scrnlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnListDataGen, userID);
+    return waitedIf(sync, host_get_scrnlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnListDataGen, userID);
 }
 
 COutcome CSender::getScrnBasicList(int64_t userID, bool sync)
@@ -418,32 +349,32 @@ int CSender::getSingleScrnOutputInfo(int64_t scrnID)
 
 COutcome CSender::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo)
 {
-    return ask(host_createSave_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSaveScrnDataGen, scrnLayoutInfo);
+    return waited(host_createSave_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSaveScrnDataGen, scrnLayoutInfo);
 }
 
 COutcome CSender::deleteScrn(int64_t userID, int64_t scrnID)
 {
-    return ask(host_delete_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnDataGen, userID, scrnID);
+    return waited(host_delete_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnDataGen, userID, scrnID);
 }
 
 COutcome CSender::clearScrn(int64_t scrnID)
 {
-    return ask(host_clear_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
+    return waited(host_clear_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
 }
 
-CSender::FailureFlag CSender::outputMark(int64_t scrnID, bool isStart)
+COutcome CSender::outputMark(int64_t scrnID, bool isStart)
 {
-    return request(host_start_output_token, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputMarkDataGen, scrnID, isStart) != 0;
+    return waited(host_start_output_token, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputMarkDataGen, scrnID, isStart);
 }
 
-CSender::FailureFlag CSender::outputTest(int64_t scrnID, bool isStart, int color)
+COutcome CSender::outputTest(int64_t scrnID, bool isStart, int color)
 {
-    return request(host_start_output_test, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputTestDataGen, scrnID, isStart, color) != 0;
+    return waited(host_start_output_test, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::outputTestDataGen, scrnID, isStart, color);
 }
 
-CSender::FailureFlag CSender::SetBlackoutParam(int64_t devID, int blackout)
+bool CSender::SetBlackoutParam(int64_t devID, int blackout)
 {
-    return request(host_set_black_out, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetBlackoutParamGen, devID, blackout) != 0;
+    return request(host_set_black_out, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetBlackoutParamGen, devID, blackout) == e_send_successed;
 }
 
 // Presets, preset groups, loops.
@@ -460,7 +391,7 @@ COutcome CSender::getScrnLoop(int64_t scrnID, bool sync)
 
 COutcome CSender::setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop)
 {
-    return ask(host_set_scrnLoop, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSetScrnLoop, scrnID, vLoop);
+    return waited(host_set_scrnLoop, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSetScrnLoop, scrnID, vLoop);
 }
 
 int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop)
@@ -478,32 +409,32 @@ int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64
 
 COutcome CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)
 {
-    return ask(host_create_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSceneGroupDataGen, scrnID, sceneID, groupName);
+    return waited(host_create_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSceneGroupDataGen, scrnID, sceneID, groupName);
 }
 
 COutcome CSender::addSceneToGroup(int64_t sceneID, int64_t groupID)
 {
-    return ask(host_add_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::addSceneToGroupDataGen, sceneID, groupID);
+    return waited(host_add_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::addSceneToGroupDataGen, sceneID, groupID);
 }
 
 COutcome CSender::removeScenefromGroup(int64_t sceneID, int64_t groupID)
 {
-    return ask(host_remove_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::removeScenefromGroupDataGen, sceneID, groupID);
+    return waited(host_remove_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::removeScenefromGroupDataGen, sceneID, groupID);
 }
 
 COutcome CSender::openScene(int64_t scrnID, int64_t sceneID)
 {
-    return ask(host_apply_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::openSceneDataGen, scrnID, sceneID);
+    return waited(host_apply_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::openSceneDataGen, scrnID, sceneID);
 }
 
 COutcome CSender::saveScene(int64_t scrnID, const sScrnScene& scrnScene)
 {
-    return ask(host_save_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::saveSceneDataGen, scrnID, scrnScene);
+    return waited(host_save_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::saveSceneDataGen, scrnID, scrnScene);
 }
 
 COutcome CSender::deleteScene(int64_t sceneID)
 {
-    return ask(host_delete_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneDataGen, sceneID);
+    return waited(host_delete_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneDataGen, sceneID);
 }
 
 int CSender::deleteSceneLoop(int64_t loopID)
@@ -513,32 +444,32 @@ int CSender::deleteSceneLoop(int64_t loopID)
 
 COutcome CSender::deleteSceneGroup(int64_t groupID)
 {
-    return ask(host_delete_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneGroupDataGen, groupID);
+    return waited(host_delete_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneGroupDataGen, groupID);
 }
 
 COutcome CSender::renameScene(int64_t sceneID, std::string name)
 {
-    return ask(host_rename_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneDataGen, sceneID, std::move(name));
+    return waited(host_rename_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneDataGen, sceneID, std::move(name));
 }
 
 COutcome CSender::renameSceneGroup(int64_t groupID, std::string name)
 {
-    return ask(host_rename_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneGroupDataGen, groupID, std::move(name));
+    return waited(host_rename_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneGroupDataGen, groupID, std::move(name));
 }
 
 // OSD captions and background pictures.
 
-int CSender::deleteScrnOSD(int64_t scrnID, int64_t osdID)
+COutcome CSender::deleteScrnOSD(int64_t scrnID, int64_t osdID)
 {
-    return request(host_delete_scrnosd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnOSDDataGen, scrnID, osdID);
+    return waited(host_delete_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnOSDDataGen, scrnID, osdID);
 }
 
-int CSender::applayScrnOSD(int64_t scrnID, int64_t osdID)
+COutcome CSender::applayScrnOSD(int64_t scrnID, int64_t osdID)
 {
     // Applying a caption to the wall takes the manager longer than other requests.
     QByteArray frame;
     m_pScrnCtrlDataGen->applayScrnOSDDataGen(scrnID, osdID, frame);
-    return sendRequest(host_applay_scrnosd, frame, e_wait, kOsdApplyTimeoutMs);
+    return sendWaited(host_applay_scrnosd, frame, kOsdApplyTimeoutMs);
 }
 
 int CSender::setScrnOSD(const sOSDParam* scrnOSD)
@@ -553,12 +484,12 @@ int CSender::getScrnCurOSDEnableId(int64_t scrnID)
 
 COutcome CSender::getScrnOSD(int64_t osdID)
 {
-    return ask(host_get_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
+    return waited(host_get_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
 }
 
 COutcome CSender::getScrnOSDList(int64_t scrnID)
 {
-    return ask(host_get_scrnosdlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
+    return waited(host_get_scrnosdlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
 }
 
 int CSender::getScrnOSDListInfo(int64_t scrnID)
@@ -566,9 +497,9 @@ int CSender::getScrnOSDListInfo(int64_t scrnID)
     return request(host_get_scrnosdlist, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListInfoGen, scrnID);
 }
 
-int CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
+COutcome CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
 {
-    return request(host_set_scrnosdenable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
+    return waited(host_set_scrnosdenable, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
 }
 
 int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
@@ -576,14 +507,24 @@ int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
     return request(host_upload_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::uploadScrnBackPictureDataGen, scrnID, picInfo);
 }
 
-CSender::FailureFlag CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo)
+COutcome CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated)
 {
-    return request(host_query_samepic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::querySameScrnBackPictureDataGen, queryInfo) != 0;
+    repeated = false;
+    QByteArray frame;
+    m_pScrnCtrlDataGen->querySameScrnBackPictureDataGen(queryInfo, frame);
+    int res = 0;
+    const COutcome outcome = sendWaited(host_query_samepic, frame, m_replyTimeoutMs.load(), &res);
+    // The reply's parser answers 0 when the manager holds the picture, 1
+    // when it does not; both are answers, any other code a refusal.
+    if (outcome.kind() == COutcome::EKind::Refused && res == 1)
+        return COutcome::done();
+    repeated = outcome.isDone();
+    return outcome;
 }
 
-int CSender::deleteScrnBackPicture(const std::string& fileName, const std::string& md5)
+COutcome CSender::deleteScrnBackPicture(const std::string& fileName, const std::string& md5)
 {
-    return request(host_delete_scrnbackpic, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnBackPictureDataGen, fileName, md5);
+    return waited(host_delete_scrnbackpic, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnBackPictureDataGen, fileName, md5);
 }
 
 int CSender::getScrnBackPicture(int64_t scrnID)
@@ -606,21 +547,21 @@ int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, cons
     return request(host_set_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnCurBackPicDataGen, scrnID, fileName, md5);
 }
 
-int CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)
+COutcome CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)
 {
-    return request(host_set_scrnbackpic_enable, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicEnableDataGen, scrnID, enable);
+    return waited(host_set_scrnbackpic_enable, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicEnableDataGen, scrnID, enable);
 }
 
-int CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType)
+COutcome CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType)
 {
-    return request(host_set_backpic_showtype, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicShowTypeDataGen, scrnID, vBkPicShowType);
+    return waited(host_set_backpic_showtype, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnBackPicShowTypeDataGen, scrnID, vBkPicShowType);
 }
 
 // Windows and split lines.
 
 COutcome CSender::createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo)
 {
-    return ask(host_create_scrnwnd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
+    return waited(host_create_scrnwnd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
 }
 
 int CSender::deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo)
@@ -672,7 +613,7 @@ int CSender::setScrnSplitLine(const sSplitLineInfo& splitLineInfo)
 
 COutcome CSender::getSignalGroupInfo(int64_t userID, bool sync)
 {
-    return askIf(sync, host_get_signal_and_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalGroupInfoDataGen, userID);
+    return waitedIf(sync, host_get_signal_and_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalGroupInfoDataGen, userID);
 }
 
 int CSender::getIPCList(int64_t userID)
@@ -682,27 +623,27 @@ int CSender::getIPCList(int64_t userID)
 
 COutcome CSender::creatSignalGroup(int64_t groupID, const std::string& name)
 {
-    return ask(host_create_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::creatSignalGroupDataGen, groupID, name);
+    return waited(host_create_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::creatSignalGroupDataGen, groupID, name);
 }
 
 COutcome CSender::setSignalGroup(const sSignalGroupInfo& signalGroupInfo)
 {
-    return ask(host_set_signal_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalGroupDataGen, signalGroupInfo);
+    return waited(host_set_signal_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalGroupDataGen, signalGroupInfo);
 }
 
 COutcome CSender::deleteSignalGroup(int64_t groupID)
 {
-    return ask(host_delete_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalGroupDataGen, groupID);
+    return waited(host_delete_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalGroupDataGen, groupID);
 }
 
 COutcome CSender::renameSignalGroup(int64_t groupID, const std::string& name)
 {
-    return ask(host_rename_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalGroupDataGen, groupID, name);
+    return waited(host_rename_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalGroupDataGen, groupID, name);
 }
 
 COutcome CSender::DeleteAddClipSignal(int64_t signalID)
 {
-    return ask(host_delete_copy_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::DeleteAddClipSignalDataGen, signalID);
+    return waited(host_delete_copy_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::DeleteAddClipSignalDataGen, signalID);
 }
 
 int CSender::openSignalClipStream(int64_t signalID)
@@ -717,7 +658,7 @@ int CSender::closeSignalClipStream(int64_t signalID)
 
 COutcome CSender::setSignalClip(const SignalClipInfo& signalClipInfo)
 {
-    return ask(host_add_clip_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalClipDataGen, signalClipInfo);
+    return waited(host_add_clip_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalClipDataGen, signalClipInfo);
 }
 
 int CSender::renameSignal(int64_t signalID, const std::string& name)
@@ -727,7 +668,7 @@ int CSender::renameSignal(int64_t signalID, const std::string& name)
 
 COutcome CSender::getSignalOSD(int64_t signalID)
 {
-    return ask(host_get_signal_osd, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
+    return waited(host_get_signal_osd, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
 }
 
 int CSender::setSignalOSD(const sOSDParam* signalOSD)
@@ -757,12 +698,12 @@ int CSender::setSignalVolume(int64_t signalID, int vulume)
 
 COutcome CSender::videoAudioBind(const sBindInfo& bindInfo)
 {
-    return ask(host_bind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioBindDataGen, bindInfo);
+    return waited(host_bind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioBindDataGen, bindInfo);
 }
 
 COutcome CSender::videoAudioUnbind(int64_t videoEncoderID)
 {
-    return ask(host_unbind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioUnbindDataGen, videoEncoderID);
+    return waited(host_unbind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioUnbindDataGen, videoEncoderID);
 }
 
 int CSender::getUsedAndUnusedNodeInfo(bool isSeatType)
@@ -772,17 +713,17 @@ int CSender::getUsedAndUnusedNodeInfo(bool isSeatType)
 
 COutcome CSender::createIpcSignal(const sIPCInfo& ipcInfo)
 {
-    return ask(host_create_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createIpcSignalDataGen, ipcInfo);
+    return waited(host_create_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createIpcSignalDataGen, ipcInfo);
 }
 
 COutcome CSender::setIpcSignal(const sIPCInfo& ipcInfo)
 {
-    return ask(host_set_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setIpcSignalDataGen, ipcInfo);
+    return waited(host_set_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setIpcSignalDataGen, ipcInfo);
 }
 
 COutcome CSender::deleteIpcSignal(int64_t signalID)
 {
-    return ask(host_delete_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteIpcSignalDataGen, signalID);
+    return waited(host_delete_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteIpcSignalDataGen, signalID);
 }
 
 int CSender::getAudioVideoBindInfo()
@@ -792,7 +733,7 @@ int CSender::getAudioVideoBindInfo()
 
 COutcome CSender::resetVideoAudioBind()
 {
-    return ask(host_reset_videoaudio_bindInfo, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::resetVideoAudioBindDataGen);
+    return waited(host_reset_videoaudio_bindInfo, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::resetVideoAudioBindDataGen);
 }
 
 int CSender::getKvmBindList()
@@ -802,22 +743,22 @@ int CSender::getKvmBindList()
 
 COutcome CSender::createKvmBind(const sKvmInfo& kvmInfo)
 {
-    return ask(host_create_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createKvmBindDataGen, kvmInfo);
+    return waited(host_create_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createKvmBindDataGen, kvmInfo);
 }
 
 COutcome CSender::saveKvmBind(const sKvmInfo& kvmInfo)
 {
-    return ask(host_save_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::saveKvmBindDataGen, kvmInfo);
+    return waited(host_save_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::saveKvmBindDataGen, kvmInfo);
 }
 
 COutcome CSender::deleteKvmBind(int64_t kvmID)
 {
-    return ask(host_delete_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteKvmBindDataGen, kvmID);
+    return waited(host_delete_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteKvmBindDataGen, kvmID);
 }
 
 COutcome CSender::renameKvmBind(int64_t kvmID, std::string rename)
 {
-    return ask(host_rename_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameKvmBindDataGen, kvmID, std::move(rename));
+    return waited(host_rename_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameKvmBindDataGen, kvmID, std::move(rename));
 }
 
 // Device lists.
@@ -834,14 +775,14 @@ int CSender::getEncoderInfo()
 
 COutcome CSender::getDeviceNodeInfo(bool sync)
 {
-    return askIf(sync, host_deviceNode, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDeviceNodeDataGen);
+    return waitedIf(sync, host_deviceNode, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDeviceNodeDataGen);
 }
 
 // Matrix.
 
 COutcome CSender::videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch)
 {
-    return ask(host_video_switch, *m_pMatrixDataGen, &CMatrixCtrlDataGen::videoMatrixSwitchDataGen, videoMatrixSwitch);
+    return waited(host_video_switch, *m_pMatrixDataGen, &CMatrixCtrlDataGen::videoMatrixSwitchDataGen, videoMatrixSwitch);
 }
 
 int CSender::audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch)
@@ -852,7 +793,7 @@ int CSender::audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch)
 COutcome CSender::setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
                                  const std::vector<sVideoMatrixInfo>& videoMatrixSwitchList)
 {
-    return ask(host_set_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setVideoMatrixSceneDataGen, sceneID, sceneName,
+    return waited(host_set_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setVideoMatrixSceneDataGen, sceneID, sceneName,
                    videoMatrixSwitchList);
 }
 
@@ -885,12 +826,12 @@ int CSender::applyVideoMatrixScene(int64_t sceneID)
 
 COutcome CSender::clearVedioMatrixOutput()
 {
-    return ask(host_clear_videomatrix_output, *m_pMatrixDataGen, &CMatrixCtrlDataGen::clearVideoMatrixOutputDataGen);
+    return waited(host_clear_videomatrix_output, *m_pMatrixDataGen, &CMatrixCtrlDataGen::clearVideoMatrixOutputDataGen);
 }
 
 COutcome CSender::UnbindSingleVideoOutput(int64_t decoderID)
 {
-    return ask(host_unbind_single_videomatrix, *m_pMatrixDataGen, &CMatrixCtrlDataGen::UnbindSingleVideoMatrixOutputDataGen, decoderID);
+    return waited(host_unbind_single_videomatrix, *m_pMatrixDataGen, &CMatrixCtrlDataGen::UnbindSingleVideoMatrixOutputDataGen, decoderID);
 }
 
 int CSender::applyAudioMatrixScene(int64_t sceneID)
@@ -900,12 +841,12 @@ int CSender::applyAudioMatrixScene(int64_t sceneID)
 
 COutcome CSender::deleteMatrixScene(int64_t sceneID)
 {
-    return ask(host_delete_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::deleteMatrixSceneDataGen, sceneID);
+    return waited(host_delete_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::deleteMatrixSceneDataGen, sceneID);
 }
 
 COutcome CSender::renameMatrixScene(int64_t sceneID, const std::string& name)
 {
-    return ask(host_rename_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::renameMatrixSceneDataGen, sceneID, name);
+    return waited(host_rename_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::renameMatrixSceneDataGen, sceneID, name);
 }
 
 // Seats.
@@ -917,22 +858,22 @@ int CSender::getAllSeat()
 
 COutcome CSender::creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName)
 {
-    return ask(host_createSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::creatSeatDataGen, seatID, rowCount, colCount, seatName);
+    return waited(host_createSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::creatSeatDataGen, seatID, rowCount, colCount, seatName);
 }
 
 COutcome CSender::clearSeat(int64_t seatID)
 {
-    return ask(host_clearSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::clearSeatDataGen, seatID);
+    return waited(host_clearSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::clearSeatDataGen, seatID);
 }
 
 COutcome CSender::deleteSeat(int64_t userID, int64_t seatID)
 {
-    return ask(host_deleteSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::deleteSeatDataGen, userID, seatID);
+    return waited(host_deleteSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::deleteSeatDataGen, userID, seatID);
 }
 
 COutcome CSender::saveSeat(const sSeatAllInfo& seatInfo)
 {
-    return ask(host_saveSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::saveSeatDataGen, seatInfo);
+    return waited(host_saveSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::saveSeatDataGen, seatInfo);
 }
 
 // Users and rights.
@@ -949,27 +890,27 @@ int CSender::getSingleUserInfo(int64_t userID)
 
 COutcome CSender::GetRightsInfo()
 {
-    return ask(host_getRightsInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::GetRightsInfoDataGen);
+    return waited(host_getRightsInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::GetRightsInfoDataGen);
 }
 
 COutcome CSender::DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID)
 {
-    return ask(host_deleteUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::DeleteUserDataGen, operatorID, std::move(vUserID));
+    return waited(host_deleteUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::DeleteUserDataGen, operatorID, std::move(vUserID));
 }
 
 COutcome CSender::ResetUser(int64_t operateID, std::vector<int64_t> vUserID)
 {
-    return ask(host_batchResetUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::ResetUserDataGen, operateID, std::move(vUserID));
+    return waited(host_batchResetUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::ResetUserDataGen, operateID, std::move(vUserID));
 }
 
 COutcome CSender::SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo)
 {
-    return ask(host_setUserAndRightInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserAndRightsDataGen, operateID, userInfo);
+    return waited(host_setUserAndRightInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserAndRightsDataGen, operateID, userInfo);
 }
 
 COutcome CSender::SetUserInfo(int64_t operateID, const sUserInfo& userInfo)
 {
-    return ask(host_setUserInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserInfoDataGen, operateID, userInfo);
+    return waited(host_setUserInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserInfoDataGen, operateID, userInfo);
 }
 
 // ONVIF cameras through the manager.
@@ -981,22 +922,22 @@ int CSender::ScanOnvifIpc(const QString& startIP, const QString& netmask, int ne
 
 COutcome CSender::InputAccountPsw(const sAccountPsw& accountPsw, bool sync)
 {
-    return askIf(sync, host_input_username_psw, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
+    return waitedIf(sync, host_input_username_psw, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
 }
 
 COutcome CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return askIf(sync, host_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
+    return waitedIf(sync, host_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
 }
 
 COutcome CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return askIf(sync, host_keep_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
+    return waitedIf(sync, host_keep_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
 }
 
 COutcome CSender::RestoreMotionStep(const sAccountPsw& accountPsw, bool sync)
 {
-    return askIf(sync, host_restore_motion_step, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
+    return waitedIf(sync, host_restore_motion_step, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
 }
 
 // Central control.
@@ -1013,30 +954,30 @@ int CSender::GetCmdFromGroupID(int64_t goupID)
 
 COutcome CSender::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
 {
-    return ask(host_set_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SetCenterCtrlCmdDataGen, cmd);
+    return waited(host_set_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SetCenterCtrlCmdDataGen, cmd);
 }
 
 COutcome CSender::DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
 {
-    return ask(host_delete_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCenterCtrlCmdDataGen, cmdIDArray);
+    return waited(host_delete_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCenterCtrlCmdDataGen, cmdIDArray);
 }
 
 COutcome CSender::SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
 {
-    return ask(host_send_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SendCenterCtrlCmdDataGen, cmdIDArray);
+    return waited(host_send_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SendCenterCtrlCmdDataGen, cmdIDArray);
 }
 
 COutcome CSender::CreateCmdGroup(const CenterCtrlCmdGroup& group)
 {
-    return ask(host_create_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::CreateCmdGroupDataGen, group);
+    return waited(host_create_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::CreateCmdGroupDataGen, group);
 }
 
 COutcome CSender::DeleteCtrlCmdGroup(int64_t groupID)
 {
-    return ask(host_delete_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCtrlCmdGroupDataGen, groupID);
+    return waited(host_delete_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCtrlCmdGroupDataGen, groupID);
 }
 
 COutcome CSender::RenameCmdGroup(const CenterCtrlCmdGroup& group)
 {
-    return ask(host_rename_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::RenameCmdGroupDataGen, group);
+    return waited(host_rename_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::RenameCmdGroupDataGen, group);
 }

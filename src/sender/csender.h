@@ -56,10 +56,6 @@ public:
     void addSendTimer(QTimer* timer);
     void removeSendTimer(QTimer* timer);
 
-    // Four screen-wall operations report their outcome as a flag whose TRUE
-    // MEANS FAILURE (their callers treat it as a result code, 0 = success).
-    using FailureFlag = bool;
-
     // 3001: connects to `ip`:`port` (another address than the current one
     // moves the link there), waits for the link (2000 ms), sends the login
     // and waits for 13001. 0 when the manager accepted it, its result code,
@@ -75,10 +71,8 @@ public:
     // (2000 ms unless stated; the manager may still carry the request out),
     // or NotSent (no link, the shutdown, a read held back). A "waits if
     // sync" operation called without the wait returns Unanswered once the
-    // frame is handed over (its answer is not waited for) and NotSent
-    // otherwise. The operations that never wait return 0 once the frame was
-    // handed over, or -1 (no link); a few that a later change converts still
-    // return an int result or a failure flag, as their comments say.
+    // frame is handed over (its answer is not waited for), else NotSent.
+    // The others return 0 once the frame was handed over, or -1 (no link).
 
     // Screen groups, layouts, outputs.
     COutcome getScrnList(int64_t userID, bool sync);                     // 1501, waits if sync
@@ -92,12 +86,10 @@ public:
     COutcome createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo);      // 1513, waits
     COutcome deleteScrn(int64_t userID, int64_t scrnID);                 // 1514, waits
     COutcome clearScrn(int64_t scrnID);                                  // 1515, waits
-    // The next three and querySameScrnBackPicture return TRUE ON FAILURE
-    // (non-zero result, no reply in time, no link) and false on success;
-    // their callers treat the value as a result code.
-    FailureFlag outputMark(int64_t scrnID, bool isStart);                // 1549, waits; true = failed
-    FailureFlag outputTest(int64_t scrnID, bool isStart, int color);     // 1548, waits; true = failed
-    FailureFlag SetBlackoutParam(int64_t devID, int blackout);           // 1027; true = not handed over
+    COutcome outputMark(int64_t scrnID, bool isStart);                   // 1549, waits
+    COutcome outputTest(int64_t scrnID, bool isStart, int color);        // 1548, waits
+    // 1027, not waited for: true when the frame was handed to the link.
+    bool SetBlackoutParam(int64_t devID, int blackout);
 
     // Presets, preset groups, loops.
     int getScrnSceneList(int64_t scrnID);                                // 1503
@@ -120,23 +112,25 @@ public:
     COutcome renameSceneGroup(int64_t groupID, std::string name);        // 1512, waits
 
     // OSD captions and background pictures.
-    int deleteScrnOSD(int64_t scrnID, int64_t osdID);                    // 1516, waits
-    int applayScrnOSD(int64_t scrnID, int64_t osdID);                    // 1518, waits 3000 ms
+    COutcome deleteScrnOSD(int64_t scrnID, int64_t osdID);               // 1516, waits
+    COutcome applayScrnOSD(int64_t scrnID, int64_t osdID);               // 1518, waits 3000 ms
     int setScrnOSD(const sOSDParam* scrnOSD);                            // 1517 (any thread); never null
     int getScrnCurOSDEnableId(int64_t scrnID);                           // 1542
     COutcome getScrnOSD(int64_t osdID);                                  // 1521, waits
     COutcome getScrnOSDList(int64_t scrnID);                             // 1535, waits
     int getScrnOSDListInfo(int64_t scrnID);                              // 1535
-    int setScrnOSDEnable(int64_t scrnID, bool enable);                   // 1537, waits
+    COutcome setScrnOSDEnable(int64_t scrnID, bool enable);              // 1537, waits
     int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo);  // 1527
-    FailureFlag querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo); // 1528, waits; true = failed
-    int deleteScrnBackPicture(const std::string& fileName, const std::string& md5); // 1529, waits
+    // 1528, waits. Done: the manager answered, and `repeated` says whether
+    // it holds that picture already (false in every other case).
+    COutcome querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated);
+    COutcome deleteScrnBackPicture(const std::string& fileName, const std::string& md5); // 1529, waits
     int getScrnBackPicture(int64_t scrnID);                              // 1538
     int getScrnCurBackPic(int64_t scrnID);                               // 1544
     int getScrnBackPicEnable(int64_t scrnID);                            // 1543
     int setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5); // 1539
-    int setScrnBackPicEnable(int64_t scrnID, bool enable);               // 1541, waits
-    int setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
+    COutcome setScrnBackPicEnable(int64_t scrnID, bool enable);          // 1541, waits
+    COutcome setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
 
     // Windows and split lines.
     COutcome createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo); // 1522, waits
@@ -278,8 +272,7 @@ private:
     // with e_wait, wait up to `timeoutMs` for the reply (request + 10000).
     // The wait is armed before the hand-over so a fast reply is not missed.
     // Returns the hand-over result (0 / -1) without waiting, otherwise the
-    // reply's result, -1 (not handed over) or CAutoSync::kNoAnswer (the
-    // waited outcome of `exchange` told as an int).
+    // reply's result, -1 (not handed over) or CAutoSync::kNoAnswer.
     // `readOfWall`, when set, marks a read that fills what a page shows: the
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
     // A read the watch holds back (another wall's read is in its wait) is
@@ -287,24 +280,19 @@ private:
     // it again (readDue); with e_wait it fails. Every command handed over is
     // open in COpenRequests until answered (a read only while waited for);
     // `requestSerial`, when given, receives its serial there (not for e_wait).
+    // `handedOver`, when given, is set true once the frame went to the link.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
-                    std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr);
-
-    // The waited part of sendRequest: NotSent when the frame never reached
-    // the link, else the outcome of the wait.
-    COutcome exchange(int requestCode, const QByteArray& frame, int timeoutMs, std::optional<qint64> readOfWall);
-    // The hand-over without a wait: 0 when handed over, else -1.
-    int handOver(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs,
-                 std::optional<qint64> readOfWall, quint64* requestSerial);
+                    std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr,
+                    bool* handedOver = nullptr);
+    // A waited request with its outcome: not sent unless the frame was
+    // handed over (a -1 after that is an answer that cannot be read).
+    // `result`, when given, receives the wait's raw result.
+    // `readOfWall` as for sendRequest.
+    COutcome sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result = nullptr,
+                        std::optional<qint64> readOfWall = std::nullopt);
     // A "waits if sync" operation without its wait: its answer is not
-    // awaited, so it is Unanswered once handed over.
+    // awaited, so it is Unanswered once handed over (0), else NotSent.
     static COutcome unwaited(int handOverResult);
-    static void logSent(int requestCode, const QByteArray& frame);
-    // A request that changes nothing (a read, or the login, which its road
-    // makes afresh): its late answer tells nothing the next read will not,
-    // so it is open in COpenRequests only while waited for, and a read the
-    // manager dropped never holds back the next one of its code.
-    static bool isRead(int requestCode);
     // The wall a request body names under "scrnID" (0: none), kept with its
     // wait so that a late answer says which wall to read again.
     static qint64 wallNamedIn(const QByteArray& frame);
@@ -319,24 +307,24 @@ private:
         return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load());
     }
 
-    // A waited request operation: its outcome.
+    // The same for a waited request, with its outcome.
     template <typename Builder, typename Member, typename... Args>
-    COutcome ask(int requestCode, const Builder& builder, Member member, Args&&... args)
+    COutcome waited(int requestCode, const Builder& builder, Member member, Args&&... args)
     {
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
-        return exchange(requestCode, frame, m_replyTimeoutMs.load(), std::nullopt);
+        return sendWaited(requestCode, frame, m_replyTimeoutMs.load());
     }
 
-    // A request operation that waits if `sync`.
+    // A request that waits if `sync`.
     template <typename Builder, typename Member, typename... Args>
-    COutcome askIf(bool sync, int requestCode, const Builder& builder, Member member, Args&&... args)
+    COutcome waitedIf(bool sync, int requestCode, const Builder& builder, Member member, Args&&... args)
     {
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         if (sync)
-            return exchange(requestCode, frame, m_replyTimeoutMs.load(), std::nullopt);
-        return unwaited(handOver(requestCode, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, nullptr));
+            return sendWaited(requestCode, frame, m_replyTimeoutMs.load());
+        return unwaited(sendRequest(requestCode, frame, e_no_wait, m_replyTimeoutMs.load()));
     }
 
     // The same for a read whose reply fills what a page shows, watched for
@@ -356,8 +344,8 @@ private:
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         if (sync)
-            return exchange(requestCode, frame, m_replyTimeoutMs.load(), scrnID);
-        return unwaited(handOver(requestCode, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID, nullptr));
+            return sendWaited(requestCode, frame, m_replyTimeoutMs.load(), nullptr, scrnID);
+        return unwaited(sendRequest(requestCode, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID));
     }
 
     CTcpclient* m_pTcp = nullptr;

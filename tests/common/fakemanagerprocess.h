@@ -273,12 +273,15 @@ public:
                                                    {QStringLiteral("replace"), replace}});
     }
     bool resetScenario() { return ok(QStringLiteral("resetScenario")); }
-    // Sends replies withheld by rules with "hold": of `code`, or all for -1.
-    int release(int code = -1)
+    // Sends replies withheld by rules with "hold": of `code`, or all for -1;
+    // only the oldest `count` of them when it is not negative.
+    int release(int code = -1, int count = -1)
     {
         QJsonObject fields;
         if (code >= 0)
             fields.insert(QStringLiteral("code"), code);
+        if (count >= 0)
+            fields.insert(QStringLiteral("count"), count);
         return command(QStringLiteral("release"), fields).value(QStringLiteral("released")).toInt(-1);
     }
 

@@ -84,7 +84,7 @@ public:
         // still holds (failed reads waiting for their next attempt, reads
         // held back) belongs to the test that made them, and goes with it.
         CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
-        COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+        COpenRequests::getInstance().forgetAll();
         return true;
     }
 

@@ -771,6 +771,16 @@ class FakeManager:
             def carry_out():
                 if not self.answer_from_installation(code, entry, send):
                     self.log("installation: %d not handled" % code)
+            if rule.get("readNow"):
+                # A slow manager that answers from the state it had when the
+                # request came (a read taken, then sent late).
+                frames_now = []
+                if not self.answer_from_installation(code, entry, frames_now.append):
+                    self.log("installation: %d not handled" % code)
+
+                def carry_out():
+                    for frame in frames_now:
+                        send(frame)
             if rule.get("hold"):
                 self.held.append((code, carry_out))
             elif isinstance(rule.get("delayMs", 0), int) and rule.get("delayMs", 0) > 0:
@@ -1176,9 +1186,10 @@ class FakeManager:
 
     def cmd_release(self, command):
         code = command.get("code")
+        count = int_arg(command, "count", default=len(self.held), minimum=0)
         keep, run = [], []
         for held in self.held:
-            (run if code is None or held[0] == code else keep).append(held)
+            (run if (code is None or held[0] == code) and len(run) < count else keep).append(held)
         self.held = keep
         for _, deliver in run:
             deliver()

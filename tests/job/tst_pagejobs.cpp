@@ -71,6 +71,18 @@ int result(COutcome outcome)
     return -1;
 }
 
+// An operation with an outcome, read as the acknowledged ones are: 1 done.
+int flag(COutcome outcome)
+{
+    return outcome.isDone() ? 1 : 0;
+}
+
+// 1 when the guard kept it from the link.
+int notSent(COutcome outcome)
+{
+    return outcome.kind() == COutcome::EKind::NotSent ? 1 : 0;
+}
+
 constexpr int kRefusal = 0xA00001;
 
 QJsonObject replyWith(int res)
@@ -323,19 +335,26 @@ void tst_pagejobs::operationAnswersByItsKind()
 void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt_data()
 {
     QTest::addColumn<QJsonObject>("reply");
+    QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("held");
-    QTest::newRow("held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", true}}}} << true;
-    QTest::newRow("not held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", false}}}} << false;
-    QTest::newRow("refused") << QJsonObject{{"res", kRefusal}} << false;
+    const int done = int(COutcome::EKind::Done);
+    QTest::newRow("held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", true}}}} << done << true;
+    QTest::newRow("not held") << QJsonObject{{"res", 0}, {"data", QJsonObject{{"isRepeated", false}}}} << done << false;
+    QTest::newRow("refused") << QJsonObject{{"res", kRefusal}} << int(COutcome::EKind::Refused) << false;
 }
 
-// True only when the manager already holds the picture (the upload is then skipped).
+// Held only when the manager answered that it holds the picture (the upload
+// is then skipped); a refusal is no answer to the question.
 void tst_pagejobs::samePictureQueryAnswersWhetherTheManagerHoldsIt()
 {
     QFETCH(QJsonObject, reply);
+    QFETCH(int, kind);
     QFETCH(bool, held);
     QVERIFY(m_manager.setReplyBody(1528, reply));
-    QCOMPARE(CScrnBkPicSetWidgetJob().querySameScrnBackPicture(sQuerySameScrnPicInfo{2, "f", "m"}), held);
+    bool repeated = !held;
+    const COutcome outcome = CScrnBkPicSetWidgetJob().querySameScrnBackPicture(sQuerySameScrnPicInfo{2, "f", "m"}, repeated);
+    QCOMPARE(int(outcome.kind()), kind);
+    QCOMPARE(repeated, held);
 }
 
 void tst_pagejobs::guardsSendNothing_data()
@@ -370,7 +389,7 @@ void tst_pagejobs::guardsSendNothing_data()
     QTest::newRow("renameScrn without data")
         << 1513 << Operation([] { return result(CSpliceSetWidgetJob().renameScrn(2, QStringLiteral("x"))); }) << -1;
     QTest::newRow("deleteScrn of group 0") << 1514 << Operation([] { return result(CSpliceSetWidgetJob().deleteScrn(0)); }) << -1;
-    QTest::newRow("outputMark of group 0") << 1549 << Operation([] { return flag(CSpliceSetWidgetJob().outputMark(0, true)); }) << 0;
+    QTest::newRow("outputMark of group 0") << 1549 << Operation([] { return notSent(CSpliceSetWidgetJob().outputMark(0, true)); }) << 1;
     QTest::newRow("SetBlackoutParam of device 0")
         << 1027 << Operation([] { return flag(CSpliceSetWidgetJob().SetBlackoutParam(0, 1)); }) << 0;
     QTest::newRow("saveSigSrcGroup without data")

@@ -7,6 +7,7 @@
 // nobody, raises the signal of the re-read a push would bring.
 #include "core/cconfig.h"
 #include "core/cscrnrightsdata.h"
+#include "crequesttable.h"
 #include "net/cdataanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
@@ -150,6 +151,8 @@ private slots:
     void unansweredReadsCoalesce();
     void lateAnswers_data();
     void lateAnswers();
+    void everyLateAnswerReadsWhatItsRowSays_data();
+    void everyLateAnswerReadsWhatItsRowSays();
     void ownAnswerIsToldApart_data();
     void ownAnswerIsToldApart();
     void eachModuleRight_data();
@@ -341,10 +344,23 @@ void TestMultiDevSync::lateAnswers_data()
     row("screen group saved", 1513, 0, 0, "sigSpliceSync()");
     row("control command saved", 5601, 0, 0, "sigCenterCtrlSync()");
     row("control group created", 5603, 0, 0, "sigCenterCtrlSync()");
+    // The wall's OSD and basemap dialogs read their switch (and list) again.
+    row("OSD switched", 1537, 12, 0, "sigScrnOSDSync(12)");
+    row("OSD deleted", 1516, 12, 0, "sigScrnOSDSync(12)");
+    row("OSD applied", 1518, 12, 0, "sigScrnOSDSync(12)");
+    row("basemap switched", 1541, 12, 0, "sigScrnBackPicSync(12)");
+    row("basemap fit modes saved", 1540, 12, 0, "sigScrnBackPicSync(12)");
+    row("basemap deleted, no wall named", 1529, 0, 0, "sigScrnBackPicSync(0)");
+    // Output marking and test: the client reads no state of them.
+    row("output marking", 1549, 12, 0, QString());
+    row("output test", 1548, 12, 0, QString());
     row("login", 3001, 0, 0, QString());
     // A refusal is told, and the page read again to show what the manager holds.
     QTest::newRow("recall refused late") << 1505 << qint64(12) << 5
                                          << QStringList{"SigScrnSceneSync(12,1505)", "sigLateRefusal(1505,12)"};
+    QTest::newRow("basemap switch refused late")
+        << 1541 << qint64(12) << 5 << QStringList{"sigScrnBackPicSync(12)", "sigLateRefusal(1541,12)"};
+    QTest::newRow("output marking refused late") << 1549 << qint64(12) << 5 << QStringList{"sigLateRefusal(1549,12)"};
     QTest::newRow("camera added, refused late")
         << 3020 << qint64(0) << 5 << QStringList{"sigIPCSync()", "sigLateRefusal(3020,0)"};
     // An answer that cannot be read says nothing of what was done: read again.
@@ -370,6 +386,70 @@ void TestMultiDevSync::lateAnswers()
     pack.bufLen = size_t(body.size());
     CDataAnswer answer;
     answer.parseData(pack);
+    deliverQueued();
+    QCOMPARE(spies.fired(), fired);
+}
+
+// Every request of the table whose answer may come after its wait: its late
+// answer raises the one signal of the re-read its row names (a read's, none).
+void TestMultiDevSync::everyLateAnswerReadsWhatItsRowSays_data()
+{
+    QTest::addColumn<int>("requestCode");
+    QTest::addColumn<QStringList>("fired");
+    // The signal of each re-read, for a request that named wall 12.
+    const auto signalOf = [](CRequestTable::EReread reread, int code) -> QString {
+        switch (reread) {
+        case CRequestTable::e_reread_nothing:
+            return QString();
+        case CRequestTable::e_reread_users:
+            return QStringLiteral("sigUserSync()");
+        case CRequestTable::e_reread_walls:
+            return QStringLiteral("sigScrnSync()");
+        case CRequestTable::e_reread_wall:
+            return QStringLiteral("sigScrnWndSync(12)");
+        case CRequestTable::e_reread_wall_presets:
+            return QStringLiteral("SigScrnSceneSync(12,%1)").arg(code);
+        case CRequestTable::e_reread_wall_loops:
+            return QStringLiteral("SigScrnLoopSync(12)");
+        case CRequestTable::e_reread_wall_osd:
+            return QStringLiteral("sigScrnOSDSync(12)");
+        case CRequestTable::e_reread_wall_background:
+            return QStringLiteral("sigScrnBackPicSync(12)");
+        case CRequestTable::e_reread_wall_settings:
+            return QStringLiteral("sigSpliceSync()");
+        case CRequestTable::e_reread_matrix:
+            return QStringLiteral("sigMatrixSync()");
+        case CRequestTable::e_reread_av_binds:
+            return QStringLiteral("sigAudioVideoBindSync()");
+        case CRequestTable::e_reread_cameras:
+            return QStringLiteral("sigIPCSync()");
+        case CRequestTable::e_reread_signal_groups:
+            return QStringLiteral("sigSignalGroupSync()");
+        case CRequestTable::e_reread_kvm_binds:
+            return QStringLiteral("sigKvmBindSync()");
+        case CRequestTable::e_reread_central_control:
+            return QStringLiteral("sigCenterCtrlSync()");
+        case CRequestTable::e_reread_seats:
+            return QStringLiteral("sigSeatSync()");
+        }
+        return QStringLiteral("an unknown re-read");
+    };
+    for (const CRequestTable::sRow& row : CRequestTable()) {
+        if (!CRequestTable::isWaited(row))
+            continue;
+        const QString signal = signalOf(row.reread, row.code);
+        QTest::newRow(QByteArray::number(row.code).constData())
+            << row.code << (signal.isEmpty() ? QStringList() : QStringList{signal});
+    }
+}
+
+void TestMultiDevSync::everyLateAnswerReadsWhatItsRowSays()
+{
+    QFETCH(int, requestCode);
+    QFETCH(QStringList, fired);
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    SignalSpies spies(sync);
+    sync->lateAnswer(requestCode, 12);
     deliverQueued();
     QCOMPARE(spies.fired(), fired);
 }

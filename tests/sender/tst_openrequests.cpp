@@ -1,11 +1,13 @@
 // The open requests: every answer is paired with the oldest open request of
-// its code, whether that request's wait ran out or not; a wait gets only its
-// own answer, late answers (refusals too) go to the late-answer handler, told
-// requests hear of their answer or of none, and the lost link forgets them.
-// Replies come from another thread through the reply dispatch, as the link
-// delivers them.
+// its code on its connection, whether that request's wait ran out or not; a
+// wait gets only its own answer, late answers (refusals too) and waits that
+// passed go to the late-answer handler, told requests hear of their answer
+// or of none, a connection's end gives up its requests, and kept requests
+// age on a clock the test moves. Replies come from another thread through
+// the reply dispatch, as the link delivers them.
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
+#include "net/clinkidentity.h"
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "statewait.h"
@@ -22,13 +24,25 @@
 
 namespace {
 
-using Late = std::vector<std::tuple<int, qint64, int, bool>>; // code, wall, result, unreadable
+// code, wall, result, unreadable, answered (false: the wait passed with none)
+using Late = std::vector<std::tuple<int, qint64, int, bool, bool>>;
 
 struct Reply
 {
     int code = 0;
     QByteArray body;
+    quint64 link = 0; // the connection it comes on (0: none named)
 };
+
+// Two connections, the first replaced by the second.
+constexpr quint64 kOldLink = 1001;
+constexpr quint64 kNewLink = 1002;
+
+// A wait that ran out, as told to the handler.
+std::tuple<int, qint64, int, bool, bool> passed(int code, qint64 wall)
+{
+    return {code, wall, CAutoSync::kNoAnswer, false, false};
+}
 
 QByteArray result(int res)
 {
@@ -53,7 +67,14 @@ private slots:
     void requestNotWaitedForKeepsTheOrder();
     void toldRequestWithoutAnswerIsUnsettled_data();
     void toldRequestWithoutAnswerIsUnsettled();
-    void lostLinkForgetsOpenRequests();
+    void endedLinkGivesUpItsRequests_data();
+    void endedLinkGivesUpItsRequests();
+    void requestHearsOnlyItsOwnLink();
+    void waitedReadTakesOnlyItsWallsList_data();
+    void waitedReadTakesOnlyItsWallsList();
+    void keptRequestIsForgottenAfterItsKeep_data();
+    void keptRequestIsForgottenAfterItsKeep();
+    void droppedCommandCostsUntilItsKeepPasses();
     void keptRequestsAreBounded();
 
 private:
@@ -67,27 +88,38 @@ private:
         return m_late;
     }
 
+    // Moves the clock of the open requests by `ms`.
+    void advanceClock(int ms) { m_clockOffsetMs += ms; }
+
     CDataAnswer m_answer;
     mutable std::mutex m_mutex;
     Late m_late;
     std::atomic<int> m_lateCount{0};
+    std::atomic<qint64> m_clockOffsetMs{0};
+    COpenRequests::LateAnswerHandler m_previousHandler;
 };
 
 void tst_OpenRequests::init()
 {
-    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
     m_late.clear();
     m_lateCount = 0;
-    COpenRequests::getInstance().setLateAnswerHandler([this](const COpenRequests::sLateAnswer& answer) {
+    m_previousHandler = requests.setLateAnswerHandler([this](const COpenRequests::sLateAnswer& answer) {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_late.emplace_back(answer.requestCode, answer.scrnID, answer.res, answer.unreadable);
+        m_late.emplace_back(answer.requestCode, answer.scrnID, answer.res, answer.unreadable, answer.answered);
         ++m_lateCount;
     });
+    // A clock that moves only when the test moves it.
+    m_clockOffsetMs = 0;
+    const COpenRequests::Clock::time_point start = COpenRequests::Clock::now();
+    requests.setClock([this, start] { return start + std::chrono::milliseconds(m_clockOffsetMs.load()); });
 }
 
 void tst_OpenRequests::cleanup()
 {
-    COpenRequests::getInstance().setLateAnswerHandler({});
+    COpenRequests::getInstance().setLateAnswerHandler(std::move(m_previousHandler));
+    COpenRequests::getInstance().setClock({});
 }
 
 QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore)
@@ -104,7 +136,9 @@ QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std
             pack.cmdType = replies[i].code;
             pack.pBuf = replies[i].body.constData();
             pack.bufLen = size_t(replies[i].body.size());
+            CLinkIdentity::setReplyLink(replies[i].link);
             m_answer.parseData(pack);
+            CLinkIdentity::setReplyLink(0);
         }
     });
     thread->start();
@@ -149,7 +183,8 @@ void tst_OpenRequests::toldRequestsAreAnsweredInOrder()
 // A recall whose wait ran out, then a second recall: the first answer that
 // comes is the first recall's late answer, whatever it says, and the second
 // wait returns its own result, whether the two answers come apart or back to
-// back (both handled before the waiting thread wakes).
+// back (both handled before the waiting thread wakes). The first recall's
+// wall is read again when its wait passes, and again on its late answer.
 void tst_OpenRequests::waitGetsOnlyItsOwnAnswer_data()
 {
     QTest::addColumn<int>("firstRes");  // the first recall's, late
@@ -186,7 +221,7 @@ void tst_OpenRequests::waitGetsOnlyItsOwnAnswer()
     QCOMPARE(waiter.wait(), secondRes);
     thread->wait();
     delete thread;
-    QCOMPARE(late(), (Late{{host_apply_scrn_scene, 11, firstRes, unreadable}}));
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 11), {host_apply_scrn_scene, 11, firstRes, unreadable, true}}));
     QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
 }
 
@@ -246,34 +281,195 @@ void tst_OpenRequests::toldRequestWithoutAnswerIsUnsettled()
     thread->wait();
     delete thread;
     QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(12), next, 5}));
-    QCOMPARE(late(), (Late{{host_start_close_loop, 11, 0, false}}));
+    QCOMPARE(late(), (Late{passed(host_start_close_loop, 11), {host_start_close_loop, 11, 0, false, true}}));
     QCOMPARE(unsettled.count(), 1);
 }
 
-// The lost link forgets every open request: answers on the new link answer
-// none of them, and a wait in progress is not released by them.
-void tst_OpenRequests::lostLinkForgetsOpenRequests()
+// A connection that ends gives up every request it wrote, however fast the
+// next one comes and whether or not a link-lost event follows, and so does a
+// request the link dropped after the hand-over: the waiter is released at
+// once with "not answered", the told request is unsettled, each command's
+// item is read again, and answers on the next connection settle none of
+// them.
+void tst_OpenRequests::endedLinkGivesUpItsRequests_data()
 {
+    QTest::addColumn<bool>("dropped"); // else written, then the connection ends
+    QTest::newRow("the connection ends") << false;
+    QTest::newRow("dropped before the write") << true;
+}
+
+void tst_OpenRequests::endedLinkGivesUpItsRequests()
+{
+    QFETCH(bool, dropped);
     COpenRequests& requests = COpenRequests::getInstance();
     QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
+    QSignalSpy unsettled(&requests, &COpenRequests::commandUnsettled);
     CAutoSync& waiter = CAutoSync::getInstance();
     sSyncInfo recall;
     recall.cmd = server_send2host_apply_scene;
-    recall.timeout = kShortWaitMs;
-    QCOMPARE(waiter.res(recall), CAutoSync::kNoAnswer);
-    requests.sent(host_start_close_loop, 11, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
-    sCmdPack lost;
-    lost.cmdType = host_disconnect_state;
-    m_answer.parseData(lost); // the GUI thread's link-lost event
-    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
-    QCOMPARE(requests.openCount(host_start_close_loop), 0);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_apply_scene, result(0)}, {server_send2host_start_close_loop, result(0)}});
+    recall.timeout = kStateWaitMs;
+    recall.scrnID = 11;
+    const quint64 waited = waiter.arm(recall);
+    const quint64 told = requests.sent(host_start_close_loop, 12, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
+    const quint64 unwaited = requests.sent(host_set_wndpos, 13, kStateWaitMs, COpenRequests::EAnswerTo::Nobody);
+    // The socket thread writes (or drops) them, then the connection ends.
+    QThread* link = QThread::create([&requests, dropped, waited, told, unwaited] {
+        for (quint64 serial : {waited, told, unwaited})
+            requests.written(serial, dropped ? 0 : kOldLink);
+        requests.linkEnded(kOldLink);
+    });
+    link->start();
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
+    QVERIFY2(elapsed.elapsed() < kStateWaitMs, "released when given up, not at the end of its wait");
+    link->wait();
+    delete link;
+    QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kStateWaitMs);
+    QCOMPARE(unsettled.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(12), told}));
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 11), passed(host_start_close_loop, 12)}));
+    for (int code : {host_apply_scrn_scene, host_start_close_loop, host_set_wndpos})
+        QCOMPARE(requests.openCount(code), 0);
+    // The next connection's answers settle none of them.
+    QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0), kNewLink},
+                                             {server_send2host_start_close_loop, result(0), kNewLink}});
     thread->wait();
     delete thread;
     QCoreApplication::processEvents();
     QCOMPARE(answered.count(), 0);
+    QCOMPARE(unsettled.count(), 1);
+    QCOMPARE(late().size(), size_t(2));
+}
+
+// A request written on the new connection is answered only there: a reply
+// of the same code on the connection it replaced is none of its, and a
+// link-lost event still queued from that connection forgets nothing of the
+// new one.
+void tst_OpenRequests::requestHearsOnlyItsOwnLink()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo recall;
+    recall.cmd = server_send2host_apply_scene;
+    recall.timeout = kStateWaitMs;
+    recall.scrnID = 11;
+    requests.written(waiter.arm(recall), kNewLink);
+    sCmdPack lost;
+    lost.cmdType = host_disconnect_state;
+    m_answer.parseData(lost); // the link-lost event of the old connection, handled late
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
+    QThread* thread = replyFromSocketThread(
+        {{server_send2host_apply_scene, result(5), kOldLink}, {server_send2host_apply_scene, result(0), kNewLink}});
+    QCOMPARE(waiter.wait(), 0);
+    thread->wait();
+    delete thread;
     QCOMPARE(late(), Late{});
+}
+
+// A waited read of a wall's list is released only by a reply the read watch
+// gives to that wall: another wall's late list, or a list of no certain
+// wall, leaves it waiting; a refusal or an unreadable answer names no wall
+// and ends it. A read's wait that passes tells nothing (the read watch reads
+// again).
+void tst_OpenRequests::waitedReadTakesOnlyItsWallsList_data()
+{
+    QTest::addColumn<qint64>("answeredWall"); // 0: none
+    QTest::addColumn<int>("res");
+    QTest::addColumn<bool>("unreadable");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("its own wall's list") << qint64(11) << 0 << false << 0;
+    QTest::newRow("another wall's late list") << qint64(12) << 0 << false << int(CAutoSync::kNoAnswer);
+    QTest::newRow("a list of no certain wall") << qint64(0) << 0 << false << int(CAutoSync::kNoAnswer);
+    QTest::newRow("refused") << qint64(0) << 5 << false << 5;
+    QTest::newRow("unreadable") << qint64(0) << -1 << true << -1;
+}
+
+void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
+{
+    QFETCH(qint64, answeredWall);
+    QFETCH(int, res);
+    QFETCH(bool, unreadable);
+    QFETCH(int, expected);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo read;
+    read.cmd = server_send2host_scrn_looplist;
+    read.timeout = expected == CAutoSync::kNoAnswer ? kShortWaitMs : kStateWaitMs;
+    read.scrnID = 11;
+    read.lateAnswerKept = false;
+    read.pairedByWall = true;
+    waiter.arm(read);
+    // As the sync observer hands it on, with the wall the watch gave it.
+    COpenRequests::getInstance().replied(server_send2host_scrn_looplist, res, unreadable,
+                                         answeredWall ? std::optional<qint64>(answeredWall) : std::nullopt);
+    QCOMPARE(waiter.wait(), expected);
+    QCOMPARE(COpenRequests::getInstance().openCount(host_get_scrn_looplist), 0);
+    QCOMPARE(late(), Late{});
+}
+
+// A command whose wait ran out is kept for its late answer for
+// kLateAnswerKeepMs after its wait, by the requests' own clock, then
+// forgotten: an answer after that is nobody's.
+void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep_data()
+{
+    QTest::addColumn<int>("afterWaitMs"); // how far the clock moves past the wait
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("at the end of the keep") << COpenRequests::kLateAnswerKeepMs << true;
+    QTest::newRow("past the keep") << COpenRequests::kLateAnswerKeepMs + 1 << false;
+}
+
+void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep()
+{
+    QFETCH(int, afterWaitMs);
+    QFETCH(bool, kept);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo recall;
+    recall.cmd = server_send2host_apply_scene;
+    recall.timeout = kShortWaitMs;
+    recall.scrnID = 11;
+    QCOMPARE(waiter.res(recall), CAutoSync::kNoAnswer);
+    advanceClock(kShortWaitMs + afterWaitMs);
+    QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0)}});
+    thread->wait();
+    delete thread;
+    Late expected{passed(host_apply_scrn_scene, 11)};
+    if (kept)
+        expected.emplace_back(host_apply_scrn_scene, 11, 0, false, true);
+    QCOMPARE(late(), expected);
+    QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
+}
+
+// What one dropped command costs: each later command of its code that is
+// answered at once has its answer taken by the one before (answers come in
+// request order), so each is told "not answered" and its own wall is read
+// again, until a command comes after the last one's keep has passed: that
+// one has its own answer.
+void tst_OpenRequests::droppedCommandCostsUntilItsKeepPasses()
+{
+    CAutoSync& waiter = CAutoSync::getInstance();
+    auto recall = [this, &waiter](qint64 wall, bool answered) {
+        sSyncInfo info;
+        info.cmd = server_send2host_apply_scene;
+        info.timeout = kShortWaitMs;
+        info.scrnID = wall;
+        waiter.arm(info);
+        if (answered) {
+            QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0)}});
+            thread->wait(); // handled in full before the wait
+            delete thread;
+        }
+        return waiter.wait();
+    };
+    QCOMPARE(recall(1, false), CAutoSync::kNoAnswer); // the manager dropped it
+    QCOMPARE(recall(2, true), CAutoSync::kNoAnswer);
+    QCOMPARE(recall(3, true), CAutoSync::kNoAnswer);
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1),
+                           {host_apply_scrn_scene, 1, 0, false, true},
+                           passed(host_apply_scrn_scene, 2),
+                           {host_apply_scrn_scene, 2, 0, false, true},
+                           passed(host_apply_scrn_scene, 3)}));
+    advanceClock(kShortWaitMs + COpenRequests::kLateAnswerKeepMs + 1);
+    QCOMPARE(recall(4, true), 0);
+    QCOMPARE(late().size(), size_t(5));
 }
 
 // A manager that never answers a code leaves at most kLateAnswerKeepCount

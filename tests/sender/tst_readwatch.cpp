@@ -14,6 +14,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -150,6 +151,8 @@ private slots:
     void unansweredReadIsMadeAgainAtASteadyPace();
     void refusedReadIsReadAgainAfterABackOff();
     void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
+    void readAskedAndNotMadeIsAskedAgain_data();
+    void readAskedAndNotMadeIsAskedAgain();
 
 private:
     // A preset list reply with presets of those ids, as the fan-out hands it:
@@ -572,3 +575,42 @@ void tst_ReadWatch::outageEndsOnlyWhenItsWallIsAnsweredOrLeft()
 
 QTEST_MAIN(tst_ReadWatch)
 #include "tst_readwatch.moc"
+
+// The page does not make a read the watch asks for: one asked after the
+// shown wall's read was closed unanswered (another wall's description came
+// first), or an attempt of an unanswered read. It no longer stands for a
+// later read of the wall: the read is asked for again, until it is made and
+// answered.
+void tst_ReadWatch::readAskedAndNotMadeIsAskedAgain_data()
+{
+    QTest::addColumn<bool>("attempt"); // else an ask
+    QTest::newRow("asked, not made") << false;
+    QTest::newRow("attempt not made") << true;
+}
+
+void tst_ReadWatch::readAskedAndNotMadeIsAskedAgain()
+{
+    QFETCH(bool, attempt);
+    m_watch->setUnansweredPaceMs(4 * kShortWaitMs);
+    m_watch->setAskWaitMs(kShortWaitMs);
+    const auto restore = qScopeGuard([this] { m_watch->setAskWaitMs(-1); });
+    m_watch->wallShown(1);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    if (attempt) {
+        QVERIFY(m_watch->sent(kWall, 1, kShortWaitMs) != 0);
+    } else {
+        QVERIFY(m_watch->sent(kWall, 1, kWaitMs) != 0);
+        QVERIFY(m_watch->sent(kWall, 2, kWaitMs) != 0); // a change notice of wall 2
+        QCOMPARE(reply(kWall, 2), std::optional<qint64>(2));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
+    // Not made: asked for again, and again.
+    QTRY_VERIFY_WITH_TIMEOUT(due.count() >= 3, kWaitMs);
+    for (const QList<QVariant>& read : due)
+        QCOMPARE(read.at(1).toLongLong(), qint64(1));
+    // Made and answered: the outage ends.
+    QVERIFY(m_watch->sent(kWall, 1, kWaitMs) != 0);
+    QCOMPARE(reply(kWall, 1), std::optional<qint64>(1));
+    QVERIFY(waitsPassed());
+    QVERIFY(!m_watch->isRetryPending(kWall, 1));
+}

@@ -6,6 +6,7 @@
 // password-carrying requests stay out of the log.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
+#include "crequesttable.h"
 #include "fakemanagerprocess.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
@@ -63,6 +64,8 @@ int handed(COutcome outcome)
 using Build = std::function<void(QByteArray&)>;
 Q_DECLARE_METATYPE(Operation)
 
+Q_DECLARE_METATYPE(COutcome)
+
 class tst_senderops : public QObject
 {
     Q_OBJECT
@@ -73,11 +76,13 @@ private slots:
 
     void operationSendsItsRequest_data();
     void operationSendsItsRequest();
+    void everyOperationHasItsRow_data();
+    void everyOperationHasItsRow();
     void waitingOperationReturnsTheReplyResult_data();
     void waitingOperationReturnsTheReplyResult();
     void waitingOperationTimesOut();
-    void boolOperationsReportFailureAsTrue_data();
-    void boolOperationsReportFailureAsTrue();
+    void outputOperationsTellTheirOutcome_data();
+    void outputOperationsTellTheirOutcome();
     void moveWindowSendsWithoutWaiting();
     void passwordsNeverReachTheLog();
 
@@ -104,8 +109,8 @@ void tst_senderops::init()
     QVERIFY(m_manager.resetScenario());
     QVERIFY(m_manager.clearFrames());
     // Answers are paired in request order: requests an earlier test left
-    // unanswered would take this test's answers. Forgotten as a lost link does.
-    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+    // unanswered would take this test's answers: forgotten.
+    COpenRequests::getInstance().forgetAll();
 }
 
 void tst_senderops::cleanupTestCase()
@@ -137,9 +142,6 @@ void tst_senderops::operationSendsItsRequest_data()
         build(frame);
         QTest::newRow(name) << code << waits << operation << frame;
     };
-    // The bool operations report failure as true: map them to a result
-    // (in this table a failure is the time-out of an unanswered request).
-    auto flagResult = [](bool failed) { return failed ? CAutoSync::kNoAnswer : 0; };
     CSender& s = CSender::getInstance();
 
     sScrnLayoutInfo layout;
@@ -222,9 +224,10 @@ void tst_senderops::operationSendsItsRequest_data()
     row("createSaveScrn", 1513, true, [&s, layout] { return result(s.createSaveScrn(layout)); }, [layout](QByteArray& d) { scrn.createSaveScrnDataGen(layout, d); });
     row("deleteScrn", 1514, true, [&s] { return result(s.deleteScrn(12, 101)); }, [](QByteArray& d) { scrn.deleteScrnDataGen(12, 101, d); });
     row("clearScrn", 1515, true, [&s] { return result(s.clearScrn(101)); }, [](QByteArray& d) { scrn.clearScrnDataGen(101, d); });
-    row("outputMark", 1549, true, [&s, flagResult] { return flagResult(s.outputMark(101, true)); }, [](QByteArray& d) { scrn.outputMarkDataGen(101, true, d); });
-    row("outputTest", 1548, true, [&s, flagResult] { return flagResult(s.outputTest(101, true, 2)); }, [](QByteArray& d) { scrn.outputTestDataGen(101, true, 2, d); });
-    row("SetBlackoutParam", 1027, false, [&s, flagResult] { return flagResult(s.SetBlackoutParam(17, 250)); }, [](QByteArray& d) { scrn.SetBlackoutParamGen(17, 250, d); });
+    row("outputMark", 1549, true, [&s] { return result(s.outputMark(101, true)); }, [](QByteArray& d) { scrn.outputMarkDataGen(101, true, d); });
+    row("outputTest", 1548, true, [&s] { return result(s.outputTest(101, true, 2)); }, [](QByteArray& d) { scrn.outputTestDataGen(101, true, 2, d); });
+    row("SetBlackoutParam", 1027, false, [&s] { return s.SetBlackoutParam(17, 250) ? 0 : -1; }, [](QByteArray& d) { scrn.SetBlackoutParamGen(17, 250, d); });
+
 
     // Presets, preset groups, loops.
     row("getScrnSceneList", 1503, false, [&s] { return s.getScrnSceneList(101); }, [](QByteArray& d) { scrn.getScrnSceneListDataGen(101, d); });
@@ -243,22 +246,26 @@ void tst_senderops::operationSendsItsRequest_data()
     row("renameSceneGroup", 1512, true, [&s] { return result(s.renameSceneGroup(8001, "g")); }, [](QByteArray& d) { scrn.renameSceneGroupDataGen(8001, "g", d); });
 
     // OSD captions and background pictures.
-    row("deleteScrnOSD", 1516, true, [&s] { return s.deleteScrnOSD(101, 88); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
+    row("deleteScrnOSD", 1516, true, [&s] { return result(s.deleteScrnOSD(101, 88)); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
     row("setScrnOSD", 1517, false, [&s, osd] { return s.setScrnOSD(&osd); }, [osd](QByteArray& d) { scrn.setScrnOSDDataGen(&osd, d); });
     row("getScrnCurOSDEnableId", 1542, false, [&s] { return s.getScrnCurOSDEnableId(101); }, [](QByteArray& d) { scrn.getScrnCurOSDEnableIdGen(101, d); });
     row("getScrnOSD", 1521, true, [&s] { return result(s.getScrnOSD(88)); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
     row("getScrnOSDList", 1535, true, [&s] { return result(s.getScrnOSDList(101)); }, [](QByteArray& d) { scrn.getScrnOSDListDataGen(101, d); });
-    row("setScrnOSDEnable", 1537, true, [&s] { return s.setScrnOSDEnable(101, true); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
+    row("setScrnOSDEnable", 1537, true, [&s] { return result(s.setScrnOSDEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
     row("uploadScrnBackPicture", 1527, false, [&s, pic] { return s.uploadScrnBackPicture(101, pic); }, [pic](QByteArray& d) { scrn.uploadScrnBackPictureDataGen(101, pic, d); });
-    row("querySameScrnBackPicture", 1528, true, [&s, flagResult, query] { return flagResult(s.querySameScrnBackPicture(query)); },
+    row("querySameScrnBackPicture", 1528, true, [&s, query] {
+        bool repeated = false;
+        return result(s.querySameScrnBackPicture(query, repeated));
+    },
+
         [query](QByteArray& d) { scrn.querySameScrnBackPictureDataGen(query, d); });
-    row("deleteScrnBackPicture", 1529, true, [&s] { return s.deleteScrnBackPicture("sky", "aa11"); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
+    row("deleteScrnBackPicture", 1529, true, [&s] { return result(s.deleteScrnBackPicture("sky", "aa11")); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
     row("getScrnBackPicture", 1538, false, [&s] { return s.getScrnBackPicture(101); }, [](QByteArray& d) { scrn.getScrnBackPictureDataGen(101, d); });
     row("getScrnCurBackPic", 1544, false, [&s] { return s.getScrnCurBackPic(101); }, [](QByteArray& d) { scrn.getScrnCurBackPicDataGen(101, d); });
     row("getScrnBackPicEnable", 1543, false, [&s] { return s.getScrnBackPicEnable(101); }, [](QByteArray& d) { scrn.getScrnBackPicEnableDataGen(101, d); });
     row("setScrnCurBackPic", 1539, false, [&s] { return s.setScrnCurBackPic(101, "sky", "aa11"); }, [](QByteArray& d) { scrn.setScrnCurBackPicDataGen(101, "sky", "aa11", d); });
-    row("setScrnBackPicEnable", 1541, true, [&s] { return s.setScrnBackPicEnable(101, true); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
-    row("setScrnBackPicShowType", 1540, true, [&s, showTypes] { return s.setScrnBackPicShowType(101, showTypes); },
+    row("setScrnBackPicEnable", 1541, true, [&s] { return result(s.setScrnBackPicEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
+    row("setScrnBackPicShowType", 1540, true, [&s, showTypes] { return result(s.setScrnBackPicShowType(101, showTypes)); },
         [showTypes](QByteArray& d) { scrn.setScrnBackPicShowTypeDataGen(101, showTypes, d); });
 
     // Windows and split lines.
@@ -377,6 +384,33 @@ void tst_senderops::operationSendsItsRequest()
     QCOMPARE(frame.value(QStringLiteral("body")).toObject(), expectedBody);
 }
 
+// Each operation's code has its row in the request table, which says how
+// the operations send it; a command whose answer may come after its wait
+// has something to read again and a refusal text.
+void tst_senderops::everyOperationHasItsRow_data()
+{
+    operationSendsItsRequest_data();
+}
+
+void tst_senderops::everyOperationHasItsRow()
+{
+    QFETCH(int, code);
+    QFETCH(bool, waits);
+    const CRequestTable::sRow* row = CRequestTable::find(code);
+    QVERIFY2(row != nullptr, "the code has no row in the request table");
+    if (waits) {
+        QVERIFY2(row->wait == CRequestTable::e_wait_always || row->wait == CRequestTable::e_wait_both,
+                 "the table says the code is never waited for");
+    } else {
+        QVERIFY2(row->wait != CRequestTable::e_wait_always, "the table says the code is always waited for");
+    }
+    if (row->kind != CRequestTable::e_command)
+        return;
+    QVERIFY2(row->reread != CRequestTable::e_reread_nothing, "a command with nothing to read again");
+    if (waits)
+        QVERIFY2(row->lateRefusalText != nullptr, "a waited command with no late refusal text");
+}
+
 void tst_senderops::waitingOperationReturnsTheReplyResult_data()
 {
     QTest::addColumn<int>("res");
@@ -398,26 +432,28 @@ void tst_senderops::waitingOperationReturnsTheReplyResult()
              (QList<QJsonObject>{QJsonObject{{QStringLiteral("userID"), 12}, {QStringLiteral("seatID"), 31}}}));
 }
 
-void tst_senderops::boolOperationsReportFailureAsTrue_data()
+void tst_senderops::outputOperationsTellTheirOutcome_data()
 {
     QTest::addColumn<QJsonValue>("rule");
-    QTest::addColumn<bool>("failed");
-    QTest::newRow("result 0") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 0}}}}) << false;
-    QTest::newRow("result 5") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}}) << true;
-    QTest::newRow("no reply") << QJsonValue(QStringLiteral("noreply")) << true;
+    QTest::addColumn<COutcome>("outcome");
+    QTest::newRow("result 0") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 0}}}})
+                              << COutcome::done();
+    QTest::newRow("result 5") << QJsonValue(QJsonObject{{QStringLiteral("reply"), QJsonObject{{QStringLiteral("res"), 5}}}})
+                              << COutcome::refused(5);
+    QTest::newRow("no reply") << QJsonValue(QStringLiteral("noreply")) << COutcome::unanswered();
 }
 
-void tst_senderops::boolOperationsReportFailureAsTrue()
+void tst_senderops::outputOperationsTellTheirOutcome()
 {
     QFETCH(QJsonValue, rule);
-    QFETCH(bool, failed);
+    QFETCH(COutcome, outcome);
     // Short only where no reply comes; an awaited reply may be slow on a
     // busy machine.
     CSender::getInstance().setReplyTimeoutMs(rule == QJsonValue(QStringLiteral("noreply")) ? 300 : kStateWaitMs);
     QVERIFY(m_manager.setReply(host_start_output_test, rule));
-    QCOMPARE(CSender::getInstance().outputTest(101, true, 2), failed);
+    QVERIFY(CSender::getInstance().outputTest(101, true, 2) == outcome);
     QVERIFY(m_manager.setReply(host_start_output_token, rule));
-    QCOMPARE(CSender::getInstance().outputMark(101, false), failed);
+    QVERIFY(CSender::getInstance().outputMark(101, false) == outcome);
 }
 
 void tst_senderops::waitingOperationTimesOut()

@@ -14,11 +14,15 @@
 #include "job/csplicesetwidgetjob.h"
 #include "observer/cobservercontainer.h"
 #include "observer/csplicesettingsobserver.h"
+#include "modalanswerer.h"
 #include "pagetestfixture.h"
+#include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "statewait.h"
+#include "toastprobe.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -84,6 +88,8 @@ private slots:
     void markAndTestStopInOrderOnReturn();
     void refusedStartUnchecksAndWarns_data();
     void refusedStartUnchecksAndWarns();
+    void slowStartKeepsWhatWasAsked_data();
+    void slowStartKeepsWhatWasAsked();
     void unsavedWallIsNeverMarked();
     void ctrlRightClickSendsTheBoundedBlankout();
 
@@ -117,7 +123,7 @@ void tst_walleditorlink::init()
     // As the page wires it: a checked wall is sent through the job; back to
     // the overview reloads.
     connect(m_editor.get(), &CSingleScrnSetWidget::sigSaveSingleScrnData, m_editor.get(),
-            [this](sScrnLayoutInfo scrn, bool isSave) { m_job->createSaveScrn(scrn, isSave); });
+            [this](sScrnLayoutInfo scrn, bool isSave) { (void)m_job->createSaveScrn(scrn, isSave); });
     connect(m_editor.get(), &CSingleScrnSetWidget::sigSwitch2ScrnGroup, m_editor.get(), [this] { reload(); });
     m_editor->resize(1400, 800);
     m_editor->show();
@@ -262,9 +268,7 @@ void tst_walleditorlink::refusedStartUnchecksAndWarns_data()
     QTest::addColumn<QString>("startText");
     QTest::addColumn<QJsonValue>("rule");
     const QJsonValue refused = QJsonObject{{"reply", QJsonObject{{"res", -1}}}};
-    const QJsonValue unanswered = QStringLiteral("noreply");
     QTest::newRow("marking refused") << 1549 << QStringLiteral("开始输出标识") << refused;
-    QTest::newRow("marking unanswered") << 1549 << QStringLiteral("开始输出标识") << unanswered;
     QTest::newRow("test refused") << 1548 << QStringLiteral("开始输出测试") << refused;
 }
 
@@ -296,6 +300,67 @@ void tst_walleditorlink::refusedStartUnchecksAndWarns()
     QVERIFY2(warning.contains(QStringLiteral("设置失败")), qPrintable(warning));
     QVERIFY(!button->isChecked());
     QCOMPARE(button->text(), startText);
+    QCOMPARE(m_manager.frameCount(code), 1);
+}
+
+void tst_walleditorlink::slowStartKeepsWhatWasAsked_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("stopText");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("marking done late") << 1549 << QStringLiteral("开始输出标识") << QStringLiteral("停止输出标识") << false;
+    QTest::newRow("marking refused late") << 1549 << QStringLiteral("开始输出标识") << QStringLiteral("停止输出标识") << true;
+    QTest::newRow("test done late") << 1548 << QStringLiteral("开始输出测试") << QStringLiteral("停止输出测试") << false;
+    QTest::newRow("test refused late") << 1548 << QStringLiteral("开始输出测试") << QStringLiteral("停止输出测试") << true;
+}
+
+// A start answered after its wait: "not answered yet", no failure box, the
+// button keeps what was asked; once the answer comes it stays so, or, for a
+// refusal, shows the output stopped again.
+void tst_walleditorlink::slowStartKeepsWhatWasAsked()
+{
+    QFETCH(int, code);
+    QFETCH(QString, startText);
+    QFETCH(QString, stopText);
+    QFETCH(bool, refused);
+    m_editor->openAndSetScrn(kLcdHallID);
+    QPushButton* button = buttonWithText(shownPage(), startText);
+    QVERIFY(button);
+    if (refused)
+        QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    // The 2000 ms wait of a start and the manager's delay, both shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
+    QVERIFY(m_manager.setReplyDelay(1000));
+    const auto restore = qScopeGuard([this] {
+        CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+        m_manager.setReplyDelay(0);
+    });
+    if (code == 1548) {
+        whenModal([](QDialog* dialog) {
+            auto* colours = qobject_cast<COutputTestDlg*>(dialog);
+            QVERIFY(colours);
+            buttonWithText(colours, QStringLiteral("确定"))->click();
+        });
+    }
+    ModalAnswerer boxes;
+    button->click();
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->text(), stopText);
+
+    // The late answer settles the open request.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(code), 0, kStateWaitMs);
+    if (refused) {
+        QTRY_VERIFY_WITH_TIMEOUT(!button->isChecked(), kStateWaitMs);
+        QCOMPARE(button->text(), startText);
+    } else {
+        QCoreApplication::processEvents(); // what the answer queued for the GUI thread
+        QVERIFY(button->isChecked());
+        QCOMPARE(button->text(), stopText);
+    }
+    QVERIFY(boxes.messages().isEmpty());
     QCOMPARE(m_manager.frameCount(code), 1);
 }
 

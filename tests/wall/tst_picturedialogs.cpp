@@ -28,6 +28,7 @@
 #include "logger/clogger.h"
 #include "modalanswerer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
+#include "observer/cscrnosdsetwidgetobserver.h"
 #include "sender/csender.h"
 #include "testlink.h"
 #include "toastprobe.h"
@@ -41,6 +42,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -157,6 +159,9 @@ private slots:
     void currentPictureKeptWhileEnabled();
     void fitThenApply();
     void refusedSwitchRestored();
+    void slowSwitchFollowsTheManager_data();
+    void slowSwitchFollowsTheManager();
+    void unansweredDuplicateQuestionUploadsNothing();
 
 private:
     bool loadInstallation(const QJsonObject& installation, const QJsonObject& tcp = QJsonObject());
@@ -921,6 +926,107 @@ void tst_PictureDialogs::refusedSwitchRestored()
     QTest::qWait(100);
     QCOMPARE(m_manager.frameCount(1541), 1);
     QCOMPARE(m_manager.frameCount(1543), 0);
+}
+
+void tst_PictureDialogs::slowSwitchFollowsTheManager_data()
+{
+    QTest::addColumn<bool>("osd");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("OSD switch done late") << true << false;
+    QTest::newRow("OSD switch refused late") << true << true;
+    QTest::newRow("basemap switch done late") << false << false;
+    QTest::newRow("basemap switch refused late") << false << true;
+}
+
+// A switch answered after its wait: "not answered yet", no failure box, the
+// switch shows what was asked; the late answer reads the wall's switch
+// again and the dialog shows the manager's: on when done, off (told by
+// name) when refused.
+void tst_PictureDialogs::slowSwitchFollowsTheManager()
+{
+    QFETCH(bool, osd);
+    QFETCH(bool, refused);
+    addScreen(1920, 1080);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}));
+    std::unique_ptr<CScrnOSDSetDlg> osdDlg;
+    std::unique_ptr<CBgPicSetDlg> picDlg;
+    QCheckBox* box = nullptr;
+    std::unique_ptr<QSignalSpy> readBack;
+    if (osd) {
+        osdDlg = std::make_unique<CScrnOSDSetDlg>(m_model.get());
+        QVERIFY(osdDlg->InitOSDParam(0));
+        for (QCheckBox* candidate : osdDlg->findChildren<QCheckBox*>()) {
+            if (candidate->text() == QStringLiteral("OSD设置"))
+                box = candidate;
+        }
+        readBack = std::make_unique<QSignalSpy>(osdDlg->observer(), &CScrnOSDSetWidgetObserver::SigScrnOSDEnableBack);
+    } else {
+        picDlg = std::make_unique<CBgPicSetDlg>(m_model.get());
+        QTRY_VERIFY_WITH_TIMEOUT(picDlg->progressDialog()->ProgressIsStop(), kStateWaitMs);
+        box = picDlg->findChild<QCheckBox*>();
+        readBack = std::make_unique<QSignalSpy>(picDlg->observer(), &CScrnBgPicSetWidgetObserver::bkPicEnableBack);
+    }
+    QVERIFY(box && !box->isChecked());
+    const int code = osd ? 1537 : 1541;
+    const int readCode = osd ? 1542 : 1543;
+    if (refused)
+        QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    // The 2000 ms wait and the manager's delay, both shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
+    QVERIFY(m_manager.setReplyDelay(1000));
+    const auto restore = qScopeGuard([this] { m_manager.setReplyDelay(0); });
+
+    ModalAnswerer boxes;
+    box->click();
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+    QVERIFY(box->isChecked());
+
+    // The late answer reads the switch again; its answer is what shows.
+    QTRY_VERIFY_WITH_TIMEOUT(readBack->count() >= 1, kStateWaitMs);
+    QVERIFY(m_manager.frameCount(readCode) >= 1);
+    QCOMPARE(box->isChecked(), !refused);
+    if (refused) {
+        const QString text = osd ? QStringLiteral("OSD设置失败") : QStringLiteral("底图启用设置失败");
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(text), kStateWaitMs);
+    }
+    QVERIFY(boxes.messages().isEmpty());
+    QCOMPARE(m_manager.frameCount(code), 1);
+}
+
+// The manager holds the picture, but its answer to the duplicate question
+// does not come in time: nothing is uploaded and the operator is told it
+// has not answered yet. Asked again, it answers: a duplicate, still one tile.
+void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
+{
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180);
+    const QString path = writeFile(QStringLiteral("held.png"), png);
+    const QJsonObject held{{"scrnID", double(kScrn)},
+                           {"fileName", "held"},
+                           {"md5", QString::fromStdString(genMD5(png))},
+                           {"buf", QString::fromLatin1(png.toBase64())}};
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", QJsonArray{held}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
+    QVERIFY(m_manager.queueReply(1528, QStringLiteral("noreply")));
+    CSender::getInstance().setReplyTimeoutMs(300);
+
+    ModalAnswerer boxes;
+    dlg.uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QVERIFY(!dlg.isPreparing());
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+    QCOMPARE(m_manager.frameCount(1528), 1);
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    QCOMPARE(dlg.tiles().size(), size_t(1));
+
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+    dlg.uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1528), 2);
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    QCOMPARE(dlg.tiles().size(), size_t(1));
 }
 
 QTEST_MAIN(tst_PictureDialogs)

@@ -99,7 +99,7 @@ void WallCanvasPage::onAllScrnList()
     m_pScrnData->setDefCurScrn();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (scrnID > 0)
-        CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
 }
 
 double WallCanvasPage::fitScale(qint64 scrnID) const
@@ -126,5 +126,5 @@ void WallCanvasPage::onSingleScrn(qint64 scrnID)
 void WallCanvasPage::onScrnWndSync(qint64 scrnID)
 {
     if (isVisible() && scrnID == m_pScrnData->getCurScrnID())
-        CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
 }

@@ -52,6 +52,7 @@
 #include "xvfbdisplay.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -265,6 +266,7 @@ private slots:
     void presetDeleteSendsTheWallsOwnLoops_data();
     void presetDeleteSendsTheWallsOwnLoops();
     void loopEditorLeavesOutDeletedPresets();
+    void presetDeleteKeepsALoopSavedAfterIt();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
@@ -379,7 +381,7 @@ void tst_WallPage::init()
     // Reads a test left open (the manager told to drop them) would take the
     // answers of this test's reads: forgotten as a lost link forgets them.
     CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
-    COpenRequests::getInstance().replied(host_disconnect_state, 0, false);
+    COpenRequests::getInstance().forgetAll();
     KorvaneRights rights;
     rights.scrnRights = e_all_right;
     CConfig::getInstance()->setModuleRights(rights);
@@ -1282,7 +1284,7 @@ void tst_WallPage::duplicateListIsMended()
 // south's lists are read, north's are pushed unasked and taken for south's
 // answers (nothing in a list names its wall); south's own answers then answer
 // no read and differ: south's lists are in doubt and read once more, and
-// north's are pushed again while that read is open. 20 s after, the manager
+// north's are pushed again while that read is open. Once the reads settle, the manager
 // answering as before, south holds only its own lists, none in doubt, each
 // list was read once per push, and the copies asked for nothing.
 void tst_WallPage::anotherWallsPushedListIsMended()
@@ -1324,18 +1326,22 @@ void tst_WallPage::anotherWallsPushedListIsMended()
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
     QVERIFY(pushNorthsLists());
 
-    // The 20 s after, then until nothing is in its wait or asked for.
-    QElapsedTimer after;
-    after.start();
-    while (!after.hasExpired(20000))
-        QTest::qWait(100);
+    // The second push's lists taken, south's own answers then doubt them
+    // once more: the lists are read a third time. Then until nothing is in
+    // its wait or asked for, and every answer handed over has come.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 3 && m_manager.frameCount(1504) >= 3, 60000);
+    QVERIFY(readsSettled());
+    const int presetReads = m_manager.frameCount(1503);
+    const int loopReads = m_manager.frameCount(1504);
+    QVERIFY(m_fixture.settle()); // clears the frames recorded
     QVERIFY(readsSettled());
     QVERIFY(showsOwnLists(kSouth));
     CReadWatch* watch = CReadWatch::getInstance();
     QVERIFY(!watch->listInDoubt(host_get_scrn_scenelist, kSouth));
     QVERIFY(!watch->listInDoubt(host_get_scrn_looplist, kSouth));
-    QCOMPARE(m_manager.frameCount(1503), 3);
-    QCOMPARE(m_manager.frameCount(1504), 3);
+    QCOMPARE(presetReads, 3);
+    QCOMPARE(loopReads, 3);
+    QCOMPARE(codes({1503, 1504}), QList<int>()); // none after
     QCOMPARE(m_log.warnings(stray) - strayBefore, 2); // one per list
 }
 
@@ -2741,30 +2747,37 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
 }
 
 // The manager drops one read of the wall's description, or leaves it (or
-// the list of walls) unanswered for 20 s while the wall changes, then
+// the list of walls) unanswered for several attempts while the wall
+// changes, the change notice coming before the stall or in its middle, then
 // answers again: the next attempt, or every held answer at once. The read is
 // made again at a steady pace all along, so the page is right at the next
-// attempt; the first answer settles every read of it, so in the 30 s after
-// it is read no more and nothing more is told unanswered.
+// attempt; the first answer settles every read of it, so once the reads
+// settle it is read no more and nothing more is told unanswered. The pace
+// is the reads' wait here, so that a stall of three attempts is short.
 void tst_WallPage::stalledReadComesRightSoonAfter_data()
 {
     QTest::addColumn<int>("code");
-    QTest::addColumn<int>("stallMs"); // 0: one read dropped
+    QTest::addColumn<int>("stalledAttempts"); // 0: one read dropped
     QTest::addColumn<bool>("held");   // the answers held and sent at once, else dropped
-    QTest::newRow("description dropped once") << 1502 << 0 << false;
-    QTest::newRow("description stalled") << 1502 << 20000 << false;
-    QTest::newRow("description stalled, held answers come") << 1502 << 20000 << true;
-    QTest::newRow("list of walls stalled") << 1554 << 20000 << false;
+    QTest::addColumn<bool>("pushMidway"); // the change notice after the stall's first attempts
+    QTest::newRow("description dropped once") << 1502 << 0 << false << false;
+    QTest::newRow("description stalled") << 1502 << 3 << false << false;
+    QTest::newRow("description stalled, held answers come") << 1502 << 3 << true << false;
+    QTest::newRow("description stalled, change notice midway") << 1502 << 4 << false << true;
+    QTest::newRow("list of walls stalled") << 1554 << 3 << false << false;
 }
 
 void tst_WallPage::stalledReadComesRightSoonAfter()
 {
     QFETCH(int, code);
-    QFETCH(int, stallMs);
+    QFETCH(int, stalledAttempts);
     QFETCH(bool, held);
-    constexpr int kAfterMs = 30000;
+    QFETCH(bool, pushMidway);
+    CReadWatch* watch = CReadWatch::getInstance();
+    const auto restore = qScopeGuard([watch] { watch->setUnansweredPaceMs(CReadWatch::kUnansweredPaceMs); });
+    watch->setUnansweredPaceMs(CSender::getInstance().replyTimeoutMs());
     QVERIFY(enter());
-    if (stallMs == 0)
+    if (stalledAttempts == 0)
         QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
     else if (held)
         QVERIFY(m_manager.setReply(code, QJsonObject{{"hold", true}, {"installation", true}}));
@@ -2777,59 +2790,60 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
                 return button->text();
         return QString();
     };
-    if (code == 1502) {
-        // A third window opened elsewhere; the push reads north.
-        QJsonObject north = northWithThirdWindow();
-        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", north}}));
-        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0},
-                                                       {"data", QJsonObject{{"syncType", int(host_set_wndpos)},
-                                                                            {"scrnID", kNorth}}}}));
-    } else {
+    auto change = [this, code] {
+        if (code == 1502) {
+            // A third window opened elsewhere; the push reads north.
+            QJsonObject north = northWithThirdWindow();
+            return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", north}})
+                   && m_manager.sendFrame(21000, QJsonObject{{"res", 0},
+                                                             {"data", QJsonObject{{"syncType", int(host_set_wndpos)},
+                                                                                  {"scrnID", kNorth}}}});
+        }
         QJsonObject south = installation().value("screens").toArray().at(1).toObject();
         south.insert("name", "south renamed");
-        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", south}}));
-        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"res", 0},
-                                                       {"data", QJsonObject{{"syncType", int(host_create_scrnwnd)},
-                                                                            {"scrnID", kNorth}}}}));
+        return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", south}})
+               && m_manager.sendFrame(21000, QJsonObject{{"res", 0},
+                                                         {"data", QJsonObject{{"syncType", int(host_create_scrnwnd)},
+                                                                              {"scrnID", kNorth}}}});
+    };
+    if (pushMidway) {
+        // The wall read as after a change notice of another client, which
+        // the manager leaves unanswered; the change comes midway.
+        QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false) != COutcome::notSent());
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= stalledAttempts / 2, 60000);
     }
-    QElapsedTimer stall;
-    stall.start();
+    QVERIFY(change());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= 1, kStateWaitMs);
     // The stall is the scenario: the manager answers again after it.
-    while (!stall.hasExpired(stallMs))
-        QTest::qWait(100);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= stalledAttempts, 60000);
     // Reads recorded from here on are answered.
-    if (stallMs > 0)
+    if (stalledAttempts > 0)
         QVERIFY(m_manager.clearReply(code));
     const int attempts = m_manager.frameCount(code);
     if (held)
         QVERIFY(m_manager.release(code) >= 1);
+    // Read again within one pace: a stall never leaves the wall unread
+    // until something else reads it (the ceiling is a hang's).
     if (code == 1502)
-        QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 3, kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 3, 60000);
     else
-        QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), 60000);
     const int readsToRight = m_manager.frameCount(code) - attempts;
-    qInfo("reads made during the %d ms stall: %d; right after %d more", stallMs, attempts, readsToRight);
-    // One attempt about every 5 s during a stall; once the manager answers
-    // again the first read it answers makes the page right (held answers
-    // need none).
-    if (stallMs > 0)
-        QVERIFY2(attempts >= 3, qPrintable(QString::number(attempts)));
+    qInfo("reads made during the stall: %d; right after %d more", attempts, readsToRight);
+    // Once the manager answers again the first read it answers makes the
+    // page right (held answers need none).
     QVERIFY2(readsToRight <= 1, qPrintable(QString::number(readsToRight)));
 
-    // The 30 s after, which a read kept open would fill with attempts and
-    // warnings, then until nothing is in its wait, armed or asked for.
+    // A read kept open would go on with attempts and warnings: once nothing
+    // is in its wait, armed or asked for, nothing more is read.
     const QStringList unanswered{QStringLiteral("no answer to request %1").arg(code)};
     const int warnings = m_log.warnings(unanswered);
     QVERIFY(m_manager.clearFrames());
-    QElapsedTimer after;
-    after.start();
-    while (!after.hasExpired(kAfterMs))
-        QTest::qWait(100);
-    QCOMPARE(m_manager.frameCount(code), 0);
-    QCOMPARE(m_log.warnings(unanswered), warnings);
+    QVERIFY(readsSettled());
+    QVERIFY(m_fixture.settle()); // every answer handed over before has come
     QVERIFY(readsSettled());
     QCOMPARE(m_manager.frameCount(code), 0);
+    QCOMPARE(m_log.warnings(unanswered), warnings);
 }
 
 // "Loop settings" on a wall whose loop list has not come (its read refused,
@@ -3174,6 +3188,67 @@ void tst_WallPage::loopEditorLeavesOutDeletedPresets()
     QCOMPARE(sentLoopIds(sent[0]), (QList<qint64>{701, 702}));
     for (const QJsonValue& loop : sent[0].value("sceneLoop").toArray())
         QCOMPARE(loop.toObject().value("scene").toArray(), QJsonArray{502});
+}
+
+// Demo wall 101: 日常值守 (501) deleted with its loops while the manager
+// answers every loop list late, with what it held when asked; meanwhile the
+// operator adds a loop in the loop editor and saves it. The list read for
+// the delete comes first and lacks the saved loop: nothing is sent back from
+// it. The manager ends holding the saved loop, and no loop with the deleted
+// preset.
+void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
+{
+    QVERIFY(enterDemoHall());
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.setReply(1504, QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
+    QVERIFY(m_manager.clearFrames());
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs); // the clean-up's read
+    QTRY_VERIFY_WITH_TIMEOUT(!presetListed(QStringLiteral("日常值守")), kStateWaitMs);
+
+    page()->sceneWidget()->switchToLoop();
+    qint64 added = 0;
+    answerNext<CLoopSetDlg>([&added](CLoopSetDlg* editor) {
+        const size_t before = editor->workingLoops().size();
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        if (editor->workingLoops().size() == before + 1 && !editor->workingLoops().back().vSceneID.empty())
+            added = editor->workingLoops().back().loopID;
+        editor->onOK();
+        editor->reject();
+    });
+    QTest::mouseClick(page()->sceneWidget()->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(added > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1534), 1, kStateWaitMs); // the editor's save
+
+    // The answer to the delete's read comes, and the page has taken it.
+    int listsTaken = 0;
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, [&listsTaken] { ++listsTaken; });
+    QCOMPARE(m_manager.release(1504, 1), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(listsTaken, 1, kStateWaitMs);
+    // Then every later one, and the manager answers as before.
+    QVERIFY(m_manager.clearReply(1504));
+    QVERIFY(m_manager.release(1504) >= 0);
+    QVERIFY(readsSettled());
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+
+    const QJsonArray loops = m_manager.command(QStringLiteral("getInstallation"), {{"kind", "loops"}})
+                                 .value("installation")
+                                 .toArray();
+    QList<qint64> hallLoops;
+    for (const QJsonValue& value : loops) {
+        const QJsonObject loop = value.toObject();
+        if (loop.value("scrnID").toVariant().toLongLong() != kDemoHall)
+            continue;
+        hallLoops << loop.value("loopID").toVariant().toLongLong();
+        QVERIFY2(!loop.value("sceneID").toArray().contains(501), qPrintable(loop.value("name").toString()));
+    }
+    QVERIFY2(hallLoops.contains(added), qPrintable(QString::number(hallLoops.size())));
+    QVERIFY(!toastTexts().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
 }
 
 // South's loop list asked while north's is in its wait: held back, and

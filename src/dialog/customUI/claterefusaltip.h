@@ -11,8 +11,9 @@ class CLateRefusalTip : public QObject
 {
     Q_OBJECT
 public:
-    // The failure text of that request code; empty for a request that
-    // changes nothing (a read), whose refusal is not told.
+    // The failure text of that request code (CRequestTable's row); empty for
+    // a request whose refusal is never told late (a read, a command not
+    // waited for).
     static QString textFor(int requestCode);
     // An error toast with that text, if any.
     static void show(int requestCode);

@@ -616,6 +616,22 @@ void CScrnSceneWidget::settleLoopCleanups()
         if (m_pScrnData->loopListSerial(cleanup.scrnID) != cleanup.loopSerial)
             ready.insert(cleanup.scrnID);
     }
+    // A list read before a loop save this client sent since (the loop
+    // editor's, or a clean-up's) lacks what it saved: sent back it would
+    // undo that save. The list is read again; its answer is read after.
+    for (auto it = ready.begin(); it != ready.end();) {
+        const qint64 scrnID = *it;
+        if (m_pScrnData->loopListReadAfterLastSave(scrnID)) {
+            ++it;
+            continue;
+        }
+        for (sLoopCleanup& cleanup : m_loopCleanups)
+            if (cleanup.deleteDone && cleanup.scrnID == scrnID)
+                cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
+        LOG_OUTPUT(2, "loops of wall %lld not sent back yet: the list held was read before a loop save", (long long)scrnID);
+        (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes here
+        it = ready.erase(it);
+    }
     for (const qint64 scrnID : ready) {
         auto ofWall = [scrnID](const sLoopCleanup& cleanup) { return cleanup.deleteDone && cleanup.scrnID == scrnID; };
         if (CScrnWidgetJob::listInDoubt(host_get_scrn_looplist, scrnID)) {

@@ -4,12 +4,14 @@
 #include "core/cscrnwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cbkimgitem.h"
 #include "dialog/scrn/scrndialog/picturefiledialog.h"
 #include "job/cscrnbkpicsetwidgetjob.h"
 #include "job/picsendjob.h"
 #include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
 #include "ui/flowlayout.h"
@@ -104,6 +106,11 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     };
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicBack, this,
             [this] {
+                if (m_relisting) {
+                    m_relisting = false;
+                    showTiles();
+                    return;
+                }
                 if (m_pProgressDialog->ProgressIsStop())
                     return;
                 m_pProgressDialog->StopProgress();
@@ -141,6 +148,22 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
             whileWaiting(&CBgPicSetDlg::ApplyBkPicReturn));
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
     m_pScrnBkPicSetJob = new CScrnBkPicSetWidgetJob(m_pBkPicData);
+    // A late answer to a change of the dialog (switch, delete, fit modes;
+    // a delete names no wall) reads again what the manager holds, and the
+    // switch shows every answer of its read.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnBackPicSync, this,
+            [this](qint64 scrnID) {
+                const qint64 current = curScrnID();
+                if (current <= 0 || (scrnID != 0 && scrnID != current))
+                    return;
+                m_pScrnBkPicSetJob->getCurScrnBkPicEnable(current);
+                if (m_listCame && m_pScrnBkPicSetJob->getScrnBkPic(current))
+                    m_relisting = true;
+            });
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::bkPicEnableBack, this, [this](qint64 scrnID, bool enable) {
+        if (scrnID == curScrnID())
+            showEnabled(enable);
+    });
     getBkPicList();
 }
 
@@ -205,6 +228,25 @@ void CBgPicSetDlg::BkPicListReturn(bool isSuc)
     }
     m_listCame = true;
     onScrnBkPicDataBack();
+}
+
+void CBgPicSetDlg::showTiles()
+{
+    // The list read again replaces every tile: none is listed twice.
+    for (CBkImgItem* item : m_vpWidgetItem) {
+        m_pFlowLayout->removeWidget(item);
+        item->hide();
+        item->deleteLater();
+    }
+    m_vpWidgetItem.clear();
+    onScrnBkPicDataBack();
+}
+
+void CBgPicSetDlg::showEnabled(bool enable)
+{
+    const QSignalBlocker blocker(_checkBox);
+    _checkBox->setChecked(enable);
+    m_pSureButton->setEnabled(enable);
 }
 
 void CBgPicSetDlg::onScrnBkPicDataBack()
@@ -337,8 +379,24 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
     query.scrnID = scrnID;
     query.fileName = picture.name;
     query.MD5 = picture.md5;
-    if (m_pScrnBkPicSetJob->querySameScrnBackPicture(query)) {
-        CMessageDialog::showModal(tr("上传底图重复"), e_warning);
+    bool repeated = false;
+    const COutcome asked = m_pScrnBkPicSetJob->querySameScrnBackPicture(query, repeated);
+    switch (asked.kind()) {
+    case COutcome::EKind::Done:
+        if (repeated) {
+            CMessageDialog::showModal(tr("上传底图重复"), e_warning);
+            return;
+        }
+        break;
+    case COutcome::EKind::Unanswered:
+        // Not known to be new: nothing is uploaded; pressing again asks again.
+        CUnansweredTip::show();
+        return;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        LOG_OUTPUT(3, "BackgroundPic_Upload failed: the duplicate question was not answered (result %d); picture: %s",
+                   asked.managerCode(), picture.name.c_str());
+        CMessageDialog::showModal(tr("上传失败"), e_warning);
         return;
     }
     sScrnBkPicData record;
@@ -406,9 +464,17 @@ void CBgPicSetDlg::onOK()
         return;
     }
     const qint64 scrnID = curScrnID();
-    const bool ok = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
-    LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(ok));
-    if (!ok) {
+    const COutcome fitted = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
+    LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(fitted.kind()));
+    switch (fitted.kind()) {
+    case COutcome::EKind::Done:
+        break;
+    case COutcome::EKind::Unanswered:
+        // The picture is chosen once the fit modes are known to be saved.
+        CUnansweredTip::show();
+        return;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
         CMessageDialog::showModal(tr("底图显示方式设置失败"), e_warning);
         return;
     }
@@ -439,15 +505,23 @@ void CBgPicSetDlg::onEnableChanged(int state)
     const qint64 scrnID = curScrnID();
     if (scrnID <= 0)
         return;
-    if (!m_pScrnBkPicSetJob->setScrnBkPicEnable(scrnID, checked)) {
+    const COutcome outcome = m_pScrnBkPicSetJob->setScrnBkPicEnable(scrnID, checked);
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        m_pScrnBkPicSetJob->getCurScrnBkPicEnable(scrnID);
+        break;
+    case COutcome::EKind::Unanswered:
+        // The switch shows what was asked until the answer comes (the
+        // wall's switch is read again then).
+        CUnansweredTip::show();
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
         // The manager kept its setting: show it again, sending nothing.
-        const QSignalBlocker blocker(_checkBox);
-        _checkBox->setChecked(!checked);
-        m_pSureButton->setEnabled(!checked);
+        showEnabled(!checked);
         CMessageDialog::showModal(tr("底图启用设置失败"), e_warning);
-        return;
+        break;
     }
-    m_pScrnBkPicSetJob->getCurScrnBkPicEnable(scrnID);
 }
 
 void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
@@ -462,9 +536,18 @@ void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
         CMessageDialog::showModal(tr("当前底图应用中，不允许被删除"), e_warning);
         return;
     }
-    const bool ok = m_pScrnBkPicSetJob->deleteBkPic(name, md5);
-    LOG_OUTPUT(2, "BackgroundPic_Delete SetRes: %d, PicName: %s", int(ok), name.c_str());
-    if (!ok) {
+    const COutcome outcome = m_pScrnBkPicSetJob->deleteBkPic(name, md5);
+    LOG_OUTPUT(2, "BackgroundPic_Delete SetRes: %d, PicName: %s", int(outcome.kind()), name.c_str());
+    bool unanswered = false;
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        break;
+    case COutcome::EKind::Unanswered:
+        // The tile goes as asked; the list is read again when the answer comes.
+        unanswered = true;
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
         CMessageDialog::showModal(tr("删除失败"), e_warning);
         return;
     }
@@ -474,7 +557,10 @@ void CBgPicSetDlg::onDeleteBkImgWidget(CBkImgItem* pItem)
     m_vpWidgetItem.erase(it);
     pItem->hide();
     pItem->deleteLater(); // after the click that asked for it
-    ToastDialog::popUp(tr("删除成功"), e_suc);
+    if (unanswered)
+        CUnansweredTip::show();
+    else
+        ToastDialog::popUp(tr("删除成功"), e_suc);
 }
 
 void CBgPicSetDlg::onCancel()

@@ -97,6 +97,10 @@ private:
     void onEnableChanged(int state);
     void onTimeOut(int type);
     void addTile(CBkImgItem* item);
+    // The picture list read again after a late answer: every tile anew.
+    void showTiles();
+    // The switch (and the OK button) show `enable`, sending nothing.
+    void showEnabled(bool enable);
     qint64 curScrnID() const;
 
     FlowLayout* m_pFlowLayout = nullptr;
@@ -115,6 +119,7 @@ private:
     bool m_bPreparing = false;               // a picked file is being read on the worker
     bool m_uploadWaiting = false;            // an upload waits for the manager's answer
     bool m_listCame = false;                 // the wall's picture list came from the manager
+    bool m_relisting = false;                // the list is read again after a late answer
     double m_sendTimeoutS = PIC_SEND_TIME_S;
     std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

@@ -6,6 +6,7 @@
 #include "cprotocolDefine.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cprogressdialog.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cscrnosdpreviewwidget.h"
 #include "dialog/scrn/scrndialog/osdbackgparamwidget.h"
@@ -13,6 +14,7 @@
 #include "idgen/idgenerator.h"
 #include "job/cscrnosdwidgetjob.h"
 #include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnosdsetwidgetobserver.h"
 #include "ui/clineedit.h"
@@ -55,6 +57,20 @@ CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSaveOsdBack, this, &CScrnOSDSetDlg::onSaveBack);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDInfoBack, this, &CScrnOSDSetDlg::onOSDInfoBack);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent, this, &CScrnOSDSetDlg::onSignalOSDAbsent);
+    if (isScrnMode()) {
+        // The switch follows the manager: a late answer to it reads the
+        // wall's OSD state again, and every answer of that read is shown.
+        connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnOSDSync, this,
+                [this](qint64 scrnID) {
+                    if (scrnID == _scrnData->getCurScrnID())
+                        UpdateScrnOsd();
+                });
+        connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigScrnOSDEnableBack, this,
+                [this](qint64 scrnID, bool enable) {
+                    if (scrnID == _scrnData->getCurScrnID())
+                        showOSDEnable(enable);
+                });
+    }
 
     _progressDialog = new CProgressDialog(this);
     connect(_progressDialog, &CProgressDialog::SigTimeOut, this, [this](int) {
@@ -249,15 +265,47 @@ void CScrnOSDSetDlg::OsdPosChanged()
     UpdateOSDPreview();
 }
 
+void CScrnOSDSetDlg::showOSDEnable(bool enable)
+{
+    _osdData->GetOSDParamData()->enable = enable;
+    _checkBox->setChecked(enable);
+    if (_osdPreviewWidget)
+        _osdPreviewWidget->setOSDEanble(enable);
+}
+
+void CScrnOSDSetDlg::onScrnOSDEnable(bool enable)
+{
+    const qint64 scrnID = _scrnData->getCurScrnID();
+    const COutcome outcome = _osdWidgetJob->setScrnOSDEnable(scrnID, enable);
+    LOG_OUTPUT(2, "Scrn_Osd_Enable SetRes: %d, scrnID: %lld, enable: %d", int(outcome.kind()), scrnID, int(enable));
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        showOSDEnable(enable);
+        UpdateScrnOsd();
+        break;
+    case COutcome::EKind::Unanswered:
+        // The manager may still switch it: the switch shows what was asked
+        // until its answer comes (the wall is read again then).
+        showOSDEnable(enable);
+        CUnansweredTip::show();
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        _checkBox->setChecked(!enable);
+        CMessageDialog::showModal(tr("OSD设置失败"), e_warning);
+        break;
+    }
+}
+
 void CScrnOSDSetDlg::onOSDEnable(bool enable)
 {
+    if (isScrnMode()) {
+        onScrnOSDEnable(enable);
+        return;
+    }
     sOSDParam* osd = _osdData->GetOSDParamData();
     bool success = false;
-    if (isScrnMode()) {
-        const qint64 scrnID = _scrnData->getCurScrnID();
-        success = _osdWidgetJob->setScrnOSDEnable(scrnID, enable);
-        LOG_OUTPUT(2, "Scrn_Osd_Enable SetRes: %d, scrnID: %lld, enable: %d", int(success), scrnID, int(enable));
-    } else {
+    {
         if (!_isInit) {
             _checkBox->setChecked(!enable);
             CMessageDialog::showModal(tr("参数未初始化，点击确定后重试"), e_warning);

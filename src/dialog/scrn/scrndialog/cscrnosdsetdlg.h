@@ -71,6 +71,10 @@ private:
     void initOSDShowWiget();
     void applyLimits(const QSize& reference);
     void SaveCurOSD();
+    // The wall's OSD switch (1537), told by each of its outcomes.
+    void onScrnOSDEnable(bool enable);
+    // The switch, the record and the preview show `enable`.
+    void showOSDEnable(bool enable);
     void SaveOsdReturn(bool isSuccess);
     void UpdateScrnOsd();
     void onSaveBack(bool isSuccess);

@@ -90,6 +90,7 @@ CLCDScrnSettingsWidget::CLCDScrnSettingsWidget(sScrnLayoutInfo& scrnData, CSplic
     connect(m_pFrameRateBox, &QComboBox::currentTextChanged, this, &CLCDScrnSettingsWidget::frameRateChanged);
     connect(m_pOutputMark, &QPushButton::clicked, this, &CLCDScrnSettingsWidget::outputMarkHandle);
     connect(m_pOutputTest, &QPushButton::clicked, this, &CLCDScrnSettingsWidget::outputTestHandle);
+    followLateRefusals(this, m_pOutputMark, m_pOutputTest, [this] { return m_scrnData.scrnID; });
     connect(m_pBackClrBtn, &CColorButton::clicked, this, [this] {
         if (pickBackColour(this, m_pBackClrBtn, m_scrnData)) {
             emit sigUpdateLcdScrnPaint();

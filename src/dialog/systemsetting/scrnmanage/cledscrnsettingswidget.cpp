@@ -115,6 +115,7 @@ CLEDScrnSettingsWidget::CLEDScrnSettingsWidget(sScrnLayoutInfo* scrnData, CSplic
     connect(m_pHeightEdit, &CLineEdit::sigTextEdited, this, &CLEDScrnSettingsWidget::positionWHChanged);
     connect(m_pOutputMark, &QPushButton::clicked, this, &CLEDScrnSettingsWidget::outputMarkHandle);
     connect(m_pOutputTest, &QPushButton::clicked, this, &CLEDScrnSettingsWidget::outputTestHandle);
+    followLateRefusals(this, m_pOutputMark, m_pOutputTest, [this] { return m_scrnData->scrnID; });
     connect(m_pBackClrBtn, &CColorButton::clicked, this, [this] {
         if (pickBackColour(this, m_pBackClrBtn, *m_scrnData)) {
             emit sigUpdateLedScrnPaint();

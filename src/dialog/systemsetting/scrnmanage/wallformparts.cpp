@@ -1,11 +1,15 @@
 #include "dialog/systemsetting/scrnmanage/wallformparts.h"
 
 #include "core/csplicesettingswidgetdata.h"
+#include "cprotocolDefine.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/coutputtestdlg.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/systemsetting/ui/ColorDialog/colordialog.h"
 #include "job/csplicesetwidgetjob.h"
+#include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "ui/ccolorbutton.h"
 #include "ui/chorispacewidget.h"
 #include "ui/cbanwheelcombobox.h"
@@ -38,11 +42,40 @@ bool wallKnownOrTell(QWidget* form, QPushButton* button, CSpliceSettingsWidgetDa
     return false;
 }
 
-void startRefused(QWidget* form, QPushButton* button, const QString& startText)
+// What the manager was asked last of a button and has not answered yet: a
+// late refusal puts the button back to the other state.
+const char* const kAskedUnanswered = "wallformAskedUnanswered";
+
+void showState(QPushButton* button, bool running, const QString& startText, const QString& stopText)
 {
-    button->setChecked(false);
-    button->setText(startText);
-    CMessageDialog::showModal(tr("设置失败"), e_warning, form);
+    button->setChecked(running);
+    button->setText(running ? stopText : startText);
+}
+
+// Starts (`run`) or stops marking or test by `send`, the button showing what
+// the operator asked; a refusal shows it back, told by name.
+void askOutput(QWidget* form, QPushButton* button, bool run, const QString& startText, const QString& stopText,
+               const std::function<COutcome()>& send)
+{
+    button->setProperty(kAskedUnanswered, QVariant());
+    showState(button, run, startText, stopText);
+    const COutcome outcome = send();
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        break;
+    case COutcome::EKind::Unanswered:
+        // The manager may still do it: the button keeps what was asked.
+        button->setProperty(kAskedUnanswered, run);
+        CUnansweredTip::show();
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        LOG_OUTPUT(3, "output %s not %s: result %d", qPrintable(startText), run ? "started" : "stopped",
+                   outcome.managerCode());
+        showState(button, !run, startText, stopText);
+        CMessageDialog::showModal(tr("设置失败"), e_warning, form);
+        break;
+    }
 }
 } // namespace
 
@@ -216,16 +249,9 @@ void outputMark(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* p
         return;
     }
     CSpliceSetWidgetJob job(pData);
-    if (!check) {
-        button->setChecked(false);
-        button->setText(startText);
-        job.outputMark(scrnID, false);
-        return;
-    }
-    button->setText(tr("停止输出标识"));
-    if (!job.outputMark(scrnID, true)) {
-        startRefused(form, button, startText);
-    }
+    askOutput(form, button, check, startText, tr("停止输出标识"), [&job, scrnID, check] {
+        return job.outputMark(scrnID, check);
+    });
 }
 
 void outputTest(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check)
@@ -235,23 +261,42 @@ void outputTest(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* p
         return;
     }
     CSpliceSetWidgetJob job(pData);
-    if (!check) {
-        button->setChecked(false);
-        button->setText(startText);
-        job.outputTest(scrnID, false, 0);
-        return;
+    int colour = 0;
+    if (check) {
+        COutputTestDlg colours(form);
+        colours.setFixedSize(600, 300);
+        if (colours.exec() != 1 || colours.getTestColor() < 0) {
+            button->setChecked(false);
+            button->setText(startText);
+            return;
+        }
+        colour = colours.getTestColor();
     }
-    COutputTestDlg colours(form);
-    colours.setFixedSize(600, 300);
-    if (colours.exec() != 1 || colours.getTestColor() < 0) {
-        button->setChecked(false);
-        button->setText(startText);
-        return;
-    }
-    button->setText(tr("停止输出测试"));
-    if (!job.outputTest(scrnID, true, colours.getTestColor())) {
-        startRefused(form, button, startText);
-    }
+    askOutput(form, button, check, startText, tr("停止输出测试"), [&job, scrnID, check, colour] {
+        return job.outputTest(scrnID, check, colour);
+    });
+}
+
+void followLateRefusals(QWidget* form, QPushButton* markButton, QPushButton* testButton,
+                        const std::function<qint64()>& wallOf)
+{
+    QObject::connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, form,
+                     [markButton, testButton, wallOf](int requestCode, qint64 scrnID) {
+                         QPushButton* button = requestCode == host_start_output_token ? markButton
+                                               : requestCode == host_start_output_test ? testButton
+                                                                                       : nullptr;
+                         if (!button || scrnID != wallOf())
+                             return;
+                         const QVariant asked = button->property(kAskedUnanswered);
+                         if (!asked.isValid())
+                             return;
+                         button->setProperty(kAskedUnanswered, QVariant());
+                         const bool running = !asked.toBool();
+                         if (button == markButton)
+                             showState(button, running, tr("开始输出标识"), tr("停止输出标识"));
+                         else
+                             showState(button, running, tr("开始输出测试"), tr("停止输出测试"));
+                     });
 }
 
 void stopOutput(QWidget* form, QPushButton* markButton, QPushButton* testButton, CSpliceSettingsWidgetData* pData,

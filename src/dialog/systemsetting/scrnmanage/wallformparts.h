@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CBanWheelComboBox;
 class CColorButton;
 class CLineEdit;
@@ -63,10 +65,16 @@ void releaseBindings(sScrnLayoutInfo& wall, CSpliceSettingsWidgetData* pData);
 
 // Output marking (1549) and output test (1548) of the wall, from a checkable
 // button of `form`. A wall the manager does not know yet is refused with a
-// tip; a start that the manager refuses or leaves unanswered unchecks the
-// button, restores its start text and warns. A stop always unchecks.
+// tip. The button shows what the operator asked (start or stop); a refusal,
+// or no link, shows it back and warns; no answer in time tells "not answered
+// yet" and keeps it, as the manager may still carry it out.
 void outputMark(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check);
 void outputTest(QWidget* form, QPushButton* button, CSpliceSettingsWidgetData* pData, qint64 scrnID, bool check);
+// The manager keeps no state of them that the client reads: a start or stop
+// left unanswered and refused after all (sigLateRefusal, told by the main
+// window) shows the buttons back, for the wall `wallOf` answers.
+void followLateRefusals(QWidget* form, QPushButton* markButton, QPushButton* testButton,
+                        const std::function<qint64()>& wallOf);
 // Stops a running test, then a running marking.
 void stopOutput(QWidget* form, QPushButton* markButton, QPushButton* testButton, CSpliceSettingsWidgetData* pData,
                 qint64 scrnID);

@@ -1,0 +1,274 @@
+#pragma once
+// What the client knows of each request code it sends, in one place: whether
+// it reads or changes something, whether its sender operation waits for the
+// answer, what is read again when an answer comes after its wait, and the
+// text that tells the operator of a refusal that came that late. The sender's
+// read check, the link's watch of the pollers' requests, the sync observer's
+// re-read of a late answer and the late refusal's tip all ask here, so a new
+// request is known everywhere once it has its row (doc/extending.md), and a
+// code with no row is a command with nothing to read again and no text,
+// which the table's test finds.
+//
+// The texts are translated in the context "CLateRefusalTip", which shows them.
+
+#include "cprotocolDefine.h"
+
+#include <QtGlobal>
+
+class CRequestTable
+{
+public:
+    enum EKind
+    {
+        e_command,     // changes something at the manager
+        e_read,        // changes nothing: its late answer tells nothing the next read will not
+        e_polled_read, // a read the pollers repeat every few seconds (the link's silence watch)
+    };
+
+    // How the sender operations of the code send it.
+    enum EWait
+    {
+        e_wait_never,  // handed to the link only; its answer keeps the order (COpenRequests)
+        e_wait_always, // the caller waits for the answer
+        e_wait_both,   // one operation waits and one does not, or the caller chooses ("waits if sync")
+        e_wait_told,   // not waited for, but its answer, or none, is told by signal
+    };
+
+    // What is read again when the answer of a command comes after its wait:
+    // the re-read a push of that change would bring (CMultiDevSyncObserver
+    // turns each into its signal). Only a read re-reads nothing; a command
+    // not waited for names what its answer would have read again too.
+    enum EReread
+    {
+        e_reread_nothing,
+        e_reread_users,
+        e_reread_walls,           // the list of walls
+        e_reread_wall,            // the windows of the wall the request named
+        e_reread_wall_presets,    // that wall's presets and preset groups
+        e_reread_wall_loops,      // that wall's loops
+        e_reread_wall_osd,        // that wall's captions
+        e_reread_wall_background, // that wall's background pictures
+        e_reread_wall_settings,   // the screen groups' settings pages
+        e_reread_matrix,
+        e_reread_av_binds,
+        e_reread_cameras,
+        e_reread_signal_groups,
+        e_reread_kvm_binds,
+        e_reread_central_control,
+        e_reread_seats,
+    };
+
+    struct sRow
+    {
+        int code;
+        EKind kind;
+        EWait wait;
+        EReread reread;
+        // QT_TRANSLATE_NOOP in the context "CLateRefusalTip"; null where a
+        // refusal is never told late (a read, a command not waited for).
+        const char* lateRefusalText;
+    };
+
+    // The row of `code`, or null when the client never sends it.
+    static constexpr const sRow* find(int code)
+    {
+        int low = 0;
+        int high = kRowCount;
+        while (low < high) {
+            const int middle = (low + high) / 2;
+            if (kRows[middle].code < code)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low < kRowCount && kRows[low].code == code ? &kRows[low] : nullptr;
+    }
+
+    // A request that changes nothing (a code with no row is taken as a command).
+    static constexpr bool isRead(int code)
+    {
+        const sRow* row = find(code);
+        return row && row->kind != e_command;
+    }
+    static constexpr bool isPolled(int code)
+    {
+        const sRow* row = find(code);
+        return row && row->kind == e_polled_read;
+    }
+    // Whether an answer of the code may come after its wait had run out.
+    static constexpr bool isWaited(const sRow& row) { return row.wait != e_wait_never; }
+    static constexpr EReread reread(int code)
+    {
+        const sRow* row = find(code);
+        return row ? row->reread : e_reread_nothing;
+    }
+    // Untranslated; null when there is none.
+    static constexpr const char* lateRefusalText(int code)
+    {
+        const sRow* row = find(code);
+        return row ? row->lateRefusalText : nullptr;
+    }
+
+    static constexpr const sRow* begin() { return kRows; }
+    static constexpr const sRow* end() { return kRows + kRowCount; }
+
+    // Rows in ascending order of their codes, each code once (find searches
+    // by halves).
+    static constexpr bool isSorted()
+    {
+        for (int i = 1; i < kRowCount; ++i) {
+            if (kRows[i - 1].code >= kRows[i].code)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    // One row per request code, in ascending order.
+    static constexpr sRow kRows[] = {
+        // Users and rights.
+        {host_allUserInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_getRightsInfo, e_read, e_wait_always, e_reread_nothing, nullptr},
+        {host_deleteUser, e_command, e_wait_always, e_reread_users, QT_TRANSLATE_NOOP("CLateRefusalTip", "用户删除失败")},
+        {host_setUserAndRightInfo, e_command, e_wait_always, e_reread_users, QT_TRANSLATE_NOOP("CLateRefusalTip", "用户保存失败")},
+        {host_batchResetUser, e_command, e_wait_always, e_reread_users, QT_TRANSLATE_NOOP("CLateRefusalTip", "重置密码失败")},
+        {host_setUserInfo, e_command, e_wait_always, e_reread_users, QT_TRANSLATE_NOOP("CLateRefusalTip", "账号密码更新失败")},
+        {host_getSingleUserInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+
+        // Device lists and the output blackout.
+        {host_decoderInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_encoderInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_IPCInfo, e_polled_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_deviceNode, e_polled_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_set_black_out, e_command, e_wait_never, e_reread_wall_settings, nullptr},
+
+        // Screen walls: layouts, presets, loops, OSD, background pictures, windows.
+        {host_get_scrnlist, e_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_get_onescrn, e_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_get_scrn_scenelist, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_scrn_looplist, e_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_apply_scrn_scene, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "场景调用失败")},
+        {host_save_scrn_scene, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "场景保存失败")},
+        {host_add_scene2group, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "添加到分组失败")},
+        {host_delete_scene, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "场景删除失败")},
+        {host_delete_sceneloop, e_command, e_wait_never, e_reread_wall_loops, nullptr},
+        {host_delete_scenegroup, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "删除分组失败")},
+        {host_rename_scene, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "场景重命名失败")},
+        {host_rename_scenegroup, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "场景分组重命名失败")},
+        {host_createSave_scrn, e_command, e_wait_always, e_reread_wall_settings, QT_TRANSLATE_NOOP("CLateRefusalTip", "屏组保存失败")},
+        {host_delete_scrn, e_command, e_wait_always, e_reread_wall_settings, QT_TRANSLATE_NOOP("CLateRefusalTip", "屏组删除失败")},
+        {host_clear_scrn, e_command, e_wait_always, e_reread_wall, QT_TRANSLATE_NOOP("CLateRefusalTip", "清空屏幕失败")},
+        {host_delete_scrnosd, e_command, e_wait_always, e_reread_wall_osd, QT_TRANSLATE_NOOP("CLateRefusalTip", "OSD删除失败")},
+        {host_set_scrnosd, e_command, e_wait_never, e_reread_wall_osd, nullptr},
+        {host_applay_scrnosd, e_command, e_wait_always, e_reread_wall_osd, QT_TRANSLATE_NOOP("CLateRefusalTip", "OSD设置失败")},
+        {host_get_scrnosd, e_read, e_wait_always, e_reread_nothing, nullptr},
+        {host_create_scrnwnd, e_command, e_wait_always, e_reread_walls, QT_TRANSLATE_NOOP("CLateRefusalTip", "开窗失败")},
+        {host_delete_scrnwnd, e_command, e_wait_never, e_reread_walls, nullptr},
+        {host_set_wndpos, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_set_wndlayer, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_set_wndlock, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_upload_scrnbackpic, e_command, e_wait_never, e_reread_wall_background, nullptr},
+        // The duplicate question changes nothing: an unanswered one uploads nothing.
+        {host_query_samepic, e_read, e_wait_always, e_reread_nothing, nullptr},
+        {host_delete_scrnbackpic, e_command, e_wait_always, e_reread_wall_background, QT_TRANSLATE_NOOP("CLateRefusalTip", "底图删除失败")},
+        {host_set_scrnspliteline, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_create_scenegroup, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "新建分组失败")},
+        {host_get_scrnlayout, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_onescrndecoder, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_set_scrnLoop, e_command, e_wait_both, e_reread_wall_loops, QT_TRANSLATE_NOOP("CLateRefusalTip", "轮巡保存失败")},
+        {host_get_scrnosdlist, e_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_get_singleScrn_outputInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_set_scrnosdenable, e_command, e_wait_always, e_reread_wall_osd, QT_TRANSLATE_NOOP("CLateRefusalTip", "OSD设置失败")},
+        {host_get_scrnbackpic, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_set_scrnbackpic, e_command, e_wait_never, e_reread_wall_background, nullptr},
+        {host_set_backpic_showtype, e_command, e_wait_always, e_reread_wall_background, QT_TRANSLATE_NOOP("CLateRefusalTip", "底图显示方式设置失败")},
+        {host_set_scrnbackpic_enable, e_command, e_wait_always, e_reread_wall_background, QT_TRANSLATE_NOOP("CLateRefusalTip", "底图启用设置失败")},
+        {host_get_curscrn_osd_usedInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_curscrn_curbgpic_enable, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_curscrn_curbgpic, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_remove_scene2group, e_command, e_wait_always, e_reread_wall_presets, QT_TRANSLATE_NOOP("CLateRefusalTip", "移出分组失败")},
+        {host_start_close_loop, e_command, e_wait_told, e_reread_wall_loops, QT_TRANSLATE_NOOP("CLateRefusalTip", "轮巡启停失败")},
+        {host_start_output_test, e_command, e_wait_always, e_reread_wall_settings, QT_TRANSLATE_NOOP("CLateRefusalTip", "输出测试失败")},
+        {host_start_output_token, e_command, e_wait_always, e_reread_wall_settings, QT_TRANSLATE_NOOP("CLateRefusalTip", "输出标记失败")},
+        {host_replace_wnd_signal, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_set_wnd_keep_whRatio, e_command, e_wait_never, e_reread_wall, nullptr},
+        {host_scrn_basic_list, e_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_set_wnd_video_svep, e_command, e_wait_never, e_reread_wall, nullptr},
+
+        // Seats.
+        {host_seatsInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_createSeat, e_command, e_wait_always, e_reread_seats, QT_TRANSLATE_NOOP("CLateRefusalTip", "坐席新建失败")},
+        {host_deleteSeat, e_command, e_wait_always, e_reread_seats, QT_TRANSLATE_NOOP("CLateRefusalTip", "删除坐席失败")},
+        {host_saveSeat, e_command, e_wait_always, e_reread_seats, QT_TRANSLATE_NOOP("CLateRefusalTip", "坐席保存失败")},
+        {host_clearSeat, e_command, e_wait_always, e_reread_seats, QT_TRANSLATE_NOOP("CLateRefusalTip", "坐席清空失败")},
+
+        // Matrix.
+        {host_video_switch, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "视频切换失败")},
+        {host_audio_switch, e_command, e_wait_never, e_reread_matrix, nullptr},
+        {host_set_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案保存失败")},
+        {host_set_audiomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
+        {host_get_videomatrix_scene, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_audiomatrix_scene, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_apply_videomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
+        {host_apply_audiomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
+        {host_delete_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案删除失败")},
+        {host_rename_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案重命名失败")},
+        {host_clear_videomatrix_output, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵输出清空失败")},
+        {host_get_videomatrix_nodeInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_unbind_single_videomatrix, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "解绑失败")},
+
+        // ONVIF cameras through the manager.
+        {host_scan_ipc, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_input_username_psw, e_command, e_wait_both, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "IPC账号密码验证失败")},
+        {host_PTZ_motion, e_command, e_wait_both, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "云台控制失败")},
+        {host_keep_PTZ_motion, e_command, e_wait_both, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "云台控制失败")},
+        {host_restore_motion_step, e_command, e_wait_both, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "云台步长恢复失败")},
+
+        // Login, signals, groups, crop copies, signal OSD, cameras, bindings.
+        // The login road tries again afresh: its late answer tells nothing.
+        {host_manager_login, e_read, e_wait_always, e_reread_nothing, nullptr},
+        {host_get_signal_and_group, e_polled_read, e_wait_both, e_reread_nothing, nullptr},
+        {host_create_signalgroup, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "新建分组失败")},
+        {host_set_signal_group, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "分组保存失败")},
+        {host_delete_signalgroup, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "删除分组失败")},
+        {host_add_clip_signal, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "裁剪失败")},
+        {host_open_clipsignalpreview, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_close_clipsignalpreview, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_signal_rename, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_get_signal_osd, e_read, e_wait_always, e_reread_nothing, nullptr},
+        {host_set_signal_osd, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_delete_signal_osdbackpic, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_set_signal, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_bind_videoaudio, e_command, e_wait_always, e_reread_av_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "绑定失败")},
+        {host_get_used_unused_node, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_create_ipcSignal, e_command, e_wait_always, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "添加IPC失败")},
+        {host_delete_ipcSignal, e_command, e_wait_always, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "删除IPC失败")},
+        {host_get_videoaudio_bindInfo, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_reset_videoaudio_bindInfo, e_command, e_wait_always, e_reread_av_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "绑定重置失败")},
+        {host_set_signal_osdenable, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_rename_signalgroup, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "分组重命名失败")},
+        {host_delete_copy_signal, e_command, e_wait_always, e_reread_signal_groups, QT_TRANSLATE_NOOP("CLateRefusalTip", "裁剪信号删除失败")},
+        {host_set_signal_volume, e_command, e_wait_never, e_reread_signal_groups, nullptr},
+        {host_unbind_videoaudio, e_command, e_wait_always, e_reread_av_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "解绑失败")},
+        {host_get_kvm_bind_list, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_create_kvm_bind, e_command, e_wait_always, e_reread_kvm_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "新建KVM信号源失败")},
+        {host_save_kvm_bind, e_command, e_wait_always, e_reread_kvm_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "KVM信号源保存失败")},
+        {host_delete_kvm_bind, e_command, e_wait_always, e_reread_kvm_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "KVM信号源删除失败")},
+        {host_rename_kvm_bind, e_command, e_wait_always, e_reread_kvm_binds, QT_TRANSLATE_NOOP("CLateRefusalTip", "KVM信号源重命名失败")},
+        {host_set_ipcSignal, e_command, e_wait_always, e_reread_cameras, QT_TRANSLATE_NOOP("CLateRefusalTip", "修改IPC失败")},
+        {host_set_wnd_audio_output, e_command, e_wait_never, e_reread_wall, nullptr},
+
+        // Central control.
+        {host_set_ctrl_cmd, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "指令保存失败")},
+        {host_delete_ctrl_cmd, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "指令删除失败")},
+        {host_create_ctrl_cmd_group, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "新建分组失败")},
+        {host_delete_ctrl_cmd_group, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "删除分组失败")},
+        {host_rename_ctrl_cmd_group, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "分组重命名失败")},
+        {host_get_ctrl_cmd_group, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_get_ctrl_cmd_from_group, e_read, e_wait_never, e_reread_nothing, nullptr},
+        {host_send_ctrl_cmd, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "调用失败")},
+    };
+    static constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
+};
+
+static_assert(CRequestTable::isSorted(), "request table rows in ascending order of their codes, each code once");

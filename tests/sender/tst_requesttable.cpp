@@ -1,0 +1,95 @@
+// The request table walked row by row: a command whose answer may come
+// after its wait has something to read again and a refusal text, in both
+// languages; a read reads nothing again and has no text; the link watches
+// exactly the reads the table marks as polled. The sender's operations are
+// walked against the table in tst_senderops (everyOperationHasItsRow), the
+// sync observer's re-read of each kind in tst_multidevsync.
+#include "crequesttable.h"
+#include "net/ctcpsocket.h"
+
+#include <QCoreApplication>
+#include <QTranslator>
+#include <QtTest>
+
+Q_DECLARE_METATYPE(CRequestTable::sRow)
+
+class tst_requesttable : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+
+    void everyRowKeepsTheRules_data();
+    void everyRowKeepsTheRules();
+    void linkWatchesThePolledReads_data();
+    void linkWatchesThePolledReads();
+
+private:
+    QTranslator m_english;
+};
+
+void tst_requesttable::initTestCase()
+{
+    QVERIFY(m_english.load(QStringLiteral(":/res/res/systrans/english_en.qm")));
+}
+
+void tst_requesttable::everyRowKeepsTheRules_data()
+{
+    QTest::addColumn<CRequestTable::sRow>("row");
+    for (const CRequestTable::sRow& row : CRequestTable())
+        QTest::newRow(QByteArray::number(row.code).constData()) << row;
+}
+
+void tst_requesttable::everyRowKeepsTheRules()
+{
+    QFETCH(CRequestTable::sRow, row);
+    const CRequestTable::sRow* found = CRequestTable::find(row.code);
+    QVERIFY(found != nullptr);
+    QCOMPARE(found->code, row.code);
+
+    // Only a command answered after its wait (a waited one, or one whose
+    // answer is told) has its refusal told late.
+    const bool toldLate = row.kind == CRequestTable::e_command && CRequestTable::isWaited(row);
+    if (row.kind == CRequestTable::e_command) {
+        QVERIFY2(row.reread != CRequestTable::e_reread_nothing,
+                 "a command's late answer reads again what it changed");
+    } else {
+        QVERIFY2(row.reread == CRequestTable::e_reread_nothing, "a read's late answer tells nothing");
+        QVERIFY2(row.wait != CRequestTable::e_wait_told, "a read is waited for or not, never told");
+    }
+    QCOMPARE(CRequestTable::isRead(row.code), row.kind != CRequestTable::e_command);
+    if (!toldLate) {
+        QVERIFY2(row.lateRefusalText == nullptr, "a text no refusal ever shows");
+        return;
+    }
+    QVERIFY2(row.lateRefusalText != nullptr && *row.lateRefusalText != '\0', "no late refusal text");
+    const QString english = m_english.translate("CLateRefusalTip", row.lateRefusalText);
+    QVERIFY2(!english.isEmpty() && english != QString::fromUtf8(row.lateRefusalText),
+             qPrintable(QStringLiteral("no English text for ") + QString::fromUtf8(row.lateRefusalText)));
+}
+
+void tst_requesttable::linkWatchesThePolledReads_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("polled");
+    for (const CRequestTable::sRow& row : CRequestTable())
+        QTest::newRow(QByteArray::number(row.code).constData()) << row.code << (row.kind == CRequestTable::e_polled_read);
+    // Codes the client never sends are no polls.
+    QTest::newRow("a push") << int(server_send2host_syncCommand) << false;
+    QTest::newRow("the link's own event") << int(host_disconnect_state) << false;
+    QTest::newRow("no code") << 0 << false;
+}
+
+void tst_requesttable::linkWatchesThePolledReads()
+{
+    QFETCH(int, code);
+    QFETCH(bool, polled);
+    QCOMPARE(CRequestTable::isPolled(code), polled);
+    QCOMPARE(CTcpSocket::isPollRequest(code), polled);
+    // Only the replies of those reads count as a sign of life.
+    QCOMPARE(CTcpSocket::isPollReply(code + kReplyCodeOffset), polled);
+    QVERIFY(!CTcpSocket::isPollReply(code));
+}
+
+QTEST_MAIN(tst_requesttable)
+#include "tst_requesttable.moc"

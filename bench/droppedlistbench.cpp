@@ -181,7 +181,7 @@ int main(int argc, char** argv)
         if (c.code == 1503)
             CScrnWidgetJob(data).getScrnSceneList(kNorth);
         else
-            CScrnWidgetJob(data).getScrnLoopList(kNorth, false);
+            (void)CScrnWidgetJob(data).getScrnLoopList(kNorth, false);
         if (c.switchAndReturn) {
             QTest::qWait(1500);
             clickWall(kSouth);

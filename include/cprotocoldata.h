@@ -512,7 +512,7 @@ struct importInfo
 {
     qint64 signalID = 0;
     std::string name;
-    int status = 0; // 0 imported, 1 duplicate id, 2 id 0, 3 refused
+    int status = 0; // 0 imported, 1 duplicate id, 2 id 0, 3 refused, 4 not answered yet
 };
 
 // One device node (decoder or encoder box).

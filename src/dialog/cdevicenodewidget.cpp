@@ -68,7 +68,7 @@ void CDeviceNodeWidget::getWidgetData()
     _progressDlg->initData(0);
     _progressDlg->startProgress(m_refreshWaitSec);
     _progressDlg->exec();
-    CSender::getInstance().getDeviceNodeInfo(false);
+    (void)CSender::getInstance().getDeviceNodeInfo(false); // not waited for: the observer carries on
 }
 
 void CDeviceNodeWidget::receiveDevicereturn()

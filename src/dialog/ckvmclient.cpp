@@ -91,7 +91,7 @@ bool CKvmClient::IsHiddenSystemManage() const
 void CKvmClient::switch2ScrnCtrl()
 {
     // Waited, so the page is entered with the current screen-group list.
-    CScrnDataGetJob().getScrnBasicList(true);
+    (void)CScrnDataGetJob().getScrnBasicList(true);
     m_pStackedLayout->setCurrentIndex(CShellRights::e_scrnModule);
     m_pScrnWidget->enter();
     SetEnableRights();
@@ -193,7 +193,7 @@ void CKvmClient::scrnSync()
     }
     // The basic list (1554) is what the workspace observer reads; its reply
     // refills the screen groups before the page re-reads them.
-    CScrnDataGetJob().getScrnBasicList(true);
+    (void)CScrnDataGetJob().getScrnBasicList(true);
     m_pScrnWidget->scrnSyncDlg();
 }
 

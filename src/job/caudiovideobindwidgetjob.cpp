@@ -8,19 +8,19 @@ bool CAudioVideoBindWidgetJob::getvideoAudioInfo()
     return dealRes(CSender::getInstance().getAudioVideoBindInfo());
 }
 
-bool CAudioVideoBindWidgetJob::videoAudioBind(const sBindInfo& bindInfo)
+COutcome CAudioVideoBindWidgetJob::videoAudioBind(const sBindInfo& bindInfo)
 {
     startOperation();
     return dealRes(CSender::getInstance().videoAudioBind(bindInfo));
 }
 
-bool CAudioVideoBindWidgetJob::videoAudioUnbind(qint64 videoEncoderID)
+COutcome CAudioVideoBindWidgetJob::videoAudioUnbind(qint64 videoEncoderID)
 {
     startOperation();
     return dealRes(CSender::getInstance().videoAudioUnbind(videoEncoderID));
 }
 
-bool CAudioVideoBindWidgetJob::resetVideoAudioBind()
+COutcome CAudioVideoBindWidgetJob::resetVideoAudioBind()
 {
     startOperation();
     return dealRes(CSender::getInstance().resetVideoAudioBind());

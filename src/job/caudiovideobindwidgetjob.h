@@ -9,7 +9,7 @@ class CAudioVideoBindWidgetJob : public CJobBase
 {
 public:
     bool getvideoAudioInfo();
-    bool videoAudioBind(const sBindInfo& bindInfo);
-    bool videoAudioUnbind(qint64 videoEncoderID);
-    bool resetVideoAudioBind();
+    COutcome videoAudioBind(const sBindInfo& bindInfo);
+    COutcome videoAudioUnbind(qint64 videoEncoderID);
+    COutcome resetVideoAudioBind();
 };

@@ -14,38 +14,38 @@ bool CenterCtrlJob::GetCmdFromGroupID(qint64 goupID)
     return dealRes(CSender::getInstance().GetCmdFromGroupID(goupID));
 }
 
-int CenterCtrlJob::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
+COutcome CenterCtrlJob::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
 {
     startOperation();
-    return keepRes(CSender::getInstance().SetCenterCtrlCmd(cmd));
+    return dealRes(CSender::getInstance().SetCenterCtrlCmd(cmd));
 }
 
-bool CenterCtrlJob::DeleteCenterCtrlCmd(const std::vector<qint64>& cmdIDArray)
+COutcome CenterCtrlJob::DeleteCenterCtrlCmd(const std::vector<qint64>& cmdIDArray)
 {
     startOperation();
     return dealRes(CSender::getInstance().DeleteCenterCtrlCmd(std::vector<int64_t>(cmdIDArray.begin(), cmdIDArray.end())));
 }
 
-bool CenterCtrlJob::SendCenterCtrlCmd(const std::vector<qint64>& cmdIDArray)
+COutcome CenterCtrlJob::SendCenterCtrlCmd(const std::vector<qint64>& cmdIDArray)
 {
     startOperation();
     return dealRes(CSender::getInstance().SendCenterCtrlCmd(std::vector<int64_t>(cmdIDArray.begin(), cmdIDArray.end())));
 }
 
-int CenterCtrlJob::CreateCmdGroup(const CenterCtrlCmdGroup& group)
+COutcome CenterCtrlJob::CreateCmdGroup(const CenterCtrlCmdGroup& group)
 {
     startOperation();
-    return keepRes(CSender::getInstance().CreateCmdGroup(group));
+    return dealRes(CSender::getInstance().CreateCmdGroup(group));
 }
 
-bool CenterCtrlJob::DeleteCtrlCmdGroup(qint64 groupID)
+COutcome CenterCtrlJob::DeleteCtrlCmdGroup(qint64 groupID)
 {
     startOperation();
     return dealRes(CSender::getInstance().DeleteCtrlCmdGroup(groupID));
 }
 
-int CenterCtrlJob::RenameCmdGroup(const CenterCtrlCmdGroup& group)
+COutcome CenterCtrlJob::RenameCmdGroup(const CenterCtrlCmdGroup& group)
 {
     startOperation();
-    return keepRes(CSender::getInstance().RenameCmdGroup(group));
+    return dealRes(CSender::getInstance().RenameCmdGroup(group));
 }

@@ -19,13 +19,13 @@ public:
     bool GetCmdGroupList();
     bool GetCmdFromGroupID(qint64 goupID);
     // The device's result: the page tells 0xD00001 (name taken) apart.
-    int SetCenterCtrlCmd(const CenterCtrlCmd& cmd);
-    bool DeleteCenterCtrlCmd(const std::vector<qint64>& cmdIDArray);
-    bool SendCenterCtrlCmd(const std::vector<qint64>& cmdIDArray);
+    COutcome SetCenterCtrlCmd(const CenterCtrlCmd& cmd);
+    COutcome DeleteCenterCtrlCmd(const std::vector<qint64>& cmdIDArray);
+    COutcome SendCenterCtrlCmd(const std::vector<qint64>& cmdIDArray);
     // The device's result: the page tells 0xD00000 (name taken) apart.
-    int CreateCmdGroup(const CenterCtrlCmdGroup& group);
-    bool DeleteCtrlCmdGroup(qint64 groupID);
-    int RenameCmdGroup(const CenterCtrlCmdGroup& group);
+    COutcome CreateCmdGroup(const CenterCtrlCmdGroup& group);
+    COutcome DeleteCtrlCmdGroup(qint64 groupID);
+    COutcome RenameCmdGroup(const CenterCtrlCmdGroup& group);
 
 private:
     CenterCtrlWidgetData* _centerCtrlData; // not read by the requests

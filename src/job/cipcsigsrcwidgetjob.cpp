@@ -18,23 +18,23 @@ bool CIpcSigSrcWidgetJob::getIpcSigSrcList()
     return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
 }
 
-bool CIpcSigSrcWidgetJob::addIpcSigSrc(const sIPCInfo& ipcInfo)
+COutcome CIpcSigSrcWidgetJob::addIpcSigSrc(const sIPCInfo& ipcInfo)
 {
     startOperation();
     if (ipcInfo.signalID <= 0)
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().createIpcSignal(ipcInfo));
 }
 
-bool CIpcSigSrcWidgetJob::setIpcSigSrc(const sIPCInfo& ipcInfo)
+COutcome CIpcSigSrcWidgetJob::setIpcSigSrc(const sIPCInfo& ipcInfo)
 {
     startOperation();
     if (ipcInfo.signalID <= 0)
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().setIpcSignal(ipcInfo));
 }
 
-bool CIpcSigSrcWidgetJob::deleteIpcSigSrc(qint64 signalID)
+COutcome CIpcSigSrcWidgetJob::deleteIpcSigSrc(qint64 signalID)
 {
     startOperation();
     return dealRes(CSender::getInstance().deleteIpcSignal(signalID));
@@ -58,6 +58,20 @@ bool CIpcSigSrcWidgetJob::importIpcSigSrc(const QString& filePath, std::set<qint
     return added == int(rows.size());
 }
 
+int CIpcSigSrcWidgetJob::importStatus(COutcome added)
+{
+    switch (added.kind()) {
+    case COutcome::EKind::Done:
+        return 0;
+    case COutcome::EKind::Unanswered:
+        return 4; // the manager may still add it: not told as refused
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        return 3;
+    }
+    return 3;
+}
+
 importInfo CIpcSigSrcWidgetJob::importRow(const sIPCInfo& row, std::set<qint64>& idSet)
 {
     startOperation();
@@ -72,7 +86,7 @@ importInfo CIpcSigSrcWidgetJob::importRow(const sIPCInfo& row, std::set<qint64>&
     else if (row.signalID == 0)
         result.status = 2;
     else
-        result.status = addIpcSigSrc(row) ? 0 : 3;
+        result.status = importStatus(addIpcSigSrc(row));
     return result;
 }
 

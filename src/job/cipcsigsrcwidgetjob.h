@@ -16,9 +16,9 @@ class CIpcSigSrcWidgetJob : public CJobBase
 {
 public:
     bool getIpcSigSrcList();
-    bool addIpcSigSrc(const sIPCInfo& ipcInfo);
-    bool setIpcSigSrc(const sIPCInfo& ipcInfo);
-    bool deleteIpcSigSrc(qint64 signalID);
+    COutcome addIpcSigSrc(const sIPCInfo& ipcInfo);
+    COutcome setIpcSigSrc(const sIPCInfo& ipcInfo);
+    COutcome deleteIpcSigSrc(qint64 signalID);
 
     // Adds every camera row of the workbook. `idSet` holds the ids already in
     // use (the caller's set is not changed). Each row gets an importInfo with
@@ -31,6 +31,8 @@ public:
     // One row of an import: its status as above; `idSet` takes its id. The
     // page runs the rows one per event-loop turn with this.
     importInfo importRow(const sIPCInfo& row, std::set<qint64>& idSet);
+    // The import status of one camera's add (importInfo::status).
+    static int importStatus(COutcome added);
     static QString importRate(int added, int read);
     // Writes the cameras as an .xlsx workbook without passwords, also none inside stream URLs.
     bool exportIpcSigSrc(const QString& filePath, const std::vector<sIPCInfo>& cameras,

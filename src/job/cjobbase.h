@@ -1,55 +1,54 @@
 #pragma once
 
+#include "sender/coutcome.h"
+
 // Base of the job objects through which pages issue requests. A job gathers
-// what one request needs, calls one sender operation and turns the sender's
-// integer result into the answer the page acts on. Jobs keep no state of
-// their own beyond the outcome of their last request; replies that carry
-// data reach the stores through the observers.
+// what one request needs, calls one sender operation and hands the page what
+// it acts on: a waited request's COutcome, which the page must take apart
+// case by case (it converts to nothing), or, for a request not waited for,
+// whether it was handed to the link. Jobs keep no state of their own beyond
+// the outcome of their last request; replies that carry data reach the
+// stores through the observers.
 class CJobBase
 {
 public:
-    // How a request ended, for the page to tell. Zero is the safe default.
-    enum EOutcome
-    {
-        e_outcome_failed,     // refused by the manager, unreadable answer, or not sent (link down)
-        e_outcome_done,       // result 0
-        e_outcome_unanswered, // no answer within the wait: the manager may still carry it out
-    };
-
     CJobBase() = default;
     virtual ~CJobBase();
 
     CJobBase(const CJobBase&) = delete;
     CJobBase& operator=(const CJobBase&) = delete;
 
-    // The result rule of every job: only 0 is success. -1 (link down), a
-    // wait without answer (CAutoSync::kNoAnswer) and every device result
-    // code (0xA00000...) are not. The outcome is kept for lastOutcome().
-    // Operations whose sender call returns a COutcome return it as it is.
-    bool dealRes(int res) const { return keepRes(res) == 0; }
-    // The same for the operations that hand the raw result to the page:
-    // keeps its outcome and returns it unchanged.
-    int keepRes(int res) const
+    // A waited request: keeps its outcome for lastOutcome() and returns it.
+    COutcome dealRes(COutcome outcome) const
     {
-        m_lastOutcome = outcomeOf(res);
-        return res;
+        m_lastOutcome = outcome;
+        return outcome;
+    }
+    // A request not waited for (0 handed over, -1 not), or a result still
+    // told as an int: true only for 0. Its outcome is kept as the wait's
+    // result would be (COutcome::ofWaitResult).
+    bool dealRes(int res) const
+    {
+        m_lastOutcome = COutcome::ofWaitResult(res);
+        return res == 0;
+    }
+    // A "waits if sync" request made without its wait: true once handed over.
+    bool handedOver(COutcome outcome) const
+    {
+        m_lastOutcome = outcome;
+        return outcome != COutcome::notSent();
     }
 
-    // The outcome of a sender result, for the raw-result operations too.
-    static EOutcome outcomeOf(int res);
-
-    // The outcome of the job's last operation, so that a page tells "not
-    // answered yet" apart from a refusal: failed when it returned before
-    // sending. GUI thread.
-    EOutcome lastOutcome() const { return m_lastOutcome; }
-    bool lastUnanswered() const { return m_lastOutcome == e_outcome_unanswered; }
+    // The outcome of the job's last operation, for a page that learns of it
+    // only after an operation that answers a truth value. GUI thread.
+    COutcome lastOutcome() const { return m_lastOutcome; }
 
 protected:
     // First call of every job operation: an operation that returns before
-    // sending (nothing to send, a check refused it) then tells "failed",
+    // sending (nothing to send, a check refused it) then leaves NotSent,
     // never the outcome of the request before it.
-    void startOperation() const { m_lastOutcome = e_outcome_failed; }
+    void startOperation() const { m_lastOutcome = COutcome::notSent(); }
 
 private:
-    mutable EOutcome m_lastOutcome = e_outcome_failed;
+    mutable COutcome m_lastOutcome;
 };

@@ -10,7 +10,7 @@ bool CKvmBindWidgetJob::getKvmGroupInfo()
     return dealRes(CSender::getInstance().getKvmBindList());
 }
 
-bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
+COutcome CKvmBindWidgetJob::createKvmGroup(const QString& name)
 {
     startOperation();
     sKvmInfo kvm;
@@ -22,7 +22,7 @@ bool CKvmBindWidgetJob::createKvmGroup(const QString& name)
     return dealRes(CSender::getInstance().createKvmBind(kvm));
 }
 
-bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
+COutcome CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
 {
     startOperation();
     // The save replaces the source's whole record: only one the last list
@@ -31,17 +31,17 @@ bool CKvmBindWidgetJob::saveKvmGroup(qint64 kvmID)
     if (m_pKvmBindData)
         m_pKvmBindData->getDefKvmInfo(kvmID, kvm);
     if (kvmID <= 0 || kvm.kvmID != kvmID)
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().saveKvmBind(kvm));
 }
 
-bool CKvmBindWidgetJob::deleteKvmGroup(qint64 kvmID)
+COutcome CKvmBindWidgetJob::deleteKvmGroup(qint64 kvmID)
 {
     startOperation();
     return dealRes(CSender::getInstance().deleteKvmBind(kvmID));
 }
 
-bool CKvmBindWidgetJob::renameKvmGroup(qint64 kvmID, const QString& name)
+COutcome CKvmBindWidgetJob::renameKvmGroup(qint64 kvmID, const QString& name)
 {
     startOperation();
     return dealRes(CSender::getInstance().renameKvmBind(kvmID, name.toStdString()));

@@ -17,11 +17,11 @@ public:
 
     bool getKvmGroupInfo();
     // A new group of one empty cell.
-    bool createKvmGroup(const QString& name);
+    COutcome createKvmGroup(const QString& name);
     // Sends the group as the page holds it (a default group for an unknown id).
-    bool saveKvmGroup(qint64 kvmID);
-    bool deleteKvmGroup(qint64 kvmID);
-    bool renameKvmGroup(qint64 kvmID, const QString& name);
+    COutcome saveKvmGroup(qint64 kvmID);
+    COutcome deleteKvmGroup(qint64 kvmID);
+    COutcome renameKvmGroup(qint64 kvmID, const QString& name);
 
 private:
     CKvmBindWidgetData* m_pKvmBindData;

@@ -7,7 +7,7 @@
 bool CMatrixManageWidgetJob::getSignalInfo()
 {
     startOperation();
-    return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
+    return handedOver(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
 }
 
 bool CMatrixManageWidgetJob::getVideoMatrixNodeInfo()
@@ -28,37 +28,37 @@ bool CMatrixManageWidgetJob::getSceneInputAndOutputID(qint64 sceneID)
     return dealRes(CSender::getInstance().applyVideoMatrixScene(sceneID));
 }
 
-bool CMatrixManageWidgetJob::bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo)
+COutcome CMatrixManageWidgetJob::bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo)
 {
     startOperation();
     return dealRes(CSender::getInstance().videoMatrixSwitch(videoMatrixInfo));
 }
 
-bool CMatrixManageWidgetJob::saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo)
+COutcome CMatrixManageWidgetJob::saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo)
 {
     startOperation();
     return dealRes(CSender::getInstance().setVideoMatrixScene(NextId(), name.toStdString(), vVideoMatrixInfo));
 }
 
-bool CMatrixManageWidgetJob::clearVideoOutput()
+COutcome CMatrixManageWidgetJob::clearVideoOutput()
 {
     startOperation();
     return dealRes(CSender::getInstance().clearVedioMatrixOutput());
 }
 
-bool CMatrixManageWidgetJob::UnbindSingleVideoOutput(qint64 decoderID)
+COutcome CMatrixManageWidgetJob::UnbindSingleVideoOutput(qint64 decoderID)
 {
     startOperation();
     return dealRes(CSender::getInstance().UnbindSingleVideoOutput(decoderID));
 }
 
-bool CMatrixManageWidgetJob::deleteScene(qint64 sceneID)
+COutcome CMatrixManageWidgetJob::deleteScene(qint64 sceneID)
 {
     startOperation();
     return dealRes(CSender::getInstance().deleteMatrixScene(sceneID));
 }
 
-bool CMatrixManageWidgetJob::renameScene(qint64 sceneID, const QString& name)
+COutcome CMatrixManageWidgetJob::renameScene(qint64 sceneID, const QString& name)
 {
     startOperation();
     return dealRes(CSender::getInstance().renameMatrixScene(sceneID, name.toStdString()));

@@ -16,10 +16,10 @@ public:
     bool getSceneList();
     // Applies the matrix preset; its switch pairs arrive with the reply.
     bool getSceneInputAndOutputID(qint64 sceneID);
-    bool bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo);
-    bool saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo);
-    bool clearVideoOutput();
-    bool UnbindSingleVideoOutput(qint64 decoderID);
-    bool deleteScene(qint64 sceneID);
-    bool renameScene(qint64 sceneID, const QString& name);
+    COutcome bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo);
+    COutcome saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo);
+    COutcome clearVideoOutput();
+    COutcome UnbindSingleVideoOutput(qint64 decoderID);
+    COutcome deleteScene(qint64 sceneID);
+    COutcome renameScene(qint64 sceneID, const QString& name);
 };

@@ -3,12 +3,12 @@
 #include "core/cconfig.h"
 #include "sender/csender.h"
 
-bool CScrnDataGetJob::getScrnList(bool sync)
+COutcome CScrnDataGetJob::getScrnList(bool sync)
 {
-    return CSender::getInstance().getScrnList(CConfig::getInstance()->getUserID(), sync) == 0;
+    return CSender::getInstance().getScrnList(CConfig::getInstance()->getUserID(), sync);
 }
 
-bool CScrnDataGetJob::getScrnBasicList(bool sync)
+COutcome CScrnDataGetJob::getScrnBasicList(bool sync)
 {
-    return CSender::getInstance().getScrnBasicList(CConfig::getInstance()->getUserID(), sync) == 0;
+    return CSender::getInstance().getScrnBasicList(CConfig::getInstance()->getUserID(), sync);
 }

@@ -20,7 +20,7 @@ COutcome CScrnOSDWidgetJob::deleteScrnOSD(qint64 scrnID, qint64 osdID)
     return CSender::getInstance().deleteScrnOSD(scrnID, osdID);
 }
 
-bool CScrnOSDWidgetJob::getScrnOSDList(qint64 scrnID)
+COutcome CScrnOSDWidgetJob::getScrnOSDList(qint64 scrnID)
 {
     startOperation();
     return dealRes(CSender::getInstance().getScrnOSDList(scrnID));
@@ -35,10 +35,10 @@ bool CScrnOSDWidgetJob::getScrnOSDEnable(qint64 scrnID)
 bool CScrnOSDWidgetJob::getScrnOSD(qint64 osdID)
 {
     startOperation();
-    return dealRes(CSender::getInstance().getScrnOSD(osdID));
+    return dealRes(CSender::getInstance().getScrnOSD(osdID)).isDone();
 }
 
-bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
+COutcome CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
 {
     startOperation();
     return dealRes(CSender::getInstance().getSignalOSD(signalID));
@@ -47,9 +47,18 @@ bool CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
 int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
 {
     startOperation();
-    const int res = CSender::getInstance().getSignalOSD(signalID);
-    // Either way the OSD has not come: the dialog must not put defaults in its place.
-    return outcomeOf(res) == e_outcome_unanswered ? -1 : res;
+    const COutcome outcome = dealRes(CSender::getInstance().getSignalOSD(signalID));
+    // Unless done the OSD has not come: the dialog must not put defaults in its place.
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        return 0;
+    case COutcome::EKind::Refused:
+        return outcome.managerCode();
+    case COutcome::EKind::Unanswered:
+    case COutcome::EKind::NotSent:
+        return -1;
+    }
+    return -1;
 }
 
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)

@@ -19,10 +19,10 @@ public:
     bool saveCurOSD(const sOSDParam* pScrnOSD);
     COutcome setScrnOSDEnable(qint64 scrnID, bool enable);
     COutcome deleteScrnOSD(qint64 scrnID, qint64 osdID);
-    bool getScrnOSDList(qint64 scrnID);
+    COutcome getScrnOSDList(qint64 scrnID);
     bool getScrnOSDEnable(qint64 scrnID);
     bool getScrnOSD(qint64 osdID);
-    bool getSignalOSD(qint64 signalID);
+    COutcome getSignalOSD(qint64 signalID);
     // The same request, with the sender's result: -1 when there was no link
     // or no answer in time, otherwise the manager's result.
     int fetchSignalOSD(qint64 signalID);

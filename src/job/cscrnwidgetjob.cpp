@@ -26,11 +26,11 @@ CScrnWidgetJob::CScrnWidgetJob(CScrnWidgetData* pScrnData)
 
 CScrnWidgetJob::~CScrnWidgetJob() = default;
 
-bool CScrnWidgetJob::createWnd(qint64 wndID)
+COutcome CScrnWidgetJob::createWnd(qint64 wndID)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     sScrnWndInfo info;
     {
@@ -144,11 +144,11 @@ bool CScrnWidgetJob::setScrnSplitLine(qint64 scrnID)
     return dealRes(sender().setScrnSplitLine(info));
 }
 
-bool CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic)
+COutcome CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
     sScrnScene scene = m_pScrnData->genCurScrnScene(sceneID, sceneName);
     scene.isSaveOsd = isSaveOsd;
     scene.isSavePic = isSavePic;
@@ -169,33 +169,33 @@ bool CScrnWidgetJob::holdsScene(qint64 scrnID, qint64 sceneID, const char* what)
     return false;
 }
 
-bool CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
+COutcome CScrnWidgetJob::replaceSaveScene(qint64 sceneID)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (!holdsScene(scrnID, sceneID, "overwrite"))
-        return false;
+        return COutcome::notSent();
     const QString name = m_pScrnData->getOneScrnSceneName(scrnID, sceneID);
     return dealRes(sender().saveScene(scrnID, m_pScrnData->genCurScrnScene(sceneID, name)));
 }
 
-bool CScrnWidgetJob::openScene(qint64 sceneID)
+COutcome CScrnWidgetJob::openScene(qint64 sceneID)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (!holdsScene(scrnID, sceneID, "recall"))
-        return false;
+        return COutcome::notSent();
     return dealRes(sender().openScene(scrnID, sceneID));
 }
 
-bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
+COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
 {
     startOperation();
-    const bool saved = dealRes(sender().setScrnLoop(scrnID, vLoop));
+    const COutcome saved = dealRes(sender().setScrnLoop(scrnID, vLoop));
     // Whatever its answer (a refusal, or none yet: it may still be carried
     // out), a loop list read before it may lack what it saved; one sent
     // back must be read after it (CScrnSceneWidget's clean-ups).
@@ -204,7 +204,7 @@ bool CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop
     return saved;
 }
 
-bool CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
+COutcome CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
 {
     startOperation();
     // The read watch pairs the list with this wall (CScrnWidgetObserver).
@@ -238,46 +238,48 @@ bool CScrnWidgetJob::getScrnSceneList(qint64 scrnID)
     return dealRes(sender().getScrnSceneList(scrnID));
 }
 
-bool CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
+COutcome CScrnWidgetJob::newSceneGroup(const QString& sceneGroupName)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
     return dealRes(sender().createScrnGroup(m_pScrnData->getCurScrnID(), NextId(), sceneGroupName.toStdString()));
 }
 
-bool CScrnWidgetJob::deleteSceneGroup(qint64 groupID)
+COutcome CScrnWidgetJob::deleteSceneGroup(qint64 groupID)
 {
     startOperation();
     return dealRes(sender().deleteSceneGroup(groupID));
 }
 
-bool CScrnWidgetJob::renameSceneGroup(qint64 groupID, const QString& name)
+COutcome CScrnWidgetJob::renameSceneGroup(qint64 groupID, const QString& name)
 {
     startOperation();
     return dealRes(sender().renameSceneGroup(groupID, name.toStdString()));
 }
 
-bool CScrnWidgetJob::deleteScene(qint64 sceneID)
+COutcome CScrnWidgetJob::deleteScene(qint64 sceneID)
 {
     startOperation();
     return dealRes(sender().deleteScene(sceneID));
 }
 
-bool CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
-{
-    startOperation();
-    return m_pScrnData && deleteLoopsUsing(m_pScrnData->getCurScrnID(), {sceneID});
-}
-
-bool CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs)
+COutcome CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
 {
     startOperation();
     if (!m_pScrnData)
-        return false;
+        return COutcome::notSent();
+    return deleteLoopsUsing(m_pScrnData->getCurScrnID(), {sceneID});
+}
+
+COutcome CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs)
+{
+    startOperation();
+    if (!m_pScrnData)
+        return COutcome::notSent();
     if (listInDoubt(host_get_scrn_looplist, scrnID)) {
         LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list may be another wall's", static_cast<long long>(scrnID));
-        return false;
+        return COutcome::notSent();
     }
     std::vector<sSceneLoop> loops;
     {
@@ -286,7 +288,7 @@ bool CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& 
         auto lock = m_pScrnData->lockBatch();
         if (!m_pScrnData->holdsLoopList(scrnID)) {
             LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list has not come", static_cast<long long>(scrnID));
-            return false;
+            return COutcome::notSent();
         }
         loops = m_pScrnData->getScrnLoop(scrnID);
     }
@@ -301,25 +303,25 @@ bool CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& 
     return setLoop(scrnID, loops);
 }
 
-bool CScrnWidgetJob::renameScene(qint64 sceneID, const QString& name)
+COutcome CScrnWidgetJob::renameScene(qint64 sceneID, const QString& name)
 {
     startOperation();
     return dealRes(sender().renameScene(sceneID, name.toStdString()));
 }
 
-bool CScrnWidgetJob::addSceneToGroup(qint64 sceneID, qint64 groupID)
+COutcome CScrnWidgetJob::addSceneToGroup(qint64 sceneID, qint64 groupID)
 {
     startOperation();
     return dealRes(sender().addSceneToGroup(sceneID, groupID));
 }
 
-bool CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
+COutcome CScrnWidgetJob::removeScenefromGroup(qint64 sceneID, qint64 groupID)
 {
     startOperation();
     return dealRes(sender().removeScenefromGroup(sceneID, groupID));
 }
 
-bool CScrnWidgetJob::clearScrn(qint64 scrnID)
+COutcome CScrnWidgetJob::clearScrn(qint64 scrnID)
 {
     startOperation();
     return dealRes(sender().clearScrn(scrnID));
@@ -340,7 +342,7 @@ bool CScrnWidgetJob::listInDoubt(int requestCode, qint64 scrnID)
     return CReadWatch::getInstance()->listInDoubt(requestCode, scrnID);
 }
 
-bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)
+COutcome CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)
 {
     startOperation();
     return dealRes(sender().getOneScrn(CConfig::getInstance()->getUserID(), scrnID, sync));
@@ -349,5 +351,5 @@ bool CScrnWidgetJob::getSingleScrnInfo(qint64 scrnID, bool sync)
 bool CScrnWidgetJob::GetSigSrcGroupInfo()
 {
     startOperation();
-    return dealRes(sender().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
+    return handedOver(sender().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
 }

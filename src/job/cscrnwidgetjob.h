@@ -23,7 +23,7 @@ public:
     ~CScrnWidgetJob() override;
 
     // Windows of the current screen.
-    bool createWnd(qint64 wndID);   // 1522, acknowledged
+    COutcome createWnd(qint64 wndID);   // 1522, acknowledged
     bool deleteWnd(qint64 wndID);   // 1523
     bool deleteWnd(qint64 scrnID, qint64 wndID); // 1523 for a window of any screen
     bool moveWnd(qint64 wndID);     // 1524
@@ -38,31 +38,31 @@ public:
     // Presets, groups and loops. A recall, an overwrite or a loop start of a
     // preset or loop that the model does not hold for the wall is refused
     // unsent: it could be another wall's.
-    bool saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic); // 1506
-    bool replaceSaveScene(qint64 sceneID);      // 1506
-    bool openScene(qint64 sceneID);             // 1505
-    bool setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop); // 1534
-    bool getScrnLoopList(qint64 scrnID, bool sync); // 1504
+    COutcome saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic); // 1506
+    COutcome replaceSaveScene(qint64 sceneID);      // 1506
+    COutcome openScene(qint64 sceneID);             // 1505
+    COutcome setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop); // 1534
+    COutcome getScrnLoopList(qint64 scrnID, bool sync); // 1504
     // 1546; `watchSerial` receives the serial its answer will be paired by.
     bool setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, quint64* watchSerial = nullptr);
     bool getScrnSceneList(qint64 scrnID);       // 1503
-    bool newSceneGroup(const QString& sceneGroupName); // 1531
-    bool deleteSceneGroup(qint64 groupID);      // 1510
-    bool renameSceneGroup(qint64 groupID, const QString& name); // 1512
-    bool deleteScene(qint64 sceneID);           // 1508
+    COutcome newSceneGroup(const QString& sceneGroupName); // 1531
+    COutcome deleteSceneGroup(qint64 groupID);      // 1510
+    COutcome renameSceneGroup(qint64 groupID, const QString& name); // 1512
+    COutcome deleteScene(qint64 sceneID);           // 1508
     // 1534: the current wall's loop list without the loops using the preset.
-    bool DeleteContainThisSceneLoop(qint64 sceneID);
+    COutcome DeleteContainThisSceneLoop(qint64 sceneID);
     // 1534: the wall's loop list without the loops using any of the presets;
     // refused unsent while the model holds no loop list of the wall, or one
     // that may be another wall's (listInDoubt).
-    bool deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs);
-    bool renameScene(qint64 sceneID, const QString& name); // 1511
-    bool addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
-    bool removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545
+    COutcome deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs);
+    COutcome renameScene(qint64 sceneID, const QString& name); // 1511
+    COutcome addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
+    COutcome removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545
 
     // Screens and signals.
-    bool clearScrn(qint64 scrnID);              // 1515
-    bool getSingleScrnInfo(qint64 scrnID, bool sync); // 1502
+    COutcome clearScrn(qint64 scrnID);              // 1515
+    COutcome getSingleScrnInfo(qint64 scrnID, bool sync); // 1502
     // The manager refused the wall's description (or sent one that cannot
     // be read) and the read watch reads it again after its back-off.
     // The wall page shows that wall now: failed reads of the walls left

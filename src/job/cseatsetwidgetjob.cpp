@@ -17,46 +17,46 @@ bool CSeatSetWidgetJob::getUsedAndUnusedNodeInfo()
     return dealRes(CSender::getInstance().getUsedAndUnusedNodeInfo(true));
 }
 
-bool CSeatSetWidgetJob::createSeatGroup(int rowCount, int colCount, const QString& name)
+COutcome CSeatSetWidgetJob::createSeatGroup(int rowCount, int colCount, const QString& name)
 {
     startOperation();
     return dealRes(CSender::getInstance().creatSeat(NextId(), rowCount, colCount, name.toStdString()));
 }
 
-int CSeatSetWidgetJob::deleteSeatGroup(qint64 groupID)
+COutcome CSeatSetWidgetJob::deleteSeatGroup(qint64 groupID)
 {
     startOperation();
     const qint64 userID = CConfig::getInstance()->getUserID();
     // Nothing is sent, so nothing was deleted: that is a failure, not success.
     if (groupID <= 0 || userID <= 0)
-        return -1;
-    return keepRes(CSender::getInstance().deleteSeat(userID, groupID));
+        return COutcome::notSent();
+    return dealRes(CSender::getInstance().deleteSeat(userID, groupID));
 }
 
-bool CSeatSetWidgetJob::clearSeatGroup(qint64 groupID)
+COutcome CSeatSetWidgetJob::clearSeatGroup(qint64 groupID)
 {
     startOperation();
     if (groupID <= 0)
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().clearSeat(groupID));
 }
 
-bool CSeatSetWidgetJob::saveSeatGroup(const sSeatAllInfo& seatAllInfo)
+COutcome CSeatSetWidgetJob::saveSeatGroup(const sSeatAllInfo& seatAllInfo)
 {
     startOperation();
     if (seatAllInfo.seatID < 1)
-        return false;
+        return COutcome::notSent();
     if (m_pSeatData && !m_pSeatData->IsChangedSeatInfo(seatAllInfo))
-        return true;
+        return COutcome::done();
     return dealRes(CSender::getInstance().saveSeat(seatAllInfo));
 }
 
-bool CSeatSetWidgetJob::renameSeatGroup(qint64 groupID, const QString& name)
+COutcome CSeatSetWidgetJob::renameSeatGroup(qint64 groupID, const QString& name)
 {
     startOperation();
     sSeatAllInfo seat;
     if (!m_pSeatData || !m_pSeatData->getBackupSeatInfo(groupID, seat))
-        return false;
+        return COutcome::notSent();
     seat.seatName = name.toStdString();
     return dealRes(CSender::getInstance().saveSeat(seat));
 }

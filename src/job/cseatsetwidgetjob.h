@@ -18,15 +18,15 @@ public:
 
     bool getSeatListInfo();
     bool getUsedAndUnusedNodeInfo();
-    bool createSeatGroup(int rowCount, int colCount, const QString& name);
+    COutcome createSeatGroup(int rowCount, int colCount, const QString& name);
     // The device's result (the page tells 0x16000033, seat in a call, apart);
     // -1 without sending for a seat or user id that is not positive.
-    int deleteSeatGroup(qint64 groupID);
-    bool clearSeatGroup(qint64 groupID);
+    COutcome deleteSeatGroup(qint64 groupID);
+    COutcome clearSeatGroup(qint64 groupID);
     // True without sending when the seat equals its saved copy.
-    bool saveSeatGroup(const sSeatAllInfo& seatAllInfo);
+    COutcome saveSeatGroup(const sSeatAllInfo& seatAllInfo);
     // Renames the seat as last saved: unsaved layout edits are not sent.
-    bool renameSeatGroup(qint64 groupID, const QString& name);
+    COutcome renameSeatGroup(qint64 groupID, const QString& name);
 
 private:
     CSeatSettingWidgetData* m_pSeatData;

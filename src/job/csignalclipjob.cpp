@@ -2,8 +2,8 @@
 
 #include "sender/csender.h"
 
-int CSignalClipJob::ClipSignal(const SignalClipInfo& signalClipInfo)
+COutcome CSignalClipJob::ClipSignal(const SignalClipInfo& signalClipInfo)
 {
     startOperation();
-    return keepRes(CSender::getInstance().setSignalClip(signalClipInfo));
+    return dealRes(CSender::getInstance().setSignalClip(signalClipInfo));
 }

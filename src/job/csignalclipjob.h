@@ -8,5 +8,5 @@ class CSignalClipJob : public CJobBase
 {
 public:
     // The device's result, so that the dialog can name the reason.
-    int ClipSignal(const SignalClipInfo& signalClipInfo);
+    COutcome ClipSignal(const SignalClipInfo& signalClipInfo);
 };

@@ -4,11 +4,11 @@
 #include "core/csignalsource.h"
 #include "sender/csender.h"
 
-bool CSignalListWidgetJob::signalDelete(qint64 signalID)
+COutcome CSignalListWidgetJob::signalDelete(qint64 signalID)
 {
     startOperation();
     if (!CSignalSource::getInstance()->IsClipSignal(signalID))
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().DeleteAddClipSignal(signalID));
 }
 
@@ -33,12 +33,12 @@ bool CSignalListWidgetJob::setSignalVolume(qint64 signalID, int vulume)
 bool CSignalListWidgetJob::getSigSrcAndIpc()
 {
     startOperation();
-    getSigSrcGroupInfo(false);
+    (void)getSigSrcGroupInfo(false);
     getIpcSigSrcList();
     return true;
 }
 
-bool CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
+COutcome CSignalListWidgetJob::getSigSrcGroupInfo(bool sync)
 {
     startOperation();
     return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), sync));

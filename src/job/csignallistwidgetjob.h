@@ -11,12 +11,12 @@ class CSignalListWidgetJob : public CJobBase
 {
 public:
     // Only clips can be deleted; any other signal answers false unsent.
-    bool signalDelete(qint64 signalID);
+    COutcome signalDelete(qint64 signalID);
     bool signalRename(qint64 signalID, const QString& name);
     bool setSignalInfo(const sSignalInfo& signalInfo);
     bool setSignalVolume(qint64 signalID, int vulume);
     // Asks for the signal groups, then the cameras; true whatever they answered.
     bool getSigSrcAndIpc();
-    bool getSigSrcGroupInfo(bool sync);
+    COutcome getSigSrcGroupInfo(bool sync);
     bool getIpcSigSrcList();
 };

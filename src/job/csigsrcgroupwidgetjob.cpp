@@ -8,7 +8,7 @@
 bool CSigSrcGroupWidgetJob::getSigSrcGroupInfo()
 {
     startOperation();
-    return dealRes(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
+    return handedOver(CSender::getInstance().getSignalGroupInfo(CConfig::getInstance()->getUserID(), false));
 }
 
 bool CSigSrcGroupWidgetJob::getIpcSigSrcList()
@@ -17,31 +17,31 @@ bool CSigSrcGroupWidgetJob::getIpcSigSrcList()
     return dealRes(CSender::getInstance().getIPCList(CConfig::getInstance()->getUserID()));
 }
 
-bool CSigSrcGroupWidgetJob::createSigSrcGroup(const QString& name)
+COutcome CSigSrcGroupWidgetJob::createSigSrcGroup(const QString& name)
 {
     startOperation();
     return dealRes(CSender::getInstance().creatSignalGroup(NextId(), name.toStdString()));
 }
 
-bool CSigSrcGroupWidgetJob::deleteSigSrcGroup(qint64 groupID)
+COutcome CSigSrcGroupWidgetJob::deleteSigSrcGroup(qint64 groupID)
 {
     startOperation();
     return dealRes(CSender::getInstance().deleteSignalGroup(groupID));
 }
 
-bool CSigSrcGroupWidgetJob::saveSigSrcGroup(qint64 groupID)
+COutcome CSigSrcGroupWidgetJob::saveSigSrcGroup(qint64 groupID)
 {
     startOperation();
     if (!m_pSigGroupData)
-        return false;
+        return COutcome::notSent();
     for (const sSignalGroupInfo& group : *m_pSigGroupData->getSigSrcGroupInfo()) {
         if (group.groupID == groupID)
             return dealRes(CSender::getInstance().setSignalGroup(group));
     }
-    return false;
+    return COutcome::notSent();
 }
 
-bool CSigSrcGroupWidgetJob::renameSigSrcGroup(qint64 groupID, const QString& name)
+COutcome CSigSrcGroupWidgetJob::renameSigSrcGroup(qint64 groupID, const QString& name)
 {
     startOperation();
     return dealRes(CSender::getInstance().renameSignalGroup(groupID, name.toStdString()));

@@ -17,11 +17,11 @@ public:
 
     bool getSigSrcGroupInfo();
     bool getIpcSigSrcList();
-    bool createSigSrcGroup(const QString& name);
-    bool deleteSigSrcGroup(qint64 groupID);
+    COutcome createSigSrcGroup(const QString& name);
+    COutcome deleteSigSrcGroup(qint64 groupID);
     // Sends the group as the page's working copy holds it.
-    bool saveSigSrcGroup(qint64 groupID);
-    bool renameSigSrcGroup(qint64 groupID, const QString& name);
+    COutcome saveSigSrcGroup(qint64 groupID);
+    COutcome renameSigSrcGroup(qint64 groupID, const QString& name);
 
 private:
     CSignalGroupWidgetData* m_pSigGroupData;

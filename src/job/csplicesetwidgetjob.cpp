@@ -21,49 +21,51 @@ bool CSpliceSetWidgetJob::getScrnLayout()
     return dealRes(CSender::getInstance().getScrnLayout(userID));
 }
 
-bool CSpliceSetWidgetJob::renameScrn(qint64 scrnID, const QString& newName)
+COutcome CSpliceSetWidgetJob::renameScrn(qint64 scrnID, const QString& newName)
 {
     startOperation();
     if (scrnID < 1 || !m_pSpliceData)
-        return false;
+        return COutcome::notSent();
     sScrnLayoutInfo layout;
     if (!m_pSpliceData->getScrnGroup(layout, scrnID))
-        return false;
+        return COutcome::notSent();
     const std::string name = newName.toStdString();
     const std::vector<sScrnLayoutInfo> groups = m_pSpliceData->getAllScrnGroup();
     const bool taken = std::any_of(groups.begin(), groups.end(), [&layout, &name](const sScrnLayoutInfo& group) {
         return group.scrnType == layout.scrnType && group.scrnName == name;
     });
     if (taken)
-        return false;
+        return COutcome::notSent();
     layout.scrnName = name;
-    if (!dealRes(CSender::getInstance().createSaveScrn(layout)))
-        return false;
-    m_pSpliceData->saveScrnGroup(layout);
-    return true;
+    const COutcome outcome = dealRes(CSender::getInstance().createSaveScrn(layout));
+    // Only the layout the manager accepted is kept; an unanswered one is
+    // read again when its answer comes.
+    if (outcome.isDone())
+        m_pSpliceData->saveScrnGroup(layout);
+    return outcome;
 }
 
-int CSpliceSetWidgetJob::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave)
+COutcome CSpliceSetWidgetJob::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave)
 {
     startOperation();
     if (scrnLayoutInfo.scrnID < 1)
-        return -1;
-    const int result = keepRes(CSender::getInstance().createSaveScrn(scrnLayoutInfo));
-    if (result != 0 || !m_pSpliceData)
-        return result;
+        return COutcome::notSent();
+    const COutcome outcome = dealRes(CSender::getInstance().createSaveScrn(scrnLayoutInfo));
+    if (!outcome.isDone() || !m_pSpliceData)
+        return outcome;
     if (isSave)
         m_pSpliceData->saveScrnGroup(scrnLayoutInfo);
     else
         m_pSpliceData->createScrnGroup(scrnLayoutInfo);
-    return 0;
+    return outcome;
 }
 
-bool CSpliceSetWidgetJob::deleteScrn(qint64 scrnID)
+COutcome CSpliceSetWidgetJob::deleteScrn(qint64 scrnID)
 {
     startOperation();
     const qint64 userID = CConfig::getInstance()->getUserID();
     if (scrnID <= 0 || userID <= 0)
-        return false;
+        return COutcome::notSent();
     return dealRes(CSender::getInstance().deleteScrn(userID, scrnID));
 }
 

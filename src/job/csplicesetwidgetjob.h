@@ -20,12 +20,12 @@ public:
 
     bool getUsedAndUnusedNodeInfo();
     bool getScrnLayout();
-    // False unsent when a group of the same type already has that name (its own included).
-    bool renameScrn(qint64 scrnID, const QString& newName);
-    // The device's result; -1 unsent for a layout without a valid id. On 0 the
+    // Not sent when a group of the same type already has that name (its own included).
+    COutcome renameScrn(qint64 scrnID, const QString& newName);
+    // Not sent for a layout without a valid id. Once done the
     // layout is stored (saved when isSave, else added).
-    int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
-    bool deleteScrn(qint64 scrnID);
+    COutcome createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo, bool isSave);
+    COutcome deleteScrn(qint64 scrnID);
     // Not sent for a group without a valid id.
     COutcome outputMark(qint64 scrnID, bool isStart);
     COutcome outputTest(qint64 scrnID, bool isStart, int color);

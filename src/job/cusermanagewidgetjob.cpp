@@ -29,31 +29,31 @@ bool CUserManageWidgetJob::getSingleUserInfo()
     return dealRes(CSender::getInstance().getSingleUserInfo(operatorID()));
 }
 
-bool CUserManageWidgetJob::GetRightsInfo()
+COutcome CUserManageWidgetJob::GetRightsInfo()
 {
     startOperation();
     return dealRes(CSender::getInstance().GetRightsInfo());
 }
 
-bool CUserManageWidgetJob::DeleteUser(const std::vector<qint64>& vUserID)
+COutcome CUserManageWidgetJob::DeleteUser(const std::vector<qint64>& vUserID)
 {
     startOperation();
     return dealRes(CSender::getInstance().DeleteUser(operatorID(), ids(vUserID)));
 }
 
-bool CUserManageWidgetJob::ResetUser(const std::vector<qint64>& vUserID)
+COutcome CUserManageWidgetJob::ResetUser(const std::vector<qint64>& vUserID)
 {
     startOperation();
     return dealRes(CSender::getInstance().ResetUser(operatorID(), ids(vUserID)));
 }
 
-bool CUserManageWidgetJob::SetUserAndRightsInfo(const sUserAllProfile& userInfo)
+COutcome CUserManageWidgetJob::SetUserAndRightsInfo(const sUserAllProfile& userInfo)
 {
     startOperation();
     return dealRes(CSender::getInstance().SetUserAndRightsInfo(operatorID(), userInfo));
 }
 
-bool CUserManageWidgetJob::SetUserInfo(const sUserInfo& userInfo)
+COutcome CUserManageWidgetJob::SetUserInfo(const sUserInfo& userInfo)
 {
     startOperation();
     return dealRes(CSender::getInstance().SetUserInfo(operatorID(), userInfo));

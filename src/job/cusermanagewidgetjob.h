@@ -12,9 +12,9 @@ class CUserManageWidgetJob : public CJobBase
 public:
     bool getAllUserInfo();
     bool getSingleUserInfo();
-    bool GetRightsInfo();
-    bool DeleteUser(const std::vector<qint64>& vUserID);
-    bool ResetUser(const std::vector<qint64>& vUserID);
-    bool SetUserAndRightsInfo(const sUserAllProfile& userInfo);
-    bool SetUserInfo(const sUserInfo& userInfo);
+    COutcome GetRightsInfo();
+    COutcome DeleteUser(const std::vector<qint64>& vUserID);
+    COutcome ResetUser(const std::vector<qint64>& vUserID);
+    COutcome SetUserAndRightsInfo(const sUserAllProfile& userInfo);
+    COutcome SetUserInfo(const sUserInfo& userInfo);
 };

@@ -22,14 +22,14 @@ public:
 
     bool ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum);
     // `sync` false: sent without waiting for the reply (true: the send went out).
-    bool InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true);
-    bool SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
-    bool SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
-    bool RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true);
-    bool SaveIpcInfo(const sIPCInfo& ipcInfo);
+    COutcome InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true);
+    COutcome SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
+    COutcome SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true);
+    COutcome RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true);
+    COutcome SaveIpcInfo(const sIPCInfo& ipcInfo);
     // Adds a scanned camera whose login succeeded as a signal, with the
     // account and mask given, and marks it added (or not) in the scan data.
-    bool AddOnvifIpcToProxy(const sAccountPsw& accountPsw, const std::string& mask);
+    COutcome AddOnvifIpcToProxy(const sAccountPsw& accountPsw, const std::string& mask);
     bool GetIpcSigSrcList();
 
 private:

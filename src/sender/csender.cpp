@@ -228,13 +228,23 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     return waiter.wait();
 }
 
-COutcome CSender::sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result)
+COutcome CSender::sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result,
+                             std::optional<qint64> readOfWall)
 {
     bool handedOver = false;
-    const int res = sendRequest(requestCode, frame, e_wait, timeoutMs, std::nullopt, nullptr, &handedOver);
+    const int res = sendRequest(requestCode, frame, e_wait, timeoutMs, readOfWall, nullptr, &handedOver);
     if (result)
         *result = res;
-    return handedOver ? COutcome::ofWaitResult(res) : COutcome::notSent();
+    // The shutdown ends a wait with -1: nothing is shown of it any more, and
+    // it is told as every request the shutdown stops.
+    if (!handedOver || (m_shutDown && res == -1))
+        return COutcome::notSent();
+    return COutcome::ofWaitResult(res);
+}
+
+COutcome CSender::unwaited(int handOverResult)
+{
+    return handOverResult == e_send_successed ? COutcome::unanswered() : COutcome::notSent();
 }
 
 qint64 CSender::wallNamedIn(const QByteArray& frame)
@@ -285,11 +295,6 @@ int CSender::DetectProxy()
 // ---------------------------------------------------------------------------
 // Request operations: one builder member each, then the common procedure.
 
-CSender::EWait CSender::waitIf(bool sync)
-{
-    return sync ? e_wait : e_no_wait;
-}
-
 void CSender::setReplyTimeoutMs(int timeoutMs)
 {
     m_replyTimeoutMs = qMax(0, timeoutMs);
@@ -302,19 +307,19 @@ int CSender::replyTimeoutMs() const
 
 // Screen groups, layouts, outputs.
 
-int CSender::getScrnList(int64_t userID, bool sync)
+COutcome CSender::getScrnList(int64_t userID, bool sync)
 {
-    return request(host_get_scrnlist, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnListDataGen, userID);
+    return waitedIf(sync, host_get_scrnlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnListDataGen, userID);
 }
 
-int CSender::getScrnBasicList(int64_t userID, bool sync)
+COutcome CSender::getScrnBasicList(int64_t userID, bool sync)
 {
-    return read(host_scrn_basic_list, 0, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBasicListDataGen, userID);
+    return readIf(sync, host_scrn_basic_list, 0, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBasicListDataGen, userID);
 }
 
-int CSender::getOneScrn(int64_t userID, int64_t scrnID, bool sync)
+COutcome CSender::getOneScrn(int64_t userID, int64_t scrnID, bool sync)
 {
-    return read(host_get_onescrn, scrnID, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDataGen, userID, scrnID);
+    return readIf(sync, host_get_onescrn, scrnID, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getOneScrnDataGen, userID, scrnID);
 }
 
 int CSender::getScrnLayout(int64_t userID)
@@ -342,19 +347,19 @@ int CSender::getSingleScrnOutputInfo(int64_t scrnID)
     return request(host_get_singleScrn_outputInfo, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSingleScrnOutputInfoGen, scrnID);
 }
 
-int CSender::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo)
+COutcome CSender::createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo)
 {
-    return request(host_createSave_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSaveScrnDataGen, scrnLayoutInfo);
+    return waited(host_createSave_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSaveScrnDataGen, scrnLayoutInfo);
 }
 
-int CSender::deleteScrn(int64_t userID, int64_t scrnID)
+COutcome CSender::deleteScrn(int64_t userID, int64_t scrnID)
 {
-    return request(host_delete_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnDataGen, userID, scrnID);
+    return waited(host_delete_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnDataGen, userID, scrnID);
 }
 
-int CSender::clearScrn(int64_t scrnID)
+COutcome CSender::clearScrn(int64_t scrnID)
 {
-    return request(host_clear_scrn, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
+    return waited(host_clear_scrn, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::clearScrnDataGen, scrnID);
 }
 
 COutcome CSender::outputMark(int64_t scrnID, bool isStart)
@@ -379,14 +384,14 @@ int CSender::getScrnSceneList(int64_t scrnID)
     return read(host_get_scrn_scenelist, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnSceneListDataGen, scrnID);
 }
 
-int CSender::getScrnLoop(int64_t scrnID, bool sync)
+COutcome CSender::getScrnLoop(int64_t scrnID, bool sync)
 {
-    return read(host_get_scrn_looplist, scrnID, waitIf(sync), *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLoopDataGen, scrnID);
+    return readIf(sync, host_get_scrn_looplist, scrnID, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnLoopDataGen, scrnID);
 }
 
-int CSender::setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop)
+COutcome CSender::setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop)
 {
-    return request(host_set_scrnLoop, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSetScrnLoop, scrnID, vLoop);
+    return waited(host_set_scrnLoop, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getSetScrnLoop, scrnID, vLoop);
 }
 
 int CSender::setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop)
@@ -402,34 +407,34 @@ int CSender::setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64
     return sendRequest(host_start_close_loop, frame, e_told, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
-int CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)
+COutcome CSender::createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName)
 {
-    return request(host_create_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSceneGroupDataGen, scrnID, sceneID, groupName);
+    return waited(host_create_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createSceneGroupDataGen, scrnID, sceneID, groupName);
 }
 
-int CSender::addSceneToGroup(int64_t sceneID, int64_t groupID)
+COutcome CSender::addSceneToGroup(int64_t sceneID, int64_t groupID)
 {
-    return request(host_add_scene2group, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::addSceneToGroupDataGen, sceneID, groupID);
+    return waited(host_add_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::addSceneToGroupDataGen, sceneID, groupID);
 }
 
-int CSender::removeScenefromGroup(int64_t sceneID, int64_t groupID)
+COutcome CSender::removeScenefromGroup(int64_t sceneID, int64_t groupID)
 {
-    return request(host_remove_scene2group, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::removeScenefromGroupDataGen, sceneID, groupID);
+    return waited(host_remove_scene2group, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::removeScenefromGroupDataGen, sceneID, groupID);
 }
 
-int CSender::openScene(int64_t scrnID, int64_t sceneID)
+COutcome CSender::openScene(int64_t scrnID, int64_t sceneID)
 {
-    return request(host_apply_scrn_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::openSceneDataGen, scrnID, sceneID);
+    return waited(host_apply_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::openSceneDataGen, scrnID, sceneID);
 }
 
-int CSender::saveScene(int64_t scrnID, const sScrnScene& scrnScene)
+COutcome CSender::saveScene(int64_t scrnID, const sScrnScene& scrnScene)
 {
-    return request(host_save_scrn_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::saveSceneDataGen, scrnID, scrnScene);
+    return waited(host_save_scrn_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::saveSceneDataGen, scrnID, scrnScene);
 }
 
-int CSender::deleteScene(int64_t sceneID)
+COutcome CSender::deleteScene(int64_t sceneID)
 {
-    return request(host_delete_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneDataGen, sceneID);
+    return waited(host_delete_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneDataGen, sceneID);
 }
 
 int CSender::deleteSceneLoop(int64_t loopID)
@@ -437,19 +442,19 @@ int CSender::deleteSceneLoop(int64_t loopID)
     return request(host_delete_sceneloop, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneLoopDataGen, loopID);
 }
 
-int CSender::deleteSceneGroup(int64_t groupID)
+COutcome CSender::deleteSceneGroup(int64_t groupID)
 {
-    return request(host_delete_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneGroupDataGen, groupID);
+    return waited(host_delete_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteSceneGroupDataGen, groupID);
 }
 
-int CSender::renameScene(int64_t sceneID, std::string name)
+COutcome CSender::renameScene(int64_t sceneID, std::string name)
 {
-    return request(host_rename_scene, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneDataGen, sceneID, std::move(name));
+    return waited(host_rename_scene, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneDataGen, sceneID, std::move(name));
 }
 
-int CSender::renameSceneGroup(int64_t groupID, std::string name)
+COutcome CSender::renameSceneGroup(int64_t groupID, std::string name)
 {
-    return request(host_rename_scenegroup, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneGroupDataGen, groupID, std::move(name));
+    return waited(host_rename_scenegroup, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::renameSceneGroupDataGen, groupID, std::move(name));
 }
 
 // OSD captions and background pictures.
@@ -477,14 +482,14 @@ int CSender::getScrnCurOSDEnableId(int64_t scrnID)
     return read(host_get_curscrn_osd_usedInfo, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnCurOSDEnableIdGen, scrnID);
 }
 
-int CSender::getScrnOSD(int64_t osdID)
+COutcome CSender::getScrnOSD(int64_t osdID)
 {
-    return request(host_get_scrnosd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
+    return waited(host_get_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
 }
 
-int CSender::getScrnOSDList(int64_t scrnID)
+COutcome CSender::getScrnOSDList(int64_t scrnID)
 {
-    return request(host_get_scrnosdlist, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
+    return waited(host_get_scrnosdlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
 }
 
 int CSender::getScrnOSDListInfo(int64_t scrnID)
@@ -554,9 +559,9 @@ COutcome CSender::setScrnBackPicShowType(int64_t scrnID, const std::vector<sBack
 
 // Windows and split lines.
 
-int CSender::createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo)
+COutcome CSender::createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo)
 {
-    return request(host_create_scrnwnd, e_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
+    return waited(host_create_scrnwnd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
 }
 
 int CSender::deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo)
@@ -606,9 +611,9 @@ int CSender::setScrnSplitLine(const sSplitLineInfo& splitLineInfo)
 
 // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
 
-int CSender::getSignalGroupInfo(int64_t userID, bool sync)
+COutcome CSender::getSignalGroupInfo(int64_t userID, bool sync)
 {
-    return request(host_get_signal_and_group, waitIf(sync), *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalGroupInfoDataGen, userID);
+    return waitedIf(sync, host_get_signal_and_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalGroupInfoDataGen, userID);
 }
 
 int CSender::getIPCList(int64_t userID)
@@ -616,29 +621,29 @@ int CSender::getIPCList(int64_t userID)
     return request(host_IPCInfo, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getIPCListDataGen, userID);
 }
 
-int CSender::creatSignalGroup(int64_t groupID, const std::string& name)
+COutcome CSender::creatSignalGroup(int64_t groupID, const std::string& name)
 {
-    return request(host_create_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::creatSignalGroupDataGen, groupID, name);
+    return waited(host_create_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::creatSignalGroupDataGen, groupID, name);
 }
 
-int CSender::setSignalGroup(const sSignalGroupInfo& signalGroupInfo)
+COutcome CSender::setSignalGroup(const sSignalGroupInfo& signalGroupInfo)
 {
-    return request(host_set_signal_group, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalGroupDataGen, signalGroupInfo);
+    return waited(host_set_signal_group, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalGroupDataGen, signalGroupInfo);
 }
 
-int CSender::deleteSignalGroup(int64_t groupID)
+COutcome CSender::deleteSignalGroup(int64_t groupID)
 {
-    return request(host_delete_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalGroupDataGen, groupID);
+    return waited(host_delete_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteSignalGroupDataGen, groupID);
 }
 
-int CSender::renameSignalGroup(int64_t groupID, const std::string& name)
+COutcome CSender::renameSignalGroup(int64_t groupID, const std::string& name)
 {
-    return request(host_rename_signalgroup, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalGroupDataGen, groupID, name);
+    return waited(host_rename_signalgroup, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalGroupDataGen, groupID, name);
 }
 
-int CSender::DeleteAddClipSignal(int64_t signalID)
+COutcome CSender::DeleteAddClipSignal(int64_t signalID)
 {
-    return request(host_delete_copy_signal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::DeleteAddClipSignalDataGen, signalID);
+    return waited(host_delete_copy_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::DeleteAddClipSignalDataGen, signalID);
 }
 
 int CSender::openSignalClipStream(int64_t signalID)
@@ -651,9 +656,9 @@ int CSender::closeSignalClipStream(int64_t signalID)
     return request(host_close_clipsignalpreview, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::closeSignalClipStreamDataGen, signalID);
 }
 
-int CSender::setSignalClip(const SignalClipInfo& signalClipInfo)
+COutcome CSender::setSignalClip(const SignalClipInfo& signalClipInfo)
 {
-    return request(host_add_clip_signal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalClipDataGen, signalClipInfo);
+    return waited(host_add_clip_signal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalClipDataGen, signalClipInfo);
 }
 
 int CSender::renameSignal(int64_t signalID, const std::string& name)
@@ -661,9 +666,9 @@ int CSender::renameSignal(int64_t signalID, const std::string& name)
     return request(host_signal_rename, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameSignalDataGen, signalID, name);
 }
 
-int CSender::getSignalOSD(int64_t signalID)
+COutcome CSender::getSignalOSD(int64_t signalID)
 {
-    return request(host_get_signal_osd, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
+    return waited(host_get_signal_osd, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
 }
 
 int CSender::setSignalOSD(const sOSDParam* signalOSD)
@@ -691,14 +696,14 @@ int CSender::setSignalVolume(int64_t signalID, int vulume)
     return request(host_set_signal_volume, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setSignalVolumeDataGen, signalID, vulume);
 }
 
-int CSender::videoAudioBind(const sBindInfo& bindInfo)
+COutcome CSender::videoAudioBind(const sBindInfo& bindInfo)
 {
-    return request(host_bind_videoaudio, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioBindDataGen, bindInfo);
+    return waited(host_bind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioBindDataGen, bindInfo);
 }
 
-int CSender::videoAudioUnbind(int64_t videoEncoderID)
+COutcome CSender::videoAudioUnbind(int64_t videoEncoderID)
 {
-    return request(host_unbind_videoaudio, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioUnbindDataGen, videoEncoderID);
+    return waited(host_unbind_videoaudio, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::videoAudioUnbindDataGen, videoEncoderID);
 }
 
 int CSender::getUsedAndUnusedNodeInfo(bool isSeatType)
@@ -706,19 +711,19 @@ int CSender::getUsedAndUnusedNodeInfo(bool isSeatType)
     return request(host_get_used_unused_node, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getUsedAndUnusedNodeInfoDataGen, isSeatType);
 }
 
-int CSender::createIpcSignal(const sIPCInfo& ipcInfo)
+COutcome CSender::createIpcSignal(const sIPCInfo& ipcInfo)
 {
-    return request(host_create_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createIpcSignalDataGen, ipcInfo);
+    return waited(host_create_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createIpcSignalDataGen, ipcInfo);
 }
 
-int CSender::setIpcSignal(const sIPCInfo& ipcInfo)
+COutcome CSender::setIpcSignal(const sIPCInfo& ipcInfo)
 {
-    return request(host_set_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setIpcSignalDataGen, ipcInfo);
+    return waited(host_set_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::setIpcSignalDataGen, ipcInfo);
 }
 
-int CSender::deleteIpcSignal(int64_t signalID)
+COutcome CSender::deleteIpcSignal(int64_t signalID)
 {
-    return request(host_delete_ipcSignal, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteIpcSignalDataGen, signalID);
+    return waited(host_delete_ipcSignal, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteIpcSignalDataGen, signalID);
 }
 
 int CSender::getAudioVideoBindInfo()
@@ -726,9 +731,9 @@ int CSender::getAudioVideoBindInfo()
     return request(host_get_videoaudio_bindInfo, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getAudioVideoBindInfoDataGen);
 }
 
-int CSender::resetVideoAudioBind()
+COutcome CSender::resetVideoAudioBind()
 {
-    return request(host_reset_videoaudio_bindInfo, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::resetVideoAudioBindDataGen);
+    return waited(host_reset_videoaudio_bindInfo, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::resetVideoAudioBindDataGen);
 }
 
 int CSender::getKvmBindList()
@@ -736,24 +741,24 @@ int CSender::getKvmBindList()
     return request(host_get_kvm_bind_list, e_no_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getKvmBindListDataGen);
 }
 
-int CSender::createKvmBind(const sKvmInfo& kvmInfo)
+COutcome CSender::createKvmBind(const sKvmInfo& kvmInfo)
 {
-    return request(host_create_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createKvmBindDataGen, kvmInfo);
+    return waited(host_create_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::createKvmBindDataGen, kvmInfo);
 }
 
-int CSender::saveKvmBind(const sKvmInfo& kvmInfo)
+COutcome CSender::saveKvmBind(const sKvmInfo& kvmInfo)
 {
-    return request(host_save_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::saveKvmBindDataGen, kvmInfo);
+    return waited(host_save_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::saveKvmBindDataGen, kvmInfo);
 }
 
-int CSender::deleteKvmBind(int64_t kvmID)
+COutcome CSender::deleteKvmBind(int64_t kvmID)
 {
-    return request(host_delete_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteKvmBindDataGen, kvmID);
+    return waited(host_delete_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::deleteKvmBindDataGen, kvmID);
 }
 
-int CSender::renameKvmBind(int64_t kvmID, std::string rename)
+COutcome CSender::renameKvmBind(int64_t kvmID, std::string rename)
 {
-    return request(host_rename_kvm_bind, e_wait, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameKvmBindDataGen, kvmID, std::move(rename));
+    return waited(host_rename_kvm_bind, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::renameKvmBindDataGen, kvmID, std::move(rename));
 }
 
 // Device lists.
@@ -768,16 +773,16 @@ int CSender::getEncoderInfo()
     return request(host_encoderInfo, e_no_wait, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getEncoderDataGen);
 }
 
-int CSender::getDeviceNodeInfo(bool sync)
+COutcome CSender::getDeviceNodeInfo(bool sync)
 {
-    return request(host_deviceNode, waitIf(sync), *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDeviceNodeDataGen);
+    return waitedIf(sync, host_deviceNode, *m_pDeviceCtrlDataGen, &CDeviceCtrlDataGen::getDeviceNodeDataGen);
 }
 
 // Matrix.
 
-int CSender::videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch)
+COutcome CSender::videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch)
 {
-    return request(host_video_switch, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::videoMatrixSwitchDataGen, videoMatrixSwitch);
+    return waited(host_video_switch, *m_pMatrixDataGen, &CMatrixCtrlDataGen::videoMatrixSwitchDataGen, videoMatrixSwitch);
 }
 
 int CSender::audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch)
@@ -785,10 +790,10 @@ int CSender::audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch)
     return request(host_audio_switch, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::audioMatrixSwitchDataGen, audioMatrixSwitch);
 }
 
-int CSender::setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
+COutcome CSender::setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
                                  const std::vector<sVideoMatrixInfo>& videoMatrixSwitchList)
 {
-    return request(host_set_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setVideoMatrixSceneDataGen, sceneID, sceneName,
+    return waited(host_set_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::setVideoMatrixSceneDataGen, sceneID, sceneName,
                    videoMatrixSwitchList);
 }
 
@@ -819,14 +824,14 @@ int CSender::applyVideoMatrixScene(int64_t sceneID)
     return request(host_apply_videomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyVideoMatrixSceneDataGen, sceneID);
 }
 
-int CSender::clearVedioMatrixOutput()
+COutcome CSender::clearVedioMatrixOutput()
 {
-    return request(host_clear_videomatrix_output, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::clearVideoMatrixOutputDataGen);
+    return waited(host_clear_videomatrix_output, *m_pMatrixDataGen, &CMatrixCtrlDataGen::clearVideoMatrixOutputDataGen);
 }
 
-int CSender::UnbindSingleVideoOutput(int64_t decoderID)
+COutcome CSender::UnbindSingleVideoOutput(int64_t decoderID)
 {
-    return request(host_unbind_single_videomatrix, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::UnbindSingleVideoMatrixOutputDataGen, decoderID);
+    return waited(host_unbind_single_videomatrix, *m_pMatrixDataGen, &CMatrixCtrlDataGen::UnbindSingleVideoMatrixOutputDataGen, decoderID);
 }
 
 int CSender::applyAudioMatrixScene(int64_t sceneID)
@@ -834,14 +839,14 @@ int CSender::applyAudioMatrixScene(int64_t sceneID)
     return request(host_apply_audiomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyAudioMatrixSceneDataGen, sceneID);
 }
 
-int CSender::deleteMatrixScene(int64_t sceneID)
+COutcome CSender::deleteMatrixScene(int64_t sceneID)
 {
-    return request(host_delete_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::deleteMatrixSceneDataGen, sceneID);
+    return waited(host_delete_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::deleteMatrixSceneDataGen, sceneID);
 }
 
-int CSender::renameMatrixScene(int64_t sceneID, const std::string& name)
+COutcome CSender::renameMatrixScene(int64_t sceneID, const std::string& name)
 {
-    return request(host_rename_videomatrix_scene, e_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::renameMatrixSceneDataGen, sceneID, name);
+    return waited(host_rename_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::renameMatrixSceneDataGen, sceneID, name);
 }
 
 // Seats.
@@ -851,24 +856,24 @@ int CSender::getAllSeat()
     return request(host_seatsInfo, e_no_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::getAllSeatDataGen);
 }
 
-int CSender::creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName)
+COutcome CSender::creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName)
 {
-    return request(host_createSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::creatSeatDataGen, seatID, rowCount, colCount, seatName);
+    return waited(host_createSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::creatSeatDataGen, seatID, rowCount, colCount, seatName);
 }
 
-int CSender::clearSeat(int64_t seatID)
+COutcome CSender::clearSeat(int64_t seatID)
 {
-    return request(host_clearSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::clearSeatDataGen, seatID);
+    return waited(host_clearSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::clearSeatDataGen, seatID);
 }
 
-int CSender::deleteSeat(int64_t userID, int64_t seatID)
+COutcome CSender::deleteSeat(int64_t userID, int64_t seatID)
 {
-    return request(host_deleteSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::deleteSeatDataGen, userID, seatID);
+    return waited(host_deleteSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::deleteSeatDataGen, userID, seatID);
 }
 
-int CSender::saveSeat(const sSeatAllInfo& seatInfo)
+COutcome CSender::saveSeat(const sSeatAllInfo& seatInfo)
 {
-    return request(host_saveSeat, e_wait, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::saveSeatDataGen, seatInfo);
+    return waited(host_saveSeat, *m_pSeatCtrlDataGen, &CSeatCtrlDataGen::saveSeatDataGen, seatInfo);
 }
 
 // Users and rights.
@@ -883,29 +888,29 @@ int CSender::getSingleUserInfo(int64_t userID)
     return request(host_getSingleUserInfo, e_no_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::getSingleUserInfoDataGen, userID);
 }
 
-int CSender::GetRightsInfo()
+COutcome CSender::GetRightsInfo()
 {
-    return request(host_getRightsInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::GetRightsInfoDataGen);
+    return waited(host_getRightsInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::GetRightsInfoDataGen);
 }
 
-int CSender::DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID)
+COutcome CSender::DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID)
 {
-    return request(host_deleteUser, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::DeleteUserDataGen, operatorID, std::move(vUserID));
+    return waited(host_deleteUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::DeleteUserDataGen, operatorID, std::move(vUserID));
 }
 
-int CSender::ResetUser(int64_t operateID, std::vector<int64_t> vUserID)
+COutcome CSender::ResetUser(int64_t operateID, std::vector<int64_t> vUserID)
 {
-    return request(host_batchResetUser, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::ResetUserDataGen, operateID, std::move(vUserID));
+    return waited(host_batchResetUser, *m_pUserCtrlDataGen, &CUserCtrlDataGen::ResetUserDataGen, operateID, std::move(vUserID));
 }
 
-int CSender::SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo)
+COutcome CSender::SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo)
 {
-    return request(host_setUserAndRightInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserAndRightsDataGen, operateID, userInfo);
+    return waited(host_setUserAndRightInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserAndRightsDataGen, operateID, userInfo);
 }
 
-int CSender::SetUserInfo(int64_t operateID, const sUserInfo& userInfo)
+COutcome CSender::SetUserInfo(int64_t operateID, const sUserInfo& userInfo)
 {
-    return request(host_setUserInfo, e_wait, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserInfoDataGen, operateID, userInfo);
+    return waited(host_setUserInfo, *m_pUserCtrlDataGen, &CUserCtrlDataGen::SetUserInfoDataGen, operateID, userInfo);
 }
 
 // ONVIF cameras through the manager.
@@ -915,24 +920,24 @@ int CSender::ScanOnvifIpc(const QString& startIP, const QString& netmask, int ne
     return request(host_scan_ipc, e_no_wait, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::ScanOnvifIpcDataGen, startIP, netmask, netSegmentNum);
 }
 
-int CSender::InputAccountPsw(const sAccountPsw& accountPsw, bool sync)
+COutcome CSender::InputAccountPsw(const sAccountPsw& accountPsw, bool sync)
 {
-    return request(host_input_username_psw, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
+    return waitedIf(sync, host_input_username_psw, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::InputAccountPswDataGen, accountPsw);
 }
 
-int CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
+COutcome CSender::SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return request(host_PTZ_motion, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
+    return waitedIf(sync, host_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetPtzMotionDataGen, PTZMotionInfo);
 }
 
-int CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
+COutcome CSender::SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync)
 {
-    return request(host_keep_PTZ_motion, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
+    return waitedIf(sync, host_keep_PTZ_motion, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::SetKeepMotionStepDataGen, PTZMotionInfo);
 }
 
-int CSender::RestoreMotionStep(const sAccountPsw& accountPsw, bool sync)
+COutcome CSender::RestoreMotionStep(const sAccountPsw& accountPsw, bool sync)
 {
-    return request(host_restore_motion_step, waitIf(sync), *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
+    return waitedIf(sync, host_restore_motion_step, *m_pOnvifIpcDataGen, &OnvifIpcDataGen::RestoreMotionStepDataGen, accountPsw);
 }
 
 // Central control.
@@ -947,32 +952,32 @@ int CSender::GetCmdFromGroupID(int64_t goupID)
     return request(host_get_ctrl_cmd_from_group, e_no_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::GetCmdFromGroupIDDataGen, goupID);
 }
 
-int CSender::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
+COutcome CSender::SetCenterCtrlCmd(const CenterCtrlCmd& cmd)
 {
-    return request(host_set_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::SetCenterCtrlCmdDataGen, cmd);
+    return waited(host_set_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SetCenterCtrlCmdDataGen, cmd);
 }
 
-int CSender::DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
+COutcome CSender::DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
 {
-    return request(host_delete_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCenterCtrlCmdDataGen, cmdIDArray);
+    return waited(host_delete_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCenterCtrlCmdDataGen, cmdIDArray);
 }
 
-int CSender::SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
+COutcome CSender::SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray)
 {
-    return request(host_send_ctrl_cmd, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::SendCenterCtrlCmdDataGen, cmdIDArray);
+    return waited(host_send_ctrl_cmd, *_centerCtrlDataGen, &CenterCtrlDataGen::SendCenterCtrlCmdDataGen, cmdIDArray);
 }
 
-int CSender::CreateCmdGroup(const CenterCtrlCmdGroup& group)
+COutcome CSender::CreateCmdGroup(const CenterCtrlCmdGroup& group)
 {
-    return request(host_create_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::CreateCmdGroupDataGen, group);
+    return waited(host_create_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::CreateCmdGroupDataGen, group);
 }
 
-int CSender::DeleteCtrlCmdGroup(int64_t groupID)
+COutcome CSender::DeleteCtrlCmdGroup(int64_t groupID)
 {
-    return request(host_delete_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCtrlCmdGroupDataGen, groupID);
+    return waited(host_delete_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::DeleteCtrlCmdGroupDataGen, groupID);
 }
 
-int CSender::RenameCmdGroup(const CenterCtrlCmdGroup& group)
+COutcome CSender::RenameCmdGroup(const CenterCtrlCmdGroup& group)
 {
-    return request(host_rename_ctrl_cmd_group, e_wait, *_centerCtrlDataGen, &CenterCtrlDataGen::RenameCmdGroupDataGen, group);
+    return waited(host_rename_ctrl_cmd_group, *_centerCtrlDataGen, &CenterCtrlDataGen::RenameCmdGroupDataGen, group);
 }

@@ -65,27 +65,27 @@ public:
     // ---- Request operations -------------------------------------------
     // Each builds its frame with its domain's body builder and hands it to
     // the link. Operations marked "waits" (or "waits if sync" with sync true)
-    // then wait for the reply (request + 10000) and return its result (0
-    // success, else the manager's EResultState code), -1 when the link is
-    // down, or CAutoSync::kNoAnswer when no reply came in time (2000 ms
-    // unless stated; the manager may still carry the request out). The
-    // others return 0 once the frame was handed over, or -1 (no link).
-    // Operations that return a COutcome tell the same as its four cases:
-    // not sent (no link), done, refused with the manager's code (or an
-    // answer that cannot be read), not answered yet.
+    // then wait for the reply (request + 10000) and return its COutcome:
+    // Done (0), Refused with the manager's EResultState code (-1 for an
+    // answer that cannot be read), Unanswered when no reply came in time
+    // (2000 ms unless stated; the manager may still carry the request out),
+    // or NotSent (no link, the shutdown, a read held back). A "waits if
+    // sync" operation called without the wait returns Unanswered once the
+    // frame is handed over (its answer is not waited for), else NotSent.
+    // The others return 0 once the frame was handed over, or -1 (no link).
 
     // Screen groups, layouts, outputs.
-    int getScrnList(int64_t userID, bool sync);                          // 1501, waits if sync
-    int getScrnBasicList(int64_t userID, bool sync);                     // 1554, waits if sync
-    int getOneScrn(int64_t userID, int64_t scrnID, bool sync);           // 1502, waits if sync
+    COutcome getScrnList(int64_t userID, bool sync);                     // 1501, waits if sync
+    COutcome getScrnBasicList(int64_t userID, bool sync);                // 1554, waits if sync
+    COutcome getOneScrn(int64_t userID, int64_t scrnID, bool sync);      // 1502, waits if sync
     int getScrnLayout(int64_t userID);                                   // 1532
     int getAllScrnLayoutInfo();                                          // 1532
     int getOneScrnDecoderInfo(int64_t scrnID);                           // 1533
     int getSingleScrnDecoderInfo(int64_t scrnID);                        // 1533
     int getSingleScrnOutputInfo(int64_t scrnID);                         // 1536
-    int createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo);           // 1513, waits
-    int deleteScrn(int64_t userID, int64_t scrnID);                      // 1514, waits
-    int clearScrn(int64_t scrnID);                                       // 1515, waits
+    COutcome createSaveScrn(const sScrnLayoutInfo& scrnLayoutInfo);      // 1513, waits
+    COutcome deleteScrn(int64_t userID, int64_t scrnID);                 // 1514, waits
+    COutcome clearScrn(int64_t scrnID);                                  // 1515, waits
     COutcome outputMark(int64_t scrnID, bool isStart);                   // 1549, waits
     COutcome outputTest(int64_t scrnID, bool isStart, int color);        // 1548, waits
     // 1027, not waited for: true when the frame was handed to the link.
@@ -93,31 +93,31 @@ public:
 
     // Presets, preset groups, loops.
     int getScrnSceneList(int64_t scrnID);                                // 1503
-    int getScrnLoop(int64_t scrnID, bool sync);                          // 1504, waits if sync
-    int setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop);         // 1534, waits
+    COutcome getScrnLoop(int64_t scrnID, bool sync);                     // 1504, waits if sync
+    COutcome setScrnLoop(int64_t scrnID, const std::vector<sSceneLoop>& vLoop);    // 1534, waits
     int setScrnGroupLoop(int64_t scrnID, const std::vector<sSceneLoop>& vSceneLoop); // 1534
     // 1546, not waited for: its answer, or none within the reply time-out,
     // is told by COpenRequests' signals; `requestSerial` receives the serial
     // they name (0 when it was not sent).
     int setStartOpenLoop(int64_t scrnID, int64_t loopID, bool open, quint64* requestSerial = nullptr);
-    int createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName); // 1531, waits
-    int addSceneToGroup(int64_t sceneID, int64_t groupID);               // 1507, waits
-    int removeScenefromGroup(int64_t sceneID, int64_t groupID);          // 1545, waits
-    int openScene(int64_t scrnID, int64_t sceneID);                      // 1505, waits
-    int saveScene(int64_t scrnID, const sScrnScene& scrnScene);          // 1506, waits
-    int deleteScene(int64_t sceneID);                                    // 1508, waits
+    COutcome createScrnGroup(int64_t scrnID, int64_t sceneID, const std::string& groupName); // 1531, waits
+    COutcome addSceneToGroup(int64_t sceneID, int64_t groupID);          // 1507, waits
+    COutcome removeScenefromGroup(int64_t sceneID, int64_t groupID);     // 1545, waits
+    COutcome openScene(int64_t scrnID, int64_t sceneID);                 // 1505, waits
+    COutcome saveScene(int64_t scrnID, const sScrnScene& scrnScene);     // 1506, waits
+    COutcome deleteScene(int64_t sceneID);                               // 1508, waits
     int deleteSceneLoop(int64_t loopID);                                 // 1509
-    int deleteSceneGroup(int64_t groupID);                               // 1510, waits
-    int renameScene(int64_t sceneID, std::string name);                  // 1511, waits
-    int renameSceneGroup(int64_t groupID, std::string name);             // 1512, waits
+    COutcome deleteSceneGroup(int64_t groupID);                          // 1510, waits
+    COutcome renameScene(int64_t sceneID, std::string name);             // 1511, waits
+    COutcome renameSceneGroup(int64_t groupID, std::string name);        // 1512, waits
 
     // OSD captions and background pictures.
     COutcome deleteScrnOSD(int64_t scrnID, int64_t osdID);               // 1516, waits
     COutcome applayScrnOSD(int64_t scrnID, int64_t osdID);               // 1518, waits 3000 ms
     int setScrnOSD(const sOSDParam* scrnOSD);                            // 1517 (any thread); never null
     int getScrnCurOSDEnableId(int64_t scrnID);                           // 1542
-    int getScrnOSD(int64_t osdID);                                       // 1521, waits
-    int getScrnOSDList(int64_t scrnID);                                  // 1535, waits
+    COutcome getScrnOSD(int64_t osdID);                                  // 1521, waits
+    COutcome getScrnOSDList(int64_t scrnID);                             // 1535, waits
     int getScrnOSDListInfo(int64_t scrnID);                              // 1535
     COutcome setScrnOSDEnable(int64_t scrnID, bool enable);              // 1537, waits
     int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo);  // 1527
@@ -133,7 +133,7 @@ public:
     COutcome setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
 
     // Windows and split lines.
-    int createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo);  // 1522, waits
+    COutcome createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo); // 1522, waits
     int deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo);              // 1523
     int moveScrnWnd(const sMoveWndInfo& moveWndInfo);                    // 1524 (no reply exists)
     int replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID);  // 1550
@@ -145,46 +145,46 @@ public:
     int setScrnSplitLine(const sSplitLineInfo& splitLineInfo);           // 1530
 
     // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
-    int getSignalGroupInfo(int64_t userID, bool sync);                   // 3002, waits if sync
+    COutcome getSignalGroupInfo(int64_t userID, bool sync);              // 3002, waits if sync
     int getIPCList(int64_t userID);                                      // 1003
-    int creatSignalGroup(int64_t groupID, const std::string& name);      // 3004, waits
-    int setSignalGroup(const sSignalGroupInfo& signalGroupInfo);         // 3005, waits
-    int deleteSignalGroup(int64_t groupID);                              // 3006, waits
-    int renameSignalGroup(int64_t groupID, const std::string& name);     // 3026, waits
-    int DeleteAddClipSignal(int64_t signalID);                           // 3027, waits
+    COutcome creatSignalGroup(int64_t groupID, const std::string& name); // 3004, waits
+    COutcome setSignalGroup(const sSignalGroupInfo& signalGroupInfo);    // 3005, waits
+    COutcome deleteSignalGroup(int64_t groupID);                         // 3006, waits
+    COutcome renameSignalGroup(int64_t groupID, const std::string& name); // 3026, waits
+    COutcome DeleteAddClipSignal(int64_t signalID);                      // 3027, waits
     int openSignalClipStream(int64_t signalID);                          // 3008
     int closeSignalClipStream(int64_t signalID);                         // 3009
-    int setSignalClip(const SignalClipInfo& signalClipInfo);             // 3007, waits
+    COutcome setSignalClip(const SignalClipInfo& signalClipInfo);        // 3007, waits
     int renameSignal(int64_t signalID, const std::string& name);         // 3011
-    int getSignalOSD(int64_t signalID);                                  // 3012, waits
+    COutcome getSignalOSD(int64_t signalID);                             // 3012, waits
     int setSignalOSD(const sOSDParam* signalOSD);                        // 3013 (any thread); never null
     int deleteSignalBackPicture(int64_t signalID);                       // 3016
     int setSignalOSDEnable(int64_t signalID, bool enable);               // 3025
     int setSignalInfo(const sSignalInfo& signalInfo);                    // 3017
     int setSignalVolume(int64_t signalID, int vulume);                   // 3028
-    int videoAudioBind(const sBindInfo& bindInfo);                       // 3018, waits
-    int videoAudioUnbind(int64_t videoEncoderID);                        // 3029, waits
+    COutcome videoAudioBind(const sBindInfo& bindInfo);                  // 3018, waits
+    COutcome videoAudioUnbind(int64_t videoEncoderID);                   // 3029, waits
     int getUsedAndUnusedNodeInfo(bool isSeatType);                       // 3019
-    int createIpcSignal(const sIPCInfo& ipcInfo);                        // 3020, waits
-    int setIpcSignal(const sIPCInfo& ipcInfo);                           // 3035, waits
-    int deleteIpcSignal(int64_t signalID);                               // 3021, waits
+    COutcome createIpcSignal(const sIPCInfo& ipcInfo);                   // 3020, waits
+    COutcome setIpcSignal(const sIPCInfo& ipcInfo);                      // 3035, waits
+    COutcome deleteIpcSignal(int64_t signalID);                          // 3021, waits
     int getAudioVideoBindInfo();                                         // 3022
-    int resetVideoAudioBind();                                           // 3023, waits
+    COutcome resetVideoAudioBind();                                      // 3023, waits
     int getKvmBindList();                                                // 3030
-    int createKvmBind(const sKvmInfo& kvmInfo);                          // 3031, waits
-    int saveKvmBind(const sKvmInfo& kvmInfo);                            // 3032, waits
-    int deleteKvmBind(int64_t kvmID);                                    // 3033, waits
-    int renameKvmBind(int64_t kvmID, std::string rename);                // 3034, waits
+    COutcome createKvmBind(const sKvmInfo& kvmInfo);                     // 3031, waits
+    COutcome saveKvmBind(const sKvmInfo& kvmInfo);                       // 3032, waits
+    COutcome deleteKvmBind(int64_t kvmID);                               // 3033, waits
+    COutcome renameKvmBind(int64_t kvmID, std::string rename);           // 3034, waits
 
     // Device lists.
     int getDecoderInfo();                                                // 1001
     int getEncoderInfo();                                                // 1002
-    int getDeviceNodeInfo(bool sync);                                    // 1010, waits if sync
+    COutcome getDeviceNodeInfo(bool sync);                               // 1010, waits if sync
 
     // Matrix.
-    int videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch);    // 2501, waits
+    COutcome videoMatrixSwitch(const sVideoMatrixInfo& videoMatrixSwitch); // 2501, waits
     int audioMatrixSwitch(const sAudioMatrixInfo& audioMatrixSwitch);    // 2502
-    int setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
+    COutcome setVideoMatrixScene(int64_t sceneID, const std::string& sceneName,
                             const std::vector<sVideoMatrixInfo>& videoMatrixSwitchList); // 2503, waits
     int setAudioMatrixScene(int64_t sceneID, const std::string& sceneName,
                             const std::vector<sAudioMatrixInfo>& audioMatrixSwitchList); // 2504
@@ -192,46 +192,46 @@ public:
     int getVideoMatrixScene();                                           // 2505
     int getAudioMatrixScene();                                           // 2506
     int applyVideoMatrixScene(int64_t sceneID);                          // 2507
-    int clearVedioMatrixOutput();                                        // 2511, waits
-    int UnbindSingleVideoOutput(int64_t decoderID);                      // 2514, waits
+    COutcome clearVedioMatrixOutput();                                   // 2511, waits
+    COutcome UnbindSingleVideoOutput(int64_t decoderID);                 // 2514, waits
     int applyAudioMatrixScene(int64_t sceneID);                          // 2508
-    int deleteMatrixScene(int64_t sceneID);                              // 2509, waits
-    int renameMatrixScene(int64_t sceneID, const std::string& name);     // 2510, waits
+    COutcome deleteMatrixScene(int64_t sceneID);                         // 2509, waits
+    COutcome renameMatrixScene(int64_t sceneID, const std::string& name); // 2510, waits
 
     // Seats.
     int getAllSeat();                                                    // 2006
-    int creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName); // 2018, waits
-    int clearSeat(int64_t seatID);                                       // 2027, waits
-    int deleteSeat(int64_t userID, int64_t seatID);                      // 2019, waits
-    int saveSeat(const sSeatAllInfo& seatInfo);                          // 2020, waits
+    COutcome creatSeat(int64_t seatID, int rowCount, int colCount, const std::string& seatName); // 2018, waits
+    COutcome clearSeat(int64_t seatID);                                  // 2027, waits
+    COutcome deleteSeat(int64_t userID, int64_t seatID);                 // 2019, waits
+    COutcome saveSeat(const sSeatAllInfo& seatInfo);                     // 2020, waits
 
     // Users and rights.
     int getAllUserInfo();                                                // 501
     int getSingleUserInfo(int64_t userID);                               // 527
-    int GetRightsInfo();                                                 // 505, waits
-    int DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID);    // 506, waits
-    int ResetUser(int64_t operateID, std::vector<int64_t> vUserID);      // 508, waits
-    int SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo); // 507, waits
-    int SetUserInfo(int64_t operateID, const sUserInfo& userInfo);       // 509, waits
+    COutcome GetRightsInfo();                                            // 505, waits
+    COutcome DeleteUser(int64_t operatorID, std::vector<int64_t> vUserID); // 506, waits
+    COutcome ResetUser(int64_t operateID, std::vector<int64_t> vUserID); // 508, waits
+    COutcome SetUserAndRightsInfo(int64_t operateID, const sUserAllProfile& userInfo); // 507, waits
+    COutcome SetUserInfo(int64_t operateID, const sUserInfo& userInfo);  // 509, waits
 
     // ONVIF cameras through the manager.
     int ScanOnvifIpc(const QString& startIP, const QString& netmask, int netSegmentNum); // 2801
     // 2802-2805 wait unless `sync` is false (the camera page reads no
     // result: a stop must leave at once, not behind the start's wait).
-    int InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true); // 2802, waits if sync
-    int SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2803, waits if sync
-    int SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2804, waits if sync
-    int RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true); // 2805, waits if sync
+    COutcome InputAccountPsw(const sAccountPsw& accountPsw, bool sync = true); // 2802, waits if sync
+    COutcome SetPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2803, waits if sync
+    COutcome SetKeepPtzMotion(const sPTZMotionInfo& PTZMotionInfo, bool sync = true); // 2804, waits if sync
+    COutcome RestoreMotionStep(const sAccountPsw& accountPsw, bool sync = true); // 2805, waits if sync
 
     // Central control.
     int GetCmdGroupList();                                               // 5606
     int GetCmdFromGroupID(int64_t goupID);                               // 5607
-    int SetCenterCtrlCmd(const CenterCtrlCmd& cmd);                      // 5601, waits
-    int DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray);     // 5602, waits
-    int SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray);       // 5608, waits
-    int CreateCmdGroup(const CenterCtrlCmdGroup& group);                 // 5603, waits
-    int DeleteCtrlCmdGroup(int64_t groupID);                             // 5604, waits
-    int RenameCmdGroup(const CenterCtrlCmdGroup& group);                 // 5605, waits
+    COutcome SetCenterCtrlCmd(const CenterCtrlCmd& cmd);                 // 5601, waits
+    COutcome DeleteCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray); // 5602, waits
+    COutcome SendCenterCtrlCmd(const std::vector<int64_t>& cmdIDArray);  // 5608, waits
+    COutcome CreateCmdGroup(const CenterCtrlCmdGroup& group);            // 5603, waits
+    COutcome DeleteCtrlCmdGroup(int64_t groupID);                        // 5604, waits
+    COutcome RenameCmdGroup(const CenterCtrlCmdGroup& group);            // 5605, waits
 
     // 201 over UDP to the manager; never waits. Returns 1.
     int PicSned(const PicPackInfo& picPackInfo, bool unused = false);
@@ -287,9 +287,12 @@ private:
     // A waited request with its outcome: not sent unless the frame was
     // handed over (a -1 after that is an answer that cannot be read).
     // `result`, when given, receives the wait's raw result.
-    COutcome sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result = nullptr);
-
-    static EWait waitIf(bool sync);
+    // `readOfWall` as for sendRequest.
+    COutcome sendWaited(int requestCode, const QByteArray& frame, int timeoutMs, int* result = nullptr,
+                        std::optional<qint64> readOfWall = std::nullopt);
+    // A "waits if sync" operation without its wait: its answer is not
+    // awaited, so it is Unanswered once handed over (0), else NotSent.
+    static COutcome unwaited(int handOverResult);
     // The wall a request body names under "scrnID" (0: none), kept with its
     // wait so that a late answer says which wall to read again.
     static qint64 wallNamedIn(const QByteArray& frame);
@@ -313,6 +316,17 @@ private:
         return sendWaited(requestCode, frame, m_replyTimeoutMs.load());
     }
 
+    // A request that waits if `sync`.
+    template <typename Builder, typename Member, typename... Args>
+    COutcome waitedIf(bool sync, int requestCode, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        if (sync)
+            return sendWaited(requestCode, frame, m_replyTimeoutMs.load());
+        return unwaited(sendRequest(requestCode, frame, e_no_wait, m_replyTimeoutMs.load()));
+    }
+
     // The same for a read whose reply fills what a page shows, watched for
     // an answer; `scrnID` is the wall it reads (0 for none).
     template <typename Builder, typename Member, typename... Args>
@@ -321,6 +335,17 @@ private:
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load(), scrnID);
+    }
+
+    // A watched read that waits if `sync`.
+    template <typename Builder, typename Member, typename... Args>
+    COutcome readIf(bool sync, int requestCode, qint64 scrnID, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        if (sync)
+            return sendWaited(requestCode, frame, m_replyTimeoutMs.load(), nullptr, scrnID);
+        return unwaited(sendRequest(requestCode, frame, e_no_wait, m_replyTimeoutMs.load(), scrnID));
     }
 
     CTcpclient* m_pTcp = nullptr;

@@ -24,5 +24,5 @@ CTimingGetNode::~CTimingGetNode()
 void CTimingGetNode::timingSend()
 {
     // A poll without a link fails in the sender; the next tick tries again.
-    CSender::getInstance().getDeviceNodeInfo(false);
+    (void)CSender::getInstance().getDeviceNodeInfo(false); // not waited for: the observer carries on
 }

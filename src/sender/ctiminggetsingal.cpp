@@ -32,6 +32,6 @@ void CTimingGetSingal::timingSend()
 {
     // A poll without a link fails in the sender; the next tick tries again.
     const qint64 userID = CConfig::getInstance()->getUserID();
-    CSender::getInstance().getSignalGroupInfo(userID, false);
+    (void)CSender::getInstance().getSignalGroupInfo(userID, false); // not waited for
     CSender::getInstance().getIPCList(userID);
 }

@@ -54,6 +54,23 @@ int flag(bool answer)
     return answer ? 1 : 0;
 }
 
+// A waited operation's outcome as the manager's result: 0 done, its code
+// when refused, -2 unanswered, -1 not sent.
+int result(COutcome outcome)
+{
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        return 0;
+    case COutcome::EKind::Refused:
+        return outcome.managerCode();
+    case COutcome::EKind::Unanswered:
+        return -2;
+    case COutcome::EKind::NotSent:
+        return -1;
+    }
+    return -1;
+}
+
 // An operation with an outcome, read as the acknowledged ones are: 1 done.
 int flag(COutcome outcome)
 {
@@ -167,12 +184,12 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     CenterCtrlCmdGroup cmdGroup{4, "g"};
     row("GetCmdGroupList", 5606, Sent, [] { return flag(CenterCtrlJob().GetCmdGroupList()); });
     row("GetCmdFromGroupID", 5607, Sent, [] { return flag(CenterCtrlJob().GetCmdFromGroupID(4)); });
-    row("SetCenterCtrlCmd", 5601, Raw, [cmd] { return CenterCtrlJob().SetCenterCtrlCmd(cmd); });
-    row("DeleteCenterCtrlCmd", 5602, Acknowledged, [] { return flag(CenterCtrlJob().DeleteCenterCtrlCmd({1, 2})); });
-    row("SendCenterCtrlCmd", 5608, Acknowledged, [] { return flag(CenterCtrlJob().SendCenterCtrlCmd({1})); });
-    row("CreateCmdGroup", 5603, Raw, [cmdGroup] { return CenterCtrlJob().CreateCmdGroup(cmdGroup); });
-    row("DeleteCtrlCmdGroup", 5604, Acknowledged, [] { return flag(CenterCtrlJob().DeleteCtrlCmdGroup(4)); });
-    row("RenameCmdGroup", 5605, Raw, [cmdGroup] { return CenterCtrlJob().RenameCmdGroup(cmdGroup); });
+    row("SetCenterCtrlCmd", 5601, Raw, [cmd] { return result(CenterCtrlJob().SetCenterCtrlCmd(cmd)); });
+    row("DeleteCenterCtrlCmd", 5602, Raw, [] { return result(CenterCtrlJob().DeleteCenterCtrlCmd({1, 2})); });
+    row("SendCenterCtrlCmd", 5608, Raw, [] { return result(CenterCtrlJob().SendCenterCtrlCmd({1})); });
+    row("CreateCmdGroup", 5603, Raw, [cmdGroup] { return result(CenterCtrlJob().CreateCmdGroup(cmdGroup)); });
+    row("DeleteCtrlCmdGroup", 5604, Raw, [] { return result(CenterCtrlJob().DeleteCtrlCmdGroup(4)); });
+    row("RenameCmdGroup", 5605, Raw, [cmdGroup] { return result(CenterCtrlJob().RenameCmdGroup(cmdGroup)); });
 
     sAccountPsw account{"127.0.0.9", "u", "p"};
     sPTZMotionInfo motion;
@@ -180,75 +197,75 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     row("ScanOnvifIpc", 2801, Sent, [] {
         return flag(IpcOnvifJob().ScanOnvifIpc(QStringLiteral("127.0.0.1"), QStringLiteral("255.255.255.0"), 1));
     });
-    row("InputAccountPsw", 2802, Acknowledged, [account] { return flag(IpcOnvifJob().InputAccountPsw(account)); });
-    row("SetPtzMotion", 2803, Acknowledged, [motion] { return flag(IpcOnvifJob().SetPtzMotion(motion)); });
-    row("SetKeepPtzMotion", 2804, Acknowledged, [motion] { return flag(IpcOnvifJob().SetKeepPtzMotion(motion)); });
-    row("RestoreMotionStep", 2805, Acknowledged, [account] { return flag(IpcOnvifJob().RestoreMotionStep(account)); });
-    row("SaveIpcInfo", 3035, Acknowledged, [] { return flag(IpcOnvifJob().SaveIpcInfo(camera(5, "c"))); });
+    row("InputAccountPsw", 2802, Raw, [account] { return result(IpcOnvifJob().InputAccountPsw(account)); });
+    row("SetPtzMotion", 2803, Raw, [motion] { return result(IpcOnvifJob().SetPtzMotion(motion)); });
+    row("SetKeepPtzMotion", 2804, Raw, [motion] { return result(IpcOnvifJob().SetKeepPtzMotion(motion)); });
+    row("RestoreMotionStep", 2805, Raw, [account] { return result(IpcOnvifJob().RestoreMotionStep(account)); });
+    row("SaveIpcInfo", 3035, Raw, [] { return result(IpcOnvifJob().SaveIpcInfo(camera(5, "c"))); });
     row("GetIpcSigSrcList (ONVIF)", 1003, Sent, [] { return flag(IpcOnvifJob().GetIpcSigSrcList()); });
 
     row("getIpcSigSrcList", 1003, Sent, [] { return flag(CIpcSigSrcWidgetJob().getIpcSigSrcList()); });
-    row("addIpcSigSrc", 3020, Acknowledged, [] { return flag(CIpcSigSrcWidgetJob().addIpcSigSrc(camera(5, "c"))); });
-    row("setIpcSigSrc", 3035, Acknowledged, [] { return flag(CIpcSigSrcWidgetJob().setIpcSigSrc(camera(5, "c"))); });
-    row("deleteIpcSigSrc", 3021, Acknowledged, [] { return flag(CIpcSigSrcWidgetJob().deleteIpcSigSrc(5)); });
+    row("addIpcSigSrc", 3020, Raw, [] { return result(CIpcSigSrcWidgetJob().addIpcSigSrc(camera(5, "c"))); });
+    row("setIpcSigSrc", 3035, Raw, [] { return result(CIpcSigSrcWidgetJob().setIpcSigSrc(camera(5, "c"))); });
+    row("deleteIpcSigSrc", 3021, Raw, [] { return result(CIpcSigSrcWidgetJob().deleteIpcSigSrc(5)); });
 
     row("matrix getSignalInfo", 3002, Sent, [] { return flag(CMatrixManageWidgetJob().getSignalInfo()); });
     row("getVideoMatrixNodeInfo", 2513, Sent, [] { return flag(CMatrixManageWidgetJob().getVideoMatrixNodeInfo()); });
     row("getSceneList", 2505, Sent, [] { return flag(CMatrixManageWidgetJob().getSceneList()); });
     row("getSceneInputAndOutputID", 2507, Sent, [] { return flag(CMatrixManageWidgetJob().getSceneInputAndOutputID(3)); });
-    row("bindInputAndOutput", 2501, Acknowledged, [] { return flag(CMatrixManageWidgetJob().bindInputAndOutput({1, 2})); });
-    row("saveMatrixScene", 2503, Acknowledged,
-        [] { return flag(CMatrixManageWidgetJob().saveMatrixScene(QStringLiteral("s"), {{1, 2}})); });
-    row("clearVideoOutput", 2511, Acknowledged, [] { return flag(CMatrixManageWidgetJob().clearVideoOutput()); });
-    row("UnbindSingleVideoOutput", 2514, Acknowledged,
-        [] { return flag(CMatrixManageWidgetJob().UnbindSingleVideoOutput(1)); });
-    row("matrix deleteScene", 2509, Acknowledged, [] { return flag(CMatrixManageWidgetJob().deleteScene(3)); });
-    row("matrix renameScene", 2510, Acknowledged,
-        [] { return flag(CMatrixManageWidgetJob().renameScene(3, QStringLiteral("n"))); });
+    row("bindInputAndOutput", 2501, Raw, [] { return result(CMatrixManageWidgetJob().bindInputAndOutput({1, 2})); });
+    row("saveMatrixScene", 2503, Raw,
+        [] { return result(CMatrixManageWidgetJob().saveMatrixScene(QStringLiteral("s"), {{1, 2}})); });
+    row("clearVideoOutput", 2511, Raw, [] { return result(CMatrixManageWidgetJob().clearVideoOutput()); });
+    row("UnbindSingleVideoOutput", 2514, Raw,
+        [] { return result(CMatrixManageWidgetJob().UnbindSingleVideoOutput(1)); });
+    row("matrix deleteScene", 2509, Raw, [] { return result(CMatrixManageWidgetJob().deleteScene(3)); });
+    row("matrix renameScene", 2510, Raw,
+        [] { return result(CMatrixManageWidgetJob().renameScene(3, QStringLiteral("n"))); });
 
     sOSDParam osd;
     osd.scrnID = 2;
     row("saveCurOSD", 1517, Sent, [osd] { return flag(CScrnOSDWidgetJob().saveCurOSD(&osd)); });
     row("setScrnOSDEnable", 1537, Acknowledged, [] { return flag(CScrnOSDWidgetJob().setScrnOSDEnable(2, true)); });
     row("deleteScrnOSD", 1516, Acknowledged, [] { return flag(CScrnOSDWidgetJob().deleteScrnOSD(2, 3)); });
-    row("getScrnOSDList", 1535, Acknowledged, [] { return flag(CScrnOSDWidgetJob().getScrnOSDList(2)); });
+    row("getScrnOSDList", 1535, Raw, [] { return result(CScrnOSDWidgetJob().getScrnOSDList(2)); });
     row("getScrnOSDEnable", 1542, Sent, [] { return flag(CScrnOSDWidgetJob().getScrnOSDEnable(2)); });
     row("getScrnOSD", 1521, Acknowledged, [] { return flag(CScrnOSDWidgetJob().getScrnOSD(3)); });
-    row("getSignalOSD", 3012, Acknowledged, [] { return flag(CScrnOSDWidgetJob().getSignalOSD(3)); });
+    row("getSignalOSD", 3012, Raw, [] { return result(CScrnOSDWidgetJob().getSignalOSD(3)); });
     row("setSignalOSD", 3013, Sent, [osd] { return flag(CScrnOSDWidgetJob().setSignalOSD(&osd)); });
     row("setSignalOSDEnable", 3025, Sent, [] { return flag(CScrnOSDWidgetJob().setSignalOSDEnable(3, true)); });
 
     row("getSeatListInfo", 2006, Sent, [] { return flag(CSeatSetWidgetJob().getSeatListInfo()); });
     row("seat getUsedAndUnusedNodeInfo", 3019, Sent, [] { return flag(CSeatSetWidgetJob().getUsedAndUnusedNodeInfo()); });
-    row("createSeatGroup", 2018, Acknowledged,
-        [] { return flag(CSeatSetWidgetJob().createSeatGroup(2, 2, QStringLiteral("s"))); });
-    row("deleteSeatGroup", 2019, Raw, [] { return CSeatSetWidgetJob().deleteSeatGroup(5); });
-    row("clearSeatGroup", 2027, Acknowledged, [] { return flag(CSeatSetWidgetJob().clearSeatGroup(5)); });
+    row("createSeatGroup", 2018, Raw,
+        [] { return result(CSeatSetWidgetJob().createSeatGroup(2, 2, QStringLiteral("s"))); });
+    row("deleteSeatGroup", 2019, Raw, [] { return result(CSeatSetWidgetJob().deleteSeatGroup(5)); });
+    row("clearSeatGroup", 2027, Raw, [] { return result(CSeatSetWidgetJob().clearSeatGroup(5)); });
 
     SignalClipInfo clip;
     clip.sourceSignalID = 1;
-    row("ClipSignal", 3007, Raw, [clip] { return CSignalClipJob().ClipSignal(clip); });
+    row("ClipSignal", 3007, Raw, [clip] { return result(CSignalClipJob().ClipSignal(clip)); });
 
     sSignalInfo info;
     info.signalID = 1;
     row("signalRename", 3011, Sent, [] { return flag(CSignalListWidgetJob().signalRename(1, QStringLiteral("n"))); });
     row("setSignalInfo", 3017, Sent, [info] { return flag(CSignalListWidgetJob().setSignalInfo(info)); });
     row("setSignalVolume", 3028, Sent, [] { return flag(CSignalListWidgetJob().setSignalVolume(1, 50)); });
-    row("getSigSrcGroupInfo sync", 3002, Acknowledged, [] { return flag(CSignalListWidgetJob().getSigSrcGroupInfo(true)); });
-    row("getSigSrcGroupInfo unsynced", 3002, Sent, [] { return flag(CSignalListWidgetJob().getSigSrcGroupInfo(false)); });
+    row("getSigSrcGroupInfo sync", 3002, Raw, [] { return result(CSignalListWidgetJob().getSigSrcGroupInfo(true)); });
+    row("getSigSrcGroupInfo unsynced", 3002, Sent, [] { return flag(CSignalListWidgetJob().getSigSrcGroupInfo(false) != COutcome::notSent()); });
     row("signal list getIpcSigSrcList", 1003, Sent, [] { return flag(CSignalListWidgetJob().getIpcSigSrcList()); });
 
     row("group getSigSrcGroupInfo", 3002, Sent, [] { return flag(CSigSrcGroupWidgetJob().getSigSrcGroupInfo()); });
     row("group getIpcSigSrcList", 1003, Sent, [] { return flag(CSigSrcGroupWidgetJob().getIpcSigSrcList()); });
-    row("createSigSrcGroup", 3004, Acknowledged,
-        [] { return flag(CSigSrcGroupWidgetJob().createSigSrcGroup(QStringLiteral("g"))); });
-    row("deleteSigSrcGroup", 3006, Acknowledged, [] { return flag(CSigSrcGroupWidgetJob().deleteSigSrcGroup(4)); });
-    row("renameSigSrcGroup", 3026, Acknowledged,
-        [] { return flag(CSigSrcGroupWidgetJob().renameSigSrcGroup(4, QStringLiteral("g"))); });
+    row("createSigSrcGroup", 3004, Raw,
+        [] { return result(CSigSrcGroupWidgetJob().createSigSrcGroup(QStringLiteral("g"))); });
+    row("deleteSigSrcGroup", 3006, Raw, [] { return result(CSigSrcGroupWidgetJob().deleteSigSrcGroup(4)); });
+    row("renameSigSrcGroup", 3026, Raw,
+        [] { return result(CSigSrcGroupWidgetJob().renameSigSrcGroup(4, QStringLiteral("g"))); });
 
     row("splice getUsedAndUnusedNodeInfo", 3019, Sent, [] { return flag(CSpliceSetWidgetJob().getUsedAndUnusedNodeInfo()); });
     row("getScrnLayout", 1532, Sent, [] { return flag(CSpliceSetWidgetJob().getScrnLayout()); });
-    row("deleteScrn", 1514, Acknowledged, [] { return flag(CSpliceSetWidgetJob().deleteScrn(2)); });
+    row("deleteScrn", 1514, Raw, [] { return result(CSpliceSetWidgetJob().deleteScrn(2)); });
     row("outputMark", 1549, Acknowledged, [] { return flag(CSpliceSetWidgetJob().outputMark(2, true)); });
     row("outputTest", 1548, Acknowledged, [] { return flag(CSpliceSetWidgetJob().outputTest(2, true, 1)); });
     row("SetBlackoutParam", 1027, Sent, [] { return flag(CSpliceSetWidgetJob().SetBlackoutParam(9, 1)); });
@@ -257,21 +274,21 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     profile.basicInfo.userID = 9;
     row("getAllUserInfo", 501, Sent, [] { return flag(CUserManageWidgetJob().getAllUserInfo()); });
     row("getSingleUserInfo", 527, Sent, [] { return flag(CUserManageWidgetJob().getSingleUserInfo()); });
-    row("GetRightsInfo", 505, Acknowledged, [] { return flag(CUserManageWidgetJob().GetRightsInfo()); });
-    row("DeleteUser", 506, Acknowledged, [] { return flag(CUserManageWidgetJob().DeleteUser({9})); });
-    row("ResetUser", 508, Acknowledged, [] { return flag(CUserManageWidgetJob().ResetUser({9})); });
-    row("SetUserAndRightsInfo", 507, Acknowledged,
-        [profile] { return flag(CUserManageWidgetJob().SetUserAndRightsInfo(profile)); });
-    row("SetUserInfo", 509, Acknowledged, [profile] { return flag(CUserManageWidgetJob().SetUserInfo(profile.basicInfo)); });
+    row("GetRightsInfo", 505, Raw, [] { return result(CUserManageWidgetJob().GetRightsInfo()); });
+    row("DeleteUser", 506, Raw, [] { return result(CUserManageWidgetJob().DeleteUser({9})); });
+    row("ResetUser", 508, Raw, [] { return result(CUserManageWidgetJob().ResetUser({9})); });
+    row("SetUserAndRightsInfo", 507, Raw,
+        [profile] { return result(CUserManageWidgetJob().SetUserAndRightsInfo(profile)); });
+    row("SetUserInfo", 509, Raw, [profile] { return result(CUserManageWidgetJob().SetUserInfo(profile.basicInfo)); });
 
     row("getKvmGroupInfo", 3030, Sent, [] { return flag(CKvmBindWidgetJob().getKvmGroupInfo()); });
-    row("deleteKvmGroup", 3033, Acknowledged, [] { return flag(CKvmBindWidgetJob().deleteKvmGroup(4)); });
-    row("renameKvmGroup", 3034, Acknowledged,
-        [] { return flag(CKvmBindWidgetJob().renameKvmGroup(4, QStringLiteral("k"))); });
+    row("deleteKvmGroup", 3033, Raw, [] { return result(CKvmBindWidgetJob().deleteKvmGroup(4)); });
+    row("renameKvmGroup", 3034, Raw,
+        [] { return result(CKvmBindWidgetJob().renameKvmGroup(4, QStringLiteral("k"))); });
     row("getvideoAudioInfo", 3022, Sent, [] { return flag(CAudioVideoBindWidgetJob().getvideoAudioInfo()); });
-    row("videoAudioBind", 3018, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().videoAudioBind({1, 2})); });
-    row("videoAudioUnbind", 3029, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().videoAudioUnbind(1)); });
-    row("resetVideoAudioBind", 3023, Acknowledged, [] { return flag(CAudioVideoBindWidgetJob().resetVideoAudioBind()); });
+    row("videoAudioBind", 3018, Raw, [] { return result(CAudioVideoBindWidgetJob().videoAudioBind({1, 2})); });
+    row("videoAudioUnbind", 3029, Raw, [] { return result(CAudioVideoBindWidgetJob().videoAudioUnbind(1)); });
+    row("resetVideoAudioBind", 3023, Raw, [] { return result(CAudioVideoBindWidgetJob().resetVideoAudioBind()); });
     row("getScrnBkPic", 1538, Sent, [] {
         CScrnBkPicData pictures(2);
         return flag(CScrnBkPicSetWidgetJob(&pictures).getScrnBkPic(2));
@@ -346,40 +363,40 @@ void tst_pagejobs::guardsSendNothing_data()
     QTest::addColumn<Operation>("operation");
     QTest::addColumn<int>("answer");
 
-    // Every guard below answers failure; a delete that sent nothing deleted nothing.
-    QTest::newRow("deleteSeatGroup of seat 0") << 2019 << Operation([] { return CSeatSetWidgetJob().deleteSeatGroup(0); }) << -1;
+    // Every guard below answers failure (-1: not sent); a delete that sent nothing deleted nothing.
+    QTest::newRow("deleteSeatGroup of seat 0") << 2019 << Operation([] { return result(CSeatSetWidgetJob().deleteSeatGroup(0)); }) << -1;
     QTest::newRow("deleteSeatGroup without a logged-in user") << 2019 << Operation([] {
         CConfig::getInstance()->setLoginInfo(sManagerLoginInfo{});
-        const int answer = CSeatSetWidgetJob().deleteSeatGroup(5);
+        const int answer = result(CSeatSetWidgetJob().deleteSeatGroup(5));
         sManagerLoginInfo login;
         login.userID = 7; // the operator id the other rows send
         CConfig::getInstance()->setLoginInfo(login);
         return answer;
     }) << -1;
-    QTest::newRow("clearSeatGroup of seat 0") << 2027 << Operation([] { return flag(CSeatSetWidgetJob().clearSeatGroup(0)); }) << 0;
+    QTest::newRow("clearSeatGroup of seat 0") << 2027 << Operation([] { return result(CSeatSetWidgetJob().clearSeatGroup(0)); }) << -1;
     QTest::newRow("saveSeatGroup of seat 0")
-        << 2020 << Operation([] { return flag(CSeatSetWidgetJob().saveSeatGroup(sSeatAllInfo{})); }) << 0;
+        << 2020 << Operation([] { return result(CSeatSetWidgetJob().saveSeatGroup(sSeatAllInfo{})); }) << -1;
     QTest::newRow("renameSeatGroup without data") << 2020
-        << Operation([] { return flag(CSeatSetWidgetJob().renameSeatGroup(5, QStringLiteral("x"))); }) << 0;
+        << Operation([] { return result(CSeatSetWidgetJob().renameSeatGroup(5, QStringLiteral("x"))); }) << -1;
     QTest::newRow("addIpcSigSrc with a negative id")
-        << 3020 << Operation([] { return flag(CIpcSigSrcWidgetJob().addIpcSigSrc(camera(-3, "c"))); }) << 0;
+        << 3020 << Operation([] { return result(CIpcSigSrcWidgetJob().addIpcSigSrc(camera(-3, "c"))); }) << -1;
     QTest::newRow("setIpcSigSrc with id 0")
-        << 3035 << Operation([] { return flag(CIpcSigSrcWidgetJob().setIpcSigSrc(camera(0, "c"))); }) << 0;
+        << 3035 << Operation([] { return result(CIpcSigSrcWidgetJob().setIpcSigSrc(camera(0, "c"))); }) << -1;
     QTest::newRow("signalDelete of a signal that is no clip")
-        << 3027 << Operation([] { return flag(CSignalListWidgetJob().signalDelete(1)); }) << 0;
+        << 3027 << Operation([] { return result(CSignalListWidgetJob().signalDelete(1)); }) << -1;
     QTest::newRow("createSaveScrn without an id")
-        << 1513 << Operation([] { return CSpliceSetWidgetJob().createSaveScrn(sScrnLayoutInfo{}, false); }) << -1;
+        << 1513 << Operation([] { return result(CSpliceSetWidgetJob().createSaveScrn(sScrnLayoutInfo{}, false)); }) << -1;
     QTest::newRow("renameScrn without data")
-        << 1513 << Operation([] { return flag(CSpliceSetWidgetJob().renameScrn(2, QStringLiteral("x"))); }) << 0;
-    QTest::newRow("deleteScrn of group 0") << 1514 << Operation([] { return flag(CSpliceSetWidgetJob().deleteScrn(0)); }) << 0;
+        << 1513 << Operation([] { return result(CSpliceSetWidgetJob().renameScrn(2, QStringLiteral("x"))); }) << -1;
+    QTest::newRow("deleteScrn of group 0") << 1514 << Operation([] { return result(CSpliceSetWidgetJob().deleteScrn(0)); }) << -1;
     QTest::newRow("outputMark of group 0") << 1549 << Operation([] { return notSent(CSpliceSetWidgetJob().outputMark(0, true)); }) << 1;
     QTest::newRow("SetBlackoutParam of device 0")
         << 1027 << Operation([] { return flag(CSpliceSetWidgetJob().SetBlackoutParam(0, 1)); }) << 0;
     QTest::newRow("saveSigSrcGroup without data")
-        << 3005 << Operation([] { return flag(CSigSrcGroupWidgetJob().saveSigSrcGroup(4)); }) << 0;
+        << 3005 << Operation([] { return result(CSigSrcGroupWidgetJob().saveSigSrcGroup(4)); }) << -1;
     QTest::newRow("AddOnvifIpcToProxy without scan data")
-        << 3020 << Operation([] { return flag(IpcOnvifJob().AddOnvifIpcToProxy(sAccountPsw{"127.0.0.9", "u", "p"}, "m")); })
-        << 0;
+        << 3020 << Operation([] { return result(IpcOnvifJob().AddOnvifIpcToProxy(sAccountPsw{"127.0.0.9", "u", "p"}, "m")); })
+        << -1;
     QTest::newRow("saveCurOSD of nothing") << 1517 << Operation([] { return flag(CScrnOSDWidgetJob().saveCurOSD(nullptr)); }) << 0;
 }
 
@@ -467,25 +484,25 @@ void tst_pagejobs::seatSaveAndRename()
     CSeatSetWidgetJob job(&data);
 
     // Unchanged: answered true without a request.
-    QVERIFY(job.saveSeatGroup(seat));
+    QVERIFY(job.saveSeatGroup(seat).isDone());
     // The page edits the working copy; a rename still sends the saved seat.
     data.setSeatLayout(5, 3, 3);
-    QVERIFY(job.renameSeatGroup(5, QStringLiteral("desk2")));
+    QVERIFY(job.renameSeatGroup(5, QStringLiteral("desk2")).isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2020), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(2020).first();
     QCOMPARE(body.value(QStringLiteral("seatName")).toString(), QStringLiteral("desk2"));
     QCOMPARE(body.value(QStringLiteral("rowCount")).toInt(), 1);
     QCOMPARE(body.value(QStringLiteral("decoderInfo")).toArray().size(), 1);
-    QVERIFY(!job.renameSeatGroup(6, QStringLiteral("x")));
+    QCOMPARE(job.renameSeatGroup(6, QStringLiteral("x")), COutcome::notSent());
 
     sSeatAllInfo edited;
     data.getDefSeatInfo(5, edited);
-    QVERIFY(job.saveSeatGroup(edited));
+    QVERIFY(job.saveSeatGroup(edited).isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2020), 2, kStateWaitMs);
 
     // The device's reason reaches the page unchanged.
     QVERIFY(m_manager.setReplyBody(2019, QJsonObject{{QStringLiteral("res"), 0x16000033}}));
-    QCOMPARE(job.deleteSeatGroup(5), 0x16000033);
+    QCOMPARE(job.deleteSeatGroup(5), COutcome::refused(0x16000033));
 }
 
 void tst_pagejobs::screenGroupRenameAndSave()
@@ -503,14 +520,14 @@ void tst_pagejobs::screenGroupRenameAndSave()
     data.createScrnGroup(lcd);
     CSpliceSetWidgetJob job(&data);
 
-    QVERIFY(!job.renameScrn(1, QStringLiteral("led"))); // its own name
+    QCOMPARE(job.renameScrn(1, QStringLiteral("led")), COutcome::notSent()); // its own name
     sScrnLayoutInfo led2 = led;
     led2.scrnID = 3;
     led2.scrnName = "wall";
     data.createScrnGroup(led2);
-    QVERIFY(!job.renameScrn(1, QStringLiteral("wall"))); // same type
+    QCOMPARE(job.renameScrn(1, QStringLiteral("wall")), COutcome::notSent()); // same type
     QCOMPARE(m_manager.frameCount(1513), 0);
-    QVERIFY(job.renameScrn(1, QStringLiteral("lcd"))); // another type's name is free
+    QVERIFY(job.renameScrn(1, QStringLiteral("lcd")).isDone()); // another type's name is free
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1513), 1, kStateWaitMs);
     QCOMPARE(data.getScrnName(1), QStringLiteral("lcd"));
 
@@ -518,20 +535,20 @@ void tst_pagejobs::screenGroupRenameAndSave()
     sScrnLayoutInfo changed = lcd;
     changed.scrnWidth = 999;
     QVERIFY(m_manager.setReplyBody(1513, QJsonObject{{QStringLiteral("res"), kRefusal}}));
-    QCOMPARE(job.createSaveScrn(changed, true), kRefusal);
+    QCOMPARE(job.createSaveScrn(changed, true), COutcome::refused(kRefusal));
     sScrnLayoutInfo stored;
     QVERIFY(data.getScrnGroup(stored, 2));
     QCOMPARE(stored.scrnWidth, 0);
-    QVERIFY(!job.renameScrn(2, QStringLiteral("other")));
+    QCOMPARE(job.renameScrn(2, QStringLiteral("other")), COutcome::refused(kRefusal));
     QCOMPARE(data.getScrnName(2), QStringLiteral("lcd"));
 
     QVERIFY(m_manager.clearReply(1513));
-    QCOMPARE(job.createSaveScrn(changed, true), 0);
+    QCOMPARE(job.createSaveScrn(changed, true), COutcome::done());
     QVERIFY(data.getScrnGroup(stored, 2));
     QCOMPARE(stored.scrnWidth, 999);
     sScrnLayoutInfo fresh = lcd;
     fresh.scrnID = 8;
-    QCOMPARE(job.createSaveScrn(fresh, false), 0);
+    QCOMPARE(job.createSaveScrn(fresh, false), COutcome::done());
     QVERIFY(data.scrnIsExist(8));
 }
 
@@ -548,18 +565,18 @@ void tst_pagejobs::inputGroupSavesTheWorkingCopy()
     data.updateSigSrcGroup();
     QCOMPARE(data.addGroupSignalID(4, 1), int(e_success));
     CSigSrcGroupWidgetJob job(&data);
-    QVERIFY(job.saveSigSrcGroup(4));
+    QVERIFY(job.saveSigSrcGroup(4).isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3005), 1, kStateWaitMs);
     // The member added on the page travels.
     QCOMPARE(m_manager.bodies(3005).first().value(QStringLiteral("signalInfo")).toArray().size(), 1);
-    QVERIFY(!job.saveSigSrcGroup(5));
+    QCOMPARE(job.saveSigSrcGroup(5), COutcome::notSent());
 }
 
 void tst_pagejobs::kvmCreateAndSave()
 {
     CKvmBindWidgetData data;
     CKvmBindWidgetJob job(&data);
-    QVERIFY(job.createKvmGroup(QStringLiteral("desk")));
+    QVERIFY(job.createKvmGroup(QStringLiteral("desk")).isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3031), 1, kStateWaitMs);
     const QJsonObject created = m_manager.bodies(3031).first();
     QCOMPARE(created.value(QStringLiteral("kvmInfo")).toObject().value(QStringLiteral("row")).toInt(), 1);
@@ -572,9 +589,9 @@ void tst_pagejobs::kvmCreateAndSave()
     data.addKvmInfo(kvm);
     data.setKvmLayout(6, 2, 2);
     // A source the list read holds no record of is not saved as an empty one.
-    QVERIFY(!job.saveKvmGroup(7));
-    QVERIFY(!CKvmBindWidgetJob(nullptr).saveKvmGroup(6));
-    QVERIFY(job.saveKvmGroup(6));
+    QCOMPARE(job.saveKvmGroup(7), COutcome::notSent());
+    QCOMPARE(CKvmBindWidgetJob(nullptr).saveKvmGroup(6), COutcome::notSent());
+    QVERIFY(job.saveKvmGroup(6).isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3032), 1, kStateWaitMs);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("row")).toInt(), 2);
     QCOMPARE(m_manager.bodies(3032).first().value(QStringLiteral("bindInfo")).toArray().size(), 4);
@@ -593,10 +610,10 @@ void tst_pagejobs::scannedCameraIsAddedWithItsAccount()
         data.UpdateOnvifIpcData(info);
     }
     IpcOnvifJob job(&data);
-    QVERIFY(!job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.99", "u", "p"}, "255.0.0.0"));
+    QCOMPARE(job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.99", "u", "p"}, "255.0.0.0"), COutcome::notSent());
     QCOMPARE(m_manager.frameCount(3020), 0);
 
-    QVERIFY(job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.20", "admin", "pw"}, "255.0.0.0"));
+    QVERIFY(job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.20", "admin", "pw"}, "255.0.0.0").isDone());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3020), 1, kStateWaitMs);
     const QJsonObject body = m_manager.bodies(3020).first();
     QCOMPARE(body.value(QStringLiteral("userName")).toString(), QStringLiteral("admin"));
@@ -605,7 +622,7 @@ void tst_pagejobs::scannedCameraIsAddedWithItsAccount()
     QCOMPARE(int(data.getOnvifIpcList()[0].state), int(e_add));
 
     QVERIFY(answerWith(kRefusal));
-    QVERIFY(!job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.21", "admin", "pw"}, "255.0.0.0"));
+    QCOMPARE(job.AddOnvifIpcToProxy(sAccountPsw{"127.0.0.21", "admin", "pw"}, "255.0.0.0"), COutcome::refused(kRefusal));
     QCOMPARE(int(data.getOnvifIpcList()[1].state), int(e_no_add));
 }
 

@@ -110,7 +110,7 @@ void tst_ScrnWidgetJob::openWindowRollsBackOnFailure()
     CScrnWidgetJob job(&m_data);
     const int index = m_data.genWndIndex(kScrn);
     m_data.addScrnWnd(kScrn, window(31, 4001, QRectF(0.5, 10, 640, 360), index, m_data.getScrnMaxLayer(kScrn) + 1));
-    const bool answered = job.createWnd(31);
+    const bool answered = job.createWnd(31).isDone();
     if (!answered)
         m_data.deleteScrnWnd(kScrn, 31);
     QCOMPARE(answered, ok);
@@ -200,12 +200,12 @@ void tst_ScrnWidgetJob::deletingPresetDropsWholeLoops()
     const qint64 unread = kScrn + 1;
     m_data.clearScrnLoop(unread);
     m_data.setCurScrnID(unread);
-    QVERIFY(!job.DeleteContainThisSceneLoop(9));
+    QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent());
     m_data.setCurScrnID(kScrn);
-    QVERIFY(!job.DeleteContainThisSceneLoop(9)); // the list stored, but not as read
+    QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent()); // the list stored, but not as read
     m_data.setLoopListHeld(kScrn);
-    QVERIFY(job.DeleteContainThisSceneLoop(9));
-    QVERIFY(job.DeleteContainThisSceneLoop(42)); // used by none: sent unchanged
+    QVERIFY(job.DeleteContainThisSceneLoop(9).isDone());
+    QVERIFY(job.DeleteContainThisSceneLoop(42).isDone()); // used by none: sent unchanged
     const QList<QJsonObject> bodies = waitForBodies(1534, 2);
     QCOMPARE(bodies.size(), 2);
     QCOMPARE(bodies[0].value("sceneLoop").toArray().size(), 1);
@@ -221,32 +221,34 @@ void tst_ScrnWidgetJob::syncOnRequest()
     QVERIFY(m_manager.setNoReply(1502));
     QVERIFY(m_manager.setNoReply(1554));
     CScrnWidgetJob job(&m_data);
-    QVERIFY(job.getScrnLoopList(kScrn, false));
-    QVERIFY(job.getSingleScrnInfo(kScrn, false));
-    QVERIFY(!job.getScrnLoopList(kScrn, true));
-    QVERIFY(!job.getSingleScrnInfo(kScrn, true));
+    // Without the wait a read handed over is not answered yet; with it, the
+    // wait runs out unanswered.
+    QVERIFY(job.getScrnLoopList(kScrn, false).isUnanswered());
+    QVERIFY(job.getSingleScrnInfo(kScrn, false).isUnanswered());
+    QVERIFY(job.getScrnLoopList(kScrn, true).isUnanswered());
+    QVERIFY(job.getSingleScrnInfo(kScrn, true).isUnanswered());
     CScrnDataGetJob getter;
-    QVERIFY(getter.getScrnBasicList(false));
-    QVERIFY(!getter.getScrnBasicList(true));
+    QVERIFY(getter.getScrnBasicList(false).isUnanswered());
+    QVERIFY(getter.getScrnBasicList(true).isUnanswered());
     // Answered with a readable (empty) loop list, the waiter hears success.
     QVERIFY(m_manager.setReplyBody(1504, QJsonObject{{"res", 0}, {"data", QJsonArray{}}}));
-    QVERIFY(job.getScrnLoopList(kScrn, true));
+    QVERIFY(job.getScrnLoopList(kScrn, true).isDone());
 }
 
 void tst_ScrnWidgetJob::withoutModelNothingIsSent()
 {
     CScrnWidgetJob job(nullptr);
-    QVERIFY(!job.createWnd(1));
+    QCOMPARE(job.createWnd(1), COutcome::notSent());
     QVERIFY(!job.deleteWnd(1));
     QVERIFY(!job.moveWnd(1));
     QVERIFY(!job.replaceSignal(1, 2));
     QVERIFY(!job.setWndLayer());
     QVERIFY(!job.setScrnSplitLine(kScrn));
-    QVERIFY(!job.saveScene(1, "p", false, false));
-    QVERIFY(!job.replaceSaveScene(1));
-    QVERIFY(!job.openScene(1));
-    QVERIFY(!job.newSceneGroup("g"));
-    QVERIFY(!job.DeleteContainThisSceneLoop(1));
+    QCOMPARE(job.saveScene(1, "p", false, false), COutcome::notSent());
+    QCOMPARE(job.replaceSaveScene(1), COutcome::notSent());
+    QCOMPARE(job.openScene(1), COutcome::notSent());
+    QCOMPARE(job.newSceneGroup("g"), COutcome::notSent());
+    QCOMPARE(job.DeleteContainThisSceneLoop(1), COutcome::notSent());
     // A request that is sent afterwards arrives first: nothing came before it.
     QVERIFY(job.setWndLock(1, true));
     const QList<QJsonObject> frames = [this] {

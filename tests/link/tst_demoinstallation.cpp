@@ -191,7 +191,7 @@ private:
     sScrnInfo wall(qint64 scrnID)
     {
         m_recorder.clear();
-        if (CSender::getInstance().getOneScrn(kAdminID, scrnID, true) != 0)
+        if (!CSender::getInstance().getOneScrn(kAdminID, scrnID, true).isDone())
             return sScrnInfo();
         return m_recorder.all<sScrnInfo>(server_send2host_onescrn).value(0);
     }
@@ -285,7 +285,7 @@ void tst_demoinstallation::accountsLogIn()
 void tst_demoinstallation::demoInstallationIsRealistic()
 {
     CSender& sender = CSender::getInstance();
-    QCOMPARE(sender.getScrnBasicList(kAdminID, true), 0);
+    QCOMPARE(sender.getScrnBasicList(kAdminID, true), COutcome::done());
     const sScrnInfoList walls = m_recorder.all<sScrnInfoList>(server_send2host_scrn_basic_list).value(0);
     QCOMPARE(int(walls.vScrnInfo.size()), 4);
     for (const sScrnInfo& scrn : walls.vScrnInfo) {
@@ -295,14 +295,14 @@ void tst_demoinstallation::demoInstallationIsRealistic()
         QCOMPARE(scrn.rights, scrn.scrnID == 103 ? 1 : 0);
     }
 
-    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);
+    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), COutcome::done());
     const sSignalAndGroupList signalList = m_recorder.all<sSignalAndGroupList>(server_send2host_signalInfo).value(0);
     QVERIFY(signalList.vSignalGroupInfo.size() >= 2);
     QVERIFY(signalList.vSignalInfo.size() >= 4);
     for (const sSignalInfo& signal : signalList.vSignalInfo)
         QVERIFY2(QString::fromStdString(signal.streamURL).startsWith("rtsp://127.0.0.1:"), signal.streamURL.c_str());
 
-    QCOMPARE(sender.getDeviceNodeInfo(true), 0);
+    QCOMPARE(sender.getDeviceNodeInfo(true), COutcome::done());
     const sDeviceNodeList nodes = m_recorder.all<sDeviceNodeList>(server_send2host_deviceNode).value(0);
     QCOMPARE(int(nodes.vDeviceNode.size()), 23);
     QSet<int> decoderModes;
@@ -326,7 +326,7 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     wnd.wndID = 7001;
     wnd.signalID = 302;
     wnd.position = {100, 200, 960, 540};
-    QCOMPARE(sender.createScrnWnd(kLcdWallID, wnd), 0);
+    QCOMPARE(sender.createScrnWnd(kLcdWallID, wnd), COutcome::done());
     QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
     QCOMPARE(pushes()[0], qMakePair(int(host_create_scrnwnd), kLcdWallID));
 
@@ -348,7 +348,7 @@ void tst_demoinstallation::windowChangesAreReadBackAndPushed()
     // would reach it before the reply it waited for.
     QVERIFY(m_recorder.all<sSyncCmdType>(server_send2host_syncCommand).isEmpty());
 
-    QCOMPARE(sender.clearScrn(kLcdWallID), 0);
+    QCOMPARE(sender.clearScrn(kLcdWallID), COutcome::done());
     QVERIFY(wall(kLcdWallID).vScrnWndInfo.empty());
 }
 
@@ -358,8 +358,8 @@ void tst_demoinstallation::presetsAndCommandsKeepTheirEdits()
     sScrnScene scene;
     scene.sceneID = 5901;
     scene.name = "夜间值守";
-    QCOMPARE(sender.saveScene(kLcdWallID, scene), 0);
-    QCOMPARE(sender.renameScene(scene.sceneID, "夜班"), 0);
+    QCOMPARE(sender.saveScene(kLcdWallID, scene), COutcome::done());
+    QCOMPARE(sender.renameScene(scene.sceneID, "夜班"), COutcome::done());
     QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 2, kStateWaitMs);
     QCOMPARE(pushes()[1], qMakePair(int(host_rename_scene), kLcdWallID)); // the preset's group
 
@@ -375,17 +375,17 @@ void tst_demoinstallation::presetsAndCommandsKeepTheirEdits()
     CenterCtrlCmdGroup group;
     group.groupID = 5902;
     group.groupName = "灯光控制";
-    QCOMPARE(sender.CreateCmdGroup(group), int(KORV_CENTER_CTRL_SAME_NAME_CMD_GROUP));
+    QCOMPARE(sender.CreateCmdGroup(group), COutcome::refused(KORV_CENTER_CTRL_SAME_NAME_CMD_GROUP));
     group.groupName = "空调";
-    QCOMPARE(sender.CreateCmdGroup(group), 0);
+    QCOMPARE(sender.CreateCmdGroup(group), COutcome::done());
     CenterCtrlCmd cmd;
     cmd.cmdID = 5903;
     cmd.cmdName = "空调开机";
     cmd.cmdGroupID = group.groupID;
-    QCOMPARE(sender.SetCenterCtrlCmd(cmd), 0);
-    QCOMPARE(sender.SetCenterCtrlCmd(cmd), 0); // saving the same command again is no clash
+    QCOMPARE(sender.SetCenterCtrlCmd(cmd), COutcome::done());
+    QCOMPARE(sender.SetCenterCtrlCmd(cmd), COutcome::done()); // saving the same command again is no clash
     cmd.cmdID = 5904;
-    QCOMPARE(sender.SetCenterCtrlCmd(cmd), int(KORV_CENTER_CTRL_SAME_NAME_CMD));
+    QCOMPARE(sender.SetCenterCtrlCmd(cmd), COutcome::refused(KORV_CENTER_CTRL_SAME_NAME_CMD));
     QCOMPARE(sender.GetCmdFromGroupID(group.groupID), 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_recorder.all<CenterCtrlCmdList>(server_send2host_get_ctrl_cmd_from_group).size(), 1,
                               kStateWaitMs);
@@ -406,7 +406,7 @@ void tst_demoinstallation::matrixRouteIsReadBack()
     sVideoMatrixInfo routeInfo;
     routeInfo.decoderID = output.id;
     routeInfo.signalID = 304;
-    QCOMPARE(sender.videoMatrixSwitch(routeInfo), 0);
+    QCOMPARE(sender.videoMatrixSwitch(routeInfo), COutcome::done());
     QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
     QCOMPARE(pushes()[0].first, int(host_video_switch));
 
@@ -426,13 +426,13 @@ void tst_demoinstallation::refusedChangesChangeNothing()
     layout.scrnName = "指挥大厅拼接墙"; // the other wall's name
     layout.scrnWidth = 1920;
     layout.scrnHeight = 1080;
-    QCOMPARE(sender.createSaveScrn(layout), int(KORV_ERR_ITEM_EXIST));
-    QCOMPARE(sender.deleteScene(424242), -1);
+    QCOMPARE(sender.createSaveScrn(layout), COutcome::refused(KORV_ERR_ITEM_EXIST));
+    QCOMPARE(sender.deleteScene(424242), COutcome::refused(-1));
     QCOMPARE(wall(102).name, std::string("会商室LED屏"));
     QCOMPARE(wall(102).width, 3840);
 
     layout.scrnName = "会商室LED屏（新）";
-    QCOMPARE(sender.createSaveScrn(layout), 0);
+    QCOMPARE(sender.createSaveScrn(layout), COutcome::done());
     QCOMPARE(wall(102).name, layout.scrnName);
     // Only the change that was made is pushed.
     QTRY_COMPARE_WITH_TIMEOUT(pushes().size(), 1, kStateWaitMs);
@@ -481,7 +481,7 @@ void tst_demoinstallation::savedRightsReachTheLoggedInAccount()
     sUserAllProfile profile = m_recorder.all<sUserAllProfile>(server_send2host_getSingleUserInfo)[0];
     QCOMPARE(profile.managerRights.matrixRights, 2);
     profile.managerRights.matrixRights = 0;
-    QCOMPARE(sender.SetUserAndRightsInfo(kAdminID, profile), 0);
+    QCOMPARE(sender.SetUserAndRightsInfo(kAdminID, profile), COutcome::done());
 
     QTRY_COMPARE_WITH_TIMEOUT(m_other.frames(server_send2host_getSingleUserInfo).size(), 1, kStateWaitMs);
     const QJsonObject pushed = m_other.frames(server_send2host_getSingleUserInfo)[0].value("data").toObject();
@@ -566,7 +566,7 @@ void tst_demoinstallation::savedBannerKeepsItsBackground()
     const QByteArray back = QByteArray("PNGback") + QByteArray(40, 'b');
     QVERIFY(m_manager.clearFrames());
     CSender& sender = CSender::getInstance();
-    QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+    QCOMPARE(sender.getScrnOSD(kBannerID), COutcome::done());
     sOSDParam osd = m_recorder.all<sScrnOSDWithPic>(server_send2host_get_screenosd).value(0).scrnOSD;
     QCOMPARE(osd.scrnID, kLedWallID);
     QCOMPARE(osd.backType, 1);
@@ -584,7 +584,7 @@ void tst_demoinstallation::savedBannerKeepsItsBackground()
         QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_set_scrnosd), 1, kStateWaitMs);
         // A read behind the save on the same link: the save's answer would
         // have come first, had it not waited for the pictures.
-        QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+        QCOMPARE(sender.getScrnOSD(kBannerID), COutcome::done());
         QCOMPARE(m_recorder.codes(), QList<int>{server_send2host_get_screenosd});
         sendPicture(kBannerID, e_scrn_osd, text);
         sendPicture(kBannerID, e_scrn_osd_basemap, back);
@@ -592,7 +592,7 @@ void tst_demoinstallation::savedBannerKeepsItsBackground()
     QTRY_VERIFY_WITH_TIMEOUT(m_recorder.codes().contains(server_send2host_set_screenosd), kStateWaitMs);
     m_recorder.clear();
 
-    QCOMPARE(sender.getScrnOSD(kBannerID), 0);
+    QCOMPARE(sender.getScrnOSD(kBannerID), COutcome::done());
     const sScrnOSDWithPic read = m_recorder.all<sScrnOSDWithPic>(server_send2host_get_screenosd).value(0);
     QCOMPARE(read.scrnOSD.osdID, kBannerID);
     QCOMPARE(read.scrnOSD.backPicMD5, osd.backPicMD5);
@@ -611,9 +611,9 @@ void tst_demoinstallation::camerasAreFoundThroughTheManager()
     account.ip = found.back();
     account.username = "admin";
     account.password = "wrong";
-    QCOMPARE(sender.InputAccountPsw(account), 0); // a refused account still answers "res" 0
+    QCOMPARE(sender.InputAccountPsw(account), COutcome::done()); // a refused account still answers "res" 0
     account.password = "cam12345";
-    QCOMPARE(sender.InputAccountPsw(account), 0);
+    QCOMPARE(sender.InputAccountPsw(account), COutcome::done());
     const QList<sOnvifIpcInfo> answers = m_recorder.all<sOnvifIpcInfo>(server_send2host_input_username_psw);
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers[0].result, 1);
@@ -626,9 +626,9 @@ void tst_demoinstallation::scenarioRuleStillWins()
 {
     CSender& sender = CSender::getInstance();
     QVERIFY(m_manager.setReplyBody(host_scrn_basic_list, {{"res", 5}}));
-    QCOMPARE(sender.getScrnBasicList(kAdminID, true), 5);
+    QCOMPARE(sender.getScrnBasicList(kAdminID, true), COutcome::refused(5));
     QVERIFY(m_manager.clearReply(host_scrn_basic_list));
-    QCOMPARE(sender.getScrnBasicList(kAdminID, true), 0);
+    QCOMPARE(sender.getScrnBasicList(kAdminID, true), COutcome::done());
     QCOMPARE(int(m_recorder.all<sScrnInfoList>(server_send2host_scrn_basic_list).value(0).vScrnInfo.size()), 4);
 }
 

@@ -75,7 +75,7 @@ int runCase(const QString& name)
     FakeManagerProcess manager;
     RtspTestServer streams;
     std::thread waiter;
-    std::atomic<int> waitResult{0};
+    std::atomic<int> waitResult{-1}; // the outcome's kind
     std::atomic<qint64> waitEndedAtMs{-1};
     QElapsedTimer clock;
     clock.start();
@@ -108,7 +108,7 @@ int runCase(const QString& name)
             manager.setNoReply(1502);
             sender.setReplyTimeoutMs(kStateWaitMs);
             waiter = std::thread([&] {
-                waitResult = CSender::getInstance().getOneScrn(1, 1, true);
+                waitResult = int(CSender::getInstance().getOneScrn(1, 1, true).kind());
                 waitEndedAtMs = clock.elapsed();
             });
             QThread::msleep(300);
@@ -156,7 +156,7 @@ int runCase(const QString& name)
         return childFails(17, QStringLiteral("the allocator's trim thread still runs"));
     if (waiter.joinable()) {
         waiter.join();
-        if (waitResult != -1)
+        if (waitResult != int(COutcome::EKind::NotSent))
             return childFails(8, QStringLiteral("the wait ended with %1").arg(waitResult.load()));
         if (waitEndedAtMs - roadStartMs > 5000)
             return childFails(9, QStringLiteral("the wait ended %1 ms after the road began")

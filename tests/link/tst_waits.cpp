@@ -52,17 +52,6 @@ sSyncInfo waitFor(int code, int timeoutMs)
     return info;
 }
 
-// The outcome of a waited operation, whether it gives a wait's result or an
-// outcome already.
-COutcome outcomeOf(int res)
-{
-    return COutcome::ofWaitResult(res);
-}
-COutcome outcomeOf(COutcome outcome)
-{
-    return outcome;
-}
-
 // The walls a recall or a loop start names.
 constexpr qint64 kWallQ = 104;
 constexpr qint64 kWallB = 105;
@@ -154,7 +143,7 @@ void TestWaits::command(bool told, qint64 wall)
         sender.setStartOpenLoop(wall, kLoop, true, &serial);
         m_toldSerials.append(serial);
     } else {
-        QCOMPARE(outcomeOf(sender.openScene(wall, kScene)), COutcome::unanswered());
+        QCOMPARE(sender.openScene(wall, kScene), COutcome::unanswered());
     }
 }
 
@@ -397,7 +386,7 @@ void TestWaits::reconnectionGivesUpTheOldLinksRequest()
                  (QList<QVariant>{code, kWallB, m_toldSerials.value(1), 0}));
         QCOMPARE(unsettled.count(), 1);
     } else {
-        QCOMPARE(outcomeOf(sender.openScene(kWallB, kScene)), COutcome::done());
+        QCOMPARE(sender.openScene(kWallB, kScene), COutcome::done());
     }
     QCOMPARE(requests.openCount(code), 0);
     sender.setReplyTimeoutMs(CSender::kReplyTimeoutMs);

@@ -86,7 +86,7 @@ void tst_previewroad::demoInputsAndCamerasPlay()
 {
     CConfig::getInstance()->setScrnPreviewOpen(true);
     CSender& sender = CSender::getInstance();
-    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);
+    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), COutcome::done());
     QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsSignalID(301), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(pictureIs(301, qRgb(255, 0, 0)), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(pictureIs(302, qRgb(0, 255, 0)), kStateWaitMs);
@@ -98,7 +98,7 @@ void tst_previewroad::demoInputsAndCamerasPlay()
 
     // A second poll with nothing changed restarts nothing.
     const std::vector<long long> open = getCurRenderSignal();
-    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), 0);
+    QCOMPARE(sender.getSignalGroupInfo(kAdminID, true), COutcome::done());
     QCOMPARE(getCurRenderSignal(), open);
     QVERIFY(pictureIs(301, qRgb(255, 0, 0)));
 }

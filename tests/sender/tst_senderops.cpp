@@ -33,6 +33,34 @@
 #include <functional>
 
 using Operation = std::function<int()>;
+
+namespace {
+
+// A waited operation's outcome as the manager's result (the table compares
+// results): 0 done, its code when refused, CAutoSync::kNoAnswer unanswered,
+// -1 not sent.
+int result(COutcome outcome)
+{
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        return 0;
+    case COutcome::EKind::Refused:
+        return outcome.managerCode();
+    case COutcome::EKind::Unanswered:
+        return CAutoSync::kNoAnswer;
+    case COutcome::EKind::NotSent:
+        return -1;
+    }
+    return -1;
+}
+
+// A "waits if sync" operation called without its wait: 0 once handed over.
+int handed(COutcome outcome)
+{
+    return outcome == COutcome::notSent() ? -1 : 0;
+}
+
+} // namespace
 using Build = std::function<void(QByteArray&)>;
 Q_DECLARE_METATYPE(Operation)
 
@@ -114,20 +142,6 @@ void tst_senderops::operationSendsItsRequest_data()
         build(frame);
         QTest::newRow(name) << code << waits << operation << frame;
     };
-    // The operations with an outcome, mapped to the wait's result.
-    auto result = [](COutcome outcome) {
-        switch (outcome.kind()) {
-        case COutcome::EKind::Done:
-            return 0;
-        case COutcome::EKind::Unanswered:
-            return CAutoSync::kNoAnswer;
-        case COutcome::EKind::Refused:
-            return outcome.managerCode();
-        case COutcome::EKind::NotSent:
-            return -1;
-        }
-        return -1;
-    };
     CSender& s = CSender::getInstance();
 
     sScrnLayoutInfo layout;
@@ -200,60 +214,62 @@ void tst_senderops::operationSendsItsRequest_data()
     const std::vector<int64_t> cmdIDs{7, 3, 9};
 
     // Screen groups, layouts, outputs.
-    row("getScrnList sync", 1501, true, [&s] { return s.getScrnList(12, true); }, [](QByteArray& d) { scrn.getScrnListDataGen(12, d); });
-    row("getScrnList", 1501, false, [&s] { return s.getScrnList(12, false); }, [](QByteArray& d) { scrn.getScrnListDataGen(12, d); });
-    row("getScrnBasicList sync", 1554, true, [&s] { return s.getScrnBasicList(12, true); }, [](QByteArray& d) { scrn.getScrnBasicListDataGen(12, d); });
-    row("getScrnBasicList", 1554, false, [&s] { return s.getScrnBasicList(12, false); }, [](QByteArray& d) { scrn.getScrnBasicListDataGen(12, d); });
-    row("getOneScrn sync", 1502, true, [&s] { return s.getOneScrn(12, 101, true); }, [](QByteArray& d) { scrn.getOneScrnDataGen(12, 101, d); });
-    row("getOneScrn", 1502, false, [&s] { return s.getOneScrn(12, 101, false); }, [](QByteArray& d) { scrn.getOneScrnDataGen(12, 101, d); });
+    row("getScrnList sync", 1501, true, [&s] { return result(s.getScrnList(12, true)); }, [](QByteArray& d) { scrn.getScrnListDataGen(12, d); });
+    row("getScrnList", 1501, false, [&s] { return handed(s.getScrnList(12, false)); }, [](QByteArray& d) { scrn.getScrnListDataGen(12, d); });
+    row("getScrnBasicList sync", 1554, true, [&s] { return result(s.getScrnBasicList(12, true)); }, [](QByteArray& d) { scrn.getScrnBasicListDataGen(12, d); });
+    row("getScrnBasicList", 1554, false, [&s] { return handed(s.getScrnBasicList(12, false)); }, [](QByteArray& d) { scrn.getScrnBasicListDataGen(12, d); });
+    row("getOneScrn sync", 1502, true, [&s] { return result(s.getOneScrn(12, 101, true)); }, [](QByteArray& d) { scrn.getOneScrnDataGen(12, 101, d); });
+    row("getOneScrn", 1502, false, [&s] { return handed(s.getOneScrn(12, 101, false)); }, [](QByteArray& d) { scrn.getOneScrnDataGen(12, 101, d); });
     row("getScrnLayout", 1532, false, [&s] { return s.getScrnLayout(12); }, [](QByteArray& d) { scrn.getScrnLayoutDataGen(12, d); });
-    row("createSaveScrn", 1513, true, [&s, layout] { return s.createSaveScrn(layout); }, [layout](QByteArray& d) { scrn.createSaveScrnDataGen(layout, d); });
-    row("deleteScrn", 1514, true, [&s] { return s.deleteScrn(12, 101); }, [](QByteArray& d) { scrn.deleteScrnDataGen(12, 101, d); });
-    row("clearScrn", 1515, true, [&s] { return s.clearScrn(101); }, [](QByteArray& d) { scrn.clearScrnDataGen(101, d); });
-    row("outputMark", 1549, true, [&s, result] { return result(s.outputMark(101, true)); }, [](QByteArray& d) { scrn.outputMarkDataGen(101, true, d); });
-    row("outputTest", 1548, true, [&s, result] { return result(s.outputTest(101, true, 2)); }, [](QByteArray& d) { scrn.outputTestDataGen(101, true, 2, d); });
+    row("createSaveScrn", 1513, true, [&s, layout] { return result(s.createSaveScrn(layout)); }, [layout](QByteArray& d) { scrn.createSaveScrnDataGen(layout, d); });
+    row("deleteScrn", 1514, true, [&s] { return result(s.deleteScrn(12, 101)); }, [](QByteArray& d) { scrn.deleteScrnDataGen(12, 101, d); });
+    row("clearScrn", 1515, true, [&s] { return result(s.clearScrn(101)); }, [](QByteArray& d) { scrn.clearScrnDataGen(101, d); });
+    row("outputMark", 1549, true, [&s] { return result(s.outputMark(101, true)); }, [](QByteArray& d) { scrn.outputMarkDataGen(101, true, d); });
+    row("outputTest", 1548, true, [&s] { return result(s.outputTest(101, true, 2)); }, [](QByteArray& d) { scrn.outputTestDataGen(101, true, 2, d); });
     row("SetBlackoutParam", 1027, false, [&s] { return s.SetBlackoutParam(17, 250) ? 0 : -1; }, [](QByteArray& d) { scrn.SetBlackoutParamGen(17, 250, d); });
+
 
     // Presets, preset groups, loops.
     row("getScrnSceneList", 1503, false, [&s] { return s.getScrnSceneList(101); }, [](QByteArray& d) { scrn.getScrnSceneListDataGen(101, d); });
-    row("getScrnLoop sync", 1504, true, [&s] { return s.getScrnLoop(101, true); }, [](QByteArray& d) { scrn.getScrnLoopDataGen(101, d); });
-    row("getScrnLoop", 1504, false, [&s] { return s.getScrnLoop(101, false); }, [](QByteArray& d) { scrn.getScrnLoopDataGen(101, d); });
-    row("setScrnLoop", 1534, true, [&s, loops] { return s.setScrnLoop(101, loops); }, [loops](QByteArray& d) { scrn.getSetScrnLoop(101, loops, d); });
+    row("getScrnLoop sync", 1504, true, [&s] { return result(s.getScrnLoop(101, true)); }, [](QByteArray& d) { scrn.getScrnLoopDataGen(101, d); });
+    row("getScrnLoop", 1504, false, [&s] { return handed(s.getScrnLoop(101, false)); }, [](QByteArray& d) { scrn.getScrnLoopDataGen(101, d); });
+    row("setScrnLoop", 1534, true, [&s, loops] { return result(s.setScrnLoop(101, loops)); }, [loops](QByteArray& d) { scrn.getSetScrnLoop(101, loops, d); });
     row("setStartOpenLoop", 1546, false, [&s] { return s.setStartOpenLoop(101, 61, true); }, [](QByteArray& d) { scrn.setStartOpenLoopDataGen(101, 61, true, d); });
-    row("createScrnGroup", 1531, true, [&s] { return s.createScrnGroup(101, 8001, "G"); }, [](QByteArray& d) { scrn.createSceneGroupDataGen(101, 8001, "G", d); });
-    row("addSceneToGroup", 1507, true, [&s] { return s.addSceneToGroup(7001, 8001); }, [](QByteArray& d) { scrn.addSceneToGroupDataGen(7001, 8001, d); });
-    row("removeScenefromGroup", 1545, true, [&s] { return s.removeScenefromGroup(7001, 8001); }, [](QByteArray& d) { scrn.removeScenefromGroupDataGen(7001, 8001, d); });
-    row("openScene", 1505, true, [&s] { return s.openScene(101, 7001); }, [](QByteArray& d) { scrn.openSceneDataGen(101, 7001, d); });
-    row("saveScene", 1506, true, [&s, scene] { return s.saveScene(101, scene); }, [scene](QByteArray& d) { scrn.saveSceneDataGen(101, scene, d); });
-    row("deleteScene", 1508, true, [&s] { return s.deleteScene(7001); }, [](QByteArray& d) { scrn.deleteSceneDataGen(7001, d); });
-    row("deleteSceneGroup", 1510, true, [&s] { return s.deleteSceneGroup(8001); }, [](QByteArray& d) { scrn.deleteSceneGroupDataGen(8001, d); });
-    row("renameScene", 1511, true, [&s] { return s.renameScene(7001, "n"); }, [](QByteArray& d) { scrn.renameSceneDataGen(7001, "n", d); });
-    row("renameSceneGroup", 1512, true, [&s] { return s.renameSceneGroup(8001, "g"); }, [](QByteArray& d) { scrn.renameSceneGroupDataGen(8001, "g", d); });
+    row("createScrnGroup", 1531, true, [&s] { return result(s.createScrnGroup(101, 8001, "G")); }, [](QByteArray& d) { scrn.createSceneGroupDataGen(101, 8001, "G", d); });
+    row("addSceneToGroup", 1507, true, [&s] { return result(s.addSceneToGroup(7001, 8001)); }, [](QByteArray& d) { scrn.addSceneToGroupDataGen(7001, 8001, d); });
+    row("removeScenefromGroup", 1545, true, [&s] { return result(s.removeScenefromGroup(7001, 8001)); }, [](QByteArray& d) { scrn.removeScenefromGroupDataGen(7001, 8001, d); });
+    row("openScene", 1505, true, [&s] { return result(s.openScene(101, 7001)); }, [](QByteArray& d) { scrn.openSceneDataGen(101, 7001, d); });
+    row("saveScene", 1506, true, [&s, scene] { return result(s.saveScene(101, scene)); }, [scene](QByteArray& d) { scrn.saveSceneDataGen(101, scene, d); });
+    row("deleteScene", 1508, true, [&s] { return result(s.deleteScene(7001)); }, [](QByteArray& d) { scrn.deleteSceneDataGen(7001, d); });
+    row("deleteSceneGroup", 1510, true, [&s] { return result(s.deleteSceneGroup(8001)); }, [](QByteArray& d) { scrn.deleteSceneGroupDataGen(8001, d); });
+    row("renameScene", 1511, true, [&s] { return result(s.renameScene(7001, "n")); }, [](QByteArray& d) { scrn.renameSceneDataGen(7001, "n", d); });
+    row("renameSceneGroup", 1512, true, [&s] { return result(s.renameSceneGroup(8001, "g")); }, [](QByteArray& d) { scrn.renameSceneGroupDataGen(8001, "g", d); });
 
     // OSD captions and background pictures.
-    row("deleteScrnOSD", 1516, true, [&s, result] { return result(s.deleteScrnOSD(101, 88)); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
+    row("deleteScrnOSD", 1516, true, [&s] { return result(s.deleteScrnOSD(101, 88)); }, [](QByteArray& d) { scrn.deleteScrnOSDDataGen(101, 88, d); });
     row("setScrnOSD", 1517, false, [&s, osd] { return s.setScrnOSD(&osd); }, [osd](QByteArray& d) { scrn.setScrnOSDDataGen(&osd, d); });
     row("getScrnCurOSDEnableId", 1542, false, [&s] { return s.getScrnCurOSDEnableId(101); }, [](QByteArray& d) { scrn.getScrnCurOSDEnableIdGen(101, d); });
-    row("getScrnOSD", 1521, true, [&s] { return s.getScrnOSD(88); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
-    row("getScrnOSDList", 1535, true, [&s] { return s.getScrnOSDList(101); }, [](QByteArray& d) { scrn.getScrnOSDListDataGen(101, d); });
-    row("setScrnOSDEnable", 1537, true, [&s, result] { return result(s.setScrnOSDEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
+    row("getScrnOSD", 1521, true, [&s] { return result(s.getScrnOSD(88)); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
+    row("getScrnOSDList", 1535, true, [&s] { return result(s.getScrnOSDList(101)); }, [](QByteArray& d) { scrn.getScrnOSDListDataGen(101, d); });
+    row("setScrnOSDEnable", 1537, true, [&s] { return result(s.setScrnOSDEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
     row("uploadScrnBackPicture", 1527, false, [&s, pic] { return s.uploadScrnBackPicture(101, pic); }, [pic](QByteArray& d) { scrn.uploadScrnBackPictureDataGen(101, pic, d); });
-    row("querySameScrnBackPicture", 1528, true, [&s, result, query] {
+    row("querySameScrnBackPicture", 1528, true, [&s, query] {
         bool repeated = false;
         return result(s.querySameScrnBackPicture(query, repeated));
     },
+
         [query](QByteArray& d) { scrn.querySameScrnBackPictureDataGen(query, d); });
-    row("deleteScrnBackPicture", 1529, true, [&s, result] { return result(s.deleteScrnBackPicture("sky", "aa11")); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
+    row("deleteScrnBackPicture", 1529, true, [&s] { return result(s.deleteScrnBackPicture("sky", "aa11")); }, [](QByteArray& d) { scrn.deleteScrnBackPictureDataGen("sky", "aa11", d); });
     row("getScrnBackPicture", 1538, false, [&s] { return s.getScrnBackPicture(101); }, [](QByteArray& d) { scrn.getScrnBackPictureDataGen(101, d); });
     row("getScrnCurBackPic", 1544, false, [&s] { return s.getScrnCurBackPic(101); }, [](QByteArray& d) { scrn.getScrnCurBackPicDataGen(101, d); });
     row("getScrnBackPicEnable", 1543, false, [&s] { return s.getScrnBackPicEnable(101); }, [](QByteArray& d) { scrn.getScrnBackPicEnableDataGen(101, d); });
     row("setScrnCurBackPic", 1539, false, [&s] { return s.setScrnCurBackPic(101, "sky", "aa11"); }, [](QByteArray& d) { scrn.setScrnCurBackPicDataGen(101, "sky", "aa11", d); });
-    row("setScrnBackPicEnable", 1541, true, [&s, result] { return result(s.setScrnBackPicEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
-    row("setScrnBackPicShowType", 1540, true, [&s, result, showTypes] { return result(s.setScrnBackPicShowType(101, showTypes)); },
+    row("setScrnBackPicEnable", 1541, true, [&s] { return result(s.setScrnBackPicEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnBackPicEnableDataGen(101, true, d); });
+    row("setScrnBackPicShowType", 1540, true, [&s, showTypes] { return result(s.setScrnBackPicShowType(101, showTypes)); },
         [showTypes](QByteArray& d) { scrn.setScrnBackPicShowTypeDataGen(101, showTypes, d); });
 
     // Windows and split lines.
-    row("createScrnWnd", 1522, true, [&s, wnd] { return s.createScrnWnd(101, wnd); }, [wnd](QByteArray& d) { scrn.createScrnWndDataGen(101, wnd, d); });
+    row("createScrnWnd", 1522, true, [&s, wnd] { return result(s.createScrnWnd(101, wnd)); }, [wnd](QByteArray& d) { scrn.createScrnWndDataGen(101, wnd, d); });
     row("deleteScrnWnd", 1523, false, [&s, deleteWnd] { return s.deleteScrnWnd(deleteWnd); }, [deleteWnd](QByteArray& d) { scrn.deleteScrnWndDataGen(deleteWnd, d); });
     row("moveScrnWnd", 1524, false, [&s, move] { return s.moveScrnWnd(move); }, [move](QByteArray& d) { scrn.moveScrnWndDataGen(move, d); });
     row("replaceSignal", 1550, false, [&s] { return s.replaceSignal(101, 501, 9002); }, [](QByteArray& d) { scrn.replaceSignal(101, 501, 9002, d); });
@@ -265,86 +281,86 @@ void tst_senderops::operationSendsItsRequest_data()
     row("setScrnSplitLine", 1530, false, [&s, lines] { return s.setScrnSplitLine(lines); }, [lines](QByteArray& d) { scrn.setScrnSplitLineDataGen(lines, d); });
 
     // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
-    row("getSignalGroupInfo sync", 3002, true, [&s] { return s.getSignalGroupInfo(12, true); }, [](QByteArray& d) { other.getSignalGroupInfoDataGen(12, d); });
-    row("getSignalGroupInfo", 3002, false, [&s] { return s.getSignalGroupInfo(12, false); }, [](QByteArray& d) { other.getSignalGroupInfoDataGen(12, d); });
+    row("getSignalGroupInfo sync", 3002, true, [&s] { return result(s.getSignalGroupInfo(12, true)); }, [](QByteArray& d) { other.getSignalGroupInfoDataGen(12, d); });
+    row("getSignalGroupInfo", 3002, false, [&s] { return handed(s.getSignalGroupInfo(12, false)); }, [](QByteArray& d) { other.getSignalGroupInfoDataGen(12, d); });
     row("getIPCList", 1003, false, [&s] { return s.getIPCList(12); }, [](QByteArray& d) { other.getIPCListDataGen(12, d); });
-    row("creatSignalGroup", 3004, true, [&s] { return s.creatSignalGroup(601, "g"); }, [](QByteArray& d) { other.creatSignalGroupDataGen(601, "g", d); });
-    row("setSignalGroup", 3005, true, [&s, group] { return s.setSignalGroup(group); }, [group](QByteArray& d) { other.setSignalGroupDataGen(group, d); });
-    row("deleteSignalGroup", 3006, true, [&s] { return s.deleteSignalGroup(601); }, [](QByteArray& d) { other.deleteSignalGroupDataGen(601, d); });
-    row("renameSignalGroup", 3026, true, [&s] { return s.renameSignalGroup(601, "h"); }, [](QByteArray& d) { other.renameSignalGroupDataGen(601, "h", d); });
-    row("DeleteAddClipSignal", 3027, true, [&s] { return s.DeleteAddClipSignal(9005); }, [](QByteArray& d) { other.DeleteAddClipSignalDataGen(9005, d); });
-    row("setSignalClip", 3007, true, [&s, clip] { return s.setSignalClip(clip); }, [clip](QByteArray& d) { other.setSignalClipDataGen(clip, d); });
+    row("creatSignalGroup", 3004, true, [&s] { return result(s.creatSignalGroup(601, "g")); }, [](QByteArray& d) { other.creatSignalGroupDataGen(601, "g", d); });
+    row("setSignalGroup", 3005, true, [&s, group] { return result(s.setSignalGroup(group)); }, [group](QByteArray& d) { other.setSignalGroupDataGen(group, d); });
+    row("deleteSignalGroup", 3006, true, [&s] { return result(s.deleteSignalGroup(601)); }, [](QByteArray& d) { other.deleteSignalGroupDataGen(601, d); });
+    row("renameSignalGroup", 3026, true, [&s] { return result(s.renameSignalGroup(601, "h")); }, [](QByteArray& d) { other.renameSignalGroupDataGen(601, "h", d); });
+    row("DeleteAddClipSignal", 3027, true, [&s] { return result(s.DeleteAddClipSignal(9005)); }, [](QByteArray& d) { other.DeleteAddClipSignalDataGen(9005, d); });
+    row("setSignalClip", 3007, true, [&s, clip] { return result(s.setSignalClip(clip)); }, [clip](QByteArray& d) { other.setSignalClipDataGen(clip, d); });
     row("renameSignal", 3011, false, [&s] { return s.renameSignal(9001, "n"); }, [](QByteArray& d) { other.renameSignalDataGen(9001, "n", d); });
-    row("getSignalOSD", 3012, true, [&s] { return s.getSignalOSD(9001); }, [](QByteArray& d) { other.getSignalOSDDataGen(9001, d); });
+    row("getSignalOSD", 3012, true, [&s] { return result(s.getSignalOSD(9001)); }, [](QByteArray& d) { other.getSignalOSDDataGen(9001, d); });
     row("setSignalOSD", 3013, false, [&s, osd] { return s.setSignalOSD(&osd); }, [osd](QByteArray& d) { other.setSignalOSDDataGen(&osd, d); });
     row("setSignalOSDEnable", 3025, false, [&s] { return s.setSignalOSDEnable(9001, true); }, [](QByteArray& d) { other.setSignalOSDEnableDataGen(9001, true, d); });
     row("setSignalInfo", 3017, false, [&s, signal] { return s.setSignalInfo(signal); }, [signal](QByteArray& d) { other.setSignalInfoDataGen(signal, d); });
     row("setSignalVolume", 3028, false, [&s] { return s.setSignalVolume(9001, 70); }, [](QByteArray& d) { other.setSignalVolumeDataGen(9001, 70, d); });
-    row("videoAudioBind", 3018, true, [&s, bind] { return s.videoAudioBind(bind); }, [bind](QByteArray& d) { other.videoAudioBindDataGen(bind, d); });
-    row("videoAudioUnbind", 3029, true, [&s] { return s.videoAudioUnbind(41); }, [](QByteArray& d) { other.videoAudioUnbindDataGen(41, d); });
+    row("videoAudioBind", 3018, true, [&s, bind] { return result(s.videoAudioBind(bind)); }, [bind](QByteArray& d) { other.videoAudioBindDataGen(bind, d); });
+    row("videoAudioUnbind", 3029, true, [&s] { return result(s.videoAudioUnbind(41)); }, [](QByteArray& d) { other.videoAudioUnbindDataGen(41, d); });
     row("getUsedAndUnusedNodeInfo", 3019, false, [&s] { return s.getUsedAndUnusedNodeInfo(true); }, [](QByteArray& d) { other.getUsedAndUnusedNodeInfoDataGen(true, d); });
-    row("createIpcSignal", 3020, true, [&s, ipc] { return s.createIpcSignal(ipc); }, [ipc](QByteArray& d) { other.createIpcSignalDataGen(ipc, d); });
-    row("setIpcSignal", 3035, true, [&s, ipc] { return s.setIpcSignal(ipc); }, [ipc](QByteArray& d) { other.setIpcSignalDataGen(ipc, d); });
-    row("deleteIpcSignal", 3021, true, [&s] { return s.deleteIpcSignal(3301); }, [](QByteArray& d) { other.deleteIpcSignalDataGen(3301, d); });
+    row("createIpcSignal", 3020, true, [&s, ipc] { return result(s.createIpcSignal(ipc)); }, [ipc](QByteArray& d) { other.createIpcSignalDataGen(ipc, d); });
+    row("setIpcSignal", 3035, true, [&s, ipc] { return result(s.setIpcSignal(ipc)); }, [ipc](QByteArray& d) { other.setIpcSignalDataGen(ipc, d); });
+    row("deleteIpcSignal", 3021, true, [&s] { return result(s.deleteIpcSignal(3301)); }, [](QByteArray& d) { other.deleteIpcSignalDataGen(3301, d); });
     row("getAudioVideoBindInfo", 3022, false, [&s] { return s.getAudioVideoBindInfo(); }, [](QByteArray& d) { other.getAudioVideoBindInfoDataGen(d); });
-    row("resetVideoAudioBind", 3023, true, [&s] { return s.resetVideoAudioBind(); }, [](QByteArray& d) { other.resetVideoAudioBindDataGen(d); });
+    row("resetVideoAudioBind", 3023, true, [&s] { return result(s.resetVideoAudioBind()); }, [](QByteArray& d) { other.resetVideoAudioBindDataGen(d); });
     row("getKvmBindList", 3030, false, [&s] { return s.getKvmBindList(); }, [](QByteArray& d) { other.getKvmBindListDataGen(d); });
-    row("createKvmBind", 3031, true, [&s, kvm] { return s.createKvmBind(kvm); }, [kvm](QByteArray& d) { other.createKvmBindDataGen(kvm, d); });
-    row("saveKvmBind", 3032, true, [&s, kvm] { return s.saveKvmBind(kvm); }, [kvm](QByteArray& d) { other.saveKvmBindDataGen(kvm, d); });
-    row("deleteKvmBind", 3033, true, [&s] { return s.deleteKvmBind(77); }, [](QByteArray& d) { other.deleteKvmBindDataGen(77, d); });
-    row("renameKvmBind", 3034, true, [&s] { return s.renameKvmBind(77, "k"); }, [](QByteArray& d) { other.renameKvmBindDataGen(77, "k", d); });
+    row("createKvmBind", 3031, true, [&s, kvm] { return result(s.createKvmBind(kvm)); }, [kvm](QByteArray& d) { other.createKvmBindDataGen(kvm, d); });
+    row("saveKvmBind", 3032, true, [&s, kvm] { return result(s.saveKvmBind(kvm)); }, [kvm](QByteArray& d) { other.saveKvmBindDataGen(kvm, d); });
+    row("deleteKvmBind", 3033, true, [&s] { return result(s.deleteKvmBind(77)); }, [](QByteArray& d) { other.deleteKvmBindDataGen(77, d); });
+    row("renameKvmBind", 3034, true, [&s] { return result(s.renameKvmBind(77, "k")); }, [](QByteArray& d) { other.renameKvmBindDataGen(77, "k", d); });
 
     // Device lists.
-    row("getDeviceNodeInfo sync", 1010, true, [&s] { return s.getDeviceNodeInfo(true); }, [](QByteArray& d) { device.getDeviceNodeDataGen(d); });
-    row("getDeviceNodeInfo", 1010, false, [&s] { return s.getDeviceNodeInfo(false); }, [](QByteArray& d) { device.getDeviceNodeDataGen(d); });
+    row("getDeviceNodeInfo sync", 1010, true, [&s] { return result(s.getDeviceNodeInfo(true)); }, [](QByteArray& d) { device.getDeviceNodeDataGen(d); });
+    row("getDeviceNodeInfo", 1010, false, [&s] { return handed(s.getDeviceNodeInfo(false)); }, [](QByteArray& d) { device.getDeviceNodeDataGen(d); });
 
     // Matrix.
-    row("videoMatrixSwitch", 2501, true, [&s, route] { return s.videoMatrixSwitch(route); }, [route](QByteArray& d) { matrix.videoMatrixSwitchDataGen(route, d); });
-    row("setVideoMatrixScene", 2503, true, [&s, routes] { return s.setVideoMatrixScene(2601, "m", routes); },
+    row("videoMatrixSwitch", 2501, true, [&s, route] { return result(s.videoMatrixSwitch(route)); }, [route](QByteArray& d) { matrix.videoMatrixSwitchDataGen(route, d); });
+    row("setVideoMatrixScene", 2503, true, [&s, routes] { return result(s.setVideoMatrixScene(2601, "m", routes)); },
         [routes](QByteArray& d) { matrix.setVideoMatrixSceneDataGen(2601, "m", routes, d); });
     row("getVideoMatrixNodeInfo", 2513, false, [&s] { return s.getVideoMatrixNodeInfo(); }, [](QByteArray& d) { matrix.getVideoMatrixNodeInfoDataGen(d); });
     row("getVideoMatrixScene", 2505, false, [&s] { return s.getVideoMatrixScene(); }, [](QByteArray& d) { matrix.getVideoMatrixSceneDataGen(d); });
     row("applyVideoMatrixScene", 2507, false, [&s] { return s.applyVideoMatrixScene(2601); }, [](QByteArray& d) { matrix.applyVideoMatrixSceneDataGen(2601, d); });
-    row("clearVedioMatrixOutput", 2511, true, [&s] { return s.clearVedioMatrixOutput(); }, [](QByteArray& d) { matrix.clearVideoMatrixOutputDataGen(d); });
-    row("UnbindSingleVideoOutput", 2514, true, [&s] { return s.UnbindSingleVideoOutput(17); }, [](QByteArray& d) { matrix.UnbindSingleVideoMatrixOutputDataGen(17, d); });
-    row("deleteMatrixScene", 2509, true, [&s] { return s.deleteMatrixScene(2601); }, [](QByteArray& d) { matrix.deleteMatrixSceneDataGen(2601, d); });
-    row("renameMatrixScene", 2510, true, [&s] { return s.renameMatrixScene(2601, "r"); }, [](QByteArray& d) { matrix.renameMatrixSceneDataGen(2601, "r", d); });
+    row("clearVedioMatrixOutput", 2511, true, [&s] { return result(s.clearVedioMatrixOutput()); }, [](QByteArray& d) { matrix.clearVideoMatrixOutputDataGen(d); });
+    row("UnbindSingleVideoOutput", 2514, true, [&s] { return result(s.UnbindSingleVideoOutput(17)); }, [](QByteArray& d) { matrix.UnbindSingleVideoMatrixOutputDataGen(17, d); });
+    row("deleteMatrixScene", 2509, true, [&s] { return result(s.deleteMatrixScene(2601)); }, [](QByteArray& d) { matrix.deleteMatrixSceneDataGen(2601, d); });
+    row("renameMatrixScene", 2510, true, [&s] { return result(s.renameMatrixScene(2601, "r")); }, [](QByteArray& d) { matrix.renameMatrixSceneDataGen(2601, "r", d); });
 
     // Seats.
     row("getAllSeat", 2006, false, [&s] { return s.getAllSeat(); }, [](QByteArray& d) { seat.getAllSeatDataGen(d); });
-    row("creatSeat", 2018, true, [&s] { return s.creatSeat(31, 2, 3, "st"); }, [](QByteArray& d) { seat.creatSeatDataGen(31, 2, 3, "st", d); });
-    row("clearSeat", 2027, true, [&s] { return s.clearSeat(31); }, [](QByteArray& d) { seat.clearSeatDataGen(31, d); });
-    row("deleteSeat", 2019, true, [&s] { return s.deleteSeat(12, 31); }, [](QByteArray& d) { seat.deleteSeatDataGen(12, 31, d); });
-    row("saveSeat", 2020, true, [&s, seatInfo] { return s.saveSeat(seatInfo); }, [seatInfo](QByteArray& d) { seat.saveSeatDataGen(seatInfo, d); });
+    row("creatSeat", 2018, true, [&s] { return result(s.creatSeat(31, 2, 3, "st")); }, [](QByteArray& d) { seat.creatSeatDataGen(31, 2, 3, "st", d); });
+    row("clearSeat", 2027, true, [&s] { return result(s.clearSeat(31)); }, [](QByteArray& d) { seat.clearSeatDataGen(31, d); });
+    row("deleteSeat", 2019, true, [&s] { return result(s.deleteSeat(12, 31)); }, [](QByteArray& d) { seat.deleteSeatDataGen(12, 31, d); });
+    row("saveSeat", 2020, true, [&s, seatInfo] { return result(s.saveSeat(seatInfo)); }, [seatInfo](QByteArray& d) { seat.saveSeatDataGen(seatInfo, d); });
 
     // Users and rights.
     row("getAllUserInfo", 501, false, [&s] { return s.getAllUserInfo(); }, [](QByteArray& d) { user.getAllUserInfoDataGen(d); });
     row("getSingleUserInfo", 527, false, [&s] { return s.getSingleUserInfo(12); }, [](QByteArray& d) { user.getSingleUserInfoDataGen(12, d); });
-    row("GetRightsInfo", 505, true, [&s] { return s.GetRightsInfo(); }, [](QByteArray& d) { user.GetRightsInfoDataGen(d); });
-    row("DeleteUser", 506, true, [&s, userIDs] { return s.DeleteUser(1, userIDs); }, [userIDs](QByteArray& d) { user.DeleteUserDataGen(1, userIDs, d); });
-    row("ResetUser", 508, true, [&s, userIDs] { return s.ResetUser(1, userIDs); }, [userIDs](QByteArray& d) { user.ResetUserDataGen(1, userIDs, d); });
-    row("SetUserAndRightsInfo", 507, true, [&s, profile] { return s.SetUserAndRightsInfo(1, profile); },
+    row("GetRightsInfo", 505, true, [&s] { return result(s.GetRightsInfo()); }, [](QByteArray& d) { user.GetRightsInfoDataGen(d); });
+    row("DeleteUser", 506, true, [&s, userIDs] { return result(s.DeleteUser(1, userIDs)); }, [userIDs](QByteArray& d) { user.DeleteUserDataGen(1, userIDs, d); });
+    row("ResetUser", 508, true, [&s, userIDs] { return result(s.ResetUser(1, userIDs)); }, [userIDs](QByteArray& d) { user.ResetUserDataGen(1, userIDs, d); });
+    row("SetUserAndRightsInfo", 507, true, [&s, profile] { return result(s.SetUserAndRightsInfo(1, profile)); },
         [profile](QByteArray& d) { user.SetUserAndRightsDataGen(1, profile, d); });
-    row("SetUserInfo", 509, true, [&s, profile] { return s.SetUserInfo(1, profile.basicInfo); },
+    row("SetUserInfo", 509, true, [&s, profile] { return result(s.SetUserInfo(1, profile.basicInfo)); },
         [profile](QByteArray& d) { user.SetUserInfoDataGen(1, profile.basicInfo, d); });
 
     // ONVIF cameras.
     row("ScanOnvifIpc", 2801, false, [&s] { return s.ScanOnvifIpc(QStringLiteral("192.0.2.1"), QStringLiteral("255.255.255.0"), 2); },
         [](QByteArray& d) { onvif.ScanOnvifIpcDataGen(QStringLiteral("192.0.2.1"), QStringLiteral("255.255.255.0"), 2, d); });
-    row("InputAccountPsw", 2802, true, [&s, account] { return s.InputAccountPsw(account); }, [account](QByteArray& d) { onvif.InputAccountPswDataGen(account, d); });
-    row("SetPtzMotion", 2803, true, [&s, motion] { return s.SetPtzMotion(motion); }, [motion](QByteArray& d) { onvif.SetPtzMotionDataGen(motion, d); });
-    row("SetKeepPtzMotion", 2804, true, [&s, motion] { return s.SetKeepPtzMotion(motion); }, [motion](QByteArray& d) { onvif.SetKeepMotionStepDataGen(motion, d); });
-    row("RestoreMotionStep", 2805, true, [&s, account] { return s.RestoreMotionStep(account); }, [account](QByteArray& d) { onvif.RestoreMotionStepDataGen(account, d); });
+    row("InputAccountPsw", 2802, true, [&s, account] { return result(s.InputAccountPsw(account)); }, [account](QByteArray& d) { onvif.InputAccountPswDataGen(account, d); });
+    row("SetPtzMotion", 2803, true, [&s, motion] { return result(s.SetPtzMotion(motion)); }, [motion](QByteArray& d) { onvif.SetPtzMotionDataGen(motion, d); });
+    row("SetKeepPtzMotion", 2804, true, [&s, motion] { return result(s.SetKeepPtzMotion(motion)); }, [motion](QByteArray& d) { onvif.SetKeepMotionStepDataGen(motion, d); });
+    row("RestoreMotionStep", 2805, true, [&s, account] { return result(s.RestoreMotionStep(account)); }, [account](QByteArray& d) { onvif.RestoreMotionStepDataGen(account, d); });
 
     // Central control.
     row("GetCmdGroupList", 5606, false, [&s] { return s.GetCmdGroupList(); }, [](QByteArray& d) { center.GetCmdGroupListDataGen(d); });
     row("GetCmdFromGroupID", 5607, false, [&s] { return s.GetCmdFromGroupID(500); }, [](QByteArray& d) { center.GetCmdFromGroupIDDataGen(500, d); });
-    row("SetCenterCtrlCmd", 5601, true, [&s, cmd] { return s.SetCenterCtrlCmd(cmd); }, [cmd](QByteArray& d) { center.SetCenterCtrlCmdDataGen(cmd, d); });
-    row("DeleteCenterCtrlCmd", 5602, true, [&s, cmdIDs] { return s.DeleteCenterCtrlCmd(cmdIDs); }, [cmdIDs](QByteArray& d) { center.DeleteCenterCtrlCmdDataGen(cmdIDs, d); });
-    row("SendCenterCtrlCmd", 5608, true, [&s, cmdIDs] { return s.SendCenterCtrlCmd(cmdIDs); }, [cmdIDs](QByteArray& d) { center.SendCenterCtrlCmdDataGen(cmdIDs, d); });
-    row("CreateCmdGroup", 5603, true, [&s, cmdGroup] { return s.CreateCmdGroup(cmdGroup); }, [cmdGroup](QByteArray& d) { center.CreateCmdGroupDataGen(cmdGroup, d); });
-    row("DeleteCtrlCmdGroup", 5604, true, [&s] { return s.DeleteCtrlCmdGroup(500); }, [](QByteArray& d) { center.DeleteCtrlCmdGroupDataGen(500, d); });
-    row("RenameCmdGroup", 5605, true, [&s, cmdGroup] { return s.RenameCmdGroup(cmdGroup); }, [cmdGroup](QByteArray& d) { center.RenameCmdGroupDataGen(cmdGroup, d); });
+    row("SetCenterCtrlCmd", 5601, true, [&s, cmd] { return result(s.SetCenterCtrlCmd(cmd)); }, [cmd](QByteArray& d) { center.SetCenterCtrlCmdDataGen(cmd, d); });
+    row("DeleteCenterCtrlCmd", 5602, true, [&s, cmdIDs] { return result(s.DeleteCenterCtrlCmd(cmdIDs)); }, [cmdIDs](QByteArray& d) { center.DeleteCenterCtrlCmdDataGen(cmdIDs, d); });
+    row("SendCenterCtrlCmd", 5608, true, [&s, cmdIDs] { return result(s.SendCenterCtrlCmd(cmdIDs)); }, [cmdIDs](QByteArray& d) { center.SendCenterCtrlCmdDataGen(cmdIDs, d); });
+    row("CreateCmdGroup", 5603, true, [&s, cmdGroup] { return result(s.CreateCmdGroup(cmdGroup)); }, [cmdGroup](QByteArray& d) { center.CreateCmdGroupDataGen(cmdGroup, d); });
+    row("DeleteCtrlCmdGroup", 5604, true, [&s] { return result(s.DeleteCtrlCmdGroup(500)); }, [](QByteArray& d) { center.DeleteCtrlCmdGroupDataGen(500, d); });
+    row("RenameCmdGroup", 5605, true, [&s, cmdGroup] { return result(s.RenameCmdGroup(cmdGroup)); }, [cmdGroup](QByteArray& d) { center.RenameCmdGroupDataGen(cmdGroup, d); });
 }
 
 void tst_senderops::operationSendsItsRequest()
@@ -410,7 +426,7 @@ void tst_senderops::waitingOperationReturnsTheReplyResult()
 
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(CSender::getInstance().deleteSeat(12, 31), res);
+    QCOMPARE(result(CSender::getInstance().deleteSeat(12, 31)), res);
     QVERIFY2(timer.elapsed() >= 140, "returned before the delayed reply came");
     QCOMPARE(m_manager.bodies(host_deleteSeat),
              (QList<QJsonObject>{QJsonObject{{QStringLiteral("userID"), 12}, {QStringLiteral("seatID"), 31}}}));
@@ -449,7 +465,7 @@ void tst_senderops::waitingOperationTimesOut()
     seat.seatID = 31;
     QElapsedTimer timer;
     timer.start();
-    QCOMPARE(CSender::getInstance().saveSeat(seat), CAutoSync::kNoAnswer);
+    QVERIFY(CSender::getInstance().saveSeat(seat).isUnanswered());
     // Ended by the 300 ms set, not the default 2000 ms; the margin between
     // covers a busy machine.
     QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < CSender::kReplyTimeoutMs - 100,
@@ -496,19 +512,19 @@ void tst_senderops::passwordsNeverReachTheLog()
     sIPCInfo camera;
     camera.signalID = 3301;
     camera.password = password;
-    sender.createIpcSignal(camera);
-    sender.setIpcSignal(camera);
+    (void)sender.createIpcSignal(camera);
+    (void)sender.setIpcSignal(camera);
     sUserAllProfile profile;
     profile.basicInfo.password = password;
-    sender.SetUserAndRightsInfo(1, profile);
-    sender.SetUserInfo(1, profile.basicInfo);
+    (void)sender.SetUserAndRightsInfo(1, profile);
+    (void)sender.SetUserInfo(1, profile.basicInfo);
     const sAccountPsw account{"192.0.2.50", "admin", password};
-    sender.InputAccountPsw(account);
-    sender.RestoreMotionStep(account);
+    (void)sender.InputAccountPsw(account);
+    (void)sender.RestoreMotionStep(account);
     sPTZMotionInfo motion;
     motion.accountInfo = account;
-    sender.SetPtzMotion(motion);
-    sender.SetKeepPtzMotion(motion);
+    (void)sender.SetPtzMotion(motion);
+    (void)sender.SetKeepPtzMotion(motion);
     CLogger::getInstance()->drainAndStop();
 
     QByteArray logText;

@@ -123,7 +123,7 @@ void tst_walleditorlink::init()
     // As the page wires it: a checked wall is sent through the job; back to
     // the overview reloads.
     connect(m_editor.get(), &CSingleScrnSetWidget::sigSaveSingleScrnData, m_editor.get(),
-            [this](sScrnLayoutInfo scrn, bool isSave) { m_job->createSaveScrn(scrn, isSave); });
+            [this](sScrnLayoutInfo scrn, bool isSave) { (void)m_job->createSaveScrn(scrn, isSave); });
     connect(m_editor.get(), &CSingleScrnSetWidget::sigSwitch2ScrnGroup, m_editor.get(), [this] { reload(); });
     m_editor->resize(1400, 800);
     m_editor->show();

@@ -172,14 +172,14 @@ void tst_PresetPanels::init()
     m_panel->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
 
-    QVERIFY(CScrnDataGetJob().getScrnBasicList(true));
+    QVERIFY(CScrnDataGetJob().getScrnBasicList(true).isDone());
     m_data->setCurScrnID(kWall);
     CScrnWidgetJob job(m_data.get());
-    QVERIFY(job.getSingleScrnInfo(kWall, true));
+    QVERIFY(job.getSingleScrnInfo(kWall, true).isDone());
     QSignalSpy scenes(m_observer.get(), &CScrnWidgetObserver::scrnSceneListDataBack);
     QVERIFY(job.getScrnSceneList(kWall));
     QTRY_VERIFY_WITH_TIMEOUT(!scenes.isEmpty(), kStateWaitMs); // the reply may come before a wait would start
-    QVERIFY(job.getScrnLoopList(kWall, true));
+    QVERIFY(job.getScrnLoopList(kWall, true).isDone());
     QCOMPARE(m_data->getCurLoop(kWall), kLoopOne);
     m_panel->setEnableCtl(true);
     m_panel->updateSceneList();
@@ -532,13 +532,13 @@ void tst_PresetPanels::emptyLoopsAndRights()
     QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "loops"}, {"key", kLoopThree}}));
     m_panel->switchToLoop();
     QVERIFY(!loops()->isEmptyShown());
-    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
+    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true).isDone());
     QTRY_VERIFY_WITH_TIMEOUT(loops()->isEmptyShown(), kStateWaitMs);
     QVERIFY(loops()->loopButton()->isEnabled());
 
     // Loops back, right taken away: rows do nothing, the editor cannot open.
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "loops"}, {"record", loop(kLoopTwo, "b-loop", {kGamma})}}));
-    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
+    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true).isDone());
     QTRY_VERIFY_WITH_TIMEOUT(!loops()->isEmptyShown(), kStateWaitMs);
     m_panel->setEnableCtl(false);
     QVERIFY(!loops()->loopButton()->isEnabled());
@@ -555,7 +555,7 @@ void tst_PresetPanels::loopEditorRereadsFirst()
 {
     for (qint64 id : {kLoopOne, kLoopTwo, kLoopThree})
         QVERIFY(m_manager.ok(QStringLiteral("removeRecord"), {{"kind", "loops"}, {"key", id}}));
-    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true));
+    QVERIFY(CScrnWidgetJob(m_data.get()).getScrnLoopList(kWall, true).isDone());
     m_panel->switchToLoop();
     QTRY_VERIFY_WITH_TIMEOUT(loops()->isEmptyShown(), kStateWaitMs);
     QVERIFY(loops()->loopButton()->isEnabled());

@@ -282,7 +282,7 @@ bool tst_WallCanvas::showWall(qint64 scrnID)
 {
     data()->setCurScrnID(scrnID);
     QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
-    if (CSender::getInstance().getOneScrn(0, scrnID, false) != 0 || !shown.wait(kStateWaitMs))
+    if (CSender::getInstance().getOneScrn(0, scrnID, false) == COutcome::notSent() || !shown.wait(kStateWaitMs))
         return false;
     data()->setCurScrnScale(0.25);
     canvas()->scrnChanged(scrnID);

@@ -67,7 +67,7 @@ WallCanvasPage::WallCanvasPage(QWidget* parent)
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnWndSync, this,
             &WallCanvasPage::onScrnWndSync);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigScrnSync, this,
-            [this] { CScrnDataGetJob().getScrnBasicList(false); });
+            [this] { (void)CScrnDataGetJob().getScrnBasicList(false); });
 }
 
 WallCanvasPage::~WallCanvasPage()
@@ -85,7 +85,7 @@ void WallCanvasPage::updateWidget()
     m_pSignalData->InitTreeMode();
     m_pTree->expandAll();
     CSignalListWidgetJob().getSigSrcAndIpc();
-    CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
+    (void)CScrnDataGetJob().getScrnBasicList(false); // the observer carries on from the reply
 }
 
 void WallCanvasPage::setEnableCtl(bool enable)
@@ -99,7 +99,7 @@ void WallCanvasPage::onAllScrnList()
     m_pScrnData->setDefCurScrn();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (scrnID > 0)
-        CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
 }
 
 double WallCanvasPage::fitScale(qint64 scrnID) const
@@ -126,5 +126,5 @@ void WallCanvasPage::onSingleScrn(qint64 scrnID)
 void WallCanvasPage::onScrnWndSync(qint64 scrnID)
 {
     if (isVisible() && scrnID == m_pScrnData->getCurScrnID())
-        CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData.get()).getSingleScrnInfo(scrnID, false);
 }

@@ -264,7 +264,7 @@ void tst_WallRequests::loopWithoutPresetsBlocksOk()
     QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); });
     QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("存在未关联场景的轮巡，请检查后再保存")), kStateWaitMs);
     // A later request shows that no 1534 went before it.
-    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true) == 0);
+    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true).isDone());
     QVERIFY(!codes().contains(1534));
 }
 
@@ -324,7 +324,7 @@ void tst_WallRequests::volumeDragSendsOnce()
     signal.volume = 35;
     control.SetSignalInfo(signal);
     QCOMPARE(control.bubble()->text(), QStringLiteral("35%"));
-    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true) == 0);
+    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true).isDone());
     QCOMPARE(m_manager.frames(3028).size(), 2);
 }
 
@@ -374,7 +374,7 @@ void tst_WallRequests::propertyVolumeAndRights()
         dlg.onOK();
         QCOMPARE(dlg.result(), int(QDialog::Rejected));
     }
-    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true) == 0);
+    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true).isDone());
     QCOMPARE(m_manager.frames(3028).size(), 1); // opening sent nothing
 }
 

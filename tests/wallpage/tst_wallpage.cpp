@@ -752,7 +752,7 @@ void tst_WallPage::switchingWaitsForTheGroup()
             || !page()->scrnWidget()->editPermission());
     QVERIFY(m_manager.clearReply(1502));
     QVERIFY(m_manager.clearFrames());
-    QVERIFY(CSender::getInstance().getOneScrn(0, kSouth, false) == 0);
+    QVERIFY(CSender::getInstance().getOneScrn(0, kSouth, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().isEmpty(), kStateWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(canvas()->isEnabled(), moduleRight == e_all_right, kStateWaitMs);
     QCOMPARE(toolBar()->saveButton()->isEnabled(), moduleRight == e_all_right);
@@ -1122,7 +1122,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
 
     // A recall sends only south's own preset; another wall's is refused unsent.
     QVERIFY(m_manager.clearFrames());
-    QVERIFY(!CScrnWidgetJob(data()).openScene(501));
+    QCOMPARE(CScrnWidgetJob(data()).openScene(501), COutcome::notSent());
     QVERIFY(recallPreset(QStringLiteral("evening")));
     const QList<QJsonObject> recalls = waitForBodies(1505);
     QCOMPARE(recalls.size(), 1);
@@ -1187,7 +1187,7 @@ void tst_WallPage::failedListReadSettles()
     QVERIFY(m_manager.queueReply(1503, rule));
     QVERIFY(m_manager.queueReply(1504, rule));
     QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kNorth));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false) != COutcome::notSent());
     page()->sceneWidget()->switchToLoop();
     QVERIFY(clickWall(kSouth));
     QVERIFY(waitShown(kSouth));
@@ -1320,7 +1320,7 @@ void tst_WallPage::anotherWallsPushedListIsMended()
     // South's lists read again (as after a change notice); north's pushed
     // while the reads are open, then while the reads made again are open.
     QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 1 && m_manager.frameCount(1504) == 1, kStateWaitMs);
     QVERIFY(pushNorthsLists());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
@@ -1546,7 +1546,7 @@ void tst_WallPage::listReadKeepsTheWallSize()
         QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
     });
     QVERIFY(m_manager.clearReply(1502));
-    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, true) == 0);
+    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, true).isDone());
     QTRY_VERIFY_WITH_TIMEOUT(shown >= 1 && rebuilt == shown, 60000);
     QCOMPARE(data()->getScrnSize(kWide), wallSize);
     QCOMPARE(data()->getCurScrnScale(), s);
@@ -1640,10 +1640,10 @@ void tst_WallPage::cropDeleteClosesWindowsOnTheirScreens()
     state.insert("signals", signalList);
     QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", state}}));
     QVERIFY(enter());
-    QVERIFY(CSignalListWidgetJob().getSigSrcGroupInfo(true)); // rather than the next 5 s poll
+    QVERIFY(CSignalListWidgetJob().getSigSrcGroupInfo(true).isDone()); // rather than the next 5 s poll
     QTRY_VERIFY_WITH_TIMEOUT(CSignalSource::getInstance()->IsClipSignal(kCrop), kStateWaitMs);
     // The page has read the other wall too (a window push for it, say).
-    QCOMPARE(CSender::getInstance().getOneScrn(0, kSouth, true), 0);
+    QVERIFY(CSender::getInstance().getOneScrn(0, kSouth, true).isDone());
     QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnWnd(kSouth, kSouth * 100 + 9).has_value(), kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
 
@@ -1777,7 +1777,7 @@ void tst_WallPage::viewOnlyDropSaysWhy()
         QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(why), qPrintable(toastTexts().join('|')), kStateWaitMs);
     // One link carries the requests in order: once a later request has
     // arrived, whatever the drop sent would have arrived before it.
-    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) == 1, kStateWaitMs);
     QCOMPARE(codes({1522, 1550}), QList<int>()); // a new window, a replaced signal
     QCOMPARE(canvas()->wndItems().size(), windowsBefore);
@@ -1949,7 +1949,7 @@ void tst_WallPage::awaitedWallSaysWhy()
 
     // Shown from its reply, the wall refuses the same action for the rights.
     QVERIFY(m_manager.clearReply(1502));
-    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false) != COutcome::notSent());
     QVERIFY(waitShown(kNorth));
     if (moduleRight == e_all_right) {
         QTRY_VERIFY_WITH_TIMEOUT(roundsRow()->button()->isEnabled(), kStateWaitMs); // and starts the loop again
@@ -2301,7 +2301,7 @@ void tst_WallPage::awaitedWallPanelsShowTheLastRead()
 
     // Its description, then its presets, come.
     QVERIFY(m_manager.clearReply(1502));
-    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kSouth, false));
+    QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kSouth, false) != COutcome::notSent());
     QVERIFY(waitShown(kSouth));
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
     QCOMPARE(listNoteShown(), QString());
@@ -2809,7 +2809,7 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     if (pushMidway) {
         // The wall read as after a change notice of another client, which
         // the manager leaves unanswered; the change comes midway.
-        QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false));
+        QVERIFY(CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false) != COutcome::notSent());
         QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(code) >= stalledAttempts / 2, 60000);
     }
     QVERIFY(change());
@@ -2929,7 +2929,7 @@ void tst_WallPage::loopEditorWaitsForTheList()
         // slow: later reads are answered late too.
         QVERIFY(m_manager.release(1504) >= 1);
     } else {
-        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false) != COutcome::notSent());
     }
     QTRY_COMPARE_WITH_TIMEOUT(loopNames(), (QStringList{"dusk 1", "dusk 2", "dusk 3"}), kStateWaitMs);
     // A read that the manager left unanswered meanwhile is made again; the
@@ -2971,7 +2971,7 @@ void tst_WallPage::failedLoopRereadSaysSo()
     if (refused) {
         // Read again, as after a push.
         QVERIFY(m_manager.refuseReads(1504, kNorth));
-        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false) != COutcome::notSent());
     } else {
         // Read again by the loop editor, whose wait passes unanswered: it
         // opens on the list read before.
@@ -3007,7 +3007,7 @@ void tst_WallPage::failedLoopRereadSaysSo()
         QVERIFY(m_manager.acceptReads(1504, kNorth));
     else
         QVERIFY(m_manager.clearReply(1504));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kNorth, false) != COutcome::notSent());
     QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
     QCOMPARE(loopNames(), QStringList{"rounds"});
 }
@@ -3090,7 +3090,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
                          {{"kind", "loops"}, {"record", demoLoop(703, kDemoHall, "值守保留", {502})}}));
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"}, {"record", demoLoop(705, kDemoLed, "会商轮巡", {503})}}));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false) != COutcome::notSent());
     QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(3), kStateWaitMs);
     QVERIFY(readsSettled());
     // Saved by another client after the page read the loops.
@@ -3103,7 +3103,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
         QVERIFY(m_manager.refuseReads(1504, kDemoHall));
     } else {
         QVERIFY(m_manager.queueReply(1504, QJsonObject{{"noreply", true}}));
-        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false) != COutcome::notSent());
         QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
     }
     MessageBoxes boxes; // the old road warned with one
@@ -3123,7 +3123,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
         // Given up for good: the list read again once the manager answers
         // brings no save either.
         QVERIFY(m_manager.acceptReads(1504, kDemoHall));
-        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+        QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false) != COutcome::notSent());
         QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(4), kStateWaitMs);
         QVERIFY(readsSettled());
         QCOMPARE(m_manager.frameCount(1534), 0);
@@ -3142,7 +3142,7 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     QVERIFY(!toastTexts().contains(loopsKept));
     // The manager's loops are what was sent; the page comes to show them.
     QVERIFY(m_manager.setReplyDelay(0));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size() == 2
                                  && data()->GetLoopNameListFromScene(501).isEmpty(),
                              kStateWaitMs);
@@ -3280,9 +3280,9 @@ void tst_WallPage::releasedLoopReadIsNoFailure()
     QVERIFY(m_manager.queueReply(1504, held(702, 502)));
     QVERIFY(m_manager.clearFrames());
     CScrnWidgetJob job(data());
-    QVERIFY(job.getScrnLoopList(kNorth, false));
+    QVERIFY(job.getScrnLoopList(kNorth, false) != COutcome::notSent());
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
-    QVERIFY(job.getScrnLoopList(kSouth, false)); // held back: north's is in its wait
+    QVERIFY(job.getScrnLoopList(kSouth, false) != COutcome::notSent()); // held back: north's is in its wait
     QCOMPARE(m_manager.release(1504), 1);
     // The page makes south's read once the watch asks for it again.
     const QList<QJsonObject> reads = waitForBodies(1504, 2);
@@ -3372,7 +3372,7 @@ void tst_WallPage::doubtedListsGiveNoIds()
     });
     QVERIFY(m_manager.clearFrames());
     QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
-    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 1 && m_manager.frameCount(1504) >= 1, kStateWaitMs);
     QVERIFY(m_manager.sendFrame(
         11503, QJsonObject{{"res", 0},

@@ -337,9 +337,9 @@ void tst_WorkspaceObserver::waitedLoopListFailureLeavesNoNote()
     QVERIFY(manager.queueReply(1504, QJsonObject{{"reply", QJsonObject{{"res", 4}}}}));
     QVERIFY(manager.queueReply(1504, QJsonObject{{"reply", QJsonObject{{"res", 0}, {"data", loopList}}}}));
     data.setCurScrnID(1);
-    QVERIFY(!job.getScrnLoopList(1, true));
+    QCOMPARE(job.getScrnLoopList(1, true), COutcome::refused(4));
     data.setCurScrnID(2);
-    QVERIFY(job.getScrnLoopList(2, false));
+    QVERIFY(job.getScrnLoopList(2, false) != COutcome::notSent());
     QVERIFY(loops.waitFor(1));
     QCOMPARE(data.getScrnLoop(2).size(), size_t(1));
     QVERIFY(data.getScrnLoop(1).empty());

@@ -52,7 +52,7 @@ CMessageDialog::CMessageDialog(const std::vector<importInfo>& results, QWidget* 
 
     std::vector<importInfo> failed;
     std::copy_if(results.begin(), results.end(), std::back_inserter(failed),
-                 [](const importInfo& row) { return row.status >= 1 && row.status <= 3; });
+                 [](const importInfo& row) { return row.status >= 1 && row.status <= 4; });
     const int total = int(results.size());
     const int imported = total - int(failed.size());
 
@@ -100,6 +100,9 @@ CMessageDialog::CMessageDialog(const std::vector<importInfo>& results, QWidget* 
             break;
         case 2:
             reason = tr("ID为0");
+            break;
+        case 4:
+            reason = tr("管理设备尚未应答");
             break;
         default:
             reason = tr("上传失败");

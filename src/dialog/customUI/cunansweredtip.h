@@ -6,7 +6,7 @@
 // A refusal, an unreadable answer or a link that is down keep the page's own
 // failure text. Every page that waits for an answer tells it through here.
 
-#include "job/cjobbase.h"
+#include "sender/coutcome.h"
 
 #include <QObject>
 
@@ -20,14 +20,12 @@ public:
     static void show();
     // Shows the tip when `outcome` is "not answered yet" and answers true;
     // else shows nothing and answers false, and the page tells its own text.
-    static bool shownFor(CJobBase::EOutcome outcome);
-    // The same for the job's last request.
-    static bool shownFor(const CJobBase& job) { return shownFor(job.lastOutcome()); }
-    // After a failed operation: the tip when it was not answered in time,
-    // else the page's `failureText` as a warning box.
-    static void tellFailure(CJobBase::EOutcome outcome, const QString& failureText, QWidget* parent = nullptr);
-    static void tellFailure(const CJobBase& job, const QString& failureText, QWidget* parent = nullptr)
-    {
-        tellFailure(job.lastOutcome(), failureText, parent);
-    }
+    static bool shownFor(COutcome outcome);
+    // After an operation that is not done: the tip when it was not answered
+    // in time, else (refused, not sent) the page's `failureText` as a
+    // warning box. Nothing for Done.
+    static void tellFailure(COutcome outcome, const QString& failureText, QWidget* parent = nullptr);
+    // Every case of an outcome: `doneText` as a success toast when done
+    // (none when empty), else as tellFailure.
+    static void tell(COutcome outcome, const QString& doneText, const QString& failureText, QWidget* parent = nullptr);
 };

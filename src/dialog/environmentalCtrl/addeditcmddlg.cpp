@@ -204,19 +204,24 @@ void AddEditCmdDlg::onOK()
     cmd.cmdName = name.toStdString();
     _curCtrlCmd = cmd;
     CenterCtrlJob job(_cmdData);
-    const int res = job.SetCenterCtrlCmd(cmd);
-    LOG_OUTPUT(2, "Center_Ctrl_SetCmdData_Res = %d", res);
-    if (res == 0) {
+    const COutcome outcome = job.SetCenterCtrlCmd(cmd);
+    LOG_OUTPUT(2, "Center_Ctrl_SetCmdData_Res = %d", outcome.managerCode());
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
         job.GetCmdFromGroupID(_cmdData->GetCurCmdGroupID());
         ToastDialog::popUp(tr("设置成功"), e_suc);
         accept();
         return;
-    }
-    if (CUnansweredTip::shownFor(job)) {
+    case COutcome::EKind::Unanswered:
         // The manager may still store it: pressing OK again would send it
         // twice. The late answer has the commands read again.
+        CUnansweredTip::show();
         accept();
         return;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        CMessageDialog::showModal(outcome == COutcome::refused(kSameNameCmd) ? tr("存在同名指令") : tr("设置失败"),
+                                  e_warning, this);
+        return;
     }
-    CMessageDialog::showModal(res == kSameNameCmd ? tr("存在同名指令") : tr("设置失败"), e_warning, this);
 }

@@ -253,12 +253,9 @@ bool CenterCtrlWidget::targetIds(int64_t cmdID, std::vector<qint64>& ids) const
     return !ids.empty();
 }
 
-void CenterCtrlWidget::showResult(bool ok, const QString& success, const QString& failure)
+void CenterCtrlWidget::showResult(COutcome outcome, const QString& success, const QString& failure)
 {
-    if (ok)
-        ToastDialog::popUp(success, e_suc);
-    else
-        CUnansweredTip::tellFailure(*_cmdJob, failure, this);
+    CUnansweredTip::tell(outcome, success, failure, this);
 }
 
 void CenterCtrlWidget::OnAddSetCmd(int64_t cmdID)
@@ -280,9 +277,9 @@ void CenterCtrlWidget::OnBatchSend(int64_t cmdID)
     std::vector<qint64> ids;
     if (!targetIds(cmdID, ids))
         return;
-    const bool ok = _cmdJob->SendCenterCtrlCmd(ids);
-    showResult(ok, tr("调用成功"), tr("调用失败"));
-    LOG_OUTPUT(2, "Center_Ctrl_BatchSend_Res = %d", ok ? 1 : 0);
+    const COutcome outcome = _cmdJob->SendCenterCtrlCmd(ids);
+    showResult(outcome, tr("调用成功"), tr("调用失败"));
+    LOG_OUTPUT(2, "Center_Ctrl_BatchSend_Res = %d", outcome.isDone() ? 1 : 0);
 }
 
 void CenterCtrlWidget::OnBatchDelete(int64_t cmdID)
@@ -295,11 +292,11 @@ void CenterCtrlWidget::OnBatchDelete(int64_t cmdID)
     CDeleteConfirmDlg confirm(tr("删除指令"), tr("请确认是否删除?"), this);
     if (confirm.exec() != 1)
         return;
-    const bool ok = _cmdJob->DeleteCenterCtrlCmd(ids);
-    if (ok)
+    const COutcome outcome = _cmdJob->DeleteCenterCtrlCmd(ids);
+    if (outcome.isDone())
         _cmdJob->GetCmdFromGroupID(_cmdData->GetCurCmdGroupID());
-    showResult(ok, tr("删除成功"), tr("删除失败"));
-    LOG_OUTPUT(2, "Center_Ctrl_BatchDelete_Res = %d", ok ? 1 : 0);
+    showResult(outcome, tr("删除成功"), tr("删除失败"));
+    LOG_OUTPUT(2, "Center_Ctrl_BatchDelete_Res = %d", outcome.isDone() ? 1 : 0);
 }
 
 void CenterCtrlWidget::OnAddCmdGroup()
@@ -314,14 +311,12 @@ void CenterCtrlWidget::OnAddCmdGroup()
     CenterCtrlCmdGroup group;
     group.groupID = NextId();
     group.groupName = dialog.getNewName().toStdString();
-    const int res = _cmdJob->CreateCmdGroup(group);
-    if (res == 0) {
+    const COutcome outcome = _cmdJob->CreateCmdGroup(group);
+    if (outcome.isDone())
         GetWidgetData();
-        ToastDialog::popUp(tr("新建成功"), e_suc);
-    } else {
-        CUnansweredTip::tellFailure(*_cmdJob, res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("新建失败"), this);
-    }
-    LOG_OUTPUT(2, "Center_Ctrl_AddCmdGroup_Res = %d", res);
+    const bool sameName = outcome == COutcome::refused(kSameNameCmdGroup);
+    CUnansweredTip::tell(outcome, tr("新建成功"), sameName ? tr("存在同名指令分组") : tr("新建失败"), this);
+    LOG_OUTPUT(2, "Center_Ctrl_AddCmdGroup_Res = %d", outcome.managerCode());
 }
 
 void CenterCtrlWidget::OnRenameCmdGroup(int64_t groupID)
@@ -336,15 +331,12 @@ void CenterCtrlWidget::OnRenameCmdGroup(int64_t groupID)
     CenterCtrlCmdGroup group;
     group.groupID = groupID;
     group.groupName = dialog.getNewName().toStdString();
-    const int res = _cmdJob->RenameCmdGroup(group);
-    if (res == 0) {
+    const COutcome outcome = _cmdJob->RenameCmdGroup(group);
+    if (outcome.isDone())
         GetWidgetData();
-        ToastDialog::popUp(tr("重命名成功"), e_suc);
-    } else {
-        CUnansweredTip::tellFailure(*_cmdJob, res == kSameNameCmdGroup ? tr("存在同名指令分组") : tr("重命名失败"),
-                                    this);
-    }
-    LOG_OUTPUT(2, "Center_Ctrl_RenameCmdGroup_Res = %d", res);
+    const bool sameName = outcome == COutcome::refused(kSameNameCmdGroup);
+    CUnansweredTip::tell(outcome, tr("重命名成功"), sameName ? tr("存在同名指令分组") : tr("重命名失败"), this);
+    LOG_OUTPUT(2, "Center_Ctrl_RenameCmdGroup_Res = %d", outcome.managerCode());
 }
 
 void CenterCtrlWidget::OnDeleteCmdGroup(int64_t groupID)
@@ -354,8 +346,8 @@ void CenterCtrlWidget::OnDeleteCmdGroup(int64_t groupID)
     CDeleteConfirmDlg confirm(tr("删除指令分组"), tr("请确认是否删除?"), this);
     if (confirm.exec() != 1)
         return;
-    const bool ok = _cmdJob->DeleteCtrlCmdGroup(groupID);
-    if (ok) {
+    const COutcome outcome = _cmdJob->DeleteCtrlCmdGroup(groupID);
+    if (outcome.isDone()) {
         // The group on display is gone: show all commands instead.
         if (_cmdData->GetCurCmdGroupID() == groupID) {
             _cmdData->SetCurCmdGroupID(0);
@@ -363,6 +355,6 @@ void CenterCtrlWidget::OnDeleteCmdGroup(int64_t groupID)
         }
         GetWidgetData();
     }
-    showResult(ok, tr("删除成功"), tr("删除失败"));
-    LOG_OUTPUT(2, "Center_Ctrl_DeleteCmdGroup_Res = %d", ok ? 1 : 0);
+    showResult(outcome, tr("删除成功"), tr("删除失败"));
+    LOG_OUTPUT(2, "Center_Ctrl_DeleteCmdGroup_Res = %d", outcome.isDone() ? 1 : 0);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "commonDefine.h"
+#include "sender/coutcome.h"
 
 class BtnPageListWidget;
 class CBorderButton;
@@ -66,7 +67,7 @@ private:
     // The ids a row action or a batch button acts on; false when there is
     // nothing to act on (an empty table, or no row checked).
     bool targetIds(int64_t cmdID, std::vector<qint64>& ids) const;
-    void showResult(bool ok, const QString& success, const QString& failure);
+    void showResult(COutcome outcome, const QString& success, const QString& failure);
 
     CenterCtrlListview* _commandList = nullptr;
     CResearchEdit* _researchEdit = nullptr;

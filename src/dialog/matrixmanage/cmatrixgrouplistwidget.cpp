@@ -93,13 +93,13 @@ void CMatrixGroupListWidget::renameScene(int64_t sceneID)
         return;
     }
     const QString name = dialog.getNewName();
-    const bool ok = m_pJob->renameScene(sceneID, name);
-    if (ok) {
+    const COutcome outcome = m_pJob->renameScene(sceneID, name);
+    if (outcome.isDone()) {
         m_pJob->getSceneList();
     } else {
-        CUnansweredTip::tellFailure(*m_pJob, tr("重命名失败"));
+        CUnansweredTip::tellFailure(outcome, tr("重命名失败"));
     }
-    LOG_OUTPUT(2, "MatrixScene_Rename SetRes: %d, sceneID: %lld, sceneName: %s", ok ? 1 : 0, qlonglong(sceneID),
+    LOG_OUTPUT(2, "MatrixScene_Rename SetRes: %d, sceneID: %lld, sceneName: %s", outcome.isDone() ? 1 : 0, qlonglong(sceneID),
                name.toUtf8().constData());
 }
 
@@ -112,14 +112,14 @@ void CMatrixGroupListWidget::deleteScene(int64_t sceneID)
     if (confirm.exec() != QDialog::Accepted) {
         return;
     }
-    const bool ok = m_pJob->deleteScene(sceneID);
-    if (ok) {
+    const COutcome outcome = m_pJob->deleteScene(sceneID);
+    if (outcome.isDone()) {
         if (m_pData->getCurSceneID() == sceneID) {
             m_pData->setCurSceneID(0);
         }
         m_pJob->getSceneList();
     } else {
-        CUnansweredTip::tellFailure(*m_pJob, tr("删除失败"));
+        CUnansweredTip::tellFailure(outcome, tr("删除失败"));
     }
-    LOG_OUTPUT(2, "MatrixScene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, qlonglong(sceneID));
+    LOG_OUTPUT(2, "MatrixScene_Delete SetRes: %d, sceneID: %lld", outcome.isDone() ? 1 : 0, qlonglong(sceneID));
 }

@@ -336,15 +336,15 @@ void CMatrixManageWidget::clearOutputBind()
     if (confirm.exec() != QDialog::Accepted) {
         return;
     }
-    const bool ok = m_pMatrixManageJob->clearVideoOutput();
-    if (ok) {
+    const COutcome outcome = m_pMatrixManageJob->clearVideoOutput();
+    if (outcome.isDone()) {
         m_pData->resetVideoMatrixInfo();
         m_pOutputWidget->updateInputOutputBind();
         ToastDialog::popUp(tr("清空成功"), e_suc);
     } else {
-        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("清空失败"));
+        CUnansweredTip::tellFailure(outcome, tr("清空失败"));
     }
-    LOG_OUTPUT(2, "VideoMatrix_Clear SetRes: %d", ok ? 1 : 0);
+    LOG_OUTPUT(2, "VideoMatrix_Clear SetRes: %d", outcome.isDone() ? 1 : 0);
 }
 
 void CMatrixManageWidget::saveOutputBind()
@@ -365,14 +365,14 @@ void CMatrixManageWidget::saveOutputBind()
     const QString name = dialog.getNewName();
     std::vector<sVideoMatrixInfo> routes;
     m_pData->getVideoMatrixInfo(routes);
-    const bool ok = m_pMatrixManageJob->saveMatrixScene(name, routes);
-    if (ok) {
+    const COutcome outcome = m_pMatrixManageJob->saveMatrixScene(name, routes);
+    if (outcome.isDone()) {
         m_pMatrixManageJob->getSceneList();
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("保存失败"));
+        CUnansweredTip::tellFailure(outcome, tr("保存失败"));
     }
-    LOG_OUTPUT(2, "MatrixScene_Save SetRes: %d, sceneName: %s", ok ? 1 : 0, name.toUtf8().constData());
+    LOG_OUTPUT(2, "MatrixScene_Save SetRes: %d, sceneName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
 }
 
 void CMatrixManageWidget::videoSwitch(sVideoMatrixInfo info)
@@ -380,14 +380,23 @@ void CMatrixManageWidget::videoSwitch(sVideoMatrixInfo info)
     if (!isEditable()) {
         return;
     }
-    const bool ok = m_pMatrixManageJob->bindInputAndOutput(info);
-    if (ok) {
+    const COutcome outcome = m_pMatrixManageJob->bindInputAndOutput(info);
+    switch (outcome.kind()) {
+    case COutcome::EKind::Unanswered:
+        // The output shows what was asked until the late answer has the
+        // outputs read again.
+        CUnansweredTip::show();
+        [[fallthrough]];
+    case COutcome::EKind::Done:
         m_pData->setVideoMatrixInfo(info.decoderID, info.signalID);
         m_pOutputWidget->UpdateSingleOutputBind(info.decoderID);
-    } else {
-        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("视频切换失败"));
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        CMessageDialog::showModal(tr("视频切换失败"), e_warning);
+        break;
     }
-    LOG_OUTPUT(2, "VideoMatrix_Bind SetRes: %d, decoderID: %lld, signalID: %lld", ok ? 1 : 0,
+    LOG_OUTPUT(2, "VideoMatrix_Bind SetRes: %d, decoderID: %lld, signalID: %lld", outcome.isDone() ? 1 : 0,
                qlonglong(info.decoderID), qlonglong(info.signalID));
 }
 
@@ -396,13 +405,22 @@ void CMatrixManageWidget::SingleOutputUnbind(int64_t decoderID)
     if (!isEditable()) {
         return;
     }
-    const bool ok = m_pMatrixManageJob->UnbindSingleVideoOutput(decoderID);
-    if (ok) {
+    const COutcome outcome = m_pMatrixManageJob->UnbindSingleVideoOutput(decoderID);
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        ToastDialog::popUp(tr("解绑成功"), e_suc);
+        [[fallthrough]];
+    case COutcome::EKind::Unanswered:
+        // Unanswered: shown unbound until the late answer has the outputs
+        // read again.
+        CUnansweredTip::shownFor(outcome);
         m_pData->setVideoMatrixInfo(decoderID, 0);
         m_pOutputWidget->UpdateSingleOutputBind(decoderID);
-        ToastDialog::popUp(tr("解绑成功"), e_suc);
-    } else {
-        CUnansweredTip::tellFailure(*m_pMatrixManageJob, tr("解绑失败"));
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        CMessageDialog::showModal(tr("解绑失败"), e_warning);
+        break;
     }
-    LOG_OUTPUT(2, "VideoMatrix_Unbind SetRes: %d, decoderID: %lld", ok ? 1 : 0, qlonglong(decoderID));
+    LOG_OUTPUT(2, "VideoMatrix_Unbind SetRes: %d, decoderID: %lld", outcome.isDone() ? 1 : 0, qlonglong(decoderID));
 }

@@ -196,7 +196,7 @@ void CScrnCtrlWidget::UpdateScrnList()
     // back-off; reading it at once would answer a refusal's list re-read
     // (readRefused) with the same refused read, without end.
     if (scrnID >= 1 && !CScrnWidgetJob::isScrnReadRetryPending(scrnID))
-        CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnCtrlWidget::updateScrnWidget()
@@ -282,7 +282,7 @@ void CScrnCtrlWidget::scrnWndSync(int64_t scrnID)
         return;
     if (scrnID == m_pScrnData->getCurScrnID())
         CSyncChangeTip::show(tr("窗口数据已被修改"));
-    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+    (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnCtrlWidget::scrnOsdSync(int64_t scrnID)
@@ -308,12 +308,12 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
     const bool current = scrnID > 0 && scrnID == m_pScrnData->getCurScrnID();
     switch (requestCode) {
     case host_scrn_basic_list:
-        CScrnDataGetJob().getScrnBasicList(false); // its notice reads the current wall
+        (void)CScrnDataGetJob().getScrnBasicList(false); // its notice reads the current wall
         break;
     case host_get_onescrn:
         // A wall the operator has left is read when chosen again.
         if (current)
-            CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+            (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
         break;
     case host_get_scrn_scenelist:
         if (current)
@@ -321,7 +321,7 @@ void CScrnCtrlWidget::readAgain(int requestCode, qint64 scrnID)
         break;
     case host_get_scrn_looplist:
         if (current)
-            CScrnWidgetJob(m_pScrnData).getScrnLoopList(scrnID, false);
+            (void)CScrnWidgetJob(m_pScrnData).getScrnLoopList(scrnID, false);
         break;
     case host_get_curscrn_osd_usedInfo:
         if (current)
@@ -353,7 +353,7 @@ void CScrnCtrlWidget::readRefused(int requestCode, qint64 scrnID)
     // A wall refused may be gone: the list tells, and its notice shows the
     // wall chosen by default when it is (UpdateScrnList).
     if (isVisible())
-        CScrnDataGetJob().getScrnBasicList(false);
+        (void)CScrnDataGetJob().getScrnBasicList(false);
 }
 
 void CScrnCtrlWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -241,7 +241,7 @@ void CScrnLoopWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool op
     // when chosen again.
     if (!m_pData || scrnID != m_pData->getCurScrnID())
         return;
-    m_pJob->getSingleScrnInfo(scrnID, false);
+    (void)m_pJob->getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnLoopWidget::loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open)
@@ -265,7 +265,7 @@ void CScrnLoopWidget::openLoopEditor()
     // is); the editor's save replaces all the wall's loops, so it opens only
     // on a list the model holds from the manager. A read held back behind
     // another wall's is asked again when that one settles: no failure.
-    if (!m_pJob->getScrnLoopList(scrnID, true) && m_pJob->lastUnanswered() && m_pData->holdsLoopList(scrnID)) {
+    if (m_pJob->getScrnLoopList(scrnID, true).isUnanswered() && m_pData->holdsLoopList(scrnID)) {
         m_pData->setLoopListReadFailed(scrnID);
         emit sigLoopListReadFailed();
     }

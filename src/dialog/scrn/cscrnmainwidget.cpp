@@ -218,7 +218,7 @@ void CScrnMainWidget::scrnChanged(int64_t scrnID)
     });
     CScrnWidgetJob job(m_pScrnData);
     job.getScrnSceneList(scrnID);
-    job.getScrnLoopList(scrnID, false);
+    (void)job.getScrnLoopList(scrnID, false);
     updateScaleSpliteline();
     UpdateScaleWidgetScale();
     updateLoopTipsDlg();

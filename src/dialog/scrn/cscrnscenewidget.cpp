@@ -276,11 +276,19 @@ void CScrnSceneWidget::warn(const QString& text)
     CMessageDialog::showModal(text, e_warning);
 }
 
-void CScrnSceneWidget::warnFailed(const QString& text)
+void CScrnSceneWidget::warnFailed(COutcome outcome, const QString& text)
 {
     // Not answered in time: the late answer has the lists read again.
-    if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob))
+    if (!CUnansweredTip::shownFor(outcome))
         warn(text);
+}
+
+void CScrnSceneWidget::settleGroupChange(COutcome outcome, const QString& failureText)
+{
+    if (outcome.isDone())
+        rereadScenes();
+    else
+        warnFailed(outcome, failureText);
 }
 
 bool CScrnSceneWidget::eventFilter(QObject* watched, QEvent* event)
@@ -326,16 +334,16 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
         rereadScenes();
         return;
     }
-    const bool ok = m_pScrnWidgetJob->openScene(sceneID);
-    if (ok) {
+    const COutcome outcome = m_pScrnWidgetJob->openScene(sceneID);
+    if (outcome.isDone()) {
         emit sceneOpened(sceneID);
         ToastDialog::popUp(tr("调取成功"), e_suc);
-    } else if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob)) {
+    } else if (!CUnansweredTip::shownFor(outcome)) {
         // Refused or unsent: the wall keeps what it shows. Not answered in
         // time: it keeps it too, until the late answer has it read again.
         ToastDialog::popUp(tr("调取失败"), e_erro);
     }
-    LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
+    LOG_OUTPUT(2, "Call_Scene SetRes: %d, sceneID: %lld", outcome.isDone() ? 1 : 0, (long long)sceneID);
 }
 
 void CScrnSceneWidget::loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res)
@@ -360,13 +368,13 @@ void CScrnSceneWidget::replaceSaveScene(qint64 sceneID)
         rereadScenes();
         return;
     }
-    const bool ok = m_pScrnWidgetJob->replaceSaveScene(sceneID);
-    LOG_OUTPUT(2, "Replace_Save_Scene SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
-    if (ok) {
+    const COutcome outcome = m_pScrnWidgetJob->replaceSaveScene(sceneID);
+    LOG_OUTPUT(2, "Replace_Save_Scene SetRes: %d, sceneID: %lld", outcome.isDone() ? 1 : 0, (long long)sceneID);
+    if (outcome.isDone()) {
         rereadScenes();
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
-        warnFailed(tr("保存失败"));
+        warnFailed(outcome, tr("保存失败"));
     }
 }
 
@@ -492,10 +500,7 @@ void CScrnSceneWidget::newGroup()
     QString name = dlg.getNewName();
     if (name.isEmpty())
         name = tr("分组");
-    if (m_pScrnWidgetJob->newSceneGroup(name))
-        rereadScenes();
-    else
-        warnFailed(tr("新建分组失败"));
+    settleGroupChange(m_pScrnWidgetJob->newSceneGroup(name), tr("新建分组失败"));
 }
 
 void CScrnSceneWidget::renameGroup(qint64 groupID)
@@ -510,10 +515,7 @@ void CScrnSceneWidget::renameGroup(qint64 groupID)
     const QString name = dlg.getNewName();
     if (name.isEmpty() || name == current)
         return;
-    if (m_pScrnWidgetJob->renameSceneGroup(groupID, name))
-        rereadScenes();
-    else
-        warnFailed(tr("场景分组重命名失败"));
+    settleGroupChange(m_pScrnWidgetJob->renameSceneGroup(groupID, name), tr("场景分组重命名失败"));
 }
 
 void CScrnSceneWidget::deleteGroup(qint64 groupID)
@@ -521,26 +523,17 @@ void CScrnSceneWidget::deleteGroup(qint64 groupID)
     CDeleteConfirmDlg dlg(tr("删除分组"), tr("是否删除所选分组?"));
     if (dlg.exec() != 1)
         return;
-    if (m_pScrnWidgetJob->deleteSceneGroup(groupID))
-        rereadScenes();
-    else
-        warnFailed(tr("删除分组失败"));
+    settleGroupChange(m_pScrnWidgetJob->deleteSceneGroup(groupID), tr("删除分组失败"));
 }
 
 void CScrnSceneWidget::addToGroup(qint64 sceneID, qint64 groupID)
 {
-    if (m_pScrnWidgetJob->addSceneToGroup(sceneID, groupID))
-        rereadScenes();
-    else
-        warnFailed(tr("添加到分组失败"));
+    settleGroupChange(m_pScrnWidgetJob->addSceneToGroup(sceneID, groupID), tr("添加到分组失败"));
 }
 
 void CScrnSceneWidget::removeFromGroup(qint64 sceneID, qint64 groupID)
 {
-    if (m_pScrnWidgetJob->removeScenefromGroup(sceneID, groupID))
-        rereadScenes();
-    else
-        warnFailed(tr("移出分组失败"));
+    settleGroupChange(m_pScrnWidgetJob->removeScenefromGroup(sceneID, groupID), tr("移出分组失败"));
 }
 
 void CScrnSceneWidget::renameScene(qint64 sceneID)
@@ -555,12 +548,12 @@ void CScrnSceneWidget::renameScene(qint64 sceneID)
     const QString name = dlg.getNewName();
     if (name.isEmpty() || name == current)
         return;
-    const bool ok = m_pScrnWidgetJob->renameScene(sceneID, name);
-    if (ok)
+    const COutcome outcome = m_pScrnWidgetJob->renameScene(sceneID, name);
+    if (outcome.isDone())
         rereadScenes();
     else
-        warnFailed(tr("重命名失败"));
-    LOG_OUTPUT(2, "Scene_Rename SetRes: %d, sceneID: %lld, rename: %s", ok ? 1 : 0, (long long)sceneID,
+        warnFailed(outcome, tr("重命名失败"));
+    LOG_OUTPUT(2, "Scene_Rename SetRes: %d, sceneID: %lld, rename: %s", outcome.isDone() ? 1 : 0, (long long)sceneID,
                name.toUtf8().constData());
 }
 
@@ -578,16 +571,16 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     if (dlg.exec() != 1)
         return;
 
-    const bool ok = m_pScrnWidgetJob->deleteScene(sceneID);
-    const bool unanswered = !ok && m_pScrnWidgetJob->lastUnanswered();
-    if (!ok)
-        warnFailed(tr("删除失败")); // told before the job's next request
+    const COutcome outcome = m_pScrnWidgetJob->deleteScene(sceneID);
+    const bool unanswered = outcome.isUnanswered();
+    if (!outcome.isDone())
+        warnFailed(outcome, tr("删除失败")); // told before the job's next request
     // Read after the delete, the list is answered after it: it shows what
     // the manager did, a late delete included.
-    if (ok || unanswered)
+    if (outcome.isDone() || unanswered)
         rereadScenes();
-    LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", ok ? 1 : 0, (long long)sceneID);
-    if (loops.isEmpty() || !(ok || unanswered))
+    LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", outcome.isDone() ? 1 : 0, (long long)sceneID);
+    if (loops.isEmpty() || !(outcome.isDone() || unanswered))
         return;
     // Loops saved by another client since the last read must survive: the
     // list sent back is the wall's own, read after the delete, without the
@@ -596,11 +589,11 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     sLoopCleanup cleanup;
     cleanup.scrnID = scrnID;
     cleanup.sceneID = sceneID;
-    cleanup.deleteDone = ok;
+    cleanup.deleteDone = outcome.isDone();
     cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
     m_loopCleanups.push_back(cleanup);
-    if (ok)
-        m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes to settleLoopCleanups
+    if (outcome.isDone())
+        (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes to settleLoopCleanups
 }
 
 void CScrnSceneWidget::settleLoopCleanups()
@@ -617,7 +610,7 @@ void CScrnSceneWidget::settleLoopCleanups()
                 continue;
             cleanup.deleteDone = true;
             cleanup.loopSerial = m_pScrnData->loopListSerial(cleanup.scrnID);
-            m_pScrnWidgetJob->getScrnLoopList(cleanup.scrnID, false); // not waited: the list comes here
+            (void)m_pScrnWidgetJob->getScrnLoopList(cleanup.scrnID, false); // not waited: the list comes here
             continue;
         }
         if (m_pScrnData->loopListSerial(cleanup.scrnID) != cleanup.loopSerial)
@@ -636,7 +629,7 @@ void CScrnSceneWidget::settleLoopCleanups()
             if (cleanup.deleteDone && cleanup.scrnID == scrnID)
                 cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
         LOG_OUTPUT(2, "loops of wall %lld not sent back yet: the list held was read before a loop save", (long long)scrnID);
-        m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes here
+        (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes here
         it = ready.erase(it);
     }
     for (const qint64 scrnID : ready) {
@@ -671,11 +664,11 @@ void CScrnSceneWidget::settleLoopCleanups()
         });
         if (!used)
             continue; // taken out meanwhile, by another client
-        const bool sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets);
-        LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent ? 1 : 0, (long long)scrnID);
-        if (sent)
-            m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
-        else if (!CUnansweredTip::shownFor(*m_pScrnWidgetJob)) // its late answer has the loops read again
+        const COutcome sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets);
+        LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent.isDone() ? 1 : 0, (long long)scrnID);
+        if (sent.isDone())
+            (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
+        else if (!CUnansweredTip::shownFor(sent)) // its late answer has the loops read again
             tellLoopsKept();
     }
 }
@@ -713,7 +706,7 @@ void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)
     CSyncChangeTip::show(tr("场景已被修改"));
     rereadScenes();
     if (cmd == kSceneApplied)
-        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+        (void)m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
@@ -723,7 +716,7 @@ void CScrnSceneWidget::OnScrnLoopSync(qint64 scrnID)
     CSyncChangeTip::show(tr("轮巡已被修改"));
     // The reply carries the running loop; the page refreshes this panel when
     // it arrives (not awaited: the GUI thread keeps running meanwhile).
-    m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+    (void)m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnSceneWidget::mouseReleaseEvent(QMouseEvent* event)

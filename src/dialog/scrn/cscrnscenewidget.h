@@ -1,4 +1,6 @@
 #pragma once
+
+#include "sender/coutcome.h"
 // The right-hand panel of the workspace page: the preset tree of the current
 // screen group with its preset groups (apply, overwrite, rename, delete,
 // group), and the loops tab. It answers the manager's pushes about presets
@@ -126,7 +128,9 @@ private:
     void warn(const QString& text);
     // The failure warning of the job's last request, or the tip that the
     // manager has not answered yet.
-    void warnFailed(const QString& text);
+    void warnFailed(COutcome outcome, const QString& text);
+    // A change of the preset groups: read again when done, else told.
+    void settleGroupChange(COutcome outcome, const QString& failureText);
     void newGroup();
     void renameGroup(qint64 groupID);
     void deleteGroup(qint64 groupID);

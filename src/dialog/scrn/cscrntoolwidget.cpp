@@ -514,14 +514,14 @@ void CScrnToolWidget::onSaveScene()
     dlg.GetSceneParamData(name, isSaveOsd, isSavePic);
     if (name.isEmpty())
         return;
-    const bool res = m_pScrnJob->saveScene(sceneID, name, isSaveOsd, isSavePic);
-    if (res) {
+    const COutcome outcome = m_pScrnJob->saveScene(sceneID, name, isSaveOsd, isSavePic);
+    if (outcome.isDone()) {
         emit saveScene();
         ToastDialog::popUp(tr("保存成功"), e_suc);
-    } else if (!CUnansweredTip::shownFor(*m_pScrnJob)) {
+    } else if (!CUnansweredTip::shownFor(outcome)) {
         CMessageDialog::showModal(tr("保存失败"), e_warning);
     }
-    LOG_OUTPUT(2, "Save_Scene SetRes: %d, sceneID: %lld, sceneName: %s", res ? 0 : -1, (long long)sceneID,
+    LOG_OUTPUT(2, "Save_Scene SetRes: %d, sceneID: %lld, sceneName: %s", outcome.isDone() ? 0 : -1, (long long)sceneID,
                name.toUtf8().constData());
 }
 
@@ -531,15 +531,15 @@ void CScrnToolWidget::onClearScreen()
     if (confirm.exec() != 1)
         return;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const bool res = m_pScrnJob->clearScrn(scrnID);
-    if (res) {
+    const COutcome outcome = m_pScrnJob->clearScrn(scrnID);
+    if (outcome.isDone()) {
         emit SigClearScrnWndPaint();
-        m_pScrnJob->getSingleScrnInfo(scrnID, false);
+        (void)m_pScrnJob->getSingleScrnInfo(scrnID, false);
         ToastDialog::popUp(tr("清空屏幕成功"), e_suc);
-    } else if (!CUnansweredTip::shownFor(*m_pScrnJob)) {
+    } else if (!CUnansweredTip::shownFor(outcome)) {
         CMessageDialog::showModal(tr("清空屏幕失败"), e_warning);
     }
-    LOG_OUTPUT(2, "Scrn_Clear SetRes: %d, scrnID: %lld", res ? 0 : -1, (long long)scrnID);
+    LOG_OUTPUT(2, "Scrn_Clear SetRes: %d, scrnID: %lld", outcome.isDone() ? 0 : -1, (long long)scrnID);
 }
 
 void CScrnToolWidget::UpdatePreviewState()

@@ -200,10 +200,10 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     m_pScrnData->addScrnWnd(scrnID, wnd);
     // Waits for the manager; a refused or unanswered window goes again.
     QPointer<CScrnViewWidget> self(this);
-    const bool created = m_pScrnWidgetJob->createWnd(wndID);
+    const COutcome created = m_pScrnWidgetJob->createWnd(wndID);
     if (!self)
         return;
-    if (!created) {
+    if (!created.isDone()) {
         deleteScrnWnd(wndID);
         return;
     }
@@ -778,7 +778,7 @@ void CScrnViewWidget::setAudioOutput(int64_t wndID)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 target = m_pScrnData->IsAudioOutputWnd(scrnID, wndID) ? 0 : wndID;
     if (m_pScrnWidgetJob->SetAudioOutput(scrnID, target)) {
-        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+        (void)m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
         LOG_OUTPUT(2, "Wnd_Audio_Output: ScrnID: %lld, WndID: %lld, is success", (long long)scrnID, (long long)wndID);
     } else {
         LOG_OUTPUT(2, "Wnd_Audio_Output: ScrnID: %lld, WndID: %lld, is failed", (long long)scrnID, (long long)wndID);
@@ -796,7 +796,7 @@ void CScrnViewWidget::setVideoSvep(int64_t wndID, bool toggleSvep)
         line = !line;
     const bool sent = m_pScrnWidgetJob->SetVideoSvep(scrnID, wndID, svep, line);
     if (sent)
-        m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
+        (void)m_pScrnWidgetJob->getSingleScrnInfo(scrnID, false);
     LOG_OUTPUT(2, "Wnd_Video_Svep: ScrnID: %lld, WndID: %lld, is %d", (long long)scrnID, (long long)wndID, sent ? 1 : 0);
 }
 

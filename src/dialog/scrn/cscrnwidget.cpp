@@ -134,7 +134,7 @@ void CScrnWidget::getScrnCurBackPicEnable()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (scrnID > 0)
-        CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+        (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnWidget::scrnReadRefused(int64_t scrnID)
@@ -183,7 +183,7 @@ void CScrnWidget::onSwitchScrn(int64_t scrnID)
 {
     m_pScrnData->setCurScrnID(scrnID);
     awaitCurrentScrn();
-    CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+    (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
 }
 
 void CScrnWidget::awaitCurrentScrn()

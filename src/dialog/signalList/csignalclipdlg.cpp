@@ -461,16 +461,16 @@ void CSignalClipDlg::SendApplyData()
     clip.sourceSignalID = m_pSignalInfo.sourceID;
     clip.name = name.toUtf8().toStdString();
     clip.position = sendRect(m_pSignalInfo);
-    const int result = m_pSignalClipJob->ClipSignal(clip);
+    const COutcome outcome = m_pSignalClipJob->ClipSignal(clip);
     const QByteArray title = (_isClipSignal ? tr("裁剪") : tr("新增裁剪")).toUtf8();
     logOutput("[<%s> %s:%d]%s SetRes: %d, signalID: %lld, clipX: %d, clipY: %d, clipW: %d, clipH: %d", 2, "csignalclipdlg",
-              "SendApplyData", __LINE__, title.constData(), result, (long long)_clipSignalID, clip.position.x, clip.position.y,
+              "SendApplyData", __LINE__, title.constData(), outcome.managerCode(), (long long)_clipSignalID, clip.position.x, clip.position.y,
               clip.position.w, clip.position.h);
-    if (result == 0) {
-        CSignalListWidgetJob().getSigSrcGroupInfo(false);
+    if (outcome.isDone()) {
+        (void)CSignalListWidgetJob().getSigSrcGroupInfo(false);
         ToastDialog::popUp(tr("裁剪成功"), e_suc);
         accept();
-    } else if (CUnansweredTip::shownFor(*m_pSignalClipJob)) {
+    } else if (CUnansweredTip::shownFor(outcome)) {
         // The manager may still make it: applying again would send it twice.
         // The late answer has the signals read again.
         accept();

@@ -106,7 +106,7 @@ CSignalListWidget::CSignalListWidget(CScrnWidgetData* scrnData, QWidget* parent)
             &CSignalListWidget::onIpcSignalGroupBack);
     // A crop copy made or deleted here and answered after its wait.
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSignalGroupSync, this,
-            [this] { m_pSignalListJob->getSigSrcGroupInfo(false); });
+            [this] { (void)m_pSignalListJob->getSigSrcGroupInfo(false); });
     connect(m_pSignalTreeView, &CTreeView::customContextMenuRequested, this, &CSignalListWidget::signalTreeMenu);
     // The rows the operator closed stay closed across refills, by their path.
     connect(m_pSignalTreeView, &QTreeView::collapsed, this, [this](const QModelIndex& index) {
@@ -261,7 +261,7 @@ void CSignalListWidget::signalGroupSync()
 {
     if (!isVisible())
         return;
-    m_pSignalListJob->getSigSrcGroupInfo(false);
+    (void)m_pSignalListJob->getSigSrcGroupInfo(false);
     m_pSignalListJob->getIpcSigSrcList();
 }
 
@@ -408,7 +408,7 @@ void CSignalListWidget::openClipDlg(bool isClip, qint64 signalID)
     dlg.setFixedSize(636, 384);
     dlg.InitData(isClip, signalID);
     dlg.exec();
-    m_pSignalListJob->getSigSrcGroupInfo(false);
+    (void)m_pSignalListJob->getSigSrcGroupInfo(false);
 }
 
 void CSignalListWidget::refreshGroupsLater(const char* failureLog)
@@ -416,7 +416,7 @@ void CSignalListWidget::refreshGroupsLater(const char* failureLog)
     const QString failure = QString::fromUtf8(failureLog);
     QTimer::singleShot(kRefreshDelayMs, this, [failure] {
         try {
-            CSignalListWidgetJob().getSigSrcGroupInfo(false);
+            (void)CSignalListWidgetJob().getSigSrcGroupInfo(false);
         } catch (const std::exception&) {
             LOG_OUTPUT(2, "%s", failure.toUtf8().constData());
         }
@@ -446,7 +446,7 @@ void CSignalListWidget::openLogoDlg(qint64 signalID)
     if (!dlg.InitOSDParam(signalID))
         return;
     if (dlg.exec() == QDialog::Rejected)
-        m_pSignalListJob->getSigSrcGroupInfo(false);
+        (void)m_pSignalListJob->getSigSrcGroupInfo(false);
 }
 
 void CSignalListWidget::openPropertyDlg(qint64 signalID, bool editable)
@@ -505,13 +505,13 @@ void CSignalListWidget::OnDeleteClipSignal(qint64 signalID)
     }
     // The basic list is what the workspace observer reads (the full list
     // 1501 reaches no one).
-    CScrnDataGetJob().getScrnBasicList(false);
-    const bool res = m_pSignalListJob->signalDelete(signalID);
-    LOG_OUTPUT(2, "CopySignal_Delete SetRes: %d, signalID: %lld", res ? 0 : -1, (long long)signalID);
-    if (res) {
-        m_pSignalListJob->getSigSrcGroupInfo(false);
+    (void)CScrnDataGetJob().getScrnBasicList(false);
+    const COutcome outcome = m_pSignalListJob->signalDelete(signalID);
+    LOG_OUTPUT(2, "CopySignal_Delete SetRes: %d, signalID: %lld", outcome.isDone() ? 0 : -1, (long long)signalID);
+    if (outcome.isDone()) {
+        (void)m_pSignalListJob->getSigSrcGroupInfo(false);
         ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
-        CUnansweredTip::tellFailure(*m_pSignalListJob, tr("删除失败"));
+        CUnansweredTip::tellFailure(outcome, tr("删除失败"));
     }
 }

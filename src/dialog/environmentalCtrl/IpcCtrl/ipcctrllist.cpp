@@ -134,9 +134,9 @@ void IpcCtrlList::send(PTZType type, int value, bool isLongPress)
     GetPTZMotionInfo(info, type, value);
     if (isLongPress) {
         info.status = true;
-        _ipcJob->SetKeepPtzMotion(info, false);
+        (void)_ipcJob->SetKeepPtzMotion(info, false);
     } else {
-        _ipcJob->SetPtzMotion(info, false);
+        (void)_ipcJob->SetPtzMotion(info, false);
     }
 }
 
@@ -154,7 +154,7 @@ void IpcCtrlList::OnRestore()
 {
     sAccountPsw account;
     _onvifData->GetCurAccountInfo(account);
-    _ipcJob->RestoreMotionStep(account, false);
+    (void)_ipcJob->RestoreMotionStep(account, false);
 }
 
 void IpcCtrlList::OnMoveSpeedChanged(int)
@@ -176,5 +176,5 @@ void IpcCtrlList::OnStopMoved()
 {
     sPTZMotionInfo info;
     GetPTZMotionInfo(info, E_STOP, 0);
-    _ipcJob->SetKeepPtzMotion(info, false);
+    (void)_ipcJob->SetKeepPtzMotion(info, false);
 }

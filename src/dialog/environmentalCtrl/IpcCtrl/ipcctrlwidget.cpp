@@ -193,7 +193,7 @@ void IpcCtrlWidget::OnCtrlFailed(int errorValue)
     login.GetAccountInfo(account.username, account.password);
     _onvifData->UpdateCurAccountInfo(account);
     // The result arrives through the observer; nothing reads the job's.
-    _onvifJob->InputAccountPsw(account, false);
+    (void)_onvifJob->InputAccountPsw(account, false);
     LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Error, username or password error.");
 }
 
@@ -208,8 +208,9 @@ void IpcCtrlWidget::OnLoginResult(int errorValue)
         LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Login_Success.");
         sIPCInfo camera;
         _onvifData->GetCurIpcInfo(camera);
-        if (!_onvifJob->SaveIpcInfo(camera)) {
-            CUnansweredTip::tellFailure(*_onvifJob, tr("账号密码更新失败"));
+        const COutcome saved = _onvifJob->SaveIpcInfo(camera);
+        if (!saved.isDone()) {
+            CUnansweredTip::tellFailure(saved, tr("账号密码更新失败"));
             LOG_OUTPUT(3, "Onvif_Ipc_Ctrl_Update_Account_Failed, update account failed.");
         }
     } else if (errorValue == 1) {

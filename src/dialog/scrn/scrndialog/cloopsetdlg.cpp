@@ -610,17 +610,17 @@ void CLoopSetDlg::onOK()
 
     const qint64 scrnID = m_scrnID;
     CScrnWidgetJob job(m_pData);
-    const bool saved = m_pData && job.setLoop(scrnID, m_loopDataTemp);
-    LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved ? 1 : 0, (long long)m_curSelectLoopID);
-    if (!saved) {
+    const COutcome saved = m_pData ? job.setLoop(scrnID, m_loopDataTemp) : COutcome::notSent();
+    LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved.isDone() ? 1 : 0, (long long)m_curSelectLoopID);
+    if (!saved.isDone()) {
         // Not answered in time: the edits stay; the late answer has the
         // page read the loops again.
-        if (!m_pData || !CUnansweredTip::shownFor(job))
+        if (!CUnansweredTip::shownFor(saved))
             warn(tr("保存失败"));
         return;
     }
     ToastDialog::popUp(tr("保存成功"), e_suc);
-    if (job.getScrnLoopList(scrnID, true)) {
+    if (job.getScrnLoopList(scrnID, true).isDone()) {
         sortLoops();
         updateLoopList();
         updateCurScene();

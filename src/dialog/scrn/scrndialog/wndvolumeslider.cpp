@@ -86,5 +86,5 @@ void WndVolumeSlider::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
     // The signal store learns the volumes that were sent from the next list.
-    _sendJob->getSigSrcGroupInfo(false);
+    (void)_sendJob->getSigSrcGroupInfo(false);
 }

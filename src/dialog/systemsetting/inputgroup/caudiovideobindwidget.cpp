@@ -150,10 +150,10 @@ void CAudioVideoBindWidget::resetAllBind()
 {
     if (!m_pResetBtn->isEnabled())
         return;
-    const bool ok = m_pBindJob->resetVideoAudioBind();
-    LOG_OUTPUT(2, "AudioVideo_Reset: %d", ok ? 1 : 0);
-    if (!ok) {
-        CUnansweredTip::tellFailure(*m_pBindJob, tr("重置失败"));
+    const COutcome outcome = m_pBindJob->resetVideoAudioBind();
+    LOG_OUTPUT(2, "AudioVideo_Reset: %d", outcome.isDone() ? 1 : 0);
+    if (!outcome.isDone()) {
+        CUnansweredTip::tellFailure(outcome, tr("重置失败"));
         return;
     }
     getWidgetData();
@@ -162,23 +162,23 @@ void CAudioVideoBindWidget::resetAllBind()
 
 void CAudioVideoBindWidget::bindAudioVideo(sBindInfo bindInfo)
 {
-    const bool ok = m_pBindJob->videoAudioBind(bindInfo);
-    LOG_OUTPUT(2, "AudioVideo_Bind: %d, videoEncoderID = %lld, audioEncoderID = %lld", ok ? 1 : 0,
+    const COutcome outcome = m_pBindJob->videoAudioBind(bindInfo);
+    LOG_OUTPUT(2, "AudioVideo_Bind: %d, videoEncoderID = %lld, audioEncoderID = %lld", outcome.isDone() ? 1 : 0,
                qlonglong(bindInfo.videoEncoderID), qlonglong(bindInfo.audioEncoderID));
-    if (ok)
+    if (outcome.isDone())
         getWidgetData();
     else
-        CUnansweredTip::tellFailure(*m_pBindJob, tr("绑定失败"));
+        CUnansweredTip::tellFailure(outcome, tr("绑定失败"));
 }
 
 void CAudioVideoBindWidget::unbindAudioVideo(int64_t encoderID)
 {
-    const bool ok = m_pBindJob->videoAudioUnbind(encoderID);
-    LOG_OUTPUT(2, "AudioVideo_Unbind: %d, videoEncoderID = %lld", ok ? 1 : 0, qlonglong(encoderID));
-    if (ok)
+    const COutcome outcome = m_pBindJob->videoAudioUnbind(encoderID);
+    LOG_OUTPUT(2, "AudioVideo_Unbind: %d, videoEncoderID = %lld", outcome.isDone() ? 1 : 0, qlonglong(encoderID));
+    if (outcome.isDone())
         getWidgetData();
     else
-        CUnansweredTip::tellFailure(*m_pBindJob, tr("解绑失败"));
+        CUnansweredTip::tellFailure(outcome, tr("解绑失败"));
 }
 
 void CAudioVideoBindWidget::syncCmdReceive()

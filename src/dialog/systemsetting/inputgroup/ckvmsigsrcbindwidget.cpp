@@ -160,12 +160,12 @@ void CKvmSigSrcBindWidget::saveCurGroup()
     // A source the last reply no longer holds has nothing to send.
     if (!hasKvm(*m_pKvmData, kvmID))
         return;
-    const bool ok = m_pKvmJob->saveKvmGroup(kvmID);
-    LOG_OUTPUT(2, "Kvm_Save: %d, KvmName: %s", ok ? 1 : 0, m_pKvmData->getKvmName(kvmID).toUtf8().constData());
-    if (ok)
+    const COutcome outcome = m_pKvmJob->saveKvmGroup(kvmID);
+    LOG_OUTPUT(2, "Kvm_Save: %d, KvmName: %s", outcome.isDone() ? 1 : 0, m_pKvmData->getKvmName(kvmID).toUtf8().constData());
+    if (outcome.isDone())
         ToastDialog::popUp(tr("保存成功"), e_suc);
     else
-        CUnansweredTip::tellFailure(*m_pKvmJob, tr("保存失败"));
+        CUnansweredTip::tellFailure(outcome, tr("保存失败"));
 }
 
 void CKvmSigSrcBindWidget::changeLayout()
@@ -203,12 +203,12 @@ void CKvmSigSrcBindWidget::addGroupBtnClicked()
     if (dialog.exec() != QDialog::Accepted || !m_bEditable)
         return;
     const QString name = dialog.getNewName();
-    const bool ok = m_pKvmJob->createKvmGroup(name);
-    LOG_OUTPUT(2, "Kvm_Create: %d, KvmName: %s", ok ? 1 : 0, name.toUtf8().constData());
-    if (ok)
+    const COutcome outcome = m_pKvmJob->createKvmGroup(name);
+    LOG_OUTPUT(2, "Kvm_Create: %d, KvmName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
+    if (outcome.isDone())
         m_pKvmJob->getKvmGroupInfo();
     else
-        CUnansweredTip::tellFailure(*m_pKvmJob, tr("新建KVM信号源失败"));
+        CUnansweredTip::tellFailure(outcome, tr("新建KVM信号源失败"));
 }
 
 void CKvmSigSrcBindWidget::renameGroupName(int64_t kvmID)
@@ -224,12 +224,12 @@ void CKvmSigSrcBindWidget::renameGroupName(int64_t kvmID)
     const QString name = dialog.getNewName();
     if (name == current)
         return;
-    const bool ok = m_pKvmJob->renameKvmGroup(kvmID, name);
-    LOG_OUTPUT(2, "Kvm_Rename: %d, KvmName: %s", ok ? 1 : 0, name.toUtf8().constData());
-    if (ok)
+    const COutcome outcome = m_pKvmJob->renameKvmGroup(kvmID, name);
+    LOG_OUTPUT(2, "Kvm_Rename: %d, KvmName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
+    if (outcome.isDone())
         m_pKvmJob->getKvmGroupInfo();
     else
-        CUnansweredTip::tellFailure(*m_pKvmJob, tr("重命名失败"));
+        CUnansweredTip::tellFailure(outcome, tr("重命名失败"));
 }
 
 void CKvmSigSrcBindWidget::deleteGroupBtnClicked(int64_t kvmID)
@@ -240,10 +240,10 @@ void CKvmSigSrcBindWidget::deleteGroupBtnClicked(int64_t kvmID)
     if (confirm.exec() != QDialog::Accepted || !m_bEditable)
         return;
     const QString name = m_pKvmData->getKvmName(kvmID);
-    const bool ok = m_pKvmJob->deleteKvmGroup(kvmID);
-    LOG_OUTPUT(2, "Kvm_Delete: %d, KvmName: %s", ok ? 1 : 0, name.toUtf8().constData());
-    if (!ok) {
-        CUnansweredTip::tellFailure(*m_pKvmJob, tr("删除分组失败"));
+    const COutcome outcome = m_pKvmJob->deleteKvmGroup(kvmID);
+    LOG_OUTPUT(2, "Kvm_Delete: %d, KvmName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
+    if (!outcome.isDone()) {
+        CUnansweredTip::tellFailure(outcome, tr("删除分组失败"));
         return;
     }
     if (kvmID == m_pKvmData->getCurKvmID())

@@ -269,17 +269,17 @@ void CSignalGroupListWidget::dropOnFolder(int64_t groupID, qint64 signalID)
     switch (m_pData->addGroupSignalID(groupID, signalID)) {
     case e_success: {
         CSigSrcGroupWidgetJob job(m_pData);
-        const bool ok = job.saveSigSrcGroup(groupID);
-        if (!ok) {
+        const COutcome outcome = job.saveSigSrcGroup(groupID);
+        if (!outcome.isDone()) {
             // Left in the copy, the one-group rule would refuse this signal
             // everywhere although the manager never stored it.
             m_pData->removeGroupSignalID(groupID, signalID);
         }
-        if (ok)
+        if (outcome.isDone())
             ToastDialog::popUp(tr("保存成功"), e_suc, 120);
-        else if (!CUnansweredTip::shownFor(job))
+        else if (!CUnansweredTip::shownFor(outcome))
             ToastDialog::popUp(tr("保存失败"), e_erro, 120);
-        LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld, SignalID: %lld", ok ? 1 : 0, qlonglong(groupID),
+        LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld, SignalID: %lld", outcome.isDone() ? 1 : 0, qlonglong(groupID),
                    qlonglong(signalID));
         break;
     }

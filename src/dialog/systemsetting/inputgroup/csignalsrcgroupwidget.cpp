@@ -175,14 +175,14 @@ void CSignalSrcGroupWidget::addGroup()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const QString name = dialog.getNewName();
-    const bool ok = m_pSigSrcJob->createSigSrcGroup(name);
-    if (ok) {
+    const COutcome outcome = m_pSigSrcJob->createSigSrcGroup(name);
+    if (outcome.isDone()) {
         m_pSigSrcJob->getSigSrcGroupInfo();
         ToastDialog::popUp(tr("新建成功"), e_suc);
     } else {
-        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("新建失败"));
+        CUnansweredTip::tellFailure(outcome, tr("新建失败"));
     }
-    LOG_OUTPUT(2, "SignalGroup_New: %d, GroupName: %s", ok ? 1 : 0, name.toUtf8().constData());
+    LOG_OUTPUT(2, "SignalGroup_New: %d, GroupName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
 }
 
 void CSignalSrcGroupWidget::renameGroupName(int64_t groupID)
@@ -196,12 +196,12 @@ void CSignalSrcGroupWidget::renameGroupName(int64_t groupID)
     QString name = dialog.getNewName();
     if (name.isEmpty())
         name = current;
-    const bool ok = m_pSigSrcJob->renameSigSrcGroup(groupID, name);
-    if (ok)
+    const COutcome outcome = m_pSigSrcJob->renameSigSrcGroup(groupID, name);
+    if (outcome.isDone())
         m_pSigSrcJob->getSigSrcGroupInfo();
     else
-        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("重命名失败"));
-    LOG_OUTPUT(2, "SignalGroup_Rename: %d, GroupID: %lld, GroupName: %s", ok ? 1 : 0, qlonglong(groupID),
+        CUnansweredTip::tellFailure(outcome, tr("重命名失败"));
+    LOG_OUTPUT(2, "SignalGroup_Rename: %d, GroupID: %lld, GroupName: %s", outcome.isDone() ? 1 : 0, qlonglong(groupID),
                name.toUtf8().constData());
 }
 
@@ -210,15 +210,15 @@ void CSignalSrcGroupWidget::deleteGroup(int64_t groupID)
     CDeleteConfirmDlg confirm(tr("删除分组"), tr("是否删除所选分组?"));
     if (confirm.exec() != 1)
         return;
-    const bool ok = m_pSigSrcJob->deleteSigSrcGroup(groupID);
-    if (ok) {
+    const COutcome outcome = m_pSigSrcJob->deleteSigSrcGroup(groupID);
+    if (outcome.isDone()) {
         if (groupID == m_pData->getCurGroupID())
             m_pData->setCurGroupID(0);
         getWidgetData();
     } else {
-        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("删除分组失败"));
+        CUnansweredTip::tellFailure(outcome, tr("删除分组失败"));
     }
-    LOG_OUTPUT(2, "SignalGroup_Delete: %d, GroupID: %lld", ok ? 1 : 0, qlonglong(groupID));
+    LOG_OUTPUT(2, "SignalGroup_Delete: %d, GroupID: %lld", outcome.isDone() ? 1 : 0, qlonglong(groupID));
 }
 
 void CSignalSrcGroupWidget::saveCurGroup()
@@ -226,13 +226,13 @@ void CSignalSrcGroupWidget::saveCurGroup()
     const int64_t groupID = m_pData->getCurGroupID();
     if (groupID < 0)
         return;
-    const bool ok = m_pSigSrcJob->saveSigSrcGroup(groupID);
-    if (ok) {
+    const COutcome outcome = m_pSigSrcJob->saveSigSrcGroup(groupID);
+    if (outcome.isDone()) {
         ToastDialog::popUp(tr("保存成功"), e_suc);
     } else {
         m_pSigSrcJob->getSigSrcGroupInfo();
-        CUnansweredTip::tellFailure(*m_pSigSrcJob, tr("保存失败"));
+        CUnansweredTip::tellFailure(outcome, tr("保存失败"));
     }
-    LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld", ok ? 1 : 0, qlonglong(groupID));
+    LOG_OUTPUT(2, "SignalGroup_Save: %d, GroupID: %lld", outcome.isDone() ? 1 : 0, qlonglong(groupID));
     getWidgetData();
 }

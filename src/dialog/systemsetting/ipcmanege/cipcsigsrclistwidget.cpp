@@ -150,7 +150,7 @@ void CIpcSigSrcListWidget::showMessage(EDialogType type, const QString& text)
     CMessageDialog::showModal(text, type, this);
 }
 
-void CIpcSigSrcListWidget::showFailure(CJobBase::EOutcome outcome, const QString& text)
+void CIpcSigSrcListWidget::showFailure(COutcome outcome, const QString& text)
 {
     if (!CUnansweredTip::shownFor(outcome))
         showMessage(e_warning, text);
@@ -187,14 +187,14 @@ void CIpcSigSrcListWidget::ManualAddIpcSigSrc()
         return;
     sIPCInfo record;
     dialog.getIPCInfo(record);
-    const bool ok = m_pIpcJob->addIpcSigSrc(record);
-    if (ok) {
+    const COutcome outcome = m_pIpcJob->addIpcSigSrc(record);
+    if (outcome.isDone()) {
         m_pIpcJob->getIpcSigSrcList();
         showToast(tr("添加成功"));
     } else {
-        showFailure(m_pIpcJob->lastOutcome(), tr("添加IPC失败"));
+        showFailure(outcome, tr("添加IPC失败"));
     }
-    LOG_OUTPUT(2, "IPC_New: %d, IpcID: %lld, IpcName: %s, IpcURL: %s", ok, static_cast<long long>(record.signalID),
+    LOG_OUTPUT(2, "IPC_New: %d, IpcID: %lld, IpcName: %s, IpcURL: %s", outcome.isDone(), static_cast<long long>(record.signalID),
                record.name.c_str(), redactUrl(record.mainStreamUrl).c_str());
 }
 
@@ -225,11 +225,12 @@ void CIpcSigSrcListWidget::setIpcSignal(int64_t ipcID)
         sIPCInfo record = m_pIpcData->getDefIpcInfol(ipcID);
         record.check = false;
         dialog.getIPCInfo(record);
-        if (m_pIpcJob->setIpcSigSrc(record)) {
+        const COutcome outcome = m_pIpcJob->setIpcSigSrc(record);
+        if (outcome.isDone()) {
             CIpcSignalSource::getInstance()->setDefIpcInfol(ipcID);
             m_pIpcJob->getIpcSigSrcList();
         } else {
-            showFailure(m_pIpcJob->lastOutcome(), tr("修改IPC失败"));
+            showFailure(outcome, tr("修改IPC失败"));
         }
     }
     m_pSignalTable->SetCurGroupId(0);
@@ -240,11 +241,12 @@ void CIpcSigSrcListWidget::DeleteSingleIpc(int64_t ipcID)
     if (!_handleRight)
         return;
     if (confirm(tr("删除"), tr("是否删除所选IPC?")) && _handleRight) {
-        if (m_pIpcJob->deleteIpcSigSrc(ipcID)) {
+        const COutcome outcome = m_pIpcJob->deleteIpcSigSrc(ipcID);
+        if (outcome.isDone()) {
             m_pIpcJob->getIpcSigSrcList();
             showToast(tr("删除成功"));
         } else {
-            showFailure(m_pIpcJob->lastOutcome(), tr("删除IPC失败"));
+            showFailure(outcome, tr("删除IPC失败"));
         }
     }
     m_pSignalTable->SetCurGroupId(0);
@@ -264,19 +266,28 @@ void CIpcSigSrcListWidget::BatchDeleteIpc()
     if (!confirm(tr("批量删除IPC"), tr("是否删除所选IPC?")) || !_handleRight)
         return;
     // A refusal outweighs a deletion not answered in time.
-    auto worst = std::make_shared<CJobBase::EOutcome>(CJobBase::e_outcome_done);
+    auto worst = std::make_shared<COutcome>(COutcome::done());
     std::deque<std::function<void()>> steps;
     for (int64_t id : ids) {
         steps.push_back([this, id, worst] {
-            if (!m_pIpcJob->deleteIpcSigSrc(id)) {
-                if (*worst != CJobBase::e_outcome_failed)
-                    *worst = m_pIpcJob->lastOutcome();
-                LOG_OUTPUT(2, "IPC_Delete: %d, IpcID: %lld", 0, static_cast<long long>(id));
+            const COutcome outcome = m_pIpcJob->deleteIpcSigSrc(id);
+            switch (outcome.kind()) {
+            case COutcome::EKind::Done:
+                return;
+            case COutcome::EKind::Unanswered:
+                if (worst->isDone())
+                    *worst = outcome;
+                break;
+            case COutcome::EKind::Refused:
+            case COutcome::EKind::NotSent:
+                *worst = outcome;
+                break;
             }
+            LOG_OUTPUT(2, "IPC_Delete: %d, IpcID: %lld", 0, static_cast<long long>(id));
         });
     }
     runBatch(std::move(steps), [this, worst] {
-        const bool allDeleted = *worst == CJobBase::e_outcome_done;
+        const bool allDeleted = worst->isDone();
         if (allDeleted) {
             m_pIpcJob->getIpcSigSrcList();
             showToast(tr("删除成功"));

@@ -15,7 +15,7 @@
 
 #include "commonDefine.h"
 #include "cprotocoldata.h"
-#include "job/cjobbase.h"
+#include "sender/coutcome.h"
 
 class CIpcWidgetData;
 class CIpcSigSrcWidgetJob;
@@ -73,7 +73,7 @@ private:
     void showMessage(EDialogType type, const QString& text);
     // A request that did not go through: "not answered yet" when its wait
     // ran out (the late answer has the list read again), else `text`.
-    void showFailure(CJobBase::EOutcome outcome, const QString& text);
+    void showFailure(COutcome outcome, const QString& text);
     void showToast(const QString& text);
     bool confirm(const QString& title, const QString& text);
     // Runs the steps one per event-loop turn (each may wait for one reply),

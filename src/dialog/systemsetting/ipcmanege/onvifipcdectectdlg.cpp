@@ -356,14 +356,17 @@ void OnvifIpcDectectDlg::AddOnvifIpcDev()
         m_steps.push_back([this, account, ip] {
             sAccountPsw one = *account;
             one.ip = ip.toStdString();
-            _onvifJob->InputAccountPsw(one);
+            // Its result comes to the camera observer, which marks the row.
+            (void)_onvifJob->InputAccountPsw(one);
         });
     }
     for (const QString& ip : ips) {
         m_steps.push_back([this, account, ip] {
             sAccountPsw one = *account;
             one.ip = ip.toStdString();
-            _onvifJob->AddOnvifIpcToProxy(one, std::string());
+            // The row shows added only once the manager says so; a late
+            // answer has the cameras read again.
+            (void)_onvifJob->AddOnvifIpcToProxy(one, std::string());
         });
     }
     m_stepPending = true;

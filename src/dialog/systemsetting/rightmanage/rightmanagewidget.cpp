@@ -39,9 +39,9 @@ void message(const QString& text, EDialogType type, QWidget* parent, const QStri
 
 // A request that did not go through: "not answered yet" when its wait ran
 // out (the late answer has the users read again), else the failure box.
-void failure(const CJobBase& job, const QString& text, const QString& title = QString())
+void failure(COutcome outcome, const QString& text, const QString& title = QString())
 {
-    if (!CUnansweredTip::shownFor(job))
+    if (!CUnansweredTip::shownFor(outcome))
         message(text, e_warning, nullptr, title);
 }
 
@@ -349,8 +349,8 @@ void RightManageWidget::SetUserEnableState(qint64 userID)
         const int oldState = user.state;
         user.state = oldState == e_user_disable ? e_user_enable : e_user_disable;
         model->item(row)->setData(QVariant::fromValue(user), ItemIdRole);
-        const bool ok = _userJob->SetUserInfo(user);
-        if (ok) {
+        const COutcome outcome = _userJob->SetUserInfo(user);
+        if (outcome.isDone()) {
             ToastDialog::popUp(tr("设置成功"), e_suc);
             _userData->SetUserEnable(userID, user.state);
         } else {
@@ -362,9 +362,9 @@ void RightManageWidget::SetUserEnableState(qint64 userID)
                     model->item(r)->setData(QVariant::fromValue(restored), ItemIdRole);
                 }
             }
-            failure(*_userJob, tr("设置失败"));
+            failure(outcome, tr("设置失败"));
         }
-        LOG_OUTPUT(2, "UserProperty_Enable_Modify: %d, UserID: %lld", ok ? 1 : 0, static_cast<long long>(userID));
+        LOG_OUTPUT(2, "UserProperty_Enable_Modify: %d, UserID: %lld", outcome.isDone() ? 1 : 0, static_cast<long long>(userID));
         return;
     }
 }
@@ -378,14 +378,14 @@ void RightManageWidget::DeleteSingleUser(qint64 userID)
     _rightTableView->SetCurUserID(0);
     if (answer != QDialog::Accepted)
         return;
-    const bool ok = _userJob->DeleteUser({userID});
-    if (ok) {
+    const COutcome outcome = _userJob->DeleteUser({userID});
+    if (outcome.isDone()) {
         GetWidgetData();
         ToastDialog::popUp(tr("删除成功"), e_suc);
     } else {
-        failure(*_userJob, tr("删除失败"));
+        failure(outcome, tr("删除失败"));
     }
-    LOG_OUTPUT(2, "User_Delete: %d, UserID: %lld", ok ? 1 : 0, static_cast<long long>(userID));
+    LOG_OUTPUT(2, "User_Delete: %d, UserID: %lld", outcome.isDone() ? 1 : 0, static_cast<long long>(userID));
 }
 
 void RightManageWidget::OnBatchDeleteUser()
@@ -397,14 +397,14 @@ void RightManageWidget::OnBatchDeleteUser()
     CDeleteConfirmDlg confirm(tr("批量删除用户"), tr("是否删除所选用户?"));
     if (confirm.exec() != QDialog::Accepted)
         return;
-    const bool ok = _userJob->DeleteUser(ids);
-    if (ok) {
+    const COutcome outcome = _userJob->DeleteUser(ids);
+    if (outcome.isDone()) {
         GetWidgetData();
         message(tr("批量删除成功"), e_suc, this, tr("删除成功"));
     } else {
-        failure(*_userJob, tr("批量删除失败"), tr("删除失败"));
+        failure(outcome, tr("批量删除失败"), tr("删除失败"));
     }
-    LOG_OUTPUT(2, "User_Delete: %d", ok ? 1 : 0);
+    LOG_OUTPUT(2, "User_Delete: %d", outcome.isDone() ? 1 : 0);
 }
 
 void RightManageWidget::OnResetUser()
@@ -420,25 +420,25 @@ void RightManageWidget::OnResetUser()
     gate.SetShowSubtiltle(false);
     if (gate.exec() != QDialog::Accepted)
         return;
-    const bool ok = _userJob->ResetUser(ids);
-    if (ok) {
+    const COutcome outcome = _userJob->ResetUser(ids);
+    if (outcome.isDone()) {
         GetWidgetData();
         message(tr("批量重置密码成功"), e_suc, this, tr("重置密码成功"));
     } else {
-        failure(*_userJob, tr("批量重置密码失败"), tr("重置密码失败"));
+        failure(outcome, tr("批量重置密码失败"), tr("重置密码失败"));
     }
-    LOG_OUTPUT(2, "User_Reset: %d", ok ? 1 : 0);
+    LOG_OUTPUT(2, "User_Reset: %d", outcome.isDone() ? 1 : 0);
 }
 
 void RightManageWidget::OnClickedAddUserBtn()
 {
-    const bool ok = _userJob->GetRightsInfo();
-    LOG_OUTPUT(2, "Get_User_Right_Info: %d", ok ? 1 : 0);
+    const COutcome outcome = _userJob->GetRightsInfo();
+    LOG_OUTPUT(2, "Get_User_Right_Info: %d", outcome.isDone() ? 1 : 0);
     // The catalogue's signal is already queued and opens the drawer; not
     // answered in time, the catalogue opens it when it comes.
-    _awaitingRights = ok || _userJob->lastUnanswered();
-    if (!ok)
-        failure(*_userJob, tr("获取权限失败"), tr("获取失败"));
+    _awaitingRights = outcome.isDone() || outcome.isUnanswered();
+    if (!outcome.isDone())
+        failure(outcome, tr("获取权限失败"), tr("获取失败"));
 }
 
 void RightManageWidget::OnAddNewUserDataBack()

@@ -381,15 +381,15 @@ void RightSettingDrawer::OnSaveData()
         basic.createTime = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
 
     CUserManageWidgetJob job;
-    const bool saved = job.SetUserAndRightsInfo(_userInfo);
-    LOG_OUTPUT(2, "User_Save: %d, UserID: %lld", saved ? 1 : 0, static_cast<long long>(basic.userID));
-    if (!saved && CUnansweredTip::shownFor(job)) {
+    const COutcome saved = job.SetUserAndRightsInfo(_userInfo);
+    LOG_OUTPUT(2, "User_Save: %d, UserID: %lld", saved.isDone() ? 1 : 0, static_cast<long long>(basic.userID));
+    if (CUnansweredTip::shownFor(saved)) {
         // The manager may still store it: the drawer closes, and the late
         // answer has the users read again.
         emit SigCloseDrawer(true);
         return;
     }
-    if (!saved) {
+    if (!saved.isDone()) {
         CMessageDialog box(tr("保存失败"), nullptr, e_warning);
         box.SetTitle(tr("保存失败"));
         box.exec();

@@ -181,14 +181,14 @@ void CSpliceSettingsWidget::renameScrn(int64_t scrnID)
     const QString name = dialog.getNewName();
     if (name == oldName)
         return;
-    const bool ok = m_pSpliceJob->renameScrn(scrnID, name);
-    if (ok) {
+    const COutcome outcome = m_pSpliceJob->renameScrn(scrnID, name);
+    if (outcome.isDone()) {
         updateLayoutGrid();
         ToastDialog::popUp(tr("重命名成功"), e_suc);
     } else {
-        CUnansweredTip::tellFailure(*m_pSpliceJob, tr("重命名失败"));
+        CUnansweredTip::tellFailure(outcome, tr("重命名失败"));
     }
-    LOG_OUTPUT(2, "Scrn_Rename: %d, NewName: %s", ok ? 1 : 0, name.toUtf8().constData());
+    LOG_OUTPUT(2, "Scrn_Rename: %d, NewName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
 }
 
 void CSpliceSettingsWidget::deleteScrn(int64_t scrnID)
@@ -196,31 +196,39 @@ void CSpliceSettingsWidget::deleteScrn(int64_t scrnID)
     CDeleteConfirmDlg confirm(tr("删除屏组"), tr("确认删除所选屏组?"), this);
     if (confirm.exec() != 1)
         return;
-    const bool ok = m_pSpliceJob->deleteScrn(scrnID);
-    if (ok)
+    const COutcome outcome = m_pSpliceJob->deleteScrn(scrnID);
+    if (outcome.isDone())
         getSpliceLayoutAndNode();
     else
-        CUnansweredTip::tellFailure(*m_pSpliceJob, tr("删除失败"));
-    LOG_OUTPUT(2, "Scrn_Delete: %d, ScrnID: %lld", ok ? 1 : 0, qlonglong(scrnID));
+        CUnansweredTip::tellFailure(outcome, tr("删除失败"));
+    LOG_OUTPUT(2, "Scrn_Delete: %d, ScrnID: %lld", outcome.isDone() ? 1 : 0, qlonglong(scrnID));
 }
 
 void CSpliceSettingsWidget::saveSingleScrnData(sScrnLayoutInfo scrnInfo, bool isSave)
 {
-    const int result = m_pSpliceJob->createSaveScrn(scrnInfo, isSave);
-    if (result == KORV_ERR_ITEM_EXIST) {
-        CMessageDialog::showModal(tr("屏组名称已被使用"), e_warning);
+    const COutcome outcome = m_pSpliceJob->createSaveScrn(scrnInfo, isSave);
+    if (isSave)
+        LOG_OUTPUT(2, "Scrn_Save: %d, ScrnName: %s", outcome.managerCode(), scrnInfo.scrnName.c_str());
+    else
+        LOG_OUTPUT(2, "Scrn_New: %d, ScrnName: %s", outcome.managerCode(), scrnInfo.scrnName.c_str());
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        ToastDialog::popUp(isSave ? tr("保存成功") : tr("新建成功"), e_suc);
+        break;
+    case COutcome::EKind::Unanswered:
+        // The late answer has the layouts read again.
+        CUnansweredTip::show();
+        return;
+    case COutcome::EKind::Refused:
+        CMessageDialog::showModal(outcome.managerCode() == KORV_ERR_ITEM_EXIST ? tr("屏组名称已被使用")
+                                  : isSave                                        ? tr("保存失败")
+                                                                                  : tr("新建失败"),
+                                  e_warning);
+        return;
+    case COutcome::EKind::NotSent:
+        CMessageDialog::showModal(isSave ? tr("保存失败") : tr("新建失败"), e_warning);
         return;
     }
-    if (result != 0)
-        CUnansweredTip::tellFailure(*m_pSpliceJob, isSave ? tr("保存失败") : tr("新建失败"));
-    else
-        ToastDialog::popUp(isSave ? tr("保存成功") : tr("新建成功"), e_suc);
-    if (isSave)
-        LOG_OUTPUT(2, "Scrn_Save: %d, ScrnName: %s", result, scrnInfo.scrnName.c_str());
-    else
-        LOG_OUTPUT(2, "Scrn_New: %d, ScrnName: %s", result, scrnInfo.scrnName.c_str());
-    if (result != 0)
-        return;
     if (isSave)
         m_pSpliceJob->getUsedAndUnusedNodeInfo();
     else

@@ -170,12 +170,10 @@ void CSeatSettingsWidget::addGroupBtnClicked()
     dialog.setDefaultName(tr("坐席"));
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (m_pSeatJob->createSeatGroup(1, 1, dialog.getNewName())) {
+    const COutcome outcome = m_pSeatJob->createSeatGroup(1, 1, dialog.getNewName());
+    if (outcome.isDone())
         m_pSeatJob->getSeatListInfo();
-        ToastDialog::popUp(tr("新建成功"), e_suc);
-    } else {
-        CUnansweredTip::tellFailure(*m_pSeatJob, tr("新建失败"));
-    }
+    CUnansweredTip::tell(outcome, tr("新建成功"), tr("新建失败"));
 }
 
 void CSeatSettingsWidget::renameGroupName(int64_t groupID)
@@ -189,12 +187,12 @@ void CSeatSettingsWidget::renameGroupName(int64_t groupID)
     const QString name = dialog.getNewName();
     // The manager's copy with only the name changed: an unsaved template or
     // binding of this seat is not committed by a rename.
-    const bool ok = m_pSeatJob->renameSeatGroup(groupID, name);
-    if (ok)
+    const COutcome outcome = m_pSeatJob->renameSeatGroup(groupID, name);
+    if (outcome.isDone())
         m_pSeatJob->getSeatListInfo();
     else
-        CUnansweredTip::tellFailure(*m_pSeatJob, tr("重命名失败"));
-    LOG_OUTPUT(2, "Seat_Rename: %d, SeatName: %s", ok ? 1 : 0, name.toUtf8().constData());
+        CUnansweredTip::tellFailure(outcome, tr("重命名失败"));
+    LOG_OUTPUT(2, "Seat_Rename: %d, SeatName: %s", outcome.isDone() ? 1 : 0, name.toUtf8().constData());
 }
 
 void CSeatSettingsWidget::deleteGroupBtnClicked(int64_t groupID)
@@ -202,17 +200,17 @@ void CSeatSettingsWidget::deleteGroupBtnClicked(int64_t groupID)
     CDeleteConfirmDlg confirm(tr("删除坐席"), tr("是否删除所选坐席?"), this);
     if (confirm.exec() != 1)
         return;
-    const int res = m_pSeatJob->deleteSeatGroup(groupID);
-    if (res == 0) {
+    const COutcome outcome = m_pSeatJob->deleteSeatGroup(groupID);
+    if (outcome.isDone()) {
         if (m_pData->getCurSeatID() == groupID)
             m_pData->setCurSeatID(0);
         getSeatAndNode();
         LOG_OUTPUT(2, "Seat_Delete success, SeatID: %lld", qlonglong(groupID));
-    } else if (res == KORV_ERR_SEAT_ON_CALLING) {
+    } else if (outcome == COutcome::refused(KORV_ERR_SEAT_ON_CALLING)) {
         CMessageDialog::showModal(tr("坐席正在通话中，删除坐席失败"), e_warning);
         LOG_OUTPUT(2, "Seat_Delete failed, The seat is currently on a call.  SeatID: %lld", qlonglong(groupID));
     } else {
-        CUnansweredTip::tellFailure(*m_pSeatJob, tr("删除坐席失败"));
+        CUnansweredTip::tellFailure(outcome, tr("删除坐席失败"));
         LOG_OUTPUT(2, "Seat_Delete failed, SeatID: %lld", qlonglong(groupID));
     }
 }
@@ -259,10 +257,8 @@ void CSeatSettingsWidget::saveCurGroup(bool status)
         CMessageDialog::showModal(tr("当前坐席主屏幕(第一块屏幕)未配置节点，请配置后保存设置"), e_tip);
         return;
     }
-    if (m_pSeatJob->saveSeatGroup(*m_pSeatLayoutWidget->getSeatInfo())) {
+    const COutcome outcome = m_pSeatJob->saveSeatGroup(*m_pSeatLayoutWidget->getSeatInfo());
+    if (outcome.isDone())
         getSeatAndNode();
-        ToastDialog::popUp(tr("保存成功"), e_suc);
-    } else {
-        CUnansweredTip::tellFailure(*m_pSeatJob, tr("保存失败"));
-    }
+    CUnansweredTip::tell(outcome, tr("保存成功"), tr("保存失败"));
 }

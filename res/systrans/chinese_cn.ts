@@ -317,6 +317,10 @@
 <context>
     <name>CMessageDialog</name>
     <message>
+        <source>管理设备尚未应答</source>
+        <translation>管理设备尚未应答</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>退出</translation>
     </message>

@@ -420,6 +420,10 @@
 <context>
     <name>CMessageDialog</name>
     <message>
+        <source>管理设备尚未应答</source>
+        <translation>No answer from the manager yet</translation>
+    </message>
+    <message>
         <source>退出</source>
         <translation>Close</translation>
     </message>

@@ -397,8 +397,9 @@ void tst_kitdialogs::importSummary_data()
     QTest::addColumn<QVector<int>>("statuses");
     QTest::addColumn<QString>("counts");
     QTest::addColumn<int>("tableHeight");
-    QTest::newRow("no failures") << QVector<int>{0, 0, 4} << "<font color ='green'>3</font>/3" << 30;
-    QTest::newRow("mixed") << QVector<int>{1, 0, 2, 3, 4} << "<font color ='green'>2</font>/5" << 120;
+    QTest::newRow("no failures") << QVector<int>{0, 0, 0} << "<font color ='green'>3</font>/3" << 30;
+    // Status 4: the manager did not answer the add in time; not imported.
+    QTest::newRow("mixed") << QVector<int>{1, 0, 2, 3, 4} << "<font color ='green'>1</font>/5" << 150;
     QTest::newRow("ten failures") << QVector<int>(10, 1) << "<font color ='green'>0</font>/10" << 330;
     QTest::newRow("more than ten") << QVector<int>(14, 3) << "<font color ='green'>0</font>/14" << 330;
 }
@@ -425,7 +426,7 @@ void tst_kitdialogs::importSummary()
     auto* table = box.findChild<QTableWidget*>();
     QVERIFY(table);
     QCOMPARE(table->height(), tableHeight);
-    const int failed = int(std::count_if(statuses.begin(), statuses.end(), [](int s) { return s >= 1 && s <= 3; }));
+    const int failed = int(std::count_if(statuses.begin(), statuses.end(), [](int s) { return s >= 1 && s <= 4; }));
     QCOMPARE(table->rowCount(), failed);
     if (failed > 0) {
         // Names sit in plain table items, never in a rich-text label.

@@ -53,6 +53,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -2820,6 +2821,8 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     if (stalledAttempts > 0)
         QVERIFY(m_manager.clearReply(code));
     const int attempts = m_manager.frameCount(code);
+    QElapsedTimer sinceAnswering;
+    sinceAnswering.start();
     if (held)
         QVERIFY(m_manager.release(code) >= 1);
     // Read again within one pace: a stall never leaves the wall unread
@@ -2829,7 +2832,8 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     else
         QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), 60000);
     const int readsToRight = m_manager.frameCount(code) - attempts;
-    qInfo("reads made during the stall: %d; right after %d more", attempts, readsToRight);
+    qInfo("reads made during the stall: %d; right after %d more, %lld ms after the manager answered again",
+          attempts, readsToRight, sinceAnswering.elapsed());
     // Once the manager answers again the first read it answers makes the
     // page right (held answers need none).
     QVERIFY2(readsToRight <= 1, qPrintable(QString::number(readsToRight)));

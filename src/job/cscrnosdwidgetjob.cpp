@@ -32,33 +32,16 @@ bool CScrnOSDWidgetJob::getScrnOSDEnable(qint64 scrnID)
     return dealRes(CSender::getInstance().getScrnCurOSDEnableId(scrnID));
 }
 
-bool CScrnOSDWidgetJob::getScrnOSD(qint64 osdID)
+COutcome CScrnOSDWidgetJob::getScrnOSD(qint64 osdID)
 {
     startOperation();
-    return dealRes(CSender::getInstance().getScrnOSD(osdID)).isDone();
+    return dealRes(CSender::getInstance().getScrnOSD(osdID));
 }
 
 COutcome CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
 {
     startOperation();
     return dealRes(CSender::getInstance().getSignalOSD(signalID));
-}
-
-int CScrnOSDWidgetJob::fetchSignalOSD(qint64 signalID)
-{
-    startOperation();
-    const COutcome outcome = dealRes(CSender::getInstance().getSignalOSD(signalID));
-    // Unless done the OSD has not come: the dialog must not put defaults in its place.
-    switch (outcome.kind()) {
-    case COutcome::EKind::Done:
-        return 0;
-    case COutcome::EKind::Refused:
-        return outcome.managerCode();
-    case COutcome::EKind::Unanswered:
-    case COutcome::EKind::NotSent:
-        return -1;
-    }
-    return -1;
 }
 
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)

@@ -21,11 +21,8 @@ public:
     COutcome deleteScrnOSD(qint64 scrnID, qint64 osdID);
     COutcome getScrnOSDList(qint64 scrnID);
     bool getScrnOSDEnable(qint64 scrnID);
-    bool getScrnOSD(qint64 osdID);
+    COutcome getScrnOSD(qint64 osdID);
     COutcome getSignalOSD(qint64 signalID);
-    // The same request, with the sender's result: -1 when there was no link
-    // or no answer in time, otherwise the manager's result.
-    int fetchSignalOSD(qint64 signalID);
     bool setSignalOSD(const sOSDParam* pScrnOSD);
     bool setSignalOSDEnable(qint64 signalID, bool enable);
 

@@ -161,6 +161,8 @@ private slots:
     void refusedSwitchRestored();
     void slowSwitchFollowsTheManager_data();
     void slowSwitchFollowsTheManager();
+    void lateOsdFillsTheWaitingDialog_data();
+    void lateOsdFillsTheWaitingDialog();
     void unansweredDuplicateQuestionUploadsNothing();
 
 private:
@@ -354,7 +356,7 @@ void tst_PictureDialogs::signalLogo_data()
     QTest::addColumn<bool>("stored");
     QTest::addColumn<bool>("opens");
     QTest::addColumn<bool>("applies");
-    QTest::newRow("unanswered") << QJsonValue(QStringLiteral("noreply")) << false << false << false;
+    QTest::newRow("unanswered") << QJsonValue(QStringLiteral("noreply")) << false << true << false;
     QTest::newRow("refused: defaults applied")
         << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 1}}}}) << false << true << true;
     QTest::newRow("no logo: defaults applied") << QJsonValue() << false << true << true;
@@ -363,7 +365,8 @@ void tst_PictureDialogs::signalLogo_data()
 
 // Signal mode: only a manager's answer without a logo starts the automatic
 // first apply (3013, pictures 3 and 4 named by the signal), silently; a
-// stored logo is loaded, never overwritten; no answer keeps the dialog closed.
+// stored logo is loaded, never overwritten; without an answer the dialog
+// waits for it and applies nothing.
 void tst_PictureDialogs::signalLogo()
 {
     QFETCH(QJsonValue, rule3012);
@@ -382,8 +385,11 @@ void tst_PictureDialogs::signalLogo()
     ModalAnswerer answerer;
     CScrnOSDSetDlg dlg(nullptr);
     QCOMPARE(dlg.InitOSDParam(kSignal), opens);
-    if (!opens) {
-        QVERIFY(answerer.sawMessage(QStringLiteral("获取台标失败，请重新打开获取")));
+    if (!applies && !stored) {
+        // Not answered: told so, no failure; nothing can be applied.
+        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+        QVERIFY(answerer.messages().isEmpty());
+        QVERIFY(dlg.isAwaitingOSD());
         QTest::qWait(300);
         QCOMPARE(m_manager.frameCount(3013), 0);
         return;
@@ -996,6 +1002,65 @@ void tst_PictureDialogs::slowSwitchFollowsTheManager()
     }
     QVERIFY(boxes.messages().isEmpty());
     QCOMPARE(m_manager.frameCount(code), 1);
+}
+
+void tst_PictureDialogs::lateOsdFillsTheWaitingDialog_data()
+{
+    QTest::addColumn<qint64>("signalID"); // 0: the wall's OSD
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("wall OSD") << qint64(0) << true;
+    QTest::newRow("signal logo") << kSignal << true;
+    QTest::newRow("signal without a logo") << kSignal << false;
+}
+
+// The OSD read at the dialog's opening answered after its wait: "not
+// answered yet", no failure box; the dialog opens with nothing to edit or
+// apply, and the late answer fills it with the manager's OSD (or, for a
+// signal without a logo, starts the first apply).
+void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
+{
+    QFETCH(qint64, signalID);
+    QFETCH(bool, stored);
+    constexpr qint64 kOsdID = 4711;
+    QJsonObject installation;
+    if (signalID == 0) {
+        addScreen(1920, 1080);
+        m_model->setCurScrnOSDID(kScrn, kOsdID);
+        installation.insert("screens", QJsonArray{screenRecord(1920, 1080)});
+        installation.insert("osds", QJsonArray{QJsonObject{{"osdID", double(kOsdID)}, {"scrnID", double(kScrn)},
+                                                           {"content", "LATE"}, {"fontType", "Arial"}}});
+    } else if (stored) {
+        installation.insert("signalOsds", QJsonArray{QJsonObject{{"signalID", double(signalID)}, {"content", "LATE"},
+                                                                 {"fontType", "Arial"}, {"enable", true}}});
+    }
+    QVERIFY(loadInstallation(installation, {{"3013", QJsonObject{{"reply", QJsonObject{{"res", 0}}}}}}));
+    // The 2000 ms wait and the manager's delay, both shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
+    QVERIFY(m_manager.setReplyDelay(1000));
+    const auto restore = qScopeGuard([this] { m_manager.setReplyDelay(0); });
+    ModalAnswerer boxes;
+    CScrnOSDSetDlg dlg(signalID == 0 ? m_model.get() : nullptr);
+    QVERIFY(dlg.InitOSDParam(signalID));
+    QVERIFY(dlg.isAwaitingOSD());
+    QVERIFY(!dlg.isInit());
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dlg.findChildren<QPushButton*>())
+        if (button->text() == QStringLiteral("确定"))
+            ok = button;
+    QVERIFY(ok && !ok->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
+    QVERIFY(!dlg.isAwaitingOSD());
+    QVERIFY(ok->isEnabled());
+    if (stored) {
+        QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("LATE"));
+        QCOMPARE(m_manager.frameCount(3013), 0);
+    } else {
+        QCOMPARE(m_manager.frameCount(3013), 1);
+    }
+    QVERIFY(boxes.messages().isEmpty());
 }
 
 // The manager holds the picture, but its answer to the duplicate question

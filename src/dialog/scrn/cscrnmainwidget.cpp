@@ -369,7 +369,7 @@ void CScrnMainWidget::onCurScrnOSDUsedDataBack()
     m_bCurGetOSD = true;
     const qint64 osdID = m_pScrnData->getCurScrnOSDID(scrnID);
     if (osdID > 0 && m_pScrnData->isScrnOSDEnable(scrnID))
-        CScrnOSDWidgetJob().getScrnOSD(osdID); // the observer's notice carries on
+        (void)CScrnOSDWidgetJob().getScrnOSD(osdID); // the observer's notice carries on, late answers too
     else
         onOSDDataBack();
 }

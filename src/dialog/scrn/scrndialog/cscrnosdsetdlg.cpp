@@ -23,6 +23,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
@@ -166,8 +167,20 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
         _checkBox->setText(tr("OSD设置"));
         _osdObserver->SetTarget(scrnID, 0);
         if (osdID > 0) {
-            _isInit = _osdWidgetJob->getScrnOSD(osdID);
-            if (!_isInit) {
+            const COutcome outcome = _osdWidgetJob->getScrnOSD(osdID);
+            switch (outcome.kind()) {
+            case COutcome::EKind::Done:
+                _isInit = true;
+                break;
+            case COutcome::EKind::Unanswered:
+                // The manager may still answer: the dialog opens and waits
+                // for the OSD (its late answer fills it); until then it
+                // edits nothing, as defaults would replace the stored OSD.
+                setAwaitingOSD(true);
+                CUnansweredTip::show();
+                break;
+            case COutcome::EKind::Refused:
+            case COutcome::EKind::NotSent:
                 CMessageDialog::showModal(tr("获取屏组OSD失败，请重新打开获取"), e_warning);
                 onCancel();
                 return false;
@@ -193,19 +206,37 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
     _osdData->SetOSDParamData(osd);
     UpdateOSDParam();
     _osdObserver->SetTarget(0, signalID);
-    const int res = _osdWidgetJob->fetchSignalOSD(signalID);
-    if (res == -1) {
-        // No link or no answer: applying defaults now would overwrite the logo.
+    const COutcome outcome = _osdWidgetJob->getSignalOSD(signalID);
+    // A stored OSD arrives as SigOSDInfoBack (which initialises the
+    // dialog), none as SigSignalOSDAbsent; a refusal holds no OSD (it
+    // reaches the waiter only).
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
+        break;
+    case COutcome::EKind::Refused:
+        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::onSignalOSDAbsent, Qt::QueuedConnection);
+        break;
+    case COutcome::EKind::Unanswered:
+        // Its late answer fills the dialog, or starts the first apply when
+        // the signal has no logo; until then nothing is edited, as defaults
+        // would overwrite the logo.
+        setAwaitingOSD(true);
+        CUnansweredTip::show();
+        break;
+    case COutcome::EKind::NotSent:
         CMessageDialog::showModal(tr("获取台标失败，请重新打开获取"), e_warning);
         onCancel();
         return false;
     }
-    // The manager answered. A refusal holds no OSD (it reaches the waiter
-    // only); otherwise a stored OSD arrives as SigOSDInfoBack (which
-    // initialises the dialog), none as SigSignalOSDAbsent.
-    if (res != 0)
-        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::onSignalOSDAbsent, Qt::QueuedConnection);
     return true;
+}
+
+void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
+{
+    _awaitingOSD = awaiting;
+    _customWidget->setEnabled(!awaiting);
+    _checkBox->setEnabled(!awaiting);
+    m_pSureButton->setEnabled(!awaiting);
 }
 
 void CScrnOSDSetDlg::UpdateOSDParam()
@@ -413,6 +444,8 @@ void CScrnOSDSetDlg::UpdateScrnOsd()
 
 void CScrnOSDSetDlg::onOSDInfoBack()
 {
+    if (_awaitingOSD)
+        setAwaitingOSD(false);
     _isInit = true;
     UpdateOSDParam();
     _osdObserver->SetIsGetOsdInfo(true);
@@ -424,6 +457,8 @@ void CScrnOSDSetDlg::onSignalOSDAbsent()
     // once, silently on success, so the dialog edits a stored record.
     if (isScrnMode() || _autoApplyDone || _isInit)
         return;
+    if (_awaitingOSD)
+        setAwaitingOSD(false);
     _autoApplyDone = true;
     _isAutoApply = true;
     SaveCurOSD();

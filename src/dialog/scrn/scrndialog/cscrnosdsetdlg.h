@@ -39,7 +39,8 @@ public:
     ~CScrnOSDSetDlg() override;
 
     // 0 for the screen group's OSD, a signal id in signal mode. False: the
-    // dialog must not be shown.
+    // dialog must not be shown. When the manager has not answered in time
+    // the dialog shows, told so, with its controls off until the answer.
     bool InitOSDParam(long long signalID);
 
     void onOK() override;
@@ -57,6 +58,7 @@ public:
     CLineEdit* positionEdit(int index) const;
     QSize osdMaxSize() const { return _osdMaxSize; }
     bool isInit() const { return _isInit; }
+    bool isAwaitingOSD() const { return _awaitingOSD; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -80,6 +82,8 @@ private:
     void onSaveBack(bool isSuccess);
     void onOSDInfoBack();
     void onSignalOSDAbsent();
+    // The OSD has not come: nothing can be edited or applied until it does.
+    void setAwaitingOSD(bool awaiting);
     bool isScrnMode() const { return _scrnData != nullptr; }
 
     QWidget* _osdShowWidget = nullptr;
@@ -97,6 +101,7 @@ private:
     CScrnOSDWidgetJob* _osdWidgetJob = nullptr;
     CScrnOSDSetWidgetObserver* _osdObserver = nullptr;
     bool _isInit = false;
+    bool _awaitingOSD = false;
     // The apply under way is the automatic first one of a signal without an
     // OSD: its success is not reported.
     bool _isAutoApply = false;

@@ -386,6 +386,7 @@ void tst_PictureDialogs::signalLogo()
     CScrnOSDSetDlg dlg(nullptr);
     QCOMPARE(dlg.InitOSDParam(kSignal), opens);
     if (!applies && !stored) {
+        dlg.show();
         // Not answered: told so, no failure; nothing can be applied.
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
         QVERIFY(answerer.messages().isEmpty());
@@ -1042,6 +1043,7 @@ void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
     CScrnOSDSetDlg dlg(signalID == 0 ? m_model.get() : nullptr);
     QVERIFY(dlg.InitOSDParam(signalID));
     QVERIFY(dlg.isAwaitingOSD());
+    dlg.show();
     QVERIFY(!dlg.isInit());
     QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));

@@ -177,7 +177,6 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
                 // for the OSD (its late answer fills it); until then it
                 // edits nothing, as defaults would replace the stored OSD.
                 setAwaitingOSD(true);
-                CUnansweredTip::show();
                 break;
             case COutcome::EKind::Refused:
             case COutcome::EKind::NotSent:
@@ -221,7 +220,6 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
         // the signal has no logo; until then nothing is edited, as defaults
         // would overwrite the logo.
         setAwaitingOSD(true);
-        CUnansweredTip::show();
         break;
     case COutcome::EKind::NotSent:
         CMessageDialog::showModal(tr("获取台标失败，请重新打开获取"), e_warning);
@@ -233,6 +231,10 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
 
 void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
 {
+    // Told once the dialog shows: a tip popped before would lie under it.
+    _tellAwaitingOnShow = awaiting && !isVisible();
+    if (awaiting && isVisible())
+        CUnansweredTip::show();
     _awaitingOSD = awaiting;
     _customWidget->setEnabled(!awaiting);
     _checkBox->setEnabled(!awaiting);
@@ -373,6 +375,17 @@ void CScrnOSDSetDlg::showEvent(QShowEvent* event)
     CApplayBaseDlg::showEvent(event);
     if (_isInit)
         UpdateOSDParam();
+    if (_tellAwaitingOnShow) {
+        _tellAwaitingOnShow = false;
+        // Queued, so that the tip is raised above the dialog just shown.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (_awaitingOSD)
+                    CUnansweredTip::show();
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void CScrnOSDSetDlg::SaveCurOSD()

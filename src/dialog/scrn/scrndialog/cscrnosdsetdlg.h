@@ -102,6 +102,8 @@ private:
     CScrnOSDSetWidgetObserver* _osdObserver = nullptr;
     bool _isInit = false;
     bool _awaitingOSD = false;
+    // "Not answered yet" is told when the dialog shows.
+    bool _tellAwaitingOnShow = false;
     // The apply under way is the automatic first one of a signal without an
     // OSD: its success is not reported.
     bool _isAutoApply = false;

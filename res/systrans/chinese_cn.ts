@@ -3207,6 +3207,10 @@
 <context>
     <name>CScrnOSDSetDlg</name>
     <message>
+        <source>管理设备尚未应答，请稍候</source>
+        <translation>管理设备尚未应答，请稍候</translation>
+    </message>
+    <message>
         <source>OSD设置</source>
         <translation>OSD设置</translation>
     </message>

@@ -3310,6 +3310,10 @@
 <context>
     <name>CScrnOSDSetDlg</name>
     <message>
+        <source>管理设备尚未应答，请稍候</source>
+        <translation>The manager has not answered yet. Please wait.</translation>
+    </message>
+    <message>
         <source>OSD设置</source>
         <translation>OSD settings</translation>
     </message>

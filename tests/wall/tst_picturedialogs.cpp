@@ -1052,10 +1052,12 @@ void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
         if (button->text() == QStringLiteral("确定"))
             ok = button;
     QVERIFY(ok && !ok->isEnabled());
+    QVERIFY(dlg.GetTipsIsVisible());
 
     QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
     QVERIFY(!dlg.isAwaitingOSD());
     QVERIFY(ok->isEnabled());
+    QVERIFY(!dlg.GetTipsIsVisible());
     if (stored) {
         QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("LATE"));
         QCOMPARE(m_manager.frameCount(3013), 0);

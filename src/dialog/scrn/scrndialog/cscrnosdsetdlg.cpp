@@ -236,6 +236,10 @@ void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
     if (awaiting && isVisible())
         CUnansweredTip::show();
     _awaitingOSD = awaiting;
+    // Said in the dialog too, for as long as it waits.
+    if (awaiting)
+        SetTipsText(tr("管理设备尚未应答，请稍候"));
+    SetTipsVisble(awaiting);
     _customWidget->setEnabled(!awaiting);
     _checkBox->setEnabled(!awaiting);
     m_pSureButton->setEnabled(!awaiting);

@@ -466,16 +466,9 @@ void CBgPicSetDlg::onOK()
     const qint64 scrnID = curScrnID();
     const COutcome fitted = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
     LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(fitted.kind()));
-    switch (fitted.kind()) {
-    case COutcome::EKind::Done:
-        break;
-    case COutcome::EKind::Unanswered:
-        // The picture is chosen once the fit modes are known to be saved.
-        CUnansweredTip::show();
-        return;
-    case COutcome::EKind::Refused:
-    case COutcome::EKind::NotSent:
-        CMessageDialog::showModal(tr("底图显示方式设置失败"), e_warning);
+    if (!fitted.isDone()) {
+        // The picture is chosen only once the fit modes are known to be saved.
+        CUnansweredTip::tellFailure(fitted, tr("底图显示方式设置失败"));
         return;
     }
     QThread::msleep(10);

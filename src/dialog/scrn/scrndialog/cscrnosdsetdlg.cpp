@@ -232,9 +232,7 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
 void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
 {
     // Told once the dialog shows: a tip popped before would lie under it.
-    _tellAwaitingOnShow = awaiting && !isVisible();
-    if (awaiting && isVisible())
-        CUnansweredTip::show();
+    _tellAwaitingOnShow = awaiting;
     _awaitingOSD = awaiting;
     // Said in the dialog too, for as long as it waits.
     if (awaiting)

@@ -33,6 +33,7 @@
 #include "job/cusermanagewidgetjob.h"
 #include "job/ipconvifjob.h"
 #include "core/cipcsignalsource.h"
+#include "outcomeresult.h"
 #include "sender/csender.h"
 #include "scratchmount.h"
 #include "testlink.h"
@@ -54,21 +55,9 @@ int flag(bool answer)
     return answer ? 1 : 0;
 }
 
-// A waited operation's outcome as the manager's result: 0 done, its code
-// when refused, -2 unanswered, -1 not sent.
 int result(COutcome outcome)
 {
-    switch (outcome.kind()) {
-    case COutcome::EKind::Done:
-        return 0;
-    case COutcome::EKind::Refused:
-        return outcome.managerCode();
-    case COutcome::EKind::Unanswered:
-        return -2;
-    case COutcome::EKind::NotSent:
-        return -1;
-    }
-    return -1;
+    return outcomeResult(outcome);
 }
 
 // An operation with an outcome, read as the acknowledged ones are: 1 done.

@@ -18,6 +18,7 @@
 #include "sender/cotherctrldatagen.h"
 #include "sender/cscrnctrldatagen.h"
 #include "sender/cseatctrldatagen.h"
+#include "outcomeresult.h"
 #include "sender/csender.h"
 #include "sender/cuserctrldatagen.h"
 #include "sender/onvifipcdatagen.h"
@@ -36,22 +37,9 @@ using Operation = std::function<int()>;
 
 namespace {
 
-// A waited operation's outcome as the manager's result (the table compares
-// results): 0 done, its code when refused, CAutoSync::kNoAnswer unanswered,
-// -1 not sent.
 int result(COutcome outcome)
 {
-    switch (outcome.kind()) {
-    case COutcome::EKind::Done:
-        return 0;
-    case COutcome::EKind::Refused:
-        return outcome.managerCode();
-    case COutcome::EKind::Unanswered:
-        return CAutoSync::kNoAnswer;
-    case COutcome::EKind::NotSent:
-        return -1;
-    }
-    return -1;
+    return outcomeResult(outcome);
 }
 
 // A "waits if sync" operation called without its wait: 0 once handed over.

@@ -351,9 +351,7 @@ void CScrnOSDSetDlg::onOSDEnable(bool enable)
                    int(enable));
     }
     if (success) {
-        osd->enable = enable;
-        if (_osdPreviewWidget)
-            _osdPreviewWidget->setOSDEanble(enable);
+        showOSDEnable(enable);
         UpdateScrnOsd();
     } else {
         _checkBox->setChecked(!enable);

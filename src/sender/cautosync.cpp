@@ -36,7 +36,7 @@ quint64 CAutoSync::arm(const sSyncInfo& syncInfo)
     // which comes after arm().
     const quint64 serial = COpenRequests::getInstance().sent(syncInfo.cmd - kReplyCodeOffset, syncInfo.scrnID,
                                                              syncInfo.timeout, COpenRequests::EAnswerTo::Waiter,
-                                                             syncInfo.lateAnswerKept, syncInfo.pairedByWall);
+                                                             syncInfo.command, syncInfo.pairedByWall);
     std::lock_guard<std::mutex> lock(m_mutex);
     m_syncInfo = syncInfo;
     m_syncInfo.result = -1;
@@ -84,6 +84,12 @@ int CAutoSync::wait()
     // Told without the lock: the request's item is read again.
     COpenRequests::getInstance().waitPassed(passed);
     return kNoAnswer;
+}
+
+quint64 CAutoSync::lastSerial() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_serial;
 }
 
 bool CAutoSync::release(quint64 serial, int res)

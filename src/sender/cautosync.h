@@ -16,7 +16,7 @@ struct sSyncInfo
     int result = -1;     // outcome; -1 when no matching reply came
     bool bBlack = false; // set once the request's own answer was seen
     qint64 scrnID = 0;   // the wall the request names (0: none), told with a late answer
-    bool lateAnswerKept = true; // false for a read: forgotten once its wait has passed
+    bool command = true;        // false for a read: its late answer and its passed wait tell nothing
     bool pairedByWall = false;  // a read of wall `scrnID` that the read watch pairs with its reply
 };
 
@@ -53,6 +53,10 @@ public:
     // Waits on the armed slot until released or its time-out passes
     // (monotonic): the reply's result, or kNoAnswer.
     int wait();
+    // The serial of the request armed last (COpenRequests), which the
+    // waiting thread reads after its wait to know its own request's answer
+    // among the replies an observer keeps (COpenRequests::answeredRequest).
+    quint64 lastSerial() const;
 
     // Socket thread (COpenRequests): the answer `res` of the request
     // `serial`. False when that request's wait is over (ran out, or another
@@ -76,7 +80,7 @@ private:
 
     // Standard types: the wait crosses threads, and ThreadSanitizer sees
     // their ordering (not that of Qt's own locks).
-    std::mutex m_mutex;
+    mutable std::mutex m_mutex;
     std::condition_variable m_released;
     sSyncInfo m_syncInfo;
     quint64 m_serial = 0; // the armed request's (COpenRequests)

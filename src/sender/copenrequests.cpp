@@ -3,7 +3,9 @@
 #include "cautosync.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
+#include "creadwatch.h"
 #include "net/clinkidentity.h"
+#include "net/parse/cparsebase.h"
 
 #include <QCoreApplication>
 #include <QThread>
@@ -36,7 +38,7 @@ COpenRequests::Clock::time_point COpenRequests::now() const
     return m_clock ? m_clock() : Clock::now();
 }
 
-quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool lateAnswerKept,
+quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool command,
                             bool pairedByWall)
 {
     quint64 serial = 0;
@@ -52,10 +54,13 @@ quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnsw
         request.requestCode = requestCode;
         request.scrnID = scrnID;
         request.answerTo = answerTo;
-        request.command = lateAnswerKept;
+        request.command = command;
         request.pairedByWall = pairedByWall;
-        request.keptUntil =
-            sentAt + std::chrono::milliseconds(qMax(0, timeoutMs) + (lateAnswerKept ? kLateAnswerKeepMs : 0));
+        request.timeoutMs = qMax(0, timeoutMs);
+        request.waitEndsAt = sentAt + std::chrono::milliseconds(request.timeoutMs);
+        // A read the watch pairs is forgotten with its wait; every other
+        // request is kept for its late answer, reads too.
+        request.keptUntil = request.waitEndsAt + std::chrono::milliseconds(pairedByWall ? 0 : kLateAnswerKeepMs);
         open.push_back(request);
         while (int(open.size()) > kLateAnswerKeepCount) {
             if (open.front().answerTo == EAnswerTo::Signal && !open.front().waitPassed)
@@ -101,6 +106,131 @@ void COpenRequests::forgetOld(std::deque<Request>& open, Clock::time_point at, s
     open.erase(old, open.end());
 }
 
+bool COpenRequests::waitIsOver(const Request& request, Clock::time_point at)
+{
+    return request.waitPassed || at > request.waitEndsAt;
+}
+
+bool COpenRequests::provenLost(const Request& old, const std::vector<const Request*>& newer, quint64 link,
+                               Clock::time_point at) const
+{
+    // Only the order of writing on one connection tells anything.
+    if (link == 0 || old.link != link || old.writeSeq == 0 || !waitIsOver(old, at))
+        return false;
+    // A code the manager was seen answering behind later requests may be
+    // held: its answers prove nothing of a loss.
+    const auto order = m_keepsOrder.find({link, old.requestCode});
+    if (order != m_keepsOrder.end() && !order->second)
+        return false;
+    const auto answered = m_lastAnsweredWriteSeq.find(link);
+    const quint64 lastAnswered = answered == m_lastAnsweredWriteSeq.end() ? 0 : answered->second;
+    // The manager has answered requests written after the old one.
+    if (lastAnswered <= old.writeSeq)
+        return false;
+    for (const Request* request : newer) {
+        const auto promptMs = std::chrono::milliseconds(qMin(kPromptAnswerMs, request->timeoutMs / 2));
+        // A newer request in its wait, written just now, behind which
+        // nothing has been answered yet: the answer keeps the order of
+        // writing if it is that request's, and breaks it if it is the old
+        // one's.
+        if (request->link == link && request->writeSeq > lastAnswered && !waitIsOver(*request, at)
+            && at - request->writtenAt <= promptMs)
+            return true;
+    }
+    return false;
+}
+
+COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>& open, bool usable,
+                                              std::optional<qint64> answeredWall, quint64 link,
+                                              Clock::time_point at) const
+{
+    Decision decision;
+    decision.notification = CParseBase::notificationSerial();
+    decision.cmd = cmd;
+    std::vector<const Request*> candidates;
+    for (const Request& request : open) {
+        // A request written on another connection never hears of this one.
+        if (link != 0 && request.link != 0 && request.link != link)
+            continue;
+        // A usable list answers the read of the wall the watch gave it to;
+        // a refusal or an unreadable answer names no wall and is taken in
+        // request order.
+        if (request.pairedByWall && usable && !(answeredWall && *answeredWall == request.scrnID))
+            continue;
+        candidates.push_back(&request);
+    }
+    size_t own = 0;
+    while (own + 1 < candidates.size()
+           && provenLost(*candidates[own], std::vector<const Request*>(candidates.begin() + own + 1, candidates.end()),
+                         link, at)) {
+        decision.lost.push_back(candidates[own]->serial);
+        ++own;
+    }
+    if (own < candidates.size()) {
+        decision.answered = *candidates[own];
+        decision.alone = candidates.size() == 1;
+    }
+    return decision;
+}
+
+std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decision, std::deque<Request>& open,
+                                                          quint64 link)
+{
+    const auto erase = [&open](quint64 serial) {
+        const auto it = std::find_if(open.begin(), open.end(),
+                                     [serial](const Request& request) { return request.serial == serial; });
+        if (it == open.end())
+            return false;
+        open.erase(it);
+        return true;
+    };
+    for (quint64 serial : decision.lost) {
+        if (erase(serial))
+            LOG_OUTPUT(3, "request %d (serial %llu) taken as lost: its answer would have come before the later ones",
+                       decision.cmd - kReplyCodeOffset, static_cast<unsigned long long>(serial));
+    }
+    if (!decision.answered || !erase(decision.answered->serial))
+        return std::nullopt;
+    const Request& answered = *decision.answered;
+    if (link != 0 && answered.writeSeq != 0) {
+        quint64& lastAnswered = m_lastAnsweredWriteSeq[link];
+        // Learnt only where the pairing is certain: was anything written
+        // after this request answered before it?
+        if (decision.alone && decision.lost.empty())
+            m_keepsOrder[{link, answered.requestCode}] = lastAnswered < answered.writeSeq;
+        lastAnswered = qMax(lastAnswered, answered.writeSeq);
+    }
+    return answered;
+}
+
+std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, const void* pData, int res)
+{
+    if (cmd == host_disconnect_state)
+        return std::nullopt;
+    const bool unreadable = CParseBase::replyUnreadable();
+    const bool usable = res == 0 && !unreadable;
+    // The watch decides once per reply too: the same wall replied() is given.
+    const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
+    const quint64 link = CLinkIdentity::replyLink();
+    std::deque<Request> untold;
+    std::optional<sAnswered> answered;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decided.reset();
+        const auto it = m_open.find(cmd - kReplyCodeOffset);
+        if (it == m_open.end())
+            return std::nullopt;
+        const Clock::time_point at = now();
+        forgetOld(it->second, at, untold);
+        m_decided = decide(cmd, it->second, usable, wall, link, at);
+        if (const std::optional<Request>& request = m_decided->answered)
+            answered = sAnswered{request->serial, request->requestCode, request->scrnID, waitIsOver(*request, at)};
+    }
+    for (const Request& request : untold)
+        emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
+    return answered;
+}
+
 void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qint64> answeredWall, quint64 link)
 {
     // The link-lost event says nothing here: the connection's end gave up
@@ -110,40 +240,31 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
         return;
     const bool usable = res == 0 && !unreadable;
     std::deque<Request> untold;
-    Request answered;
-    bool found = false;
+    std::optional<Request> found;
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        std::optional<Decision> decided;
+        decided.swap(m_decided);
         const auto it = m_open.find(cmd - kReplyCodeOffset);
         if (it == m_open.end())
             return; // no request of that code was ever sent: a push
         std::deque<Request>& open = it->second;
-        forgetOld(open, now(), untold);
-        const auto answers = [&](const Request& request) {
-            // A request written on another connection never hears of this one.
-            if (link != 0 && request.link != 0 && request.link != link)
-                return false;
-            // A usable list answers the read of the wall the watch gave it
-            // to; a refusal or an unreadable answer names no wall and is
-            // taken in request order.
-            if (request.pairedByWall && usable)
-                return answeredWall && *answeredWall == request.scrnID;
-            return true;
-        };
-        const auto own = std::find_if(open.begin(), open.end(), answers);
-        if (own != open.end()) {
-            // Copied under the lock, with whether its wait had passed.
-            answered = *own;
-            open.erase(own);
-            found = true;
-        }
+        const Clock::time_point at = now();
+        forgetOld(open, at, untold);
+        // The decision an observer was told during this reply's fan-out
+        // stands, unless what it named is gone meanwhile.
+        if (decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd)
+            found = apply(*decided, open, link);
+        if (!found)
+            found = apply(decide(cmd, open, usable, answeredWall, link, at), open, link);
         handler = m_lateAnswer;
     }
     for (const Request& request : untold)
         emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
     if (!found)
         return; // a duplicate, a list of no wall waited for, or the answer of a request given up
+    const Request answered = *found;
     // The time-out's own value is never a reply's result.
     if (res == CAutoSync::kNoAnswer)
         res = -1;
@@ -184,6 +305,8 @@ void COpenRequests::written(quint64 serial, quint64 link)
                 continue;
             if (link != 0) {
                 it->link = link;
+                it->writeSeq = m_nextWriteSeq++;
+                it->writtenAt = now();
                 return;
             }
             dropped.push_back(*it);
@@ -207,6 +330,9 @@ void COpenRequests::linkEnded(quint64 link)
             given.insert(given.end(), ended, open.end());
             open.erase(ended, open.end());
         }
+        m_lastAnsweredWriteSeq.erase(link);
+        for (auto it = m_keepsOrder.begin(); it != m_keepsOrder.end();)
+            it = it->first.first == link ? m_keepsOrder.erase(it) : std::next(it);
     }
     giveUp(given);
 }
@@ -253,14 +379,14 @@ void COpenRequests::waitPassed(quint64 serial)
             it->waitPassed = true;
             passed = *it;
             found = true;
-            // A read is forgotten with its wait: a dropped read must not
-            // take the answer of the next.
-            if (!it->command)
+            // A read the watch pairs is forgotten with its wait (the watch
+            // keeps it); every other request stays open for its late answer.
+            if (it->pairedByWall)
                 open.erase(it);
             break;
         }
         if (!found || !passed.command)
-            return; // answered meanwhile (its late answer reads again), or a read
+            return; // answered meanwhile (its late answer reads again), or a read: nothing to tell
         handler = m_lateAnswer;
     }
     LOG_OUTPUT(3, "no answer to request %d for wall %lld within its wait: what it named is read again",
@@ -299,6 +425,9 @@ void COpenRequests::forgetAll()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_open.clear();
+    m_decided.reset();
+    m_lastAnsweredWriteSeq.clear();
+    m_keepsOrder.clear();
 }
 
 COpenRequests::LateAnswerHandler COpenRequests::setLateAnswerHandler(LateAnswerHandler handler)

@@ -177,19 +177,19 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
 
-    // Every command is open until answered, waited for or not, so that each
-    // answer of its code is paired with its own request (COpenRequests). A
-    // read is open only while waited for (CRequestTable::isRead): its late
-    // answer tells nothing the next read will not, and a read the manager
-    // dropped must never hold back the next one of its code.
+    // Every request is open until answered, waited for or not, reads too,
+    // so that each answer of its code is paired with its own request and a
+    // late answer never settles a later one (COpenRequests). Only a
+    // command's late answer is told (CRequestTable::isRead). The reads the
+    // watch pairs by wall are its own: open here only while waited for.
     const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();
         quint64 serial = 0;
         if (wait == e_told)
             serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
-        else if (!read)
-            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody);
+        else if (!watch)
+            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody, !read);
         if (requestSerial)
             *requestSerial = serial;
         const int sent = m_pTcp->SendData(frame.constData(), frame.size(), serial);
@@ -208,7 +208,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.cmd = replyCode(requestCode);
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
-    info.lateAnswerKept = !read;
+    info.command = !read;
     // A waited read of a wall is released only by the reply the read watch
     // gives to that wall, never by another wall's late list.
     if (watch) {

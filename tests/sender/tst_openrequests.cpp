@@ -395,7 +395,7 @@ void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
     read.cmd = server_send2host_scrn_looplist;
     read.timeout = expected == CAutoSync::kNoAnswer ? kShortWaitMs : kStateWaitMs;
     read.scrnID = 11;
-    read.lateAnswerKept = false;
+    read.command = false;
     read.pairedByWall = true;
     waiter.arm(read);
     // As the sync observer hands it on, with the wall the watch gave it.

@@ -109,6 +109,18 @@ public:
         return row ? row->lateRefusalText : nullptr;
     }
 
+    // Whether the client follows a change of that code that another client
+    // made (a sync push naming it): it then reads again what the row names,
+    // as for its own late answer.
+    static constexpr bool followsPush(int code)
+    {
+        for (int pushed : kFollowedPushes) {
+            if (pushed == code)
+                return find(code) != nullptr;
+        }
+        return false;
+    }
+
     static constexpr const sRow* begin() { return kRows; }
     static constexpr const sRow* end() { return kRows + kRowCount; }
 
@@ -269,6 +281,31 @@ private:
         {host_send_ctrl_cmd, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "调用失败")},
     };
     static constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
+
+    // The changes of other clients that the manager pushes and the client
+    // follows; any other pushed code is only logged.
+    static constexpr int kFollowedPushes[] = {
+        host_deleteUser, host_batchResetUser, host_setUserInfo,
+        host_apply_scrn_scene, host_save_scrn_scene, host_delete_scene, host_rename_scene,
+        host_createSave_scrn, host_delete_scrn,
+        host_clear_scrn, host_set_wndpos, host_set_wndlayer, host_set_wndlock, host_replace_wnd_signal,
+        host_set_wnd_keep_whRatio,
+        host_applay_scrnosd,
+        host_create_scrnwnd, host_delete_scrnwnd,
+        host_set_scrnbackpic,
+        host_start_close_loop,
+        host_createSeat, host_deleteSeat, host_saveSeat,
+        host_video_switch, host_set_videomatrix_scene, host_apply_videomatrix_scene, host_delete_videomatrix_scene,
+        host_rename_videomatrix_scene, host_clear_videomatrix_output, host_unbind_single_videomatrix,
+        host_bind_videoaudio, host_reset_videoaudio_bindInfo,
+    };
+
+public:
+    static constexpr const int* followedPushesBegin() { return kFollowedPushes; }
+    static constexpr const int* followedPushesEnd()
+    {
+        return kFollowedPushes + sizeof(kFollowedPushes) / sizeof(kFollowedPushes[0]);
+    }
 };
 
 static_assert(CRequestTable::isSorted(), "request table rows in ascending order of their codes, each code once");

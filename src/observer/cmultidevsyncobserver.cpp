@@ -192,6 +192,11 @@ void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID)
 void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
 {
     const OwnAnswerScope own;
+    reread(requestCode, scrnID);
+}
+
+void CMultiDevSyncObserver::reread(int requestCode, qint64 scrnID)
+{
     // Which re-read is the request table's: the one a push of the change
     // brings, or, for a change the manager pushes to nobody, the one of the
     // page that shows it.
@@ -255,64 +260,10 @@ void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
 
 void CMultiDevSyncObserver::postSync(int syncType, qint64 scrnID)
 {
-    switch (syncType) {
-    case host_deleteUser:
-    case host_batchResetUser:
-    case host_setUserInfo:
-        post(e_kind_user);
-        break;
-    case host_apply_scrn_scene:
-    case host_save_scrn_scene:
-    case host_delete_scene:
-    case host_rename_scene:
-        post(e_kind_scene, scrnID, syncType);
-        break;
-    case host_createSave_scrn:
-    case host_delete_scrn:
-        post(e_kind_splice);
-        break;
-    case host_clear_scrn:
-    case host_set_wndpos:
-    case host_set_wndlayer:
-    case host_set_wndlock:
-    case host_replace_wnd_signal:
-    case host_set_wnd_keep_whRatio:
-        post(e_kind_scrnWnd, scrnID);
-        break;
-    case host_applay_scrnosd:
-        post(e_kind_osd, scrnID);
-        break;
-    case host_create_scrnwnd:
-    case host_delete_scrnwnd:
-        post(e_kind_scrn);
-        break;
-    case host_set_scrnbackpic:
-        post(e_kind_backPic, scrnID);
-        break;
-    case host_start_close_loop:
-        post(e_kind_loop, scrnID);
-        break;
-    case host_createSeat:
-    case host_deleteSeat:
-    case host_saveSeat:
-        post(e_kind_seat);
-        break;
-    case host_video_switch:
-    case host_set_videomatrix_scene:
-    case host_apply_videomatrix_scene:
-    case host_delete_videomatrix_scene:
-    case host_rename_videomatrix_scene:
-    case host_clear_videomatrix_output:
-    case host_unbind_single_videomatrix:
-        post(e_kind_matrix);
-        break;
-    case host_bind_videoaudio:
-    case host_reset_videoaudio_bindInfo:
-        post(e_kind_avBind);
-        break;
-    default:
-        break;
-    }
+    // A change of another client is read again as the client's own late
+    // answer of that change would be.
+    if (CRequestTable::followsPush(syncType))
+        reread(syncType, scrnID);
 }
 
 bool CMultiDevSyncObserver::moduleRightsDiffer(const KorvaneRights& a, const KorvaneRights& b)

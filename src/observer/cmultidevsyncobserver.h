@@ -133,6 +133,9 @@ private:
     void onSync(int syncType, qint64 scrnID);
     // Queues the re-read that a change of this sync type asks for.
     void postSync(int syncType, qint64 scrnID);
+    // Queues the re-read that the request table names for a change of that
+    // code (pushed, or the client's own answered late).
+    void reread(int requestCode, qint64 scrnID);
     void onUserProfile(const struct sUserAllProfile& profile);
     // Any thread: queues the kind's signal for the GUI thread unless it is
     // queued already for that wall (0: no wall) and read (e_kind_read and

@@ -75,13 +75,15 @@ private slots:
     void keptRequestIsForgottenAfterItsKeep_data();
     void keptRequestIsForgottenAfterItsKeep();
     void droppedCommandCostsUntilItsKeepPasses();
+    void droppedAnswerIsProvenLostByTheLink_data();
+    void droppedAnswerIsProvenLostByTheLink();
     void keptRequestsAreBounded();
 
 private:
     // Hands the replies to the dispatch on a thread of their own, one after
     // the other; with `apart`, each after the late answers told so far
     // reached `lateBefore[i]`.
-    QThread* replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore = {});
+    QThread* replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore = {}, quint64 link = 0);
     Late late() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -122,9 +124,9 @@ void tst_OpenRequests::cleanup()
     COpenRequests::getInstance().setClock({});
 }
 
-QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore)
+QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore, quint64 link)
 {
-    QThread* thread = QThread::create([this, replies, lateBefore] {
+    QThread* thread = QThread::create([this, replies, lateBefore, link] {
         for (size_t i = 0; i < replies.size(); ++i) {
             if (i < lateBefore.size()) {
                 QElapsedTimer waited;
@@ -136,7 +138,7 @@ QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std
             pack.cmdType = replies[i].code;
             pack.pBuf = replies[i].body.constData();
             pack.bufLen = size_t(replies[i].body.size());
-            CLinkIdentity::setReplyLink(replies[i].link);
+            CLinkIdentity::setReplyLink(replies[i].link != 0 ? replies[i].link : link);
             m_answer.parseData(pack);
             CLinkIdentity::setReplyLink(0);
         }
@@ -438,11 +440,12 @@ void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep()
     QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
 }
 
-// What one dropped command costs: each later command of its code that is
-// answered at once has its answer taken by the one before (answers come in
-// request order), so each is told "not answered" and its own wall is read
-// again, until a command comes after the last one's keep has passed: that
-// one has its own answer.
+// What one dropped command costs where the link tells nothing of the order
+// of writing (replies that name no connection): each later command of its
+// code that is answered at once has its answer taken by the one before
+// (answers come in request order), so each is told "not answered" and its
+// own wall is read again, until a command comes after the last one's keep
+// has passed: that one has its own answer.
 void tst_OpenRequests::droppedCommandCostsUntilItsKeepPasses()
 {
     CAutoSync& waiter = CAutoSync::getInstance();
@@ -470,6 +473,78 @@ void tst_OpenRequests::droppedCommandCostsUntilItsKeepPasses()
     advanceClock(kShortWaitMs + COpenRequests::kLateAnswerKeepMs + 1);
     QCOMPARE(recall(4, true), 0);
     QCOMPARE(late().size(), size_t(5));
+}
+
+// One recall dropped, on a connection: the next recall, answered at once,
+// has its own answer when the link proves the dropped one lost (the manager
+// answered a request written after it, and the answer comes promptly while
+// the newer recall is in its wait, with nothing written later answered
+// yet). Where the order does not prove it (a manager that answers in order,
+// only late; a code seen answered behind later requests; an answer that
+// is not prompt) the answer is the dropped one's late answer and the newer
+// recall stays open, told "not answered".
+void tst_OpenRequests::droppedAnswerIsProvenLostByTheLink_data()
+{
+    QTest::addColumn<bool>("laterAnswered"); // a read written after the dropped recall was answered
+    QTest::addColumn<bool>("heldCode");      // recalls were seen answered behind a later request
+    QTest::addColumn<int>("answerAfterMs");  // after the newer recall was written
+    QTest::addColumn<bool>("newerDone");
+    QTest::newRow("proven: a later read answered, the answer prompt") << true << false << 0 << true;
+    QTest::newRow("in order, only late: nothing later answered") << false << false << 0 << false;
+    QTest::newRow("recalls seen held behind later requests") << true << true << 0 << false;
+    QTest::newRow("the answer not prompt") << true << false << COpenRequests::kPromptAnswerMs + 1 << false;
+}
+
+void tst_OpenRequests::droppedAnswerIsProvenLostByTheLink()
+{
+    QFETCH(bool, laterAnswered);
+    QFETCH(bool, heldCode);
+    QFETCH(int, answerAfterMs);
+    QFETCH(bool, newerDone);
+    COpenRequests& requests = COpenRequests::getInstance();
+    CAutoSync& waiter = CAutoSync::getInstance();
+    auto reply = [this](int code) {
+        QThread* thread = replyFromSocketThread({{code, result(0)}}, {}, kNewLink);
+        thread->wait();
+        delete thread;
+    };
+    auto armRecall = [&](qint64 wall, int timeoutMs) {
+        sSyncInfo info;
+        info.cmd = server_send2host_apply_scene;
+        info.timeout = timeoutMs;
+        info.scrnID = wall;
+        const quint64 serial = waiter.arm(info);
+        requests.written(serial, kNewLink);
+        return serial;
+    };
+    auto answeredRead = [&] {
+        const quint64 read = requests.sent(host_get_scrnosd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
+        requests.written(read, kNewLink);
+        reply(server_send2host_get_screenosd);
+    };
+    if (heldCode) { // a recall answered behind a read written after it
+        armRecall(10, kStateWaitMs);
+        answeredRead();
+        reply(server_send2host_apply_scene);
+        QCOMPARE(waiter.wait(), 0);
+    }
+    armRecall(1, kShortWaitMs);
+    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer); // the manager dropped it
+    if (laterAnswered)
+        answeredRead();
+    armRecall(2, 2000);
+    advanceClock(answerAfterMs);
+    reply(server_send2host_apply_scene);
+    if (newerDone) {
+        QCOMPARE(waiter.wait(), 0);
+        QCOMPARE(late(), Late{passed(host_apply_scrn_scene, 1)});
+        QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
+    } else {
+        // Taken as the dropped one's late answer: the newer one waits on.
+        QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1), {host_apply_scrn_scene, 1, 0, false, true}}));
+        QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
+        waiter.disarm();
+    }
 }
 
 // A manager that never answers a code leaves at most kLateAnswerKeepCount

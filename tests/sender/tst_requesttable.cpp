@@ -1,11 +1,15 @@
 // The request table walked row by row: a command whose answer may come
 // after its wait has something to read again and a refusal text, in both
 // languages; a read reads nothing again and has no text; the link watches
-// exactly the reads the table marks as polled. The sender's operations are
+// exactly the reads the pollers make; every change of another client that
+// the client follows has a re-read; every waited read is kept open past its
+// wait, so that its late answer never settles a later read. The sender's operations are
 // walked against the table in tst_senderops (everyOperationHasItsRow), the
 // sync observer's re-read of each kind in tst_multidevsync.
 #include "crequesttable.h"
 #include "net/ctcpsocket.h"
+#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -23,6 +27,9 @@ private slots:
     void everyRowKeepsTheRules();
     void linkWatchesThePolledReads_data();
     void linkWatchesThePolledReads();
+    void everyFollowedPushReadsAgain();
+    void waitedReadOutlivesItsWait_data();
+    void waitedReadOutlivesItsWait();
 
 private:
     QTranslator m_english;
@@ -72,8 +79,11 @@ void tst_requesttable::linkWatchesThePolledReads_data()
 {
     QTest::addColumn<int>("code");
     QTest::addColumn<bool>("polled");
+    // What the pollers repeat every few seconds: the signals with their
+    // groups and the cameras, and the device nodes.
+    const QList<int> polls{host_get_signal_and_group, host_IPCInfo, host_deviceNode};
     for (const CRequestTable::sRow& row : CRequestTable())
-        QTest::newRow(QByteArray::number(row.code).constData()) << row.code << (row.kind == CRequestTable::e_polled_read);
+        QTest::newRow(QByteArray::number(row.code).constData()) << row.code << polls.contains(row.code);
     // Codes the client never sends are no polls.
     QTest::newRow("a push") << int(server_send2host_syncCommand) << false;
     QTest::newRow("the link's own event") << int(host_disconnect_state) << false;
@@ -89,6 +99,60 @@ void tst_requesttable::linkWatchesThePolledReads()
     // Only the replies of those reads count as a sign of life.
     QCOMPARE(CTcpSocket::isPollReply(code + kReplyCodeOffset), polled);
     QVERIFY(!CTcpSocket::isPollReply(code));
+}
+
+// A change of another client is read again as the client's own late answer
+// of it would be: every followed push has its row, and the row reads
+// something again.
+void tst_requesttable::everyFollowedPushReadsAgain()
+{
+    for (const int* code = CRequestTable::followedPushesBegin(); code != CRequestTable::followedPushesEnd(); ++code) {
+        const CRequestTable::sRow* row = CRequestTable::find(*code);
+        QVERIFY2(row != nullptr, qPrintable(QString::number(*code)));
+        QVERIFY2(row->kind == CRequestTable::e_command, qPrintable(QString::number(*code)));
+        QVERIFY2(row->reread != CRequestTable::e_reread_nothing, qPrintable(QString::number(*code)));
+        QVERIFY(CRequestTable::followsPush(*code));
+    }
+    QVERIFY(!CRequestTable::followsPush(host_get_onescrn));
+    QVERIFY(!CRequestTable::followsPush(0));
+}
+
+// Every waited read whose answer cannot name its item (every one the read
+// watch does not pair by wall) stays open past its wait: its late answer
+// settles it, and the next read of its code, waited for in turn, gets its
+// own answer.
+void tst_requesttable::waitedReadOutlivesItsWait_data()
+{
+    QTest::addColumn<int>("code");
+    for (const CRequestTable::sRow& row : CRequestTable()) {
+        if (row.kind != CRequestTable::e_command && CRequestTable::isWaited(row))
+            QTest::newRow(QByteArray::number(row.code).constData()) << row.code;
+    }
+}
+
+void tst_requesttable::waitedReadOutlivesItsWait()
+{
+    QFETCH(int, code);
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
+    sSyncInfo read;
+    read.cmd = code + kReplyCodeOffset;
+    read.timeout = 0;
+    read.command = !CRequestTable::isRead(code);
+    QVERIFY(!read.command);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    QCOMPARE(waiter.res(read), CAutoSync::kNoAnswer);
+    QCOMPARE(requests.openCount(code), 1);
+    // Its late answer is its own: the next waited read is not released by it.
+    read.timeout = 60000;
+    const quint64 next = waiter.arm(read);
+    requests.replied(code + kReplyCodeOffset, 0, false);
+    QCOMPARE(requests.openCount(code), 1);
+    requests.replied(code + kReplyCodeOffset, 0, false);
+    QCOMPARE(waiter.wait(), 0);
+    QCOMPARE(requests.openCount(code), 0);
+    Q_UNUSED(next);
+    requests.forgetAll();
 }
 
 QTEST_MAIN(tst_requesttable)

@@ -258,6 +258,7 @@ private slots:
     void lateAnswersAreEachCommandsOwn_data();
     void lateAnswersAreEachCommandsOwn();
     void slowManagerShowsEachWallOnce();
+    void droppedRecallCostsLittle();
     void stalledReadComesRightSoonAfter_data();
     void stalledReadComesRightSoonAfter();
     void loopEditorWaitsForTheList_data();
@@ -2747,6 +2748,53 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
     QVERIFY(m_manager.setReplyDelay(0));
 }
 
+// One recall the manager never answers, every other request answered at
+// once, and the operator recalls a preset every 5 s: the link soon shows the
+// dropped answer lost (the manager answered the reads written after it, and
+// the next recall's answer comes at once), so a recall is told done again
+// within about two recalls, and every one after it too. Before, every later
+// recall took its answer for the dropped one's and was told "not answered".
+void tst_WallPage::droppedRecallCostsLittle()
+{
+    const QString done = QStringLiteral("调取成功");
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QVERIFY(readsSettled());
+    closeToasts();
+    QVERIFY(m_manager.queueReply(1505, QJsonValue(QStringLiteral("noreply"))));
+    QElapsedTimer sinceDropped;
+    sinceDropped.start();
+    page()->sceneWidget()->applyScene(501); // returns when its wait has passed
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+
+    // The operator's pace, from one recall to the next.
+    constexpr int kPaceMs = 5000;
+    QElapsedTimer sinceRecall;
+    sinceRecall.start();
+    auto recall = [&] {
+        QTest::qWait(int(qMax<qint64>(0, kPaceMs - sinceRecall.elapsed())));
+        closeToasts();
+        sinceRecall.restart();
+        page()->sceneWidget()->applyScene(501);
+        return toastTexts().contains(done);
+    };
+    constexpr int kMostRecalls = 10; // a hang's ceiling
+    int recalls = 0;
+    bool told = false;
+    while (!told && recalls < kMostRecalls) {
+        told = recall();
+        ++recalls;
+    }
+    const qint64 doneAfterMs = sinceDropped.elapsed();
+    qInfo("told done again at recall %d after the dropped one, %lld ms after it", recalls, doneAfterMs);
+    QVERIFY2(told, qPrintable(toastTexts().join('|')));
+    // From then on every recall answered at once is told done.
+    for (int i = 0; i < 2; ++i)
+        QVERIFY2(recall(), qPrintable(toastTexts().join('|')));
+    QVERIFY(m_fixture.settle());
+}
+
 // The manager drops one read of the wall's description, or leaves it (or
 // the list of walls) unanswered for several attempts while the wall
 // changes, the change notice coming before the stall or in its middle, then
@@ -2832,11 +2880,16 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     else
         QTRY_COMPARE_WITH_TIMEOUT(southName(), QStringLiteral("south renamed"), 60000);
     const int readsToRight = m_manager.frameCount(code) - attempts;
+    const qint64 rightAfterMs = sinceAnswering.elapsed();
     qInfo("reads made during the stall: %d; right after %d more, %lld ms after the manager answered again",
-          attempts, readsToRight, sinceAnswering.elapsed());
+          attempts, readsToRight, rightAfterMs);
     // Once the manager answers again the first read it answers makes the
     // page right (held answers need none).
     QVERIFY2(readsToRight <= 1, qPrintable(QString::number(readsToRight)));
+    // Within one pace: the bound is far above it, and far below the wait a
+    // read left to a change notice or the next poll would take.
+    const int paceMs = CSender::getInstance().replyTimeoutMs();
+    QVERIFY2(rightAfterMs <= 5 * paceMs, qPrintable(QString::number(rightAfterMs)));
 
     // A read kept open would go on with attempts and warnings: once nothing
     // is in its wait, armed or asked for, nothing more is read.

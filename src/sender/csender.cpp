@@ -181,7 +181,7 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     // so that each answer of its code is paired with its own request and a
     // late answer never settles a later one (COpenRequests). Only a
     // command's late answer is told (CRequestTable::isRead). The reads the
-    // watch pairs by wall are its own: open here only while waited for.
+    // watch pairs by wall are the watch's: open here only while waited for.
     const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();

@@ -277,8 +277,9 @@ private:
     // read watch (CReadWatch) waits for its answer, for that wall (0: none).
     // A read the watch holds back (another wall's read is in its wait) is
     // not sent: without waiting it counts as handed over, the watch asks for
-    // it again (readDue); with e_wait it fails. Every command handed over is
-    // open in COpenRequests until answered (a read only while waited for);
+    // it again (readDue); with e_wait it fails. Every request handed over is
+    // open in COpenRequests until answered (a read the watch pairs by wall
+    // only while waited for);
     // `requestSerial`, when given, receives its serial there (not for e_wait).
     // `handedOver`, when given, is set true once the frame went to the link.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,

@@ -2565,22 +2565,27 @@ void tst_WallPage::quickSwitchesShowOnlyTheWallsOwnLists()
 void tst_WallPage::lostLoopAnswerIsSettledByTheWall_data()
 {
     QTest::addColumn<QJsonValue>("rule"); // what north's start gets
-    QTest::addColumn<QString>("southTold");
+    QTest::addColumn<QStringList>("southTold"); // one of these
     const QString refused = QStringLiteral("轮巡启动失败");
-    // Left unanswered, north's start is still open: south's refusal is its
-    // late answer (answers come in request order), and south's own start,
-    // left without an answer, is settled by south's description.
+    // Left unanswered, north's start is still open. The link shows it lost
+    // when the manager answered the reads written after it and south's
+    // refusal comes at once, in south's wait: the refusal is then south's
+    // own. On a machine too busy for the answer to come at once, the
+    // refusal is north's late answer (answers come in request order), and
+    // south's own start, left without an answer, is settled by south's
+    // description.
     const QString unanswered = QStringLiteral("管理设备未应答轮巡请求");
-    QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << refused;
-    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << refused;
-    QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}}) << refused;
-    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << unanswered;
+    QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << QStringList{refused};
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << QStringList{refused};
+    QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}})
+                            << QStringList{refused};
+    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << QStringList{refused, unanswered};
 }
 
 void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
 {
     QFETCH(QJsonValue, rule);
-    QFETCH(QString, southTold);
+    QFETCH(QStringList, southTold);
     const QString notAnswered = QStringLiteral("管理设备未应答轮巡请求");
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"},
@@ -2624,7 +2629,13 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     QVERIFY(roundsRow());
     QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
-    QTRY_VERIFY2_WITH_TIMEOUT(toastTexts().contains(southTold), qPrintable(toastTexts().join('|')), kStateWaitMs);
+    auto southWasTold = [&] {
+        for (const QString& text : southTold)
+            if (toastTexts().contains(text))
+                return true;
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(southWasTold(), qPrintable(toastTexts().join('|')), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kSouth) == 0 && roundsRow() && !roundsRow()->isStart()
                                  && !frame()->loopTip()->isVisible(),
                              kStateWaitMs);

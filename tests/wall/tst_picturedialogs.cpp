@@ -53,6 +53,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <tuple>
 #include <ctime>
 
 namespace {
@@ -172,6 +173,9 @@ private slots:
     void droppedOsdReadIsReadAgain_data();
     void droppedOsdReadIsReadAgain();
     void unansweredDuplicateQuestionUploadsNothing();
+    void lateDuplicateAnswerStaysWithItsQuestion_data();
+    void lateDuplicateAnswerStaysWithItsQuestion();
+    void basemapOkWithSlowManagerSendsAll();
 
 private:
     bool loadInstallation(const QJsonObject& installation, const QJsonObject& tcp = QJsonObject());
@@ -1196,8 +1200,9 @@ void tst_PictureDialogs::droppedOsdReadIsReadAgain()
 }
 
 // The manager holds the picture, but its answer to the duplicate question
-// does not come in time: nothing is uploaded and the operator is told it
-// has not answered yet. Asked again, it answers: a duplicate, still one tile.
+// comes after the wait: nothing is uploaded and the operator is told it has
+// not answered yet, nor after the late answer. Asked again, it answers in
+// time: a duplicate, still one tile.
 void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
 {
     addScreen(1920, 1080);
@@ -1210,24 +1215,150 @@ void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", QJsonArray{held}}}));
     CBgPicSetDlg dlg(m_model.get());
     QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
-    QVERIFY(m_manager.queueReply(1528, QStringLiteral("noreply")));
+    QVERIFY(m_manager.setReplyDelay(1000));
     CSender::getInstance().setReplyTimeoutMs(300);
 
     ModalAnswerer boxes;
     dlg.uploadFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
     QVERIFY(!dlg.isPreparing());
+    // Past the late answer: the settle's marker is answered after it.
+    QVERIFY(m_settle.settle());
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
     QCOMPARE(m_manager.frameCount(1528), 1);
     QCOMPARE(m_manager.frameCount(1527), 0);
     QCOMPARE(dlg.tiles().size(), size_t(1));
 
+    QVERIFY(m_manager.setReplyDelay(0));
     CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
     dlg.uploadFile(path);
     QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(1528), 2);
     QCOMPARE(m_manager.frameCount(1527), 0);
     QCOMPARE(dlg.tiles().size(), size_t(1));
+    QCOMPARE(installed(QStringLiteral("backPics")).size(), 1);
+}
+
+void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion_data()
+{
+    QTest::addColumn<bool>("firstHeld");  // the manager holds the picture asked about first
+    QTest::addColumn<bool>("secondHeld"); // and the one asked about next
+    QTest::newRow("a new picture's late answer, then a held one") << false << true;
+    QTest::newRow("a held picture's late answer, then a new one") << true << false;
+}
+
+// A slow manager: the duplicate question of one picture is not answered in
+// its wait (told so, nothing uploaded), and the operator uploads another.
+// The first question's late answer comes inside the second one's wait and
+// answers the first: a held picture is refused as a duplicate and never
+// uploaded, a new one is uploaded without a false "already exists".
+void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
+{
+    QFETCH(bool, firstHeld);
+    QFETCH(bool, secondHeld);
+    addScreen(1920, 1080);
+    const QByteArray firstPng = plainPng(320, 180, Qt::darkGreen);
+    const QByteArray secondPng = plainPng(320, 180, Qt::darkMagenta);
+    const QString firstPath = writeFile(QStringLiteral("first.png"), firstPng);
+    const QString secondPath = writeFile(QStringLiteral("second.png"), secondPng);
+    QJsonArray held;
+    for (const auto& [isHeld, png, name] : {std::make_tuple(firstHeld, firstPng, QStringLiteral("first")),
+                                            std::make_tuple(secondHeld, secondPng, QStringLiteral("second"))}) {
+        if (isHeld)
+            held.append(QJsonObject{{"scrnID", double(kScrn)},
+                                    {"fileName", name},
+                                    {"md5", QString::fromStdString(genMD5(png))},
+                                    {"buf", QString::fromLatin1(png.toBase64())}});
+    }
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", held}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
+    // Every answer 1 s late, in request order; the first wait shortened.
+    QVERIFY(m_manager.setReplyDelay(1000));
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer boxes;
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    dlg.uploadFile(firstPath);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isPreparing(), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1527), 0);
+
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+    dlg.uploadFile(secondPath);
+    const QString secondMD5 = QString::fromStdString(genMD5(secondPng));
+    if (secondHeld) {
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+        QVERIFY(handled.first().first().toBool());
+        QVERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+        QVERIFY2(!boxes.sawMessage(QStringLiteral("上传底图重复")), qPrintable(boxes.messages().join('\n')));
+        QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), secondMD5);
+    }
+    // Both answers came (in order): the first picture was never uploaded.
+    QCOMPARE(m_manager.frameCount(1528), 2);
+    QCOMPARE(m_manager.frameCount(1527), secondHeld ? 0 : 1);
+    QStringList stored;
+    for (const QJsonValue& pic : installed(QStringLiteral("backPics")))
+        stored << pic.toObject().value("md5").toString();
+    QStringList expected{secondMD5};
+    if (firstHeld)
+        expected << QString::fromStdString(genMD5(firstPng));
+    stored.sort();
+    expected.sort();
+    QCOMPARE(stored, expected);
+    QCOMPARE(boxes.messages().size(), secondHeld ? 1 : 0);
+}
+
+// A slow manager (every answer 3 s late, past the 2 s wait): OK on another
+// picture with another fit saves the fit modes, which are not answered in
+// time ("not answered yet", no failure), and chooses the picture all the
+// same. The manager ends with both; the choice stays shown through the
+// pictures read again after the late answers.
+void tst_PictureDialogs::basemapOkWithSlowManagerSendsAll()
+{
+    addScreen(1920, 1080);
+    m_model->setScrnBgpicEnable(kScrn, true);
+    const QByteArray png = plainPng(320, 180);
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png)};
+    const QString currentMD5 = pictures[0].toObject().value("md5").toString();
+    const QString chosenMD5 = pictures[1].toObject().value("md5").toString();
+    QJsonObject screen = screenRecord(1920, 1080);
+    screen.insert("curBgPic", currentMD5);
+    screen.insert("bgPicEnable", true);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screen}}, {"backPics", pictures}}));
+    sPicInfo current;
+    current.fileName = "pic0";
+    current.md5 = currentMD5.toStdString();
+    m_model->setScrnCurScrnBgpic(current);
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(2), kStateWaitMs);
+    QVERIFY(dlg.tiles()[0]->isChecked());
+    QTest::mousePress(dlg.tiles()[1], Qt::LeftButton);
+    dlg.fitButton(e_show_tile)->click();
+
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    ModalAnswerer boxes;
+    dlg.onOK();
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), kStateWaitMs);
+    // Past every late answer and the reads they brought.
+    QVERIFY(m_settle.settle());
+    QJsonObject wall;
+    for (const QJsonValue& value : installed(QStringLiteral("screens")))
+        if (value.toObject().value("scrnID").toVariant().toLongLong() == kScrn)
+            wall = value.toObject();
+    QCOMPARE(wall.value("curBgPic").toString(), chosenMD5);
+    for (const QJsonValue& value : installed(QStringLiteral("backPics"))) {
+        const QJsonObject pic = value.toObject();
+        QCOMPARE(pic.value("showType").toInt(), pic.value("md5").toString() == chosenMD5 ? int(e_show_tile) : 0);
+    }
+    QCOMPARE(m_manager.frameCount(1540), 1);
+    QCOMPARE(m_manager.frameCount(1539), 1);
+    QCOMPARE(dlg.tiles().size(), size_t(2));
+    QVERIFY(dlg.getCurItem() && dlg.getCurItem()->getMD5() == chosenMD5.toStdString());
+    QVERIFY(dlg.fitButton(e_show_tile)->isChecked());
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_PictureDialogs)

@@ -25,3 +25,12 @@ void COSDSetDlgData::ClickedOSDPicBack()
     if (m_backPic.empty())
         clearPicFields();
 }
+
+void COSDSetDlgData::applyRead(const sScrnOSDWithPic& osd)
+{
+    m_osdParam = osd.scrnOSD;
+    if (osd.scrnOSD.backType == e_pic_bkg)
+        m_backPic = osd.backPic;
+    else
+        DelOSDBackPic();
+}

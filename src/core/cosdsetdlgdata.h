@@ -1,7 +1,7 @@
 #pragma once
 // The OSD dialog's data: the OSD being edited and its background picture as
-// base64 text of the picture file. GUI thread only: the picture observer
-// applies replies here on the GUI thread, and a save works on copies.
+// base64 text of the picture file. GUI thread only: the dialog applies the
+// OSD read back here on the GUI thread, and a save works on copies.
 
 #include "cprotocoldata.h"
 
@@ -21,6 +21,9 @@ public:
     void SetOSDBackPicBaseInfo(const std::string& name, const std::string& md5);
     void SetOSDBackPic(const std::string& backPic) { m_backPic = backPic; }
     void DelOSDBackPic();
+    // The OSD the manager holds, read back: it becomes the one edited, with
+    // its background picture when it has a picture background.
+    void applyRead(const sScrnOSDWithPic& osd);
     // The operator chose a picture background: without a picture held, the
     // picture fields are cleared.
     void ClickedOSDPicBack();

@@ -55,16 +55,17 @@ COutcome CScrnBkPicSetWidgetJob::querySameScrnBackPicture(const sQuerySameScrnPi
     return CSender::getInstance().querySameScrnBackPicture(queryInfo, repeated);
 }
 
-bool CScrnBkPicSetWidgetJob::uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData)
+bool CScrnBkPicSetWidgetJob::uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData, quint64* requestSerial)
 {
     startOperation();
-    return dealRes(CSender::getInstance().uploadScrnBackPicture(scrnID, picData.picInfo));
+    return dealRes(CSender::getInstance().uploadScrnBackPicture(scrnID, picData.picInfo, requestSerial));
 }
 
-bool CScrnBkPicSetWidgetJob::setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5)
+bool CScrnBkPicSetWidgetJob::setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5,
+                                             quint64* requestSerial)
 {
     startOperation();
-    return dealRes(CSender::getInstance().setScrnCurBackPic(scrnID, fileName, md5));
+    return dealRes(CSender::getInstance().setScrnCurBackPic(scrnID, fileName, md5, requestSerial));
 }
 
 COutcome CScrnBkPicSetWidgetJob::setScrnBkPicEnable(qint64 scrnID, bool enable)

@@ -28,8 +28,11 @@ public:
     // Done: the manager answered, and `repeated` says whether it holds the
     // picture already (false in every other case).
     COutcome querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated);
-    bool uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData);
-    bool setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5);
+    // Not waited for; `requestSerial`, when given, receives the serial that
+    // names the request's answer (CSender::uploadScrnBackPicture).
+    bool uploadScrnBkPic(qint64 scrnID, const sScrnBkPicData& picData, quint64* requestSerial = nullptr);
+    bool setCurScrnBkPic(qint64 scrnID, const std::string& fileName, const std::string& md5,
+                         quint64* requestSerial = nullptr);
     COutcome setScrnBkPicEnable(qint64 scrnID, bool enable);
 
 private:

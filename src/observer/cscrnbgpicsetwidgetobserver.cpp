@@ -3,6 +3,7 @@
 #include "core/cscrnbkpicdata.h"
 #include "job/picsendjob.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 #include <QMutexLocker>
 
@@ -117,7 +118,9 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
         ClearPicData();
         emit picConfirmBack(res);
     } else if (cmd == server_send2host_upload_scrnbackpic) {
-        emit uploadBkPicBack(res == 0);
+        const std::optional<COpenRequests::sAnswered> answered =
+            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+        emit uploadBkPicBack(answered ? answered->serial : 0, res == 0);
     } else if (const sScrnBkPic* list = recordOf<server_send2host_get_scrnbackpic>(cmd, pData)) {
         // The dialog's data belongs to the GUI thread: apply it there.
         const sScrnBkPic copy = *list;
@@ -136,7 +139,9 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
             },
             Qt::QueuedConnection);
     } else if (cmd == server_send2host_set_scrnbackpic) {
-        emit setBkPicBack(res == 0);
+        const std::optional<COpenRequests::sAnswered> answered =
+            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+        emit setBkPicBack(answered ? answered->serial : 0, res == 0);
     } else if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
         emit bkPicEnableBack(enable->scrnID, enable->enable);
     }

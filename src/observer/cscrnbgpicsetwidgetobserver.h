@@ -9,6 +9,10 @@
 // next upload starts, or the dialog forgets it (ClearPicData): an answer to
 // the description may come before the last packet has left.
 //
+// The answers to a description and to a choice are handed on with the
+// request they answer, so that the dialog takes only its own (an earlier
+// upload's late answer never ends the next one's wait).
+//
 // Owns the upload machinery on a worker thread: the upload and every
 // re-send run there, never on the GUI thread (a 20 MiB picture takes
 // seconds) nor on the socket thread (it would stall every reply). The
@@ -52,11 +56,14 @@ signals:
     void scrnBkPicBack();
     // The picture list was refused, or named another wall: nothing stored.
     void scrnBkPicRefused();
-    void uploadBkPicBack(bool isSuccess);
+    // The answers to a picture's description (11527) and to choosing a
+    // picture (11539), with the request they answer
+    // (COpenRequests::answeredRequest; 0: none).
+    void uploadBkPicBack(quint64 serial, bool isSuccess);
     // The manager's word on the picture being uploaded (10201): result 0
     // when it holds the picture whole. Only while a picture is held.
     void picConfirmBack(int res);
-    void setBkPicBack(bool isSuccess);
+    void setBkPicBack(quint64 serial, bool isSuccess);
     // A wall's basemap switch as the manager holds it (11543, whoever asked).
     void bkPicEnableBack(qint64 scrnID, bool enable);
     void picturePrepared(const PictureFile& picture);

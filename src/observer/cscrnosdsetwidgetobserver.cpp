@@ -4,6 +4,7 @@
 #include "job/picconverttodata.h"
 #include "job/picsendjob.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 CScrnOSDSetWidgetObserver::CScrnOSDSetWidgetObserver(COSDSetDlgData* pData, QObject* parent)
     : QObject(parent)
@@ -54,25 +55,40 @@ void CScrnOSDSetWidgetObserver::ClearOsdPicData()
     _convertPic->OnStopSendJob(true);
 }
 
-void CScrnOSDSetWidgetObserver::applyOsd(const sScrnOSDWithPic& osd)
+void CScrnOSDSetWidgetObserver::readAnswered(int cmd, const void* pData, int res)
 {
-    QMetaObject::invokeMethod(
-        this,
-        [this, osd] {
-            if (!_osdData)
-                return;
-            _osdData->SetOSDParamData(osd.scrnOSD);
-            if (osd.scrnOSD.backType == e_pic_bkg)
-                _osdData->SetOSDBackPic(osd.backPic);
-            else
-                _osdData->DelOSDBackPic();
-            emit SigOSDInfoBack();
-        },
-        Qt::QueuedConnection);
+    const bool signalRead = cmd == server_send2host_signalosd;
+    if (!_osdData || (signalRead ? _targetSignalID <= 0 : _targetScrnID <= 0))
+        return;
+    const sScrnOSDWithPic* osd = signalRead ? recordOf<server_send2host_signalosd>(cmd, pData)
+                                            : recordOf<server_send2host_get_screenosd>(cmd, pData);
+    const bool absent = signalRead && osd && osd->scrnOSD.signalID <= 0;
+    if (osd && !absent
+        && (signalRead ? osd->scrnOSD.signalID != _targetSignalID : osd->scrnOSD.scrnID != _targetScrnID))
+        return; // another item's OSD
+    // "No logo" and a refusal name no item: only the read they answer tells
+    // whose they are.
+    const std::optional<COpenRequests::sAnswered> answered =
+        COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+    const quint64 serial = answered ? answered->serial : 0;
+    // Handed on on the GUI thread, which owns the dialog's data.
+    if (!osd) {
+        QMetaObject::invokeMethod(this, [this, serial] { emit SigOSDReadRefused(serial); }, Qt::QueuedConnection);
+    } else if (absent) {
+        QMetaObject::invokeMethod(this, [this, serial] { emit SigSignalOSDAbsent(serial); }, Qt::QueuedConnection);
+    } else {
+        QMetaObject::invokeMethod(
+            this, [this, serial, copy = *osd] { emit SigOSDInfoBack(serial, copy); }, Qt::QueuedConnection);
+    }
 }
 
 void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
 {
+    // A refused read comes without a record.
+    if (cmd == server_send2host_get_screenosd || cmd == server_send2host_signalosd) {
+        readAnswered(cmd, pData, res);
+        return;
+    }
     if (!pData)
         return;
     if (const PicRepackInfo* request = recordOf<host_pic_send_append_packet>(cmd, pData)) {
@@ -80,16 +96,6 @@ void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
             _convertPic->OnAppendSendPicData(*request);
     } else if (cmd == server_send2host_set_screenosd || cmd == server_send2host_setsignalosd) {
         emit SigSaveOsdBack(res == 0);
-    } else if (const sScrnOSDWithPic* osd = recordOf<server_send2host_get_screenosd>(cmd, pData)) {
-        if (!_isGetOsdInfo && _osdData && osd->scrnOSD.scrnID == _targetScrnID)
-            applyOsd(*osd);
-    } else if (const sScrnOSDWithPic* signalOsd = recordOf<server_send2host_signalosd>(cmd, pData)) {
-        if (!_osdData || _targetSignalID <= 0)
-            return;
-        if (signalOsd->scrnOSD.signalID == _targetSignalID)
-            applyOsd(*signalOsd);
-        else if (signalOsd->scrnOSD.signalID <= 0)
-            emit SigSignalOSDAbsent();
     } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
         emit SigScrnOSDEnableBack(used->scrnID, used->enable);
     }

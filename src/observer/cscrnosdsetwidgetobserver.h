@@ -5,8 +5,12 @@
 // manager's re-send requests (202) for the pictures.
 //
 // The dialog's data belongs to the GUI thread: a save takes copies of it
-// there, and OSD replies are applied to it there.
+// there. An OSD read back is handed to the dialog there, tagged with the read
+// it answers (COpenRequests::answeredRequest), and the dialog keeps it only
+// when it answers one of its own reads or names its item: a late answer to a
+// read of another dialog never fills this one, nor starts its first apply.
 
+#include "cprotocoldata.h"
 #include "observer/iobserver.h"
 
 #include <QObject>
@@ -15,7 +19,6 @@
 #include <atomic>
 
 class COSDSetDlgData;
-struct sScrnOSDWithPic;
 class PicConvertToData;
 class PicSendJob;
 
@@ -32,10 +35,9 @@ public:
     void SetOsdData(bool isScrnOSD);
     // The manager answered the save: stop streaming and forget the pictures.
     void ClearOsdPicData();
-    // While set, screen OSD replies (11521) leave the dialog's data alone.
-    void SetIsGetOsdInfo(bool isGetOsdInfo) { _isGetOsdInfo = isGetOsdInfo; }
     // The group or the signal whose OSD the dialog edits: read-back replies
-    // (11521, 13012) of any other reach nobody.
+    // (11521, 13012) of any other reach nobody, nor do answers to reads of
+    // the other kind.
     void SetTarget(qint64 scrnID, qint64 signalID)
     {
         _targetScrnID = scrnID;
@@ -47,20 +49,26 @@ public:
 
 signals:
     void SigSaveOsdBack(bool isSuccess);
-    void SigOSDInfoBack();
-    // The manager answered a signal OSD read-back (13012) without an OSD.
-    void SigSignalOSDAbsent();
+    // The read-back signals run on the GUI thread; `serial` is the read the
+    // reply answers (0: none, a duplicate or the answer of a read given up).
+    // An OSD of the dialog's group (11521) or signal (13012).
+    void SigOSDInfoBack(quint64 serial, const sScrnOSDWithPic& osd);
+    // A signal OSD read answered without an OSD (13012 naming no signal).
+    void SigSignalOSDAbsent(quint64 serial);
+    // A read of the dialog's kind refused, or its answer unreadable: it
+    // names no item.
+    void SigOSDReadRefused(quint64 serial);
     // A wall's OSD switch as the manager holds it (11542, whoever asked).
     void SigScrnOSDEnableBack(qint64 scrnID, bool enable);
 
 private:
-    void applyOsd(const sScrnOSDWithPic& osd);
+    // Socket thread: an answer to an OSD read (11521, 13012), record or not.
+    void readAnswered(int cmd, const void* pData, int res);
 
     QThread* _thread;
     COSDSetDlgData* _osdData; // not owned; GUI thread only
     PicSendJob* _picJob;
     PicConvertToData* _convertPic;
-    std::atomic<bool> _isGetOsdInfo{false};
     std::atomic<qint64> _targetScrnID{0};
     std::atomic<qint64> _targetSignalID{0};
 };

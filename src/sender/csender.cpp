@@ -502,9 +502,11 @@ COutcome CSender::setScrnOSDEnable(int64_t scrnID, bool enable)
     return waited(host_set_scrnosdenable, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnOSDEnableDataGen, scrnID, enable);
 }
 
-int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo)
+int CSender::uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo, quint64* requestSerial)
 {
-    return request(host_upload_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::uploadScrnBackPictureDataGen, scrnID, picInfo);
+    QByteArray frame;
+    m_pScrnCtrlDataGen->uploadScrnBackPictureDataGen(scrnID, picInfo, frame);
+    return sendRequest(host_upload_scrnbackpic, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 COutcome CSender::querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated)
@@ -542,9 +544,12 @@ int CSender::getScrnBackPicEnable(int64_t scrnID)
     return read(host_get_curscrn_curbgpic_enable, scrnID, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnBackPicEnableDataGen, scrnID);
 }
 
-int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5)
+int CSender::setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5,
+                               quint64* requestSerial)
 {
-    return request(host_set_scrnbackpic, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnCurBackPicDataGen, scrnID, fileName, md5);
+    QByteArray frame;
+    m_pScrnCtrlDataGen->setScrnCurBackPicDataGen(scrnID, fileName, md5, frame);
+    return sendRequest(host_set_scrnbackpic, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 COutcome CSender::setScrnBackPicEnable(int64_t scrnID, bool enable)

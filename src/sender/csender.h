@@ -120,7 +120,9 @@ public:
     COutcome getScrnOSDList(int64_t scrnID);                             // 1535, waits
     int getScrnOSDListInfo(int64_t scrnID);                              // 1535
     COutcome setScrnOSDEnable(int64_t scrnID, bool enable);              // 1537, waits
-    int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo);  // 1527
+    // 1527; `requestSerial`, when given, receives its serial in COpenRequests
+    // (0 when it was not sent), which names its answer (answeredRequest).
+    int uploadScrnBackPicture(int64_t scrnID, const sPicInfo& picInfo, quint64* requestSerial = nullptr);
     // 1528, waits. Done: the manager answered, and `repeated` says whether
     // it holds that picture already (false in every other case).
     COutcome querySameScrnBackPicture(const sQuerySameScrnPicInfo& queryInfo, bool& repeated);
@@ -128,7 +130,9 @@ public:
     int getScrnBackPicture(int64_t scrnID);                              // 1538
     int getScrnCurBackPic(int64_t scrnID);                               // 1544
     int getScrnBackPicEnable(int64_t scrnID);                            // 1543
-    int setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5); // 1539
+    // 1539; `requestSerial` as for uploadScrnBackPicture.
+    int setScrnCurBackPic(int64_t scrnID, const std::string& fileName, const std::string& md5,
+                          quint64* requestSerial = nullptr);
     COutcome setScrnBackPicEnable(int64_t scrnID, bool enable);          // 1541, waits
     COutcome setScrnBackPicShowType(int64_t scrnID, const std::vector<sBackPicShowType>& vBkPicShowType); // 1540, waits
 

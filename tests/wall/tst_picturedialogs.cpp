@@ -24,7 +24,10 @@
 #include "dialog/customUI/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
+#include "job/picconverttodata.h"
 #include "job/picsendjob.h"
+#include "lateanswer.h"
+#include "linksettle.h"
 #include "logger/clogger.h"
 #include "modalanswerer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
@@ -50,6 +53,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <tuple>
 #include <ctime>
 
 namespace {
@@ -64,6 +68,7 @@ qint64 threadCpuUs()
 
 constexpr qint64 kScrn = 4101;
 constexpr qint64 kSignal = 4201;
+constexpr qint64 kOtherSignal = 4202;
 
 QByteArray pngOf(const QImage& image)
 {
@@ -163,7 +168,14 @@ private slots:
     void slowSwitchFollowsTheManager();
     void lateOsdFillsTheWaitingDialog_data();
     void lateOsdFillsTheWaitingDialog();
+    void lateLogoAnswerStaysWithItsRead_data();
+    void lateLogoAnswerStaysWithItsRead();
+    void droppedOsdReadIsReadAgain_data();
+    void droppedOsdReadIsReadAgain();
     void unansweredDuplicateQuestionUploadsNothing();
+    void lateDuplicateAnswerStaysWithItsQuestion_data();
+    void lateDuplicateAnswerStaysWithItsQuestion();
+    void basemapOkWithSlowManagerSendsAll();
 
 private:
     bool loadInstallation(const QJsonObject& installation, const QJsonObject& tcp = QJsonObject());
@@ -172,8 +184,11 @@ private:
     QJsonObject waitForPicture(qint64 id, int picFunc, bool complete = true);
     // Lines of the program's log that hold `text`.
     QStringList logLines(const QString& text) const;
+    // The records of one kind the manager holds.
+    QJsonArray installed(const QString& kind);
 
     FakeManagerProcess m_manager;
+    LinkSettle m_settle{m_manager};
     QTemporaryDir m_dir;
     std::unique_ptr<MainWindow> m_main; // the dialogs belong to it
     std::unique_ptr<CScrnWidgetData> m_model;
@@ -211,10 +226,14 @@ void tst_PictureDialogs::cleanup()
 {
     closeToasts();
     m_model.reset();
+    // What a test left unanswered is not the next one's to pair with.
+    QVERIFY(m_manager.setReplyDelay(0));
+    QVERIFY(m_settle.settle());
 }
 
 void tst_PictureDialogs::cleanupTestCase()
 {
+    m_settle.stop();
     m_main.reset();
     takeShutdownRoad();
 }
@@ -252,6 +271,13 @@ QStringList tst_PictureDialogs::logLines(const QString& text) const
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n')).filter(text);
+}
+
+QJsonArray tst_PictureDialogs::installed(const QString& kind)
+{
+    return m_manager.command(QStringLiteral("getInstallation"), {{QStringLiteral("kind"), kind}})
+        .value(QStringLiteral("installation"))
+        .toArray();
 }
 
 QJsonObject tst_PictureDialogs::waitForPicture(qint64 id, int picFunc, bool complete)
@@ -1009,19 +1035,22 @@ void tst_PictureDialogs::lateOsdFillsTheWaitingDialog_data()
 {
     QTest::addColumn<qint64>("signalID"); // 0: the wall's OSD
     QTest::addColumn<bool>("stored");
-    QTest::newRow("wall OSD") << qint64(0) << true;
-    QTest::newRow("signal logo") << kSignal << true;
-    QTest::newRow("signal without a logo") << kSignal << false;
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("wall OSD") << qint64(0) << true << false;
+    QTest::newRow("signal logo") << kSignal << true << false;
+    QTest::newRow("signal without a logo") << kSignal << false << false;
+    QTest::newRow("signal logo read refused") << kSignal << false << true;
 }
 
 // The OSD read at the dialog's opening answered after its wait: "not
 // answered yet", no failure box; the dialog opens with nothing to edit or
 // apply, and the late answer fills it with the manager's OSD (or, for a
-// signal without a logo, starts the first apply).
+// signal without a logo or a refused read, starts the first apply).
 void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
 {
     QFETCH(qint64, signalID);
     QFETCH(bool, stored);
+    QFETCH(bool, refused);
     constexpr qint64 kOsdID = 4711;
     QJsonObject installation;
     if (signalID == 0) {
@@ -1035,6 +1064,8 @@ void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
                                                                  {"fontType", "Arial"}, {"enable", true}}});
     }
     QVERIFY(loadInstallation(installation, {{"3013", QJsonObject{{"reply", QJsonObject{{"res", 0}}}}}}));
+    if (refused)
+        QVERIFY(m_manager.queueReply(3012, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     // The 2000 ms wait and the manager's delay, both shortened.
     CSender::getInstance().setReplyTimeoutMs(300);
     QVERIFY(m_manager.setReplyDelay(1000));
@@ -1058,18 +1089,120 @@ void tst_PictureDialogs::lateOsdFillsTheWaitingDialog()
     QVERIFY(!dlg.isAwaitingOSD());
     QVERIFY(ok->isEnabled());
     QVERIFY(!dlg.GetTipsIsVisible());
-    if (stored) {
+    if (stored && !refused) {
         QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("LATE"));
         QCOMPARE(m_manager.frameCount(3013), 0);
     } else {
-        QCOMPARE(m_manager.frameCount(3013), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(3013), 1, kStateWaitMs);
     }
     QVERIFY(boxes.messages().isEmpty());
 }
 
+void tst_PictureDialogs::lateLogoAnswerStaysWithItsRead_data()
+{
+    QTest::addColumn<bool>("refused");  // the first signal's read: refused, or answered "no logo"
+    QTest::addColumn<int>("waitMs");    // the second dialog's wait for its read
+    QTest::newRow("no logo, inside the next read's wait") << false << 2000;
+    QTest::newRow("no logo, while the next dialog waits") << false << 300;
+    QTest::newRow("refusal, inside the next read's wait") << true << 2000;
+    QTest::newRow("refusal, while the next dialog waits") << true << 300;
+}
+
+// A slow manager: the logo dialog of a signal without a logo is closed
+// before the manager answers its read, and another signal's dialog opens.
+// The first read's late answer ("no logo", or a refusal) comes while the
+// second dialog waits; it names no signal and answers the first read, not
+// the second: the second dialog shows its own signal's logo, applies
+// nothing, and the logo on the manager stays as it was.
+void tst_PictureDialogs::lateLogoAnswerStaysWithItsRead()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, waitMs);
+    const QJsonObject logo{{"signalID", double(kOtherSignal)}, {"content", "OTHER"}, {"fontType", "Arial"},
+                           {"enable", true}};
+    QVERIFY(loadInstallation({{"signalOsds", QJsonArray{logo}}}));
+    if (refused)
+        QVERIFY(m_manager.queueReply(3012, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    // Every answer 1 s late, in request order; the first wait shortened.
+    QVERIFY(m_manager.setReplyDelay(1000));
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer boxes;
+    {
+        CScrnOSDSetDlg first(nullptr);
+        QVERIFY(first.InitOSDParam(kSignal));
+        QVERIFY(first.isAwaitingOSD());
+    }
+    CSender::getInstance().setReplyTimeoutMs(waitMs);
+    CScrnOSDSetDlg second(nullptr);
+    QVERIFY(second.InitOSDParam(kOtherSignal));
+    second.show();
+    // Its own answer comes after the first read's (the manager keeps their order).
+    QTRY_VERIFY_WITH_TIMEOUT(second.isInit(), kStateWaitMs);
+    QVERIFY(!second.isAwaitingOSD());
+    QCOMPARE(second.osdData()->GetOSDParamData()->signalID, kOtherSignal);
+    QCOMPARE(second.osdData()->GetOSDParamData()->content, std::string("OTHER"));
+    // Past the late answer: an apply it started would have left the
+    // picture worker and reached the manager by now.
+    QVERIFY(QMetaObject::invokeMethod(second.observer()->converter(), [] {}, Qt::BlockingQueuedConnection));
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(3013), 0);
+    const QJsonArray logos = installed(QStringLiteral("signalOsds"));
+    QCOMPARE(logos.size(), 1);
+    QCOMPARE(logos.first().toObject().value("signalID").toVariant().toLongLong(), kOtherSignal);
+    QCOMPARE(logos.first().toObject().value("content").toString(), QStringLiteral("OTHER"));
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::droppedOsdReadIsReadAgain_data()
+{
+    QTest::addColumn<qint64>("signalID"); // 0: the wall's OSD
+    QTest::newRow("wall OSD") << qint64(0);
+    QTest::newRow("signal logo") << kSignal;
+}
+
+// The manager drops the OSD read of a dialog being opened and answers
+// everything else at once: the dialog opens waiting, told so, reads again
+// at the pages' pace, and shows the manager's OSD within about 10 s.
+void tst_PictureDialogs::droppedOsdReadIsReadAgain()
+{
+    QFETCH(qint64, signalID);
+    constexpr qint64 kOsdID = 4712;
+    QJsonObject installation;
+    if (signalID == 0) {
+        addScreen(1920, 1080);
+        m_model->setCurScrnOSDID(kScrn, kOsdID);
+        installation.insert("screens", QJsonArray{screenRecord(1920, 1080)});
+        installation.insert("osds", QJsonArray{QJsonObject{{"osdID", double(kOsdID)}, {"scrnID", double(kScrn)},
+                                                           {"content", "AGAIN"}, {"fontType", "Arial"}}});
+    } else {
+        installation.insert("signalOsds", QJsonArray{QJsonObject{{"signalID", double(signalID)}, {"content", "AGAIN"},
+                                                                 {"fontType", "Arial"}, {"enable", true}}});
+    }
+    QVERIFY(loadInstallation(installation));
+    const int code = signalID == 0 ? 1521 : 3012;
+    QVERIFY(m_manager.queueReply(code, QStringLiteral("noreply")));
+    ModalAnswerer boxes;
+    QElapsedTimer opened;
+    opened.start();
+    CScrnOSDSetDlg dlg(signalID == 0 ? m_model.get() : nullptr);
+    QVERIFY(dlg.InitOSDParam(signalID));
+    QVERIFY(dlg.isAwaitingOSD());
+    dlg.show();
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit() && !dlg.isAwaitingOSD(), kStateWaitMs);
+    const qint64 filledAfterMs = opened.elapsed();
+    qInfo("the OSD showed %lld ms after the dialog opened", filledAfterMs);
+    QVERIFY2(filledAfterMs <= 10000, qPrintable(QString::number(filledAfterMs)));
+    QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("AGAIN"));
+    QVERIFY(m_manager.frameCount(code) >= 2);
+    QCOMPARE(m_manager.frameCount(signalID == 0 ? 1517 : 3013), 0);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
 // The manager holds the picture, but its answer to the duplicate question
-// does not come in time: nothing is uploaded and the operator is told it
-// has not answered yet. Asked again, it answers: a duplicate, still one tile.
+// comes after the wait: nothing is uploaded and the operator is told it has
+// not answered yet, nor after the late answer. Asked again, it answers in
+// time: a duplicate, still one tile.
 void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
 {
     addScreen(1920, 1080);
@@ -1082,24 +1215,150 @@ void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", QJsonArray{held}}}));
     CBgPicSetDlg dlg(m_model.get());
     QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
-    QVERIFY(m_manager.queueReply(1528, QStringLiteral("noreply")));
+    QVERIFY(m_manager.setReplyDelay(1000));
     CSender::getInstance().setReplyTimeoutMs(300);
 
     ModalAnswerer boxes;
     dlg.uploadFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
     QVERIFY(!dlg.isPreparing());
+    // Past the late answer: the settle's marker is answered after it.
+    QVERIFY(m_settle.settle());
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
     QCOMPARE(m_manager.frameCount(1528), 1);
     QCOMPARE(m_manager.frameCount(1527), 0);
     QCOMPARE(dlg.tiles().size(), size_t(1));
 
+    QVERIFY(m_manager.setReplyDelay(0));
     CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
     dlg.uploadFile(path);
     QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
     QCOMPARE(m_manager.frameCount(1528), 2);
     QCOMPARE(m_manager.frameCount(1527), 0);
     QCOMPARE(dlg.tiles().size(), size_t(1));
+    QCOMPARE(installed(QStringLiteral("backPics")).size(), 1);
+}
+
+void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion_data()
+{
+    QTest::addColumn<bool>("firstHeld");  // the manager holds the picture asked about first
+    QTest::addColumn<bool>("secondHeld"); // and the one asked about next
+    QTest::newRow("a new picture's late answer, then a held one") << false << true;
+    QTest::newRow("a held picture's late answer, then a new one") << true << false;
+}
+
+// A slow manager: the duplicate question of one picture is not answered in
+// its wait (told so, nothing uploaded), and the operator uploads another.
+// The first question's late answer comes inside the second one's wait and
+// answers the first: a held picture is refused as a duplicate and never
+// uploaded, a new one is uploaded without a false "already exists".
+void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
+{
+    QFETCH(bool, firstHeld);
+    QFETCH(bool, secondHeld);
+    addScreen(1920, 1080);
+    const QByteArray firstPng = plainPng(320, 180, Qt::darkGreen);
+    const QByteArray secondPng = plainPng(320, 180, Qt::darkMagenta);
+    const QString firstPath = writeFile(QStringLiteral("first.png"), firstPng);
+    const QString secondPath = writeFile(QStringLiteral("second.png"), secondPng);
+    QJsonArray held;
+    for (const auto& [isHeld, png, name] : {std::make_tuple(firstHeld, firstPng, QStringLiteral("first")),
+                                            std::make_tuple(secondHeld, secondPng, QStringLiteral("second"))}) {
+        if (isHeld)
+            held.append(QJsonObject{{"scrnID", double(kScrn)},
+                                    {"fileName", name},
+                                    {"md5", QString::fromStdString(genMD5(png))},
+                                    {"buf", QString::fromLatin1(png.toBase64())}});
+    }
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", held}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
+    // Every answer 1 s late, in request order; the first wait shortened.
+    QVERIFY(m_manager.setReplyDelay(1000));
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer boxes;
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    dlg.uploadFile(firstPath);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isPreparing(), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1527), 0);
+
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+    dlg.uploadFile(secondPath);
+    const QString secondMD5 = QString::fromStdString(genMD5(secondPng));
+    if (secondHeld) {
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+        QVERIFY(handled.first().first().toBool());
+        QVERIFY(toastTexts().contains(QStringLiteral("上传成功")));
+        QVERIFY2(!boxes.sawMessage(QStringLiteral("上传底图重复")), qPrintable(boxes.messages().join('\n')));
+        QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), secondMD5);
+    }
+    // Both answers came (in order): the first picture was never uploaded.
+    QCOMPARE(m_manager.frameCount(1528), 2);
+    QCOMPARE(m_manager.frameCount(1527), secondHeld ? 0 : 1);
+    QStringList stored;
+    for (const QJsonValue& pic : installed(QStringLiteral("backPics")))
+        stored << pic.toObject().value("md5").toString();
+    QStringList expected{secondMD5};
+    if (firstHeld)
+        expected << QString::fromStdString(genMD5(firstPng));
+    stored.sort();
+    expected.sort();
+    QCOMPARE(stored, expected);
+    QCOMPARE(boxes.messages().size(), secondHeld ? 1 : 0);
+}
+
+// A slow manager (every answer 3 s late, past the 2 s wait): OK on another
+// picture with another fit saves the fit modes, which are not answered in
+// time ("not answered yet", no failure), and chooses the picture all the
+// same. The manager ends with both; the choice stays shown through the
+// pictures read again after the late answers.
+void tst_PictureDialogs::basemapOkWithSlowManagerSendsAll()
+{
+    addScreen(1920, 1080);
+    m_model->setScrnBgpicEnable(kScrn, true);
+    const QByteArray png = plainPng(320, 180);
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png)};
+    const QString currentMD5 = pictures[0].toObject().value("md5").toString();
+    const QString chosenMD5 = pictures[1].toObject().value("md5").toString();
+    QJsonObject screen = screenRecord(1920, 1080);
+    screen.insert("curBgPic", currentMD5);
+    screen.insert("bgPicEnable", true);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screen}}, {"backPics", pictures}}));
+    sPicInfo current;
+    current.fileName = "pic0";
+    current.md5 = currentMD5.toStdString();
+    m_model->setScrnCurScrnBgpic(current);
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(2), kStateWaitMs);
+    QVERIFY(dlg.tiles()[0]->isChecked());
+    QTest::mousePress(dlg.tiles()[1], Qt::LeftButton);
+    dlg.fitButton(e_show_tile)->click();
+
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    ModalAnswerer boxes;
+    dlg.onOK();
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("应用成功")), kStateWaitMs);
+    // Past every late answer and the reads they brought.
+    QVERIFY(m_settle.settle());
+    QJsonObject wall;
+    for (const QJsonValue& value : installed(QStringLiteral("screens")))
+        if (value.toObject().value("scrnID").toVariant().toLongLong() == kScrn)
+            wall = value.toObject();
+    QCOMPARE(wall.value("curBgPic").toString(), chosenMD5);
+    for (const QJsonValue& value : installed(QStringLiteral("backPics"))) {
+        const QJsonObject pic = value.toObject();
+        QCOMPARE(pic.value("showType").toInt(), pic.value("md5").toString() == chosenMD5 ? int(e_show_tile) : 0);
+    }
+    QCOMPARE(m_manager.frameCount(1540), 1);
+    QCOMPARE(m_manager.frameCount(1539), 1);
+    QCOMPARE(dlg.tiles().size(), size_t(2));
+    QVERIFY(dlg.getCurItem() && dlg.getCurItem()->getMD5() == chosenMD5.toStdString());
+    QVERIFY(dlg.fitButton(e_show_tile)->isChecked());
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 
 QTEST_MAIN(tst_PictureDialogs)

@@ -35,7 +35,7 @@ private slots:
     void backgroundPictureList();
     void backgroundPictureFollowsItsScreen();
     void osdInUse();
-    void osdDialogIgnoresScreenOsdWhileAsked();
+    void osdDialogHearsOnlyItsItem();
 };
 
 void tst_WorkspacePictures::presetTree()
@@ -135,15 +135,20 @@ void tst_WorkspacePictures::osdInUse()
     QCOMPARE(data.getCurScrnOSDID(kScrn), qint64(9));
 }
 
-// Replies reach the dialog's data on the GUI thread, after the call returned.
-void tst_WorkspacePictures::osdDialogIgnoresScreenOsdWhileAsked()
+// The OSD dialog's observer hands on, on the GUI thread after the call
+// returned, only what may be its dialog's: its signal's OSD and an answer
+// naming no signal ("no logo"), each with the read it answers (none here:
+// no read is open). Another signal's OSD and a screen OSD reach nobody, and
+// the dialog's data is the dialog's to change.
+void tst_WorkspacePictures::osdDialogHearsOnlyItsItem()
 {
+    qRegisterMetaType<sScrnOSDWithPic>();
     COSDSetDlgData data;
     CScrnOSDSetWidgetObserver observer(&data);
     QSignalSpy back(&observer, &CScrnOSDSetWidgetObserver::SigOSDInfoBack);
-    observer.SetIsGetOsdInfo(true);
+    QSignalSpy absent(&observer, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent);
     observer.SetTarget(0, 12);
-    sScrnOSDWithPic otherSignal; // another signal's OSD never reaches the dialog
+    sScrnOSDWithPic otherSignal;
     otherSignal.scrnOSD.signalID = 13;
     otherSignal.scrnOSD.osdName = "other";
     observer.responseData(server_send2host_signalosd, &otherSignal, 0);
@@ -153,13 +158,16 @@ void tst_WorkspacePictures::osdDialogIgnoresScreenOsdWhileAsked()
     sScrnOSDWithPic signalOsd;
     signalOsd.scrnOSD.signalID = 12;
     signalOsd.scrnOSD.osdName = "signal";
-    signalOsd.scrnOSD.backType = e_pic_bkg;
-    signalOsd.backPic = "QUJD";
     observer.responseData(server_send2host_signalosd, &signalOsd, 0);
-    QVERIFY(back.wait(kStateWaitMs));
+    sScrnOSDWithPic noLogo;
+    observer.responseData(server_send2host_signalosd, &noLogo, 0);
+    QCOMPARE(back.count() + absent.count(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(absent.count(), 1, kStateWaitMs);
     QCOMPARE(back.count(), 1);
-    QCOMPARE(data.GetOSDParamData()->osdName, std::string("signal"));
-    QCOMPARE(*data.GetOSDBackgData(), std::string("QUJD"));
+    QCOMPARE(back.first().at(0).value<quint64>(), quint64(0));
+    QCOMPARE(back.first().at(1).value<sScrnOSDWithPic>().scrnOSD.osdName, std::string("signal"));
+    QCOMPARE(absent.first().at(0).value<quint64>(), quint64(0));
+    QVERIFY(data.GetOSDParamData()->osdName.empty());
 }
 
 QTEST_MAIN(tst_WorkspacePictures)

@@ -96,34 +96,28 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pBkPicData = new CScrnBkPicData(curScrnID());
     m_pObserver = new CScrnBgPicSetWidgetObserver(m_pBkPicData);
     CObserverContainer::getInstance().addObserver(m_pObserver);
-    auto whileWaiting = [this](auto handler) {
-        return [this, handler](auto... args) {
-            if (m_pProgressDialog->ProgressIsStop())
-                return;
-            m_pProgressDialog->StopProgress();
-            (this->*handler)(args...);
-        };
-    };
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicBack, this,
-            [this] {
-                if (m_relisting) {
-                    m_relisting = false;
-                    showTiles();
-                    return;
-                }
-                if (m_pProgressDialog->ProgressIsStop())
-                    return;
-                m_pProgressDialog->StopProgress();
-                BkPicListReturn(true);
-            });
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicRefused, this, [this] {
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicBack, this, [this] {
+        // Once the list came, a list is one read again after a late answer
+        // (however many are under way): it never ends another wait.
+        if (m_listCame) {
+            showTiles();
+            return;
+        }
         if (m_pProgressDialog->ProgressIsStop())
+            return;
+        m_pProgressDialog->StopProgress();
+        BkPicListReturn(true);
+    });
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::scrnBkPicRefused, this, [this] {
+        // A list read again and refused leaves the tiles as they are.
+        if (m_listCame || m_pProgressDialog->ProgressIsStop())
             return;
         m_pProgressDialog->StopProgress();
         BkPicListReturn(false);
     });
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this, [this](bool isSuccess) {
-        if (m_pProgressDialog->ProgressIsStop())
+    // Only the answer to the dialog's own request ends its wait.
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this, [this](quint64 serial, bool isSuccess) {
+        if (serial == 0 || serial != m_uploadSerial || m_pProgressDialog->ProgressIsStop())
             return;
         m_pProgressDialog->StopProgress();
         UploadBkPicReturn(isSuccess, QStringLiteral("the manager refused the picture's description (reply 11527)"));
@@ -144,8 +138,12 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                 m_pProgressDialog->restartCount();
         });
     }
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this,
-            whileWaiting(&CBgPicSetDlg::ApplyBkPicReturn));
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this, [this](quint64 serial, bool isSuccess) {
+        if (serial == 0 || serial != m_applySerial || m_pProgressDialog->ProgressIsStop())
+            return;
+        m_pProgressDialog->StopProgress();
+        ApplyBkPicReturn(isSuccess);
+    });
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
     m_pScrnBkPicSetJob = new CScrnBkPicSetWidgetJob(m_pBkPicData);
     // A late answer to a change of the dialog (switch, delete, fit modes;
@@ -157,8 +155,8 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                 if (current <= 0 || (scrnID != 0 && scrnID != current))
                     return;
                 m_pScrnBkPicSetJob->getCurScrnBkPicEnable(current);
-                if (m_listCame && m_pScrnBkPicSetJob->getScrnBkPic(current))
-                    m_relisting = true;
+                if (m_listCame)
+                    m_pScrnBkPicSetJob->getScrnBkPic(current);
             });
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::bkPicEnableBack, this, [this](qint64 scrnID, bool enable) {
         if (scrnID == curScrnID())
@@ -232,7 +230,11 @@ void CBgPicSetDlg::BkPicListReturn(bool isSuc)
 
 void CBgPicSetDlg::showTiles()
 {
-    // The list read again replaces every tile: none is listed twice.
+    // The list read again replaces every tile: none is listed twice. The
+    // picture the operator chose stays chosen while it is listed (the wall's
+    // current one may not be known yet to have changed).
+    const CBkImgItem* chosen = getCurItem();
+    const std::string chosenMD5 = chosen ? chosen->getMD5() : std::string();
     for (CBkImgItem* item : m_vpWidgetItem) {
         m_pFlowLayout->removeWidget(item);
         item->hide();
@@ -240,6 +242,12 @@ void CBgPicSetDlg::showTiles()
     }
     m_vpWidgetItem.clear();
     onScrnBkPicDataBack();
+    for (CBkImgItem* item : m_vpWidgetItem) {
+        if (!chosenMD5.empty() && item->getMD5() == chosenMD5) {
+            onTilePressed(item);
+            break;
+        }
+    }
 }
 
 void CBgPicSetDlg::showEnabled(bool enable)
@@ -413,7 +421,8 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
     m_pProgressDialog->initData(UPLOAD_TYPE);
     m_pProgressDialog->startProgress(m_sendTimeoutS);
     m_pProgressDialog->open();
-    m_pScrnBkPicSetJob->uploadScrnBkPic(scrnID, record);
+    m_uploadSerial = 0;
+    m_pScrnBkPicSetJob->uploadScrnBkPic(scrnID, record, &m_uploadSerial);
     m_pObserver->SendPreparedPicture(scrnID, e_scrn_basemap, picture.md5, picture.base64);
 }
 
@@ -467,12 +476,16 @@ void CBgPicSetDlg::onOK()
     const COutcome fitted = m_pScrnBkPicSetJob->setBkPicShowType(scrnID);
     LOG_OUTPUT(2, "BackgroundPic_SetShowType SetRes: %d", int(fitted.kind()));
     if (!fitted.isDone()) {
-        // The picture is chosen only once the fit modes are known to be saved.
         CUnansweredTip::tellFailure(fitted, tr("底图显示方式设置失败"));
-        return;
+        // Not answered yet is no refusal: the manager may still save them
+        // (its late answer reads the pictures again), and the picture is
+        // chosen all the same. A refused save chooses nothing.
+        if (fitted.kind() != COutcome::EKind::Unanswered)
+            return;
     }
     QThread::msleep(10);
-    m_pScrnBkPicSetJob->setCurScrnBkPic(scrnID, item->getName(), item->getMD5());
+    m_applySerial = 0;
+    m_pScrnBkPicSetJob->setCurScrnBkPic(scrnID, item->getName(), item->getMD5(), &m_applySerial);
     m_pProgressDialog->initData(APPLY_TYPE);
     m_pProgressDialog->startProgress(PIC_SEND_TIME_S);
     m_pProgressDialog->open();

@@ -3,7 +3,9 @@
 // group: the pictures the manager keeps as thumbnail tiles, upload, delete,
 // a fit mode per picture, the picture the wall shows, and the on/off switch.
 // Apply-style: OK applies and keeps the dialog open, so its modal run always
-// returns 0.
+// returns 0. OK saves the fit modes and then chooses the picture; fit modes
+// not answered in time still choose it (a refusal does not). The answers to
+// the dialog's own upload and choice end their waits, never another's.
 //
 // An upload never holds the GUI thread: the file is read, checked, decoded
 // (at thumbnail size), digested and encoded once on the observer's worker
@@ -119,7 +121,8 @@ private:
     bool m_bPreparing = false;               // a picked file is being read on the worker
     bool m_uploadWaiting = false;            // an upload waits for the manager's answer
     bool m_listCame = false;                 // the wall's picture list came from the manager
-    bool m_relisting = false;                // the list is read again after a late answer
+    quint64 m_uploadSerial = 0;              // the upload's description (1527), whose answer ends its wait
+    quint64 m_applySerial = 0;               // the choice of a picture (1539), whose answer ends its wait
     double m_sendTimeoutS = PIC_SEND_TIME_S;
     std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

@@ -17,6 +17,9 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnosdsetwidgetobserver.h"
+#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
+#include "sender/creadwatch.h"
 #include "ui/clineedit.h"
 
 #include <QCheckBox>
@@ -24,7 +27,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     : CApplayBaseDlg(nullptr)
@@ -58,6 +64,10 @@ CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSaveOsdBack, this, &CScrnOSDSetDlg::onSaveBack);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDInfoBack, this, &CScrnOSDSetDlg::onOSDInfoBack);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent, this, &CScrnOSDSetDlg::onSignalOSDAbsent);
+    connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDReadRefused, this, &CScrnOSDSetDlg::onOSDReadRefused);
+    _readAgainTimer = new QTimer(this);
+    _readAgainTimer->setSingleShot(true);
+    connect(_readAgainTimer, &QTimer::timeout, this, &CScrnOSDSetDlg::readAgain);
     if (isScrnMode()) {
         // The switch follows the manager: a late answer to it reads the
         // wall's OSD state again, and every answer of that read is shown.
@@ -166,10 +176,13 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
         applyLimits(wall);
         _checkBox->setText(tr("OSD设置"));
         _osdObserver->SetTarget(scrnID, 0);
+        _readScrnID = scrnID;
         if (osdID > 0) {
-            const COutcome outcome = _osdWidgetJob->getScrnOSD(osdID);
+            _readOsdID = osdID;
+            const COutcome outcome = readOSD();
             switch (outcome.kind()) {
             case COutcome::EKind::Done:
+                // Its answer fills the dialog (SigOSDInfoBack).
                 _isInit = true;
                 break;
             case COutcome::EKind::Unanswered:
@@ -185,6 +198,8 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
                 return false;
             }
         } else {
+            // A new OSD: nothing to read, and no answer replaces it.
+            _readSettled = true;
             sOSDParam osd;
             osd.scrnID = scrnID;
             osd.osdID = NextId();
@@ -205,15 +220,15 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
     _osdData->SetOSDParamData(osd);
     UpdateOSDParam();
     _osdObserver->SetTarget(0, signalID);
-    const COutcome outcome = _osdWidgetJob->getSignalOSD(signalID);
+    _readSignalID = signalID;
+    const COutcome outcome = readOSD();
     // A stored OSD arrives as SigOSDInfoBack (which initialises the
-    // dialog), none as SigSignalOSDAbsent; a refusal holds no OSD (it
-    // reaches the waiter only).
+    // dialog), none as SigSignalOSDAbsent; a refusal holds no OSD.
     switch (outcome.kind()) {
     case COutcome::EKind::Done:
         break;
     case COutcome::EKind::Refused:
-        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::onSignalOSDAbsent, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::applyDefaults, Qt::QueuedConnection);
         break;
     case COutcome::EKind::Unanswered:
         // Its late answer fills the dialog, or starts the first apply when
@@ -229,11 +244,64 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
     return true;
 }
 
+COutcome CScrnOSDSetDlg::readOSD()
+{
+    _lastReadAt.start();
+    const COutcome outcome =
+        isScrnMode() ? _osdWidgetJob->getScrnOSD(_readOsdID) : _osdWidgetJob->getSignalOSD(_readSignalID);
+    // The replies the observer hands on carry the read they answer: this
+    // serial tells the dialog's own. A read never handed over has none.
+    if (outcome.kind() != COutcome::EKind::NotSent) {
+        _ownReads.push_back(CAutoSync::getInstance().lastSerial());
+        // Older ones are no longer open for an answer.
+        if (_ownReads.size() > size_t(COpenRequests::kLateAnswerKeepCount))
+            _ownReads.erase(_ownReads.begin());
+    }
+    return outcome;
+}
+
+void CScrnOSDSetDlg::scheduleReadAgain()
+{
+    if (!_awaitingOSD) {
+        _readAgainTimer->stop();
+        return;
+    }
+    // From attempt to attempt, as the pages read an unanswered item again.
+    const qint64 dueMs = qMax<qint64>(0, CReadWatch::kUnansweredPaceMs - _lastReadAt.elapsed());
+    _readAgainTimer->start(int(dueMs));
+}
+
+void CScrnOSDSetDlg::readAgain()
+{
+    // Only for the operator's open dialog (showEvent starts again).
+    if (!_awaitingOSD || !isVisible())
+        return;
+    LOG_OUTPUT(2, "OSD of %s %lld not answered yet: read again", isScrnMode() ? "wall" : "signal",
+               static_cast<long long>(isScrnMode() ? _readScrnID : _readSignalID));
+    // Whatever its outcome: its answer, or an earlier read's late one,
+    // comes through the observer; a refusal too.
+    (void)readOSD();
+    scheduleReadAgain();
+}
+
+bool CScrnOSDSetDlg::isOwnRead(quint64 serial) const
+{
+    return serial != 0 && std::find(_ownReads.begin(), _ownReads.end(), serial) != _ownReads.end();
+}
+
+bool CScrnOSDSetDlg::namesItem(const sOSDParam& osd) const
+{
+    if (isScrnMode())
+        return _readOsdID > 0 && osd.scrnID == _readScrnID && osd.osdID == _readOsdID;
+    return _readSignalID > 0 && osd.signalID == _readSignalID;
+}
+
 void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
 {
     // Told once the dialog shows: a tip popped before would lie under it.
     _tellAwaitingOnShow = awaiting;
     _awaitingOSD = awaiting;
+    scheduleReadAgain();
     // Said in the dialog too, for as long as it waits.
     if (awaiting)
         SetTipsText(tr("管理设备尚未应答，请稍候"));
@@ -366,6 +434,9 @@ void CScrnOSDSetDlg::onOK()
 
 void CScrnOSDSetDlg::onCancel()
 {
+    // Closed: nothing read back is acted on any more, nothing read again.
+    _readSettled = true;
+    _readAgainTimer->stop();
     delete _osdPreviewWidget;
     _osdPreviewWidget = nullptr;
 }
@@ -375,6 +446,7 @@ void CScrnOSDSetDlg::showEvent(QShowEvent* event)
     CApplayBaseDlg::showEvent(event);
     if (_isInit)
         UpdateOSDParam();
+    scheduleReadAgain();
     if (_tellAwaitingOnShow) {
         _tellAwaitingOnShow = false;
         // Queued, so that the tip is raised above the dialog just shown.
@@ -386,6 +458,12 @@ void CScrnOSDSetDlg::showEvent(QShowEvent* event)
             },
             Qt::QueuedConnection);
     }
+}
+
+void CScrnOSDSetDlg::hideEvent(QHideEvent* event)
+{
+    _readAgainTimer->stop();
+    CApplayBaseDlg::hideEvent(event);
 }
 
 void CScrnOSDSetDlg::SaveCurOSD()
@@ -455,21 +533,59 @@ void CScrnOSDSetDlg::UpdateScrnOsd()
         _osdWidgetJob->getScrnOSDEnable(_scrnData->getCurScrnID());
 }
 
-void CScrnOSDSetDlg::onOSDInfoBack()
+void CScrnOSDSetDlg::onOSDInfoBack(quint64 serial, const sScrnOSDWithPic& osd)
 {
+    // Its item's OSD fills the dialog whichever read brought it (its own,
+    // or an earlier read's late answer), only until the first came: a later
+    // one never replaces what is being edited.
+    if (_readSettled || !namesItem(osd.scrnOSD))
+        return;
+    LOG_OUTPUT(2, "OSD read back (request serial %llu%s)", static_cast<unsigned long long>(serial),
+               isOwnRead(serial) ? "" : ", not one of the dialog's reads");
+    _readSettled = true;
+    _osdData->applyRead(osd);
     if (_awaitingOSD)
         setAwaitingOSD(false);
     _isInit = true;
     UpdateOSDParam();
-    _osdObserver->SetIsGetOsdInfo(true);
 }
 
-void CScrnOSDSetDlg::onSignalOSDAbsent()
+void CScrnOSDSetDlg::onSignalOSDAbsent(quint64 serial)
 {
-    // The manager holds no logo for the signal: the defaults are applied
-    // once, silently on success, so the dialog edits a stored record.
-    if (isScrnMode() || _autoApplyDone || _isInit)
+    // "No logo" names no signal: only the answer to one of the dialog's own
+    // reads says that its signal has none.
+    if (_readSettled || !isOwnRead(serial))
         return;
+    applyDefaults();
+}
+
+void CScrnOSDSetDlg::onOSDReadRefused(quint64 serial)
+{
+    // A refusal in the read's wait is told by its outcome; here the late
+    // refusal of one of the dialog's reads, or of a read made again.
+    if (_readSettled || !_awaitingOSD || !isOwnRead(serial))
+        return;
+    if (!isScrnMode()) {
+        applyDefaults();
+        return;
+    }
+    LOG_OUTPUT(3, "OSD %lld of wall %lld: the manager refused its read; read again at the pages' pace",
+               static_cast<long long>(_readOsdID), static_cast<long long>(_readScrnID));
+    // Told once; the dialog keeps waiting, and reading, until closed.
+    if (!_lateRefusalTold) {
+        _lateRefusalTold = true;
+        CMessageDialog::showModal(tr("获取屏组OSD失败，请重新打开获取"), e_warning);
+    }
+}
+
+void CScrnOSDSetDlg::applyDefaults()
+{
+    // The manager holds no logo for the signal (its own read said so, or
+    // was refused): the defaults are applied once, silently on success, so
+    // the dialog edits a stored record.
+    if (isScrnMode() || _autoApplyDone || _isInit || _readSettled)
+        return;
+    _readSettled = true;
     if (_awaitingOSD)
         setAwaitingOSD(false);
     _autoApplyDone = true;

@@ -10,10 +10,22 @@
 // for its re-send requests until the next apply or the dialog closes, as
 // that answer may come before their last packet has left. A failure is
 // logged with its reason.
+//
+// The OSD to edit is read from the manager when the dialog opens. The dialog
+// acts only on answers to its own reads: an OSD that names its item fills it
+// (whichever of its reads, or an earlier dialog's, brought it), and "no
+// logo" or a refusal, which name no item, count only when they answer one
+// of its own reads (the serial of each read, CAutoSync::lastSerial, against
+// the read a reply answers). While the read is not answered the dialog edits
+// nothing and reads again at the pages' pace until answered or closed.
 
 #include "dialog/scrn/scrndialog/capplaybasedlg.h"
+#include "sender/coutcome.h"
 
+#include <QElapsedTimer>
 #include <QSize>
+
+#include <vector>
 
 class CLineEdit;
 class COSDSetDlgData;
@@ -24,6 +36,9 @@ class CScrnOSDWidgetJob;
 class CScrnWidgetData;
 class OsdBackgParamWidget;
 class OsdFontParamWidget;
+class QTimer;
+struct sOSDParam;
+struct sScrnOSDWithPic;
 
 class CScrnOSDSetDlg : public CApplayBaseDlg
 {
@@ -40,7 +55,8 @@ public:
 
     // 0 for the screen group's OSD, a signal id in signal mode. False: the
     // dialog must not be shown. When the manager has not answered in time
-    // the dialog shows, told so, with its controls off until the answer.
+    // the dialog shows, told so, with its controls off until the answer,
+    // and reads again at the pages' pace meanwhile.
     bool InitOSDParam(long long signalID);
 
     void onOK() override;
@@ -62,6 +78,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 protected slots:
     void onOSDEnable(bool enable);
@@ -80,8 +97,19 @@ private:
     void SaveOsdReturn(bool isSuccess);
     void UpdateScrnOsd();
     void onSaveBack(bool isSuccess);
-    void onOSDInfoBack();
-    void onSignalOSDAbsent();
+    // One read of the OSD to edit; its serial is kept as the dialog's own.
+    COutcome readOSD();
+    // The next read while the OSD has not come, at the pages' pace.
+    void scheduleReadAgain();
+    void readAgain();
+    bool isOwnRead(quint64 serial) const;
+    bool namesItem(const sOSDParam& osd) const;
+    // Read-back answers (the observer's), `serial` the read they answer.
+    void onOSDInfoBack(quint64 serial, const sScrnOSDWithPic& osd);
+    void onSignalOSDAbsent(quint64 serial);
+    void onOSDReadRefused(quint64 serial);
+    // The signal has no logo: the defaults are applied once.
+    void applyDefaults();
     // The OSD has not come: nothing can be edited or applied until it does.
     void setAwaitingOSD(bool awaiting);
     bool isScrnMode() const { return _scrnData != nullptr; }
@@ -108,5 +136,16 @@ private:
     // OSD: its success is not reported.
     bool _isAutoApply = false;
     bool _autoApplyDone = false;
+    // What the dialog reads: the group and its OSD, or the signal.
+    qint64 _readScrnID = 0;
+    qint64 _readOsdID = 0;
+    qint64 _readSignalID = 0;
+    std::vector<quint64> _ownReads; // the serials of its reads, oldest first
+    // The OSD came (or its absence, or nothing was to be read): later
+    // answers never replace what is being edited.
+    bool _readSettled = false;
+    bool _lateRefusalTold = false;
+    QTimer* _readAgainTimer = nullptr;
+    QElapsedTimer _lastReadAt;
     double m_sendTimeoutS = OSD_SEND_TIME_S;
 };

@@ -44,6 +44,20 @@ COutcome CScrnOSDWidgetJob::getSignalOSD(qint64 signalID)
     return dealRes(CSender::getInstance().getSignalOSD(signalID));
 }
 
+bool CScrnOSDWidgetJob::askScrnOSD(qint64 osdID, quint64& serial)
+{
+    startOperation();
+    serial = 0;
+    return dealRes(CSender::getInstance().askScrnOSD(osdID, &serial));
+}
+
+bool CScrnOSDWidgetJob::askSignalOSD(qint64 signalID, quint64& serial)
+{
+    startOperation();
+    serial = 0;
+    return dealRes(CSender::getInstance().askSignalOSD(signalID, &serial));
+}
+
 bool CScrnOSDWidgetJob::setSignalOSD(const sOSDParam* pScrnOSD)
 {
     startOperation();

@@ -23,6 +23,10 @@ public:
     bool getScrnOSDEnable(qint64 scrnID);
     COutcome getScrnOSD(qint64 osdID);
     COutcome getSignalOSD(qint64 signalID);
+    // The same reads not waited for (a dialog reading again): true once
+    // handed over; `serial` receives the request's serial.
+    bool askScrnOSD(qint64 osdID, quint64& serial);
+    bool askSignalOSD(qint64 signalID, quint64& serial);
     bool setSignalOSD(const sOSDParam* pScrnOSD);
     bool setSignalOSDEnable(qint64 signalID, bool enable);
 

@@ -487,6 +487,13 @@ COutcome CSender::getScrnOSD(int64_t osdID)
     return waited(host_get_scrnosd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDDataGen, osdID);
 }
 
+int CSender::askScrnOSD(int64_t osdID, quint64* requestSerial)
+{
+    QByteArray frame;
+    m_pScrnCtrlDataGen->getScrnOSDDataGen(osdID, frame);
+    return sendRequest(host_get_scrnosd, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
+}
+
 COutcome CSender::getScrnOSDList(int64_t scrnID)
 {
     return waited(host_get_scrnosdlist, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::getScrnOSDListDataGen, scrnID);
@@ -674,6 +681,13 @@ int CSender::renameSignal(int64_t signalID, const std::string& name)
 COutcome CSender::getSignalOSD(int64_t signalID)
 {
     return waited(host_get_signal_osd, *m_pOtherCtrlDataGen, &COtherCtrlDataGen::getSignalOSDDataGen, signalID);
+}
+
+int CSender::askSignalOSD(int64_t signalID, quint64* requestSerial)
+{
+    QByteArray frame;
+    m_pOtherCtrlDataGen->getSignalOSDDataGen(signalID, frame);
+    return sendRequest(host_get_signal_osd, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 int CSender::setSignalOSD(const sOSDParam* signalOSD)

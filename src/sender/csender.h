@@ -117,6 +117,9 @@ public:
     int setScrnOSD(const sOSDParam* scrnOSD);                            // 1517 (any thread); never null
     int getScrnCurOSDEnableId(int64_t scrnID);                           // 1542
     COutcome getScrnOSD(int64_t osdID);                                  // 1521, waits
+    // 1521 again, not waited for: its answer reaches the observer, which
+    // tells the request it answers; `requestSerial` receives its serial.
+    int askScrnOSD(int64_t osdID, quint64* requestSerial);
     COutcome getScrnOSDList(int64_t scrnID);                             // 1535, waits
     int getScrnOSDListInfo(int64_t scrnID);                              // 1535
     COutcome setScrnOSDEnable(int64_t scrnID, bool enable);              // 1537, waits
@@ -161,6 +164,8 @@ public:
     COutcome setSignalClip(const SignalClipInfo& signalClipInfo);        // 3007, waits
     int renameSignal(int64_t signalID, const std::string& name);         // 3011
     COutcome getSignalOSD(int64_t signalID);                             // 3012, waits
+    // 3012 again, not waited for, as askScrnOSD.
+    int askSignalOSD(int64_t signalID, quint64* requestSerial);
     int setSignalOSD(const sOSDParam* signalOSD);                        // 3013 (any thread); never null
     int deleteSignalBackPicture(int64_t signalID);                       // 3016
     int setSignalOSDEnable(int64_t signalID, bool enable);               // 3025

@@ -221,6 +221,8 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     row("getScrnOSDEnable", 1542, Sent, [] { return flag(CScrnOSDWidgetJob().getScrnOSDEnable(2)); });
     row("getScrnOSD", 1521, Acknowledged, [] { return flag(CScrnOSDWidgetJob().getScrnOSD(3)); });
     row("getSignalOSD", 3012, Raw, [] { return result(CScrnOSDWidgetJob().getSignalOSD(3)); });
+    row("askScrnOSD", 1521, Sent, [] { quint64 serial = 0; return flag(CScrnOSDWidgetJob().askScrnOSD(3, serial)); });
+    row("askSignalOSD", 3012, Sent, [] { quint64 serial = 0; return flag(CScrnOSDWidgetJob().askSignalOSD(3, serial)); });
     row("setSignalOSD", 3013, Sent, [osd] { return flag(CScrnOSDWidgetJob().setSignalOSD(&osd)); });
     row("setSignalOSDEnable", 3025, Sent, [] { return flag(CScrnOSDWidgetJob().setSignalOSDEnable(3, true)); });
 

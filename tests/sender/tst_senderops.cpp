@@ -238,6 +238,7 @@ void tst_senderops::operationSendsItsRequest_data()
     row("setScrnOSD", 1517, false, [&s, osd] { return s.setScrnOSD(&osd); }, [osd](QByteArray& d) { scrn.setScrnOSDDataGen(&osd, d); });
     row("getScrnCurOSDEnableId", 1542, false, [&s] { return s.getScrnCurOSDEnableId(101); }, [](QByteArray& d) { scrn.getScrnCurOSDEnableIdGen(101, d); });
     row("getScrnOSD", 1521, true, [&s] { return result(s.getScrnOSD(88)); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
+    row("askScrnOSD", 1521, false, [&s] { quint64 serial = 0; return s.askScrnOSD(88, &serial); }, [](QByteArray& d) { scrn.getScrnOSDDataGen(88, d); });
     row("getScrnOSDList", 1535, true, [&s] { return result(s.getScrnOSDList(101)); }, [](QByteArray& d) { scrn.getScrnOSDListDataGen(101, d); });
     row("setScrnOSDEnable", 1537, true, [&s] { return result(s.setScrnOSDEnable(101, true)); }, [](QByteArray& d) { scrn.setScrnOSDEnableDataGen(101, true, d); });
     row("uploadScrnBackPicture", 1527, false, [&s, pic] { return s.uploadScrnBackPicture(101, pic); }, [pic](QByteArray& d) { scrn.uploadScrnBackPictureDataGen(101, pic, d); });
@@ -280,6 +281,7 @@ void tst_senderops::operationSendsItsRequest_data()
     row("setSignalClip", 3007, true, [&s, clip] { return result(s.setSignalClip(clip)); }, [clip](QByteArray& d) { other.setSignalClipDataGen(clip, d); });
     row("renameSignal", 3011, false, [&s] { return s.renameSignal(9001, "n"); }, [](QByteArray& d) { other.renameSignalDataGen(9001, "n", d); });
     row("getSignalOSD", 3012, true, [&s] { return result(s.getSignalOSD(9001)); }, [](QByteArray& d) { other.getSignalOSDDataGen(9001, d); });
+    row("askSignalOSD", 3012, false, [&s] { quint64 serial = 0; return s.askSignalOSD(9001, &serial); }, [](QByteArray& d) { other.getSignalOSDDataGen(9001, d); });
     row("setSignalOSD", 3013, false, [&s, osd] { return s.setSignalOSD(&osd); }, [osd](QByteArray& d) { other.setSignalOSDDataGen(&osd, d); });
     row("setSignalOSDEnable", 3025, false, [&s] { return s.setSignalOSDEnable(9001, true); }, [](QByteArray& d) { other.setSignalOSDEnableDataGen(9001, true, d); });
     row("setSignalInfo", 3017, false, [&s, signal] { return s.setSignalInfo(signal); }, [signal](QByteArray& d) { other.setSignalInfoDataGen(signal, d); });

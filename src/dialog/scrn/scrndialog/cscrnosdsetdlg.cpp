@@ -249,15 +249,22 @@ COutcome CScrnOSDSetDlg::readOSD()
     _lastReadAt.start();
     const COutcome outcome =
         isScrnMode() ? _osdWidgetJob->getScrnOSD(_readOsdID) : _osdWidgetJob->getSignalOSD(_readSignalID);
-    // The replies the observer hands on carry the read they answer: this
-    // serial tells the dialog's own. A read never handed over has none.
-    if (outcome.kind() != COutcome::EKind::NotSent) {
-        _ownReads.push_back(CAutoSync::getInstance().lastSerial());
-        // Older ones are no longer open for an answer.
-        if (_ownReads.size() > size_t(COpenRequests::kLateAnswerKeepCount))
-            _ownReads.erase(_ownReads.begin());
-    }
+    // A read never handed over has no serial.
+    if (outcome.kind() != COutcome::EKind::NotSent)
+        noteOwnRead(CAutoSync::getInstance().lastSerial());
     return outcome;
+}
+
+void CScrnOSDSetDlg::noteOwnRead(quint64 serial)
+{
+    // The replies the observer hands on carry the read they answer: this
+    // serial tells the dialog's own.
+    if (serial == 0)
+        return;
+    _ownReads.push_back(serial);
+    // Older ones are no longer open for an answer.
+    if (_ownReads.size() > size_t(COpenRequests::kLateAnswerKeepCount))
+        _ownReads.erase(_ownReads.begin());
 }
 
 void CScrnOSDSetDlg::scheduleReadAgain()
@@ -278,9 +285,15 @@ void CScrnOSDSetDlg::readAgain()
         return;
     LOG_OUTPUT(2, "OSD of %s %lld not answered yet: read again", isScrnMode() ? "wall" : "signal",
                static_cast<long long>(isScrnMode() ? _readScrnID : _readSignalID));
-    // Whatever its outcome: its answer, or an earlier read's late one,
-    // comes through the observer; a refusal too.
-    (void)readOSD();
+    // Not waited for, so that a mute manager never holds the window: its
+    // answer, or an earlier read's late one, comes through the observer; a
+    // refusal too.
+    _lastReadAt.start();
+    quint64 serial = 0;
+    const bool sent = isScrnMode() ? _osdWidgetJob->askScrnOSD(_readOsdID, serial)
+                                   : _osdWidgetJob->askSignalOSD(_readSignalID, serial);
+    if (sent)
+        noteOwnRead(serial);
     scheduleReadAgain();
 }
 

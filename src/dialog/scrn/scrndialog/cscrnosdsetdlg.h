@@ -99,6 +99,8 @@ private:
     void onSaveBack(bool isSuccess);
     // One read of the OSD to edit; its serial is kept as the dialog's own.
     COutcome readOSD();
+    // Keeps the serial of one of its reads (0: none).
+    void noteOwnRead(quint64 serial);
     // The next read while the OSD has not come, at the pages' pace.
     void scheduleReadAgain();
     void readAgain();

@@ -401,9 +401,12 @@ void tst_WallPage::cleanup()
     closeToasts();
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // A late answer left by this test must not be taken for the next one's.
+    // A late answer left by this test must not be taken for the next one's:
+    // the settle's marker is answered as late, after them (a marker answered
+    // at once would overtake them), and only then are answers made prompt.
+    const bool settled = m_fixture.settle();
     QVERIFY(m_manager.setReplyDelay(0));
-    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
+    QVERIFY2(settled, qPrintable(m_fixture.errorString()));
 }
 
 void tst_WallPage::cleanupTestCase()
@@ -2776,10 +2779,13 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     command(501); // returns when its 2 s wait has passed
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
     QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
-    constexpr int kOperatorPaceMs = 300;
-    QTest::qWait(kOperatorPaceMs);
-    command(code == 1505 ? kNoon : 501); // the first answer comes within its wait
-    QCOMPARE(m_manager.frameCount(code), 2);
+    // The page has taken in the passed wait: the wall's presets are read
+    // again. The second press follows at once, while the first answer is
+    // still on its way (it comes within the second's wait).
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 1, kStateWaitMs);
+    command(code == 1505 ? kNoon : 501);
+    // Recorded once the manager has read it off the link.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(code), 2, kStateWaitMs);
     QVERIFY2(!toastTexts().contains(done), qPrintable(toastTexts().join('|')));
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
     QVERIFY(!canvas()->findWnd(1511));

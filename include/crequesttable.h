@@ -97,6 +97,12 @@ public:
     }
     // Whether an answer of the code may come after its wait had run out.
     static constexpr bool isWaited(const sRow& row) { return row.wait != e_wait_never; }
+    // Whether the answer of the code, or none, is told by signal (e_wait_told).
+    static constexpr bool isTold(int code)
+    {
+        const sRow* row = find(code);
+        return row && row->wait == e_wait_told;
+    }
     static constexpr EReread reread(int code)
     {
         const sRow* row = find(code);

@@ -1247,6 +1247,41 @@ std::vector<CScrnWidgetData::sLoopRequest> CScrnWidgetData::takeLoopStateChecks(
     return differing;
 }
 
+bool CScrnWidgetData::loopStartInFlight(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    const auto next = std::find_if(m_loopRequests.begin(), m_loopRequests.end(),
+                                   [scrnID](const sLoopRequest& request) { return request.scrnID == scrnID; });
+    return next != m_loopRequests.end() && next->open;
+}
+
+std::optional<bool> CScrnWidgetData::takeLateRefusedLoopAsk(qint64 scrnID)
+{
+    Lock lock(m_mutex);
+    std::vector<std::vector<sLoopRequest>::iterator> wall; // oldest first
+    for (auto it = m_loopStateChecks.begin(); it != m_loopStateChecks.end(); ++it) {
+        if (it->scrnID == scrnID)
+            wall.push_back(it);
+    }
+    std::optional<bool> asked;
+    size_t oldestPress = 0; // how many of the wall's requests the oldest press holds
+    for (size_t i = 0; i < wall.size(); ++i) {
+        if (!wall[i]->open && i + 1 < wall.size() && wall[i + 1]->open)
+            continue; // the stop of a switch: the press is its start
+        if (asked && *asked != wall[i]->open)
+            return std::nullopt;
+        if (!asked)
+            oldestPress = i + 1;
+        asked = wall[i]->open;
+    }
+    // Answers come in request order: the refusal answers the oldest press,
+    // which its description no longer has to tell of. Erased from the back,
+    // so that the iterators before stay valid.
+    for (size_t i = oldestPress; i-- > 0;)
+        m_loopStateChecks.erase(wall[i]);
+    return asked;
+}
+
 std::deque<CScrnWidgetData::sLoopRequest>::iterator CScrnWidgetData::findLoopRequest(quint64 requestSerial)
 {
     return std::find_if(m_loopRequests.begin(), m_loopRequests.end(), [requestSerial](const sLoopRequest& request) {

@@ -319,6 +319,18 @@ public:
     // than it asked for (start: that loop; stop: none). The wall's requests
     // left to it are forgotten either way.
     std::vector<sLoopRequest> takeLoopStateChecks(qint64 scrnID);
+    // Whether the wall's oldest loop request still waiting for its answer
+    // is a start: after a stop left unanswered, the start of the same
+    // switch of loops (told for both).
+    bool loopStartInFlight(qint64 scrnID) const;
+    // The manager refused a loop request of the wall after its wait had
+    // passed. Whether the operator asked a start (true) or a stop (false)
+    // is read from the wall's requests left to its description, a stop
+    // followed by a start counting as the start of one switch of loops:
+    // none when none is left, or when starts and stops are left (which
+    // one was refused is in doubt). A named one is answered: the oldest of
+    // it is no longer left to the description.
+    std::optional<bool> takeLateRefusedLoopAsk(qint64 scrnID);
     // The link was lost: no open request will be answered.
     void forgetLoopRequests();
 

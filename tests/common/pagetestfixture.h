@@ -121,18 +121,22 @@ public:
             timeoutMs);
     }
 
+    // What settle() does with the manager's record of requests.
+    enum class Record { Cleared, Kept };
+
     // The requests handed to the link so far have been recorded and answered,
     // and the answers handled (LinkSettle); then the record is cleared, so
     // that it starts with what is sent afterwards. Called from cleanup()
     // after the page is gone: what the last test left in flight (the re-read
     // after a save, a selection's node read) never lands in the next one.
-    bool settle()
+    // A test that judges what was sent across a settle keeps the record.
+    bool settle(Record record = Record::Cleared)
     {
         if (!m_settle.settle()) {
             m_error = QStringLiteral("the link did not settle");
             return false;
         }
-        return m_manager.clearFrames();
+        return record == Record::Kept || m_manager.clearFrames();
     }
 
     // Called from cleanupTestCase(): observers removed, the client's shutdown

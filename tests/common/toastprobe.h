@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 
@@ -40,12 +41,25 @@ public:
             for (const QString& text : toastTexts())
                 if (!m_seen.contains(text))
                     m_seen << text;
+            m_shown.removeAll(nullptr); // closed and deleted
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* toast = qobject_cast<ToastDialog*>(widget);
+                if (!toast || !toast->isVisible() || m_shown.contains(toast))
+                    continue;
+                m_shown << toast;
+                for (QLabel* label : toast->findChildren<QLabel*>())
+                    m_told << label->text();
+            }
         });
         m_timer.start(10);
     }
     const QStringList& seen() const { return m_seen; }
+    // How many toasts said that text.
+    int told(const QString& text) const { return m_told.count(text); }
 
 private:
     QTimer m_timer;
     QStringList m_seen;
+    QStringList m_told;
+    QList<QPointer<ToastDialog>> m_shown; // the toasts still open that were counted
 };

@@ -12,13 +12,16 @@
 #include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
 #include "dialog/systemsetting/scrnmanage/csplicesettingswidget.h"
 #include "modalanswer.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "pagetestfixture.h"
+#include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "toastprobe.h"
 #include "ui/cresearchedit.h"
 #include "ui/lineedit.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -110,6 +113,8 @@ private slots:
     void deleteReloadsOnlyOnSuccess();
     void searchFiltersAndReloadClears();
     void syncNoticeLeavesTheEditor();
+    void slowOutputKeepsTheFormAsPressed_data();
+    void slowOutputKeepsTheFormAsPressed();
 
 private:
     void showPage();
@@ -140,8 +145,12 @@ void tst_splicepage::cleanup()
     closeToasts();
     m_manager.clearReply(1513);
     m_manager.clearReply(1514);
-    // The reloads after a save or a delete may still be in flight.
-    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
+    // The reloads after a save or a delete may still be in flight, and a
+    // slow manager's late answers: the settle's marker is answered as late,
+    // after them, and only then are answers made prompt again.
+    const bool settled = m_fixture.settle();
+    QVERIFY(m_manager.setReplyDelay(0));
+    QVERIFY2(settled, qPrintable(m_fixture.errorString()));
 }
 
 void tst_splicepage::cleanupTestCase()
@@ -473,6 +482,105 @@ void tst_splicepage::syncNoticeLeavesTheEditor()
     QTest::qWait(200);
     QCOMPARE(m_manager.frameCount(), 0);
     QVERIFY(toastTexts().isEmpty());
+}
+
+// Every answer 3 s late. The operator types a new name into a wall's form
+// and presses "Show output ID" (or starts the output test): the wait runs
+// out after 2 s, "not answered yet" is told once, and the walls are read
+// again for the operator's own command, in place: the form stays open with
+// its unsaved name, the button as pressed, and the client sends nothing of
+// its own (no stop), so the manager ends as asked.
+void tst_splicepage::slowOutputKeepsTheFormAsPressed_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("startText");
+    QTest::addColumn<QString>("stopText");
+    QTest::addColumn<QString>("field"); // the body's and the manager's
+    QTest::addColumn<QString>("held");  // what the manager's wall holds of it
+    QTest::newRow("output ID") << 1549 << QStringLiteral("开始输出标识") << QStringLiteral("停止输出标识")
+                               << QStringLiteral("show") << QStringLiteral("outputMark");
+    QTest::newRow("output test") << 1548 << QStringLiteral("开始输出测试") << QStringLiteral("停止输出测试")
+                                 << QStringLiteral("start") << QStringLiteral("outputTest");
+}
+
+void tst_splicepage::slowOutputKeepsTheFormAsPressed()
+{
+    QFETCH(int, code);
+    QFETCH(QString, startText);
+    QFETCH(QString, stopText);
+    QFETCH(QString, field);
+    QFETCH(QString, held);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    constexpr qint64 kHall = 101; // an LCD wall
+    showPage();
+    // As the settings shell hands the walls' re-read to the page.
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigSpliceSync, m_page.get(),
+            &CSpliceSettingsWidget::syncCmdReceive);
+    emit m_page->overview()->sigSwitchSetSingleScrn(kHall);
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    QWidget* form = nullptr;
+    for (QWidget* child : m_page->editor()->findChildren<QWidget*>()) {
+        if (child->metaObject()->className() == QByteArray("CLCDScrnSettingsWidget"))
+            form = child;
+    }
+    QVERIFY(form && form->isVisible());
+    auto* name = form->findChild<LineEdit*>();
+    QVERIFY(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("unsaved"));
+    QCOMPARE(QString::fromStdString(m_page->editor()->currentScrn().scrnName), QStringLiteral("unsaved"));
+    QPushButton* button = nullptr;
+    for (QPushButton* candidate : form->findChildren<QPushButton*>()) {
+        if (candidate->text() == startText)
+            button = candidate;
+    }
+    QVERIFY(button);
+
+    closeToasts();
+    const ToastLog toasts;
+    QVERIFY(m_manager.setReplyDelay(3000)); // until cleanup()
+    QVERIFY(m_manager.clearFrames());
+    std::shared_ptr<bool> coloursAnswered;
+    if (code == 1548)
+        coloursAnswered = answerModals({[](QWidget* modal) {
+            for (QPushButton* ok : modal->findChildren<QPushButton*>()) {
+                if (ok->text() == QStringLiteral("确定"))
+                    ok->click();
+            }
+        }});
+    button->click(); // returns when its 2 s wait has passed
+    if (coloursAnswered)
+        QVERIFY(*coloursAnswered);
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+
+    // Past the late answer, the re-reads it and the passed wait asked for,
+    // and their answers.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(code), 0, kStateWaitMs);
+    using Record = PageTestFixture::Record;
+    QVERIFY2(m_fixture.settle(Record::Kept), qPrintable(m_fixture.errorString())); // the re-reads asked
+    QVERIFY2(m_fixture.settle(Record::Kept), qPrintable(m_fixture.errorString())); // and answered
+    QVERIFY(m_manager.frameCount(1532) >= 1);
+
+    QCOMPARE(m_page->stack()->currentIndex(), 1);
+    QVERIFY(form->isVisible());
+    QCOMPARE(name->text(), QStringLiteral("unsaved"));
+    QCOMPARE(QString::fromStdString(m_page->editor()->currentScrn().scrnName), QStringLiteral("unsaved"));
+    QVERIFY(button->isChecked());
+    QCOMPARE(button->text(), stopText);
+    const QList<QJsonObject> sent = m_manager.bodies(code);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent[0].value(field).toBool(), true);
+    QCOMPARE(m_manager.frameCount(code == 1549 ? 1548 : 1549), 0);
+    bool asPressed = false;
+    const QJsonArray walls =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+    for (const QJsonValue& wall : walls) {
+        if (wall.toObject().value("scrnID").toVariant().toLongLong() == kHall)
+            asPressed = wall.toObject().value(held).toBool();
+    }
+    QVERIFY(asPressed);
+    QCOMPARE(toasts.told(unanswered), 1);
 }
 
 QTEST_MAIN(tst_splicepage)

@@ -254,7 +254,8 @@ private slots:
     void quickSwitchesShowOnlyTheWallsOwnLists();
     void lostLoopAnswerIsSettledByTheWall_data();
     void lostLoopAnswerIsSettledByTheWall();
-    void lateLoopAnswerIsNotTold();
+    void slowLoopRequestIsToldOnce_data();
+    void slowLoopRequestIsToldOnce();
     void lateAnswersAreEachCommandsOwn_data();
     void lateAnswersAreEachCommandsOwn();
     void slowManagerShowsEachWallOnce();
@@ -401,9 +402,12 @@ void tst_WallPage::cleanup()
     closeToasts();
     m_main.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // A late answer left by this test must not be taken for the next one's.
+    // A late answer left by this test must not be taken for the next one's:
+    // the settle's marker is answered as late, after them (a marker answered
+    // at once would overtake them), and only then are answers made prompt.
+    const bool settled = m_fixture.settle();
     QVERIFY(m_manager.setReplyDelay(0));
-    QVERIFY2(m_fixture.settle(), qPrintable(m_fixture.errorString()));
+    QVERIFY2(settled, qPrintable(m_fixture.errorString()));
 }
 
 void tst_WallPage::cleanupTestCase()
@@ -2643,28 +2647,100 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     QCOMPARE(data()->getCurLoop(kNorth), kLoop);
 }
 
-// A loop start that the manager carries out but answers 3 s late, past its
-// 2 s wait: the wall's description, read again, shows what was asked, and
-// the late answer is the operator's own: nothing is told at all.
-void tst_WallPage::lateLoopAnswerIsNotTold()
+// Every answer comes 3 s late, past the 2 s wait of a loop start or stop
+// (not waited for, told by signal). The panel shows what was pressed at
+// once and, when the wait passes, says once that the manager has not
+// answered yet (a switch of loops, a stop and a start, too); the wall's
+// description, read again, shows what the manager runs. A late answer that
+// carries the request out is the operator's own: nothing more is told. A
+// late refusal is told by name, start or stop, and the wall ends as it was.
+void tst_WallPage::slowLoopRequestIsToldOnce_data()
 {
+    QTest::addColumn<bool>("running");   // "rounds" runs before the press
+    QTest::addColumn<bool>("switching"); // the press starts "second rounds" instead
+    QTest::addColumn<QString>("refused"); // the late refusal's text; empty: carried out
+    QTest::newRow("start") << false << false << QString();
+    QTest::newRow("stop") << true << false << QString();
+    QTest::newRow("switch") << true << true << QString();
+    QTest::newRow("start refused") << false << false << QStringLiteral("轮巡启动失败");
+    QTest::newRow("stop refused") << true << false << QStringLiteral("轮巡停止失败");
+}
+
+void tst_WallPage::slowLoopRequestIsToldOnce()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, switching);
+    QFETCH(QString, refused);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    constexpr qint64 kSecondLoop = 703;
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"},
+                          {"record", QJsonObject{{"loopID", kSecondLoop}, {"scrnID", kNorth}, {"name", "second rounds"},
+                                                 {"speed", 1}, {"sceneID", QJsonArray{501}}}}}));
     QVERIFY(enter());
-    QVERIFY(roundsRow());
+    // Rows are looked up at each use: the list is rebuilt whenever the page
+    // draws the loops again. In name order: "rounds", "second rounds".
+    auto row = [this](int index) -> CLoopItemWidget* {
+        page()->sceneWidget()->switchToLoop();
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        if (!QTest::qWaitFor([loops] { return loops->count() == 2; }, kStateWaitMs))
+            return nullptr;
+        return qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(index)));
+    };
+    QVERIFY(row(0));
+    if (running) {
+        QTest::mouseClick(row(0)->button(), Qt::LeftButton);
+        QCOMPARE(waitForBodies(1546).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
+    }
     QVERIFY(readsSettled());
+    QVERIFY(m_fixture.settle());
+    QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
     closeToasts();
     const ToastLog toasts;
-    const QStringList& seen = toasts.seen();
     QVERIFY(m_manager.setReplyDelay(3000));
+    if (!refused.isEmpty())
+        QVERIFY(m_manager.queueReply(1546, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
     QVERIFY(m_manager.clearFrames());
-    QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
-    QCOMPARE(waitForBodies(1546).size(), 1);
-    // The description read once the wait passed, answered.
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
-    QVERIFY(m_fixture.settle()); // the late answer and the description have come and been handled
+    QVERIFY(row(switching ? 1 : 0));
+    QTest::mouseClick(row(switching ? 1 : 0)->button(), Qt::LeftButton);
+    const qint64 asked = switching ? kSecondLoop : running ? 0 : kLoop;
+    QCOMPARE(data()->getCurLoop(kNorth), asked); // shown at once
+    QCOMPARE(waitForBodies(1546, switching ? 2 : 1).size(), switching ? 2 : 1);
+
+    // Told when the wait passed, and the refusal when it came.
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.told(unanswered) >= 1, qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    if (!refused.isEmpty())
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(refused), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    // Past the late answers, the description read when the wait passed and
+    // the loops read again for the late answer.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept)); // the re-reads asked
+    QVERIFY(m_fixture.settle(Record::Kept)); // and answered
     QCoreApplication::processEvents();
-    QCOMPARE(data()->getCurLoop(kNorth), kLoop);
-    QVERIFY(roundsRow() && roundsRow()->isStart());
-    QVERIFY2(seen.isEmpty(), qPrintable(seen.join('|')));
+    QVERIFY(m_manager.frameCount(1502) >= 1);
+    const qint64 held = refused.isEmpty() ? asked : running ? kLoop : 0;
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getCurLoop(kNorth), held, kStateWaitMs);
+    QVERIFY(row(0) && row(1));
+    QCOMPARE(row(0)->isStart(), held == kLoop);
+    QCOMPARE(row(1)->isStart(), held == kSecondLoop);
+    QCOMPARE(m_manager.frameCount(1546), switching ? 2 : 1);
+    QCOMPARE(toasts.told(unanswered), 1);
+    QStringList told{unanswered};
+    if (!refused.isEmpty()) {
+        QCOMPARE(toasts.told(refused), 1);
+        told << refused;
+    }
+    // Nothing else (a toast's countdown aside).
+    QStringList others;
+    for (const QString& text : toasts.seen()) {
+        bool countdown = false;
+        text.toInt(&countdown);
+        if (!countdown && !told.contains(text))
+            others << text;
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(others.join('|')));
 }
 
 // Every answer comes 3 s late. The operator recalls preset "morning" (or
@@ -2715,10 +2791,13 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     command(501); // returns when its 2 s wait has passed
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
     QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
-    constexpr int kOperatorPaceMs = 300;
-    QTest::qWait(kOperatorPaceMs);
-    command(code == 1505 ? kNoon : 501); // the first answer comes within its wait
-    QCOMPARE(m_manager.frameCount(code), 2);
+    // The page has taken in the passed wait: the wall's presets are read
+    // again. The second press follows at once, while the first answer is
+    // still on its way (it comes within the second's wait).
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 1, kStateWaitMs);
+    command(code == 1505 ? kNoon : 501);
+    // Recorded once the manager has read it off the link.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(code), 2, kStateWaitMs);
     QVERIFY2(!toastTexts().contains(done), qPrintable(toastTexts().join('|')));
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
     QVERIFY(!canvas()->findWnd(1511));

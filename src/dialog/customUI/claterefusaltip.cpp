@@ -12,6 +12,8 @@ QString CLateRefusalTip::textFor(int requestCode)
 
 void CLateRefusalTip::show(int requestCode)
 {
+    if (CRequestTable::isTold(requestCode))
+        return;
     const QString text = textFor(requestCode);
     if (!text.isEmpty())
         ToastDialog::popUp(text, e_erro);

@@ -15,6 +15,9 @@ public:
     // a request whose refusal is never told late (a read, a command not
     // waited for).
     static QString textFor(int requestCode);
-    // An error toast with that text, if any.
+    // An error toast with that text, if any. None for a request told by
+    // signal (CRequestTable::isTold): the page its answers are told to
+    // tells its late refusal too, naming what was asked, with this text
+    // only when that is in doubt.
     static void show(int requestCode);
 };

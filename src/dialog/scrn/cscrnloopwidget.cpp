@@ -2,6 +2,9 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "core/pagedatarules.h"
+#include "cprotocolDefine.h"
+#include "dialog/customUI/claterefusaltip.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cawaitedwalltip.h"
 #include "dialog/scrn/cloopitemwidget.h"
@@ -10,6 +13,7 @@
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "ui/ctoolbutton.h"
 #include "ui/listwidget.h"
 #include "ui/releaserelay.h"
@@ -71,6 +75,8 @@ CScrnLoopWidget::CScrnLoopWidget(CScrnWidgetData* pData, QWidget* parent)
     SetHandleRight(false);
     connect(_loopButton, &QPushButton::clicked, this, &CScrnLoopWidget::openLoopEditor);
     connect(_loopButton, &QPushButton::released, this, [this] { postMouseRelease(parentWidget()); });
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, this,
+            &CScrnLoopWidget::loopRequestRefusedLate);
 }
 
 CScrnLoopWidget::~CScrnLoopWidget() = default;
@@ -242,6 +248,27 @@ void CScrnLoopWidget::loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool op
     if (!m_pData || scrnID != m_pData->getCurScrnID())
         return;
     (void)m_pJob->getSingleScrnInfo(scrnID, false);
+    // The manager may still carry it out: the panel keeps what was asked.
+    // The stop of a switch of loops is told with its start, still in flight.
+    if (window()->isVisible() && (open || !m_pData->loopStartInFlight(scrnID)))
+        CUnansweredTip::show();
+}
+
+void CScrnLoopWidget::loopRequestRefusedLate(int requestCode, qint64 scrnID)
+{
+    if (requestCode != host_start_close_loop || !m_pData)
+        return;
+    const std::optional<bool> open = m_pData->takeLateRefusedLoopAsk(scrnID);
+    const char* asked = !open ? "Loop_Open or Loop_Close" : *open ? "Loop_Open" : "Loop_Close";
+    LOG_OUTPUT(3, "%s refused after its wait: scrnID: %lld", asked, (long long)scrnID);
+    if (!window()->isVisible())
+        return;
+    // Which of the wall's requests the refusal answers is in doubt when
+    // both a start and a stop are left unanswered: the request's own text.
+    const QString text = !open   ? CLateRefusalTip::textFor(requestCode)
+                         : *open ? tr("轮巡启动失败")
+                                 : tr("轮巡停止失败");
+    ToastDialog::popUp(text, e_erro);
 }
 
 void CScrnLoopWidget::loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open)

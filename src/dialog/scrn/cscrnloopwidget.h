@@ -42,7 +42,13 @@ public:
     void loopRequestAnswered(qint64 scrnID, qint64 loopID, bool open, int res);
     // No answer to that start or stop within its wait, or one that cannot
     // be read: the shown wall's description is read again, and settles it.
+    // The operator is told that the manager has not answered yet, once for
+    // a switch of loops (a stop and a start).
     void loopRequestUnsettled(qint64 scrnID, qint64 loopID, bool open);
+    // The manager refused a start or stop of that wall after its wait had
+    // passed (CMultiDevSyncObserver::sigLateRefusal): told by name, start
+    // or stop, as a refusal within the wait is.
+    void loopRequestRefusedLate(int requestCode, qint64 scrnID);
     // That description shows the wall otherwise than the request asked:
     // the operator is told that the manager did not answer it.
     void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);

@@ -13,6 +13,7 @@
 #include "dialog/systemsetting/scrnmanage/csinglescrnsetwidget.h"
 #include "job/csplicesetwidgetjob.h"
 #include "logger/clogger.h"
+#include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/csplicesettingsobserver.h"
 #include "ui/windowfill.h"
@@ -107,8 +108,24 @@ void CSpliceSettingsWidget::syncCmdReceive()
     // A hidden page reloads when its tab is shown.
     if (!isVisible())
         return;
+    if (CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer()) {
+        rereadInPlace();
+        return;
+    }
     getSpliceLayoutAndNode();
     CSyncChangeTip::show(tr("拼接数据已被修改"));
+}
+
+void CSpliceSettingsWidget::rereadInPlace()
+{
+    // Only this client's own command, answered late or not within its wait
+    // (an output mark or test, a save): nothing another client changed. An
+    // open editor stays as the operator left it, with its unsaved copy and a
+    // running mark or test; the node lists it changed while binding are read
+    // again when the operator returns to the overview.
+    if (m_StackedWidget->currentIndex() == 0)
+        m_pSpliceJob->getUsedAndUnusedNodeInfo();
+    m_pSpliceJob->getScrnLayout();
 }
 
 void CSpliceSettingsWidget::updateLayoutGrid()

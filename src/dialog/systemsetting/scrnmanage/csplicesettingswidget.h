@@ -29,6 +29,9 @@ public:
     ~CSpliceSettingsWidget() override;
 
     void setEnableCtl(bool enable);
+    // Another client changed the walls: the page reloads and shows the
+    // overview (an open editor is left, its mark or test stopped). The
+    // re-read that follows a command of this client's own is made in place.
     void syncCmdReceive();
 
     CCommonSigSrcListWidget* nodeList() const { return m_pSigSrcListWidget; }
@@ -56,6 +59,10 @@ private slots:
 
 private:
     void updateLayoutGrid();
+    // The walls (and, on the overview, the nodes) read again where they are
+    // shown, after a command of this client whose answer came late or not
+    // within its wait: the editor stays open and sends nothing.
+    void rereadInPlace();
 
     CCommonSigSrcListWidget* m_pSigSrcListWidget = nullptr;
     QScrollArea* m_pScrollArea = nullptr;

@@ -3203,6 +3203,14 @@
         <source>保存成功</source>
         <translation>保存成功</translation>
     </message>
+    <message>
+        <source>上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑</source>
+        <translation>上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑</translation>
+    </message>
+    <message>
+        <source>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</source>
+        <translation>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>

@@ -4041,6 +4041,10 @@
         <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
         <translation>场景已删除，但包含它的轮巡未能删除，仍含有该场景</translation>
     </message>
+    <message>
+        <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
+        <translation>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>

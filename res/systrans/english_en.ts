@@ -4144,6 +4144,10 @@
         <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
         <translation>The preset was deleted, but the loops that include it could not be deleted and still hold it.</translation>
     </message>
+    <message>
+        <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
+        <translation>The loops that use the deleted preset could not be confirmed as updated; they may still hold it.</translation>
+    </message>
 </context>
 <context>
     <name>CProgressListItem</name>

@@ -302,6 +302,8 @@ private slots:
     void presetDeleteKeepsALoopSavedAfterIt();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave_data();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave();
+    void givenUpLoopCleanupIsTold_data();
+    void givenUpLoopCleanupIsTold();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
@@ -3405,6 +3407,44 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     const QList<qint64> hallLoops = managerLoops(kDemoHall);
     QVERIFY2(hallLoops.contains(first) && hallLoops.contains(second), qPrintable(QString::number(hallLoops.size())));
     QCOMPARE(hallLoops.size(), 4);
+}
+
+// Demo wall 101: 日常值守 (501), used by both loops, is deleted with its
+// loops, and the clean-up that sends the loops back without it is given up:
+// the delete is not answered and the link is lost and comes back, or the
+// clean-up's own save is not answered. The operator is told that the loops
+// may still hold the deleted preset, as the manager's loops do; nothing
+// says the loops were changed.
+void tst_WallPage::givenUpLoopCleanupIsTold_data()
+{
+    QTest::addColumn<int>("heldCode");
+    QTest::newRow("delete unanswered, then the link comes back") << 1508;
+    QTest::newRow("loops' save unanswered") << 1534;
+}
+
+void tst_WallPage::givenUpLoopCleanupIsTold()
+{
+    QFETCH(int, heldCode);
+    const QString mayKeep = QStringLiteral("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景");
+    QVERIFY(enterDemoHall());
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    // Carried out only when released, which it never is.
+    QVERIFY(m_manager.setReply(heldCode, QJsonObject{{"installation", true}, {"hold", true}}));
+    closeToasts();
+    const ToastLog toasts;
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.seen().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    if (heldCode == 1508) {
+        QVERIFY(!toasts.seen().contains(mayKeep)); // the delete's answer may still come
+        QVERIFY(m_manager.closeLinks());
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(mayKeep), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1534), heldCode == 1534 ? 1 : 0);
+    QCOMPARE(managerLoops(kDemoHall, 501), (QList<qint64>{701, 702}));
+    QVERIFY(!toasts.seen().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
+    QVERIFY(m_manager.clearReply(heldCode));
 }
 
 QList<qint64> tst_WallPage::managerLoops(qint64 scrnID, qint64 sceneID)

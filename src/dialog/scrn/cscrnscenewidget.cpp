@@ -140,7 +140,7 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     // for nothing any more. So did the answers of loop saves: the lists the
     // page reads again on the new link come after them.
     connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this, [this] {
-        dropLoopCleanups([](const sLoopCleanup&) { return true; });
+        dropLoopCleanups([](const sLoopCleanup&) { return true; }, true);
         settleLoopSaves();
     });
 
@@ -206,9 +206,9 @@ void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refus
         m_pScrnData->setLoopListReadFailed(scrnID, refused);
         // The manager will not give the list the loops would be built from.
         if (refused)
-            dropLoopCleanups([scrnID](const sLoopCleanup& cleanup) {
-                return cleanup.scrnID == scrnID && cleanup.deleteDone;
-            });
+            dropLoopCleanups(
+                [scrnID](const sLoopCleanup& cleanup) { return cleanup.scrnID == scrnID && cleanup.deleteDone; },
+                false);
     } else if (requestCode == host_get_scrn_scenelist && refused) {
         m_pScrnData->setSceneListRefused(scrnID);
     }
@@ -217,8 +217,10 @@ void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refus
 
 void CScrnSceneWidget::wallsListed()
 {
+    // A wall gone took its loops with it.
     if (m_pScrnData)
-        dropLoopCleanups([this](const sLoopCleanup& cleanup) { return !m_pScrnData->scrnIsExist(cleanup.scrnID); });
+        dropLoopCleanups([this](const sLoopCleanup& cleanup) { return !m_pScrnData->scrnIsExist(cleanup.scrnID); },
+                         false);
 }
 
 void CScrnSceneWidget::updateSceneList()
@@ -706,8 +708,10 @@ void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
             reread.insert(scrnID);
             break;
         case COutcome::EKind::Unanswered:
-            // Its late answer has the loops read again.
+            // Its late answer has the loops read again; until then they may
+            // still hold the preset, and they do if the answer never comes.
             CUnansweredTip::show();
+            tellLoopsMayKeep();
             settleLoopSaves();
             break;
         case COutcome::EKind::Refused:
@@ -758,19 +762,27 @@ void CScrnSceneWidget::tellLoopsKept()
     ToastDialog::popUp(tr("场景已删除，但包含它的轮巡未能删除，仍含有该场景"), e_erro);
 }
 
-void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which)
+void CScrnSceneWidget::tellLoopsMayKeep()
+{
+    ToastDialog::popUp(tr("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景"), e_tip);
+}
+
+void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled)
 {
     const auto dropped = std::stable_partition(m_loopCleanups.begin(), m_loopCleanups.end(),
                                                [&which](const sLoopCleanup& cleanup) { return !which(cleanup); });
-    // Not known done, the delete's own answer tells what became of it.
-    const bool told = std::any_of(dropped, m_loopCleanups.end(),
+    const bool kept = std::any_of(dropped, m_loopCleanups.end(),
                                   [](const sLoopCleanup& cleanup) { return cleanup.deleteDone; });
+    // Not known done, the delete may have been carried out all the same.
+    const bool mayKeep = tellUnsettled && dropped != m_loopCleanups.end();
     for (auto it = dropped; it != m_loopCleanups.end(); ++it)
         LOG_OUTPUT(3, "loops of wall %lld using deleted preset %lld not sent back", (long long)it->scrnID,
                    (long long)it->sceneID);
     m_loopCleanups.erase(dropped, m_loopCleanups.end());
-    if (told)
+    if (kept)
         tellLoopsKept();
+    else if (mayKeep)
+        tellLoopsMayKeep();
 }
 
 void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)

@@ -127,9 +127,14 @@ private:
         bool doubtTold = false;
     };
     // The clean-ups that `which` names will not be sent: the operator is told
-    // that the loops still hold the deleted preset.
-    void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which);
+    // that the loops still hold the deleted preset (those whose delete was
+    // known done), or that they may (with `tellUnsettled`, the others: the
+    // delete may have been carried out).
+    void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled);
     void tellLoopsKept();
+    // The loops may still hold a deleted preset: a clean-up given up
+    // before its save, or one whose save has not been answered.
+    void tellLoopsMayKeep();
     // This client's loop saves that went unanswered and were answered or
     // given up since (CScrnWidgetJob::settleLoopSaves): the wall shown has
     // its loops read again, read after them; one still unanswered is

@@ -3203,6 +3203,14 @@
         <source>保存成功</source>
         <translation>保存成功</translation>
     </message>
+    <message>
+        <source>上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑</source>
+        <translation>上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑</translation>
+    </message>
+    <message>
+        <source>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</source>
+        <translation>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>
@@ -4032,6 +4040,10 @@
     <message>
         <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
         <translation>场景已删除，但包含它的轮巡未能删除，仍含有该场景</translation>
+    </message>
+    <message>
+        <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
+        <translation>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</translation>
     </message>
 </context>
 <context>

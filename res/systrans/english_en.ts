@@ -3306,6 +3306,14 @@
         <source>保存成功</source>
         <translation>Saved successfully.</translation>
     </message>
+    <message>
+        <source>上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑</source>
+        <translation>The loop list after the last save has not come yet; editing waits for it.</translation>
+    </message>
+    <message>
+        <source>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</source>
+        <translation>The loops were changed while being edited. Edit them again on the list read anew, then save.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>
@@ -4135,6 +4143,10 @@
     <message>
         <source>场景已删除，但包含它的轮巡未能删除，仍含有该场景</source>
         <translation>The preset was deleted, but the loops that include it could not be deleted and still hold it.</translation>
+    </message>
+    <message>
+        <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
+        <translation>The loops that use the deleted preset could not be confirmed as updated; they may still hold it.</translation>
     </message>
 </context>
 <context>

@@ -1068,16 +1068,81 @@ void CScrnWidgetData::setLoopListHeld(qint64 scrnID, quint64 readSerial)
     m_loopListReadFailed.remove(scrnID);
 }
 
+quint64 CScrnWidgetData::loopListReadSerial(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopListHeld.contains(scrnID) ? m_loopListReadSerial.value(scrnID) : 0;
+}
+
 void CScrnWidgetData::noteLoopSave(qint64 scrnID, quint64 nextReadSerial)
 {
     Lock lock(m_mutex);
-    if (scrnID > 0)
+    if (scrnID <= 0)
+        return;
+    m_loopSaveReadSerial[scrnID] = nextReadSerial;
+    ++m_loopSaveCount[scrnID];
+}
+
+void CScrnWidgetData::noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt)
+{
+    Lock lock(m_mutex);
+    if (scrnID <= 0)
+        return;
+    m_unansweredLoopSaves.push_back(sUnansweredLoopSave{scrnID, giveUpAt});
+    ++m_loopSaveCount[scrnID];
+}
+
+std::vector<qint64> CScrnWidgetData::settleLoopSaves(bool answered, SaveClock::time_point now, quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    std::vector<qint64> settled;
+    const auto kept = std::stable_partition(
+        m_unansweredLoopSaves.begin(), m_unansweredLoopSaves.end(),
+        [answered, now](const sUnansweredLoopSave& save) { return !answered && save.giveUpAt > now; });
+    for (auto it = kept; it != m_unansweredLoopSaves.end(); ++it) {
+        if (std::find(settled.begin(), settled.end(), it->scrnID) == settled.end())
+            settled.push_back(it->scrnID);
+    }
+    m_unansweredLoopSaves.erase(kept, m_unansweredLoopSaves.end());
+    // A wall with a save still unanswered stays unsettled; its read mark
+    // is taken when that one settles.
+    settled.erase(std::remove_if(settled.begin(), settled.end(),
+                                 [this](qint64 scrnID) { return hasUnansweredLoopSave(scrnID); }),
+                  settled.end());
+    for (qint64 scrnID : settled)
         m_loopSaveReadSerial[scrnID] = nextReadSerial;
+    return settled;
+}
+
+std::optional<CScrnWidgetData::SaveClock::time_point> CScrnWidgetData::nextLoopSaveGiveUp() const
+{
+    Lock lock(m_mutex);
+    std::optional<SaveClock::time_point> first;
+    for (const sUnansweredLoopSave& save : m_unansweredLoopSaves) {
+        if (!first || save.giveUpAt < *first)
+            first = save.giveUpAt;
+    }
+    return first;
+}
+
+bool CScrnWidgetData::hasUnansweredLoopSave(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return std::any_of(m_unansweredLoopSaves.begin(), m_unansweredLoopSaves.end(),
+                       [scrnID](const sUnansweredLoopSave& save) { return save.scrnID == scrnID; });
+}
+
+quint64 CScrnWidgetData::loopSaveCount(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return m_loopSaveCount.value(scrnID);
 }
 
 bool CScrnWidgetData::loopListReadAfterLastSave(qint64 scrnID) const
 {
     Lock lock(m_mutex);
+    if (hasUnansweredLoopSave(scrnID))
+        return false;
     const auto save = m_loopSaveReadSerial.constFind(scrnID);
     return save == m_loopSaveReadSerial.constEnd() || m_loopListReadSerial.value(scrnID) >= save.value();
 }

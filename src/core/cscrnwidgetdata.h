@@ -24,6 +24,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -257,18 +258,42 @@ public:
     std::vector<sSceneLoop> getScrnLoop(qint64 scrnID) const;
     // Whether the wall's loop list has come, an empty list included; gone
     // when the wall's loops are cleared.
-    // `readSerial`: the read watch's serial of the read the list answered.
+    // `readSerial`: the read watch's serial of the read the list answered,
+    // at the earliest (CReadWatch::sAnswered).
     void setLoopListHeld(qint64 scrnID, quint64 readSerial = 0);
     bool holdsLoopList(qint64 scrnID) const;
     // How many loop lists have been stored for the wall (setLoopListHeld): a
     // number that changed tells that a list came since it was taken.
     quint64 loopListSerial(qint64 scrnID) const;
-    // A loop save of the wall was handed to the manager: reads noted from
-    // `nextReadSerial` on were made after it.
+    // The read serial of the wall's loop list held (0: none come yet).
+    quint64 loopListReadSerial(qint64 scrnID) const;
+
+    // This client's loop saves (each replaces all the wall's loops). A list
+    // sent back must hold what they saved: it is built only from a list
+    // answering a read made after the last save of the wall was answered.
+    using SaveClock = std::chrono::steady_clock;
+    // A loop save of the wall was answered (done or refused), or is known
+    // to be settled: reads noted from `nextReadSerial` on were made after it.
     void noteLoopSave(qint64 scrnID, quint64 nextReadSerial);
+    // A loop save of the wall got no answer within its wait: the manager may
+    // carry it out later, so no list is known to hold it until it is
+    // settled (settleLoopSaves), at the latest at `giveUpAt`.
+    void noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt);
+    // Settles the unanswered loop saves: all of them when `answered` (no
+    // loop save is open at the sender any more: each was answered or given
+    // up), else those whose give-up time `now` has reached. Each wall
+    // settled is noted as by noteLoopSave; they are returned.
+    std::vector<qint64> settleLoopSaves(bool answered, SaveClock::time_point now, quint64 nextReadSerial);
+    // The earliest give-up time of the unanswered loop saves (none: none).
+    std::optional<SaveClock::time_point> nextLoopSaveGiveUp() const;
+    bool hasUnansweredLoopSave(qint64 scrnID) const;
+    // How many loop saves of the wall were handed to the manager (noted
+    // either way): a number that changed tells that one was sent since.
+    quint64 loopSaveCount(qint64 scrnID) const;
     // The loop list held answers a read made after the wall's last loop
-    // save this client sent (true when it sent none): a list built from it
-    // and sent back keeps every loop saved.
+    // save this client sent was answered (true when it sent none), and no
+    // save of the wall waits for its answer: a list built from it and sent
+    // back keeps every loop saved.
     bool loopListReadAfterLastSave(qint64 scrnID) const;
     // The wall's last read of its loop list got no usable answer: refused or
     // unreadable (`refused`), or unanswered. A list held for it is the one
@@ -390,6 +415,13 @@ private:
     QHash<qint64, quint64> m_loopListSerial;
     QHash<qint64, quint64> m_loopListReadSerial; // see setLoopListHeld
     QHash<qint64, quint64> m_loopSaveReadSerial; // see noteLoopSave
+    QHash<qint64, quint64> m_loopSaveCount;
+    struct sUnansweredLoopSave
+    {
+        qint64 scrnID = 0;
+        SaveClock::time_point giveUpAt;
+    };
+    std::vector<sUnansweredLoopSave> m_unansweredLoopSaves; // oldest first
     QHash<qint64, bool> m_loopListReadFailed; // wall -> refused
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen

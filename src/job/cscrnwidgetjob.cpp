@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "idgen/idgenerator.h"
 #include "logger/clogger.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
 #include "utils.h"
@@ -196,12 +197,40 @@ COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& v
 {
     startOperation();
     const COutcome saved = dealRes(sender().setScrnLoop(scrnID, vLoop));
-    // Whatever its answer (a refusal, or none yet: it may still be carried
-    // out), a loop list read before it may lack what it saved; one sent
-    // back must be read after it (CScrnSceneWidget's clean-ups).
-    if (m_pScrnData)
-        m_pScrnData->noteLoopSave(scrnID, CReadWatch::getInstance()->nextSerial());
+    // A loop list read before the save's answer may lack what it saved; one
+    // sent back must be read after it (the loop editor, the clean-ups).
+    if (m_pScrnData) {
+        switch (saved.kind()) {
+        case COutcome::EKind::Done:
+        case COutcome::EKind::Refused: // an answer that cannot be read may hide a save carried out
+            m_pScrnData->noteLoopSave(scrnID, CReadWatch::getInstance()->nextSerial());
+            break;
+        case COutcome::EKind::Unanswered:
+            // The manager may carry it out later, after reads sent meanwhile
+            // were answered: no list is known to hold it until its answer
+            // comes, or the sender no longer looks for one.
+            m_pScrnData->noteLoopSaveUnanswered(
+                scrnID, CScrnWidgetData::SaveClock::now() + std::chrono::milliseconds(COpenRequests::kLateAnswerKeepMs));
+            break;
+        case COutcome::EKind::NotSent:
+            break;
+        }
+    }
     return saved;
+}
+
+quint64 CScrnWidgetJob::nextReadSerial()
+{
+    return CReadWatch::getInstance()->nextSerial();
+}
+
+std::vector<qint64> CScrnWidgetJob::settleLoopSaves(CScrnWidgetData& model)
+{
+    // The sender holds every loop save until its answer comes or it is
+    // given up: with none open, every unanswered one has been settled one
+    // way or the other, and a read made from now on comes after it.
+    const bool answered = COpenRequests::getInstance().openCount(host_set_scrnLoop) == 0;
+    return model.settleLoopSaves(answered, CScrnWidgetData::SaveClock::now(), CReadWatch::getInstance()->nextSerial());
 }
 
 COutcome CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
@@ -288,6 +317,11 @@ COutcome CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint6
         auto lock = m_pScrnData->lockBatch();
         if (!m_pScrnData->holdsLoopList(scrnID)) {
             LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list has not come", static_cast<long long>(scrnID));
+            return COutcome::notSent();
+        }
+        if (!m_pScrnData->loopListReadAfterLastSave(scrnID)) {
+            LOG_OUTPUT(3, "loops of wall %lld not sent: its loop list was read before the last loop save's answer",
+                       static_cast<long long>(scrnID));
             return COutcome::notSent();
         }
         loops = m_pScrnData->getScrnLoop(scrnID);

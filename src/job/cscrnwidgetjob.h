@@ -41,7 +41,17 @@ public:
     COutcome saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic); // 1506
     COutcome replaceSaveScene(qint64 sceneID);      // 1506
     COutcome openScene(qint64 sceneID);             // 1505
-    COutcome setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop); // 1534
+    // 1534; noted in the model by its answer (CScrnWidgetData::noteLoopSave,
+    // noteLoopSaveUnanswered).
+    COutcome setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop);
+    // Settles the model's loop saves that went unanswered and since were
+    // answered or given up (CScrnWidgetData::settleLoopSaves): the walls
+    // whose loop list read from now on holds every save of theirs.
+    static std::vector<qint64> settleLoopSaves(CScrnWidgetData& model);
+    // The read watch's serial of the next read made: a list whose read
+    // serial (CScrnWidgetData::loopListReadSerial) is not below it was read
+    // after now.
+    static quint64 nextReadSerial();
     COutcome getScrnLoopList(qint64 scrnID, bool sync); // 1504
     // 1546; `watchSerial` receives the serial its answer will be paired by.
     bool setStartOpenLoop(qint64 scrnID, qint64 loopID, bool open, quint64* watchSerial = nullptr);
@@ -53,8 +63,9 @@ public:
     // 1534: the current wall's loop list without the loops using the preset.
     COutcome DeleteContainThisSceneLoop(qint64 sceneID);
     // 1534: the wall's loop list without the loops using any of the presets;
-    // refused unsent while the model holds no loop list of the wall, or one
-    // that may be another wall's (listInDoubt).
+    // refused unsent while the model holds no loop list of the wall, one
+    // that may be another wall's (listInDoubt), or one not read after the
+    // wall's last loop save (CScrnWidgetData::loopListReadAfterLastSave).
     COutcome deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs);
     COutcome renameScene(qint64 sceneID, const QString& name); // 1511
     COutcome addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507

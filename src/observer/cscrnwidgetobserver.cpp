@@ -161,6 +161,9 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
 
     if (recordOf<host_disconnect_state>(cmd, pData)) {
         model.forgetLoopRequests(); // their answers went with the link
+        // So did the answers of unanswered loop saves: whatever the manager
+        // made of them, the lists read on the next connection come after.
+        model.settleLoopSaves(true, CScrnWidgetData::SaveClock::now(), CReadWatch::getInstance()->nextSerial());
         return;
     }
     if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {

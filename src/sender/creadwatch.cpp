@@ -1,6 +1,7 @@
 #include "creadwatch.h"
 
 #include "cautosync.h"
+#include "copenrequests.h"
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/parse/cparsebase.h"
@@ -13,6 +14,9 @@
 #include <QVector>
 
 #include <algorithm>
+
+static_assert(CReadWatch::kLateReplyKeepMs == COpenRequests::kLateAnswerKeepMs,
+              "a read's reply is looked for as long as a command's late answer");
 
 CReadWatch* CReadWatch::getInstance()
 {
@@ -73,6 +77,10 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
         // given up by the manager.
         while (int(lane.open.size()) > kMaxOpenReads)
             lane.open.pop_front();
+        lane.unreplied.push_back(
+            Unreplied{serial, Clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs) + kLateReplyKeepMs)});
+        while (int(lane.unreplied.size()) > kMaxOpenReads)
+            lane.unreplied.pop_front();
     }
     auto arm = [this, serial, timeoutMs] { QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); }); };
     if (QThread::currentThread() == thread())
@@ -93,6 +101,9 @@ void CReadWatch::cancel(quint64 serial)
                                          [serial](const Read& read) { return read.serial == serial; });
             if (it != lane.open.end()) {
                 lane.open.erase(it);
+                lane.unreplied.erase(std::remove_if(lane.unreplied.begin(), lane.unreplied.end(),
+                                                    [serial](const Unreplied& read) { return read.serial == serial; }),
+                                     lane.unreplied.end());
                 request = code;
                 heldBack = takeHeldBack(lane);
                 break;
@@ -318,6 +329,18 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
         return verdict; // no read of that request was ever watched
     Lane& lane = found->second;
 
+    // Replies of a request come in the order of its reads, whatever their
+    // walls: this one answers the oldest read whose own reply has not come,
+    // or (that one dropped) a later one. Counted so whatever the verdict
+    // below, which settles reads by wall and forgets the later ones.
+    const Clock::time_point now = Clock::now();
+    while (!lane.unreplied.empty() && lane.unreplied.front().keptUntil < now)
+        lane.unreplied.pop_front();
+    if (!lane.unreplied.empty()) {
+        verdict.earliestSerial = lane.unreplied.front().serial;
+        lane.unreplied.pop_front();
+    }
+
     std::deque<Read>& open = lane.open;
     const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
     // Closes the reads ahead of the first read of `wall`, dropped (its reply
@@ -395,7 +418,11 @@ std::optional<CReadWatch::sAnswered> CReadWatch::answeredRead(int cmd, const voi
     const Verdict verdict = verdictOf(cmd, pData, res, false);
     if (verdict.kind != EVerdict::Answered || !isUsable(pData, res, CParseBase::replyUnreadable()))
         return std::nullopt;
-    return sAnswered{verdict.read.scrnID, verdict.read.serial};
+    // The older of the two: the reply may be the late one of a read that an
+    // earlier reply settled with its wall's others.
+    const quint64 serial =
+        verdict.earliestSerial != 0 ? std::min(verdict.earliestSerial, verdict.read.serial) : verdict.read.serial;
+    return sAnswered{verdict.read.scrnID, serial};
 }
 
 quint64 CReadWatch::nextSerial() const

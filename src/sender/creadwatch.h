@@ -44,6 +44,7 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <chrono>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -62,6 +63,9 @@ public:
     static constexpr int kUnansweredPaceMs = 5000;
     // Reads kept open per request at most (a long outage adds one per attempt).
     static constexpr int kMaxOpenReads = 32;
+    // A read's own reply is looked for this long after its wait, as a
+    // command's late answer (COpenRequests::kLateAnswerKeepMs).
+    static constexpr int kLateReplyKeepMs = 30000;
 
     static CReadWatch* getInstance();
 
@@ -84,7 +88,13 @@ public:
     struct sAnswered
     {
         qint64 scrnID = 0;
-        quint64 serial = 0; // the oldest open read of the wall, which the reply settles with every later one
+        // The serial of the read the reply answers, at the earliest: the
+        // oldest read of its request whose own reply has not come (a read
+        // settled with another's reply, or dropped, counts until one more
+        // reply of the request came for it or its keep ran out). A list
+        // whose serial is not below a mark taken after an event was read
+        // after that event; a wrong pairing only ever makes it look older.
+        quint64 serial = 0;
     };
     // The same, with the read taken for answered: decided as answeredWall.
     std::optional<sAnswered> answeredRead(int cmd, const void* pData, int res);
@@ -141,9 +151,19 @@ private:
         bool waitPassed = false;    // no reply within its wait: dropped, or late
         bool inWait() const { return !waitPassed; }
     };
+    using Clock = std::chrono::steady_clock;
+    struct Unreplied
+    {
+        quint64 serial = 0;
+        Clock::time_point keptUntil; // its reply is no longer looked for after this
+    };
     struct Lane
     {
         std::deque<Read> open;        // oldest first: replies come in request order
+        // Every read sent whose own reply has not come, oldest first: each
+        // reply of the request is counted for the first (sAnswered::serial),
+        // whatever read the verdict pairs it with.
+        std::deque<Unreplied> unreplied;
         std::optional<qint64> heldBack; // the wall of the read held back, the latest asked
         qint64 newestWall = 0;
     };
@@ -165,6 +185,7 @@ private:
     {
         EVerdict kind = EVerdict::Unasked;
         Read read;                 // Answered: the oldest read it settles
+        quint64 earliestSerial = 0; // the oldest read sent whose reply had not come (0: none)
         std::optional<qint64> mendWall; // a wall to read again
         std::vector<qint64> dueWalls;   // walls whose reads were closed unanswered
     };

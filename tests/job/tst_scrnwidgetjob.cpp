@@ -43,6 +43,7 @@ private slots:
     void guideLinesInOrder();
     void replaceSignalSkipsTheSameSignal();
     void deletingPresetDropsWholeLoops();
+    void unansweredLoopSaveHoldsListsBack();
     void syncOnRequest();
     void withoutModelNothingIsSent();
 
@@ -56,6 +57,17 @@ private:
         while ((bodies = m_manager.bodies(code)).size() < count && timer.elapsed() < kStateWaitMs)
             QTest::qWait(10);
         return bodies;
+    }
+
+    // The model keeps the wall's loops as read from the manager now: a read
+    // of them is made (and answered), so that a save answered later comes
+    // after it.
+    void holdLoopsAsRead(qint64 scrnID)
+    {
+        const quint64 serial = CScrnWidgetJob::nextReadSerial();
+        const COutcome read = CScrnWidgetJob(&m_data).getScrnLoopList(scrnID, true);
+        QVERIFY(read != COutcome::notSent() && !read.isUnanswered());
+        m_data.setLoopListHeld(scrnID, serial);
     }
 
     FakeManagerProcess m_manager;
@@ -203,8 +215,12 @@ void tst_ScrnWidgetJob::deletingPresetDropsWholeLoops()
     QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent());
     m_data.setCurScrnID(kScrn);
     QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent()); // the list stored, but not as read
-    m_data.setLoopListHeld(kScrn);
+    holdLoopsAsRead(kScrn);
     QVERIFY(job.DeleteContainThisSceneLoop(9).isDone());
+    // The list held was read before that save's answer: sent back, it
+    // would undo that save. One read after it is sent.
+    QCOMPARE(job.DeleteContainThisSceneLoop(42), COutcome::notSent());
+    holdLoopsAsRead(kScrn);
     QVERIFY(job.DeleteContainThisSceneLoop(42).isDone()); // used by none: sent unchanged
     const QList<QJsonObject> bodies = waitForBodies(1534, 2);
     QCOMPARE(bodies.size(), 2);
@@ -212,6 +228,42 @@ void tst_ScrnWidgetJob::deletingPresetDropsWholeLoops()
     QCOMPARE(bodies[0].value("sceneLoop").toArray()[0].toObject().value("loopID").toVariant().toLongLong(), 2LL);
     QCOMPARE(bodies[1].value("sceneLoop").toArray().size(), 2);
     QCOMPARE(m_data.getScrnLoop(kScrn).size(), size_t(2)); // the model is left alone
+}
+
+// A loop save whose answer does not come within its wait: no list, even one
+// read after it was sent, is sent back until the save is settled, which
+// its late answer does (the sender holds no loop save any more); then only
+// a list read after that.
+void tst_ScrnWidgetJob::unansweredLoopSaveHoldsListsBack()
+{
+    QVERIFY(m_manager.setReply(1534, QJsonObject{{"hold", true}, {"reply", QJsonObject{{"res", 0}}}}));
+    sSceneLoop loop;
+    loop.loopID = 1;
+    loop.vSceneID = {9};
+    m_data.clearScrnLoop(kScrn);
+    m_data.addScrnLoop(kScrn, loop);
+    m_data.setCurScrnID(kScrn);
+    CScrnWidgetJob job(&m_data);
+    CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
+    QVERIFY(job.setLoop(kScrn, {loop}).isUnanswered());
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
+    QVERIFY(m_data.hasUnansweredLoopSave(kScrn));
+    holdLoopsAsRead(kScrn); // read after it was sent
+    QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent());
+    QCOMPARE(CScrnWidgetJob::settleLoopSaves(m_data), std::vector<qint64>()); // its answer may still come
+
+    QCOMPARE(m_manager.release(1534), 1);
+    std::vector<qint64> settled;
+    QVERIFY(QTest::qWaitFor([this, &settled] { return !(settled = CScrnWidgetJob::settleLoopSaves(m_data)).empty(); },
+                            kStateWaitMs));
+    QCOMPARE(settled, std::vector<qint64>{kScrn});
+    QCOMPARE(job.DeleteContainThisSceneLoop(9), COutcome::notSent()); // read before the answer
+    holdLoopsAsRead(kScrn);
+    QVERIFY(m_manager.clearReply(1534));
+    QVERIFY(job.DeleteContainThisSceneLoop(9).isDone());
+    const QList<QJsonObject> bodies = waitForBodies(1534, 2);
+    QCOMPARE(bodies.size(), 2);
+    QCOMPARE(bodies[1].value("sceneLoop").toArray().size(), 0);
 }
 
 void tst_ScrnWidgetJob::syncOnRequest()

@@ -1,8 +1,9 @@
 // What the wall dialogs send, judged on the frames the fake manager got:
-// the loop editor's save (1534, then 1504) with its dwell times and its
-// refusals, the volume of the window control and of the signal-property
-// dialog (3028), the property dialog without editing rights, and the
-// keep-ratio switch of the window-property dialog (1551).
+// the loop editor's save (1534, then 1504) with its dwell times, its
+// refusals and its wait for a loop list read after the last save, the
+// volume of the window control and of the signal-property dialog (3028),
+// the property dialog without editing rights, and the keep-ratio switch of
+// the window-property dialog (1551).
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
 #include "dialog/customUI/cmessagedialog.h"
@@ -12,6 +13,7 @@
 #include "dialog/scrn/scrndialog/cwndpropertydlg.h"
 #include "dialog/scrn/scrndialog/loopscenelistview.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
+#include "job/cscrnwidgetjob.h"
 #include "pagetestfixture.h"
 #include "sender/csender.h"
 #include "modalanswer.h"
@@ -110,6 +112,7 @@ private slots:
     void loopWithoutPresetsBlocksOk();
     void seventeenthLoopRefused();
     void refusedSaveKeepsEdits();
+    void editorWaitsForAListReadAfterTheLastSave();
 
     void volumeDragSendsOnce();
     void propertyVolumeAndRights();
@@ -118,6 +121,10 @@ private slots:
 private:
     std::unique_ptr<CLoopSetDlg> openLoops();
     QList<int> codes();
+    // The model keeps the wall's loops as read from the manager now: a read
+    // of them is made (and answered), so that a save answered later comes
+    // after it.
+    void holdLoopsAsRead();
 
     PageTestFixture m_fixture;
     FakeManagerProcess& m_manager = m_fixture.manager();
@@ -155,7 +162,7 @@ void tst_WallRequests::init()
         m_data.setScrnScene(kScrn, s);
     m_data.setSceneListHeld(kScrn);
     m_data.setScrnLoop(kScrn, {loop(701, "b-loop", {501, 502}), loop(kRunning, "a-running", {503})});
-    m_data.setLoopListHeld(kScrn); // as read from the manager
+    holdLoopsAsRead();
     m_data.addScrnWnd(kScrn, sScrnWnd(kWnd, kSignal, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, 1));
     closeToasts();
     QVERIFY(m_manager.clearFrames());
@@ -165,6 +172,14 @@ void tst_WallRequests::cleanupTestCase()
 {
     m_main.reset();
     QVERIFY(m_fixture.cleanup() < 5000);
+}
+
+void tst_WallRequests::holdLoopsAsRead()
+{
+    const quint64 serial = CScrnWidgetJob::nextReadSerial();
+    const COutcome read = CSender::getInstance().getScrnLoop(kScrn, true);
+    QVERIFY(read != COutcome::notSent() && !read.isUnanswered());
+    m_data.setLoopListHeld(kScrn, serial);
 }
 
 std::unique_ptr<CLoopSetDlg> tst_WallRequests::openLoops()
@@ -298,6 +313,44 @@ void tst_WallRequests::refusedSaveKeepsEdits()
     QVERIFY(!codes().contains(1504));
     QCOMPARE(dlg->workingLoops().back().vSceneID, (std::vector<qint64>{501}));
     QVERIFY(m_manager.clearReply(1534));
+}
+
+// The editor opened on a loop list read before the answer of the wall's
+// last loop save waits: nothing to edit, OK off, its tip says so, and OK
+// sends nothing. A list read after that answer fills it. A save of the
+// wall's loops made otherwise while it is open (a preset delete's clean-up)
+// has its OK send nothing and say so; it waits again for a list read after.
+void tst_WallRequests::editorWaitsForAListReadAfterTheLastSave()
+{
+    const QString awaited = QStringLiteral("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑");
+    m_data.noteLoopSave(kScrn, CScrnWidgetJob::nextReadSerial());
+    auto dlg = openLoops();
+    QVERIFY(dlg->awaitsLists());
+    QVERIFY(dlg->workingLoops().empty());
+    QCOMPARE(dlg->loopList()->count(), 0);
+    QVERIFY(!dlg->okButton()->isEnabled());
+    QCOMPARE(dlg->tipShown(), awaited);
+    dlg->onOK();
+    QVERIFY(toastTexts().contains(awaited));
+    dlg->listsCame(); // nothing new: waits on
+    QVERIFY(dlg->awaitsLists());
+
+    holdLoopsAsRead();
+    dlg->listsCame();
+    QVERIFY(!dlg->awaitsLists());
+    QCOMPARE(dlg->loopList()->count(), 2);
+    QVERIFY(dlg->okButton()->isEnabled());
+    QCOMPARE(dlg->tipShown(), QString());
+
+    m_data.noteLoopSave(kScrn, CScrnWidgetJob::nextReadSerial());
+    auto warning = captureNextMessage();
+    QTimer::singleShot(0, dlg.get(), [&dlg] { dlg->onOK(); });
+    QTRY_VERIFY_WITH_TIMEOUT(warning->contains(QStringLiteral("轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存")),
+                             kStateWaitMs);
+    QVERIFY(dlg->awaitsLists());
+    // A later request shows that no 1534 went before it.
+    QVERIFY(CSender::getInstance().getScrnLoop(kScrn, true).isDone());
+    QVERIFY(!codes().contains(1534));
 }
 
 void tst_WallRequests::volumeDragSendsOnce()

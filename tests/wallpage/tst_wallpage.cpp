@@ -34,6 +34,8 @@
 #include "logcapture.h"
 #include "modalanswer.h"
 #include "observer/cmultidevsyncobserver.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
 #include "sender/copenrequests.h"
@@ -63,6 +65,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <atomic>
 #include <cstdio>
 
 namespace {
@@ -184,6 +187,34 @@ QJsonObject installation(bool withScreens = true, bool withBanner = false)
 
 } // namespace
 
+// Counts the replies of one code that reach the observers, from any thread.
+class ReplyCount : public IObserver
+{
+public:
+    explicit ReplyCount(int replyCode)
+        : m_replyCode(replyCode)
+    {
+        CObserverContainer::getInstance().addObserver(this);
+    }
+    ~ReplyCount() override { CObserverContainer::getInstance().removeObserver(this); }
+    ReplyCount(const ReplyCount&) = delete;
+    ReplyCount& operator=(const ReplyCount&) = delete;
+
+    void responseData(int cmd, void* pData, int res) override
+    {
+        Q_UNUSED(pData);
+        Q_UNUSED(res);
+        if (cmd == m_replyCode)
+            ++m_count;
+    }
+    int count() const { return m_count; }
+    void reset() { m_count = 0; }
+
+private:
+    const int m_replyCode;
+    std::atomic<int> m_count{0};
+};
+
 class tst_WallPage : public QObject
 {
     Q_OBJECT
@@ -269,7 +300,12 @@ private slots:
     void presetDeleteSendsTheWallsOwnLoops_data();
     void presetDeleteSendsTheWallsOwnLoops();
     void loopEditorLeavesOutDeletedPresets();
+    void presetDeleteKeepsALoopSavedAfterIt_data();
     void presetDeleteKeepsALoopSavedAfterIt();
+    void secondLoopEditorWaitsForTheListAfterTheFirstSave_data();
+    void secondLoopEditorWaitsForTheListAfterTheFirstSave();
+    void givenUpLoopCleanupIsTold_data();
+    void givenUpLoopCleanupIsTold();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
@@ -342,6 +378,14 @@ private:
     bool runPresetEntry(const QString& preset, const QString& entry);
     // The names the loop panel shows.
     QStringList loopNames();
+    // The ids of the loops the manager holds for that wall; `sceneID` 0:
+    // every loop, else only those with a step of that preset.
+    QList<qint64> managerLoops(qint64 scrnID, qint64 sceneID = 0);
+    // Waits until every request of `code` recorded since the manager's
+    // record was last cleared has been answered (`replies` counts the
+    // answers come since then) and the read watch is idle: no late answer
+    // is on its way any more, nor a read it brought.
+    bool lateAnswersIn(const ReplyCount& replies, int code);
     // The presets panel's line that the shown tab's list has not come yet;
     // empty when the panel shows no such line.
     QString listNoteShown() const
@@ -3338,17 +3382,32 @@ void tst_WallPage::loopEditorLeavesOutDeletedPresets()
 }
 
 // Demo wall 101: 日常值守 (501) deleted with its loops while the manager
-// answers every loop list late, with what it held when asked; meanwhile the
-// operator adds a loop in the loop editor and saves it. The list read for
-// the delete comes first and lacks the saved loop: nothing is sent back from
-// it. The manager ends holding the saved loop, and no loop with the deleted
-// preset.
+// answers every loop list late, with what it held when asked (8 s late, or
+// held until released); meanwhile the operator adds a loop in the loop
+// editor and saves it. The lists read for the delete and for the editor
+// before its save come after the save and lack the saved loop: nothing is
+// sent back from them, whatever read they are taken to answer. The manager
+// ends holding the saved loop, and no loop with the deleted preset.
+void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("loop lists 8 s late") << false;
+    QTest::newRow("loop lists held, then released") << true;
+}
+
 void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
 {
+    QFETCH(bool, held);
     QVERIFY(enterDemoHall());
     QVERIFY(readsSettled());
-    QVERIFY(m_manager.setReply(1504, QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
+    QJsonObject late{{"installation", true}, {"readNow", true}};
+    if (held)
+        late.insert("hold", true);
+    else
+        late.insert("delayMs", 8000);
+    QVERIFY(m_manager.setReply(1504, late));
     QVERIFY(m_manager.clearFrames());
+    const ReplyCount lists(server_send2host_scrn_looplist);
     answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
     QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs); // the clean-up's read
@@ -3370,32 +3429,198 @@ void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
     QVERIFY(added > 0);
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1534), 1, kStateWaitMs); // the editor's save
 
-    // The answer to the delete's read comes, and the page has taken it.
-    int listsTaken = 0;
-    QObject marks;
-    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, [&listsTaken] { ++listsTaken; });
-    QCOMPARE(m_manager.release(1504, 1), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(listsTaken, 1, kStateWaitMs);
-    // Then every later one, and the manager answers as before.
+    if (held) {
+        // The answer to the delete's read comes, and the page has taken it.
+        int listsTaken = 0;
+        QObject marks;
+        connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks,
+                [&listsTaken] { ++listsTaken; });
+        QCOMPARE(m_manager.release(1504, 1), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(listsTaken, 1, kStateWaitMs);
+        // Then every later one, and the manager answers as before.
+        QVERIFY(m_manager.clearReply(1504));
+        QVERIFY(m_manager.release(1504) >= 0);
+    }
+    // Past every late answer, and every read and save they brought.
+    QVERIFY(lateAnswersIn(lists, 1504));
     QVERIFY(m_manager.clearReply(1504));
-    QVERIFY(m_manager.release(1504) >= 0);
-    QVERIFY(readsSettled());
     QVERIFY(m_fixture.settle());
     QVERIFY(readsSettled());
 
-    const QJsonArray loops = m_manager.command(QStringLiteral("getInstallation"), {{"kind", "loops"}})
-                                 .value("installation")
-                                 .toArray();
-    QList<qint64> hallLoops;
+    const QList<qint64> hallLoops = managerLoops(kDemoHall);
+    QVERIFY2(hallLoops.contains(added), qPrintable(QString::number(hallLoops.size())));
+    QCOMPARE(managerLoops(kDemoHall, 501), QList<qint64>());
+    QVERIFY(!toastTexts().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
+}
+
+// Demo wall 101, the manager answering one code 8 s late and every other at
+// once: the loop list (read late, with what the manager held when asked) or
+// the loop save (carried out late). The operator saves a new loop in the
+// loop editor, then opens the editor again before a list read after that
+// save has come, and saves another. The second editor never starts from a
+// list read before the first save's answer: it waits with OK off and says
+// so, and is filled once such a list comes, holding the first loop. The
+// manager ends holding both.
+void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave_data()
+{
+    QTest::addColumn<int>("lateCode");
+    QTest::newRow("loop list late") << 1504;
+    QTest::newRow("loop save late") << 1534;
+}
+
+void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
+{
+    QFETCH(int, lateCode);
+    const QString awaitedTip = QStringLiteral("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑");
+    QVERIFY(enterDemoHall());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    const ReplyCount answers(lateCode + 10000);
+    QVERIFY(m_manager.setReply(lateCode, QJsonObject{{"installation", true},
+                                                     {"readNow", lateCode == 1504},
+                                                     {"delayMs", 8000}}));
+    // A new loop of every preset, added as the operator adds it.
+    const auto addLoop = [](CLoopSetDlg* editor) -> qint64 {
+        const size_t before = editor->workingLoops().size();
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        const bool added = editor->workingLoops().size() == before + 1 && !editor->workingLoops().back().vSceneID.empty();
+        return added ? editor->workingLoops().back().loopID : 0;
+    };
+    const auto holds = [](const CLoopSetDlg* editor, qint64 loopID) {
+        return std::any_of(editor->workingLoops().begin(), editor->workingLoops().end(),
+                           [loopID](const sSceneLoop& loop) { return loop.loopID == loopID; });
+    };
+
+    qint64 first = 0;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        first = addLoop(editor);
+        editor->onOK();
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(first > 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1534), 1, kStateWaitMs);
+
+    // Opened again at once: what it starts from, and how it waited.
+    bool waited = false;
+    bool okOffWhileWaiting = true;
+    QString tipWhileWaiting;
+    bool filled = false;
+    bool startsWithFirst = false;
+    qint64 second = 0;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        waited = editor->awaitsLists();
+        if (waited) {
+            okOffWhileWaiting = !editor->okButton()->isEnabled() && editor->workingLoops().empty();
+            tipWhileWaiting = editor->tipShown();
+        }
+        filled = QTest::qWaitFor([editor] { return !editor->awaitsLists(); }, kStateWaitMs);
+        startsWithFirst = holds(editor, first);
+        if (filled && startsWithFirst && editor->okButton()->isEnabled()) {
+            second = addLoop(editor);
+            editor->onOK();
+        }
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(filled);
+    QVERIFY2(startsWithFirst, "the editor started from a list without the loop saved before");
+    QVERIFY(second > 0);
+    // Unanswered, the first save is no list's to build on: the editor waits.
+    if (lateCode == 1534)
+        QVERIFY(waited);
+    if (waited) {
+        QVERIFY(okOffWhileWaiting);
+        QCOMPARE(tipWhileWaiting, awaitedTip);
+    }
+
+    // Past every late answer: the manager holds both loops, from the
+    // second save, and nothing saved since took one out.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1534), 2, kStateWaitMs);
+    QVERIFY(lateAnswersIn(answers, lateCode));
+    QCOMPARE(m_manager.frameCount(1534), 2);
+    QVERIFY(m_manager.clearReply(lateCode));
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    const QList<qint64> hallLoops = managerLoops(kDemoHall);
+    QVERIFY2(hallLoops.contains(first) && hallLoops.contains(second), qPrintable(QString::number(hallLoops.size())));
+    QCOMPARE(hallLoops.size(), 4);
+}
+
+// Demo wall 101: 日常值守 (501), used by both loops, is deleted with its
+// loops, and the clean-up that sends the loops back without it is given up:
+// the delete is not answered and the link is lost and comes back, or the
+// clean-up's own save is not answered. The operator is told that the loops
+// may still hold the deleted preset, as the manager's loops do; nothing
+// says the loops were changed.
+void tst_WallPage::givenUpLoopCleanupIsTold_data()
+{
+    QTest::addColumn<int>("heldCode");
+    QTest::newRow("delete unanswered, then the link comes back") << 1508;
+    QTest::newRow("loops' save unanswered") << 1534;
+}
+
+void tst_WallPage::givenUpLoopCleanupIsTold()
+{
+    QFETCH(int, heldCode);
+    const QString mayKeep = QStringLiteral("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景");
+    QVERIFY(enterDemoHall());
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    // Carried out only when released, which it never is.
+    QVERIFY(m_manager.setReply(heldCode, QJsonObject{{"installation", true}, {"hold", true}}));
+    closeToasts();
+    const ToastLog toasts;
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.seen().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    if (heldCode == 1508) {
+        QVERIFY(!toasts.seen().contains(mayKeep)); // the delete's answer may still come
+        QVERIFY(m_manager.closeLinks());
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(mayKeep), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1534), heldCode == 1534 ? 1 : 0);
+    QCOMPARE(managerLoops(kDemoHall, 501), (QList<qint64>{701, 702}));
+    QVERIFY(!toasts.seen().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
+    QVERIFY(m_manager.clearReply(heldCode));
+}
+
+QList<qint64> tst_WallPage::managerLoops(qint64 scrnID, qint64 sceneID)
+{
+    QList<qint64> ids;
+    const QJsonArray loops =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "loops"}}).value("installation").toArray();
     for (const QJsonValue& value : loops) {
         const QJsonObject loop = value.toObject();
-        if (loop.value("scrnID").toVariant().toLongLong() != kDemoHall)
+        if (loop.value("scrnID").toVariant().toLongLong() != scrnID)
             continue;
-        hallLoops << loop.value("loopID").toVariant().toLongLong();
-        QVERIFY2(!loop.value("sceneID").toArray().contains(501), qPrintable(loop.value("name").toString()));
+        if (sceneID != 0 && !loop.value("sceneID").toArray().contains(double(sceneID)))
+            continue;
+        ids << loop.value("loopID").toVariant().toLongLong();
     }
-    QVERIFY2(hallLoops.contains(added), qPrintable(QString::number(hallLoops.size())));
-    QVERIFY(!toastTexts().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+bool tst_WallPage::lateAnswersIn(const ReplyCount& replies, int code)
+{
+    CReadWatch* watch = CReadWatch::getInstance();
+    for (int round = 0; round < 100; ++round) {
+        if (!QTest::qWaitFor([&] { return replies.count() >= m_manager.frameCount(code) && watch->isIdle(); },
+                             kStateWaitMs))
+            return false;
+        // What the last answer brought comes queued.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        if (replies.count() >= m_manager.frameCount(code) && watch->isIdle())
+            return true;
+    }
+    return false;
 }
 
 // South's loop list asked while north's is in its wait: held back, and

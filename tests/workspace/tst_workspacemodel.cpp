@@ -106,6 +106,7 @@ private slots:
     void defaultCurrentScreen();
     void unknownScreenDefaults();
     void presetRoundTrip();
+    void loopListFitsOnlyAfterTheLastSavesAnswer();
     void guideLineCells();
     void evenGridNeedsARecord();
     void snappingDistance_data();
@@ -221,6 +222,50 @@ void tst_WorkspaceModel::unknownScreenDefaults()
     QCOMPARE(data.getScrnWndPos(1, 5), QRectF(0, 0, 0, 0));
     QVERIFY(!data.isCurLoopStart());
     QVERIFY(!data.getCurScrnOSDInfo(1).has_value());
+}
+
+// A list sent back replaces all the wall's loops: it fits only when it
+// answers a read made after the answer of this client's last loop save of
+// the wall. A save left unanswered holds every list back until it is
+// settled (answered late, or given up); each save is counted.
+void tst_WorkspaceModel::loopListFitsOnlyAfterTheLastSavesAnswer()
+{
+    using Clock = CScrnWidgetData::SaveClock;
+    constexpr qint64 kOther = kScrn + 1;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point giveUp = now + std::chrono::seconds(30);
+    CScrnWidgetData data;
+    QVERIFY(data.loopListReadAfterLastSave(kScrn)); // no save: any list
+    data.setLoopListHeld(kScrn, 5);
+    QCOMPARE(data.loopListReadSerial(kScrn), quint64(5));
+
+    // Answered: a list read before its answer lacks what it saved.
+    data.noteLoopSave(kScrn, 10);
+    QVERIFY(!data.loopListReadAfterLastSave(kScrn));
+    data.setLoopListHeld(kScrn, 10);
+    QVERIFY(data.loopListReadAfterLastSave(kScrn));
+    QVERIFY(data.loopListReadAfterLastSave(kOther)); // saves are per wall
+
+    // Unanswered: no list is known to hold it, whenever it was read.
+    data.noteLoopSaveUnanswered(kScrn, giveUp);
+    data.noteLoopSaveUnanswered(kScrn, giveUp + std::chrono::seconds(5));
+    QCOMPARE(data.loopSaveCount(kScrn), quint64(3));
+    QVERIFY(data.hasUnansweredLoopSave(kScrn));
+    data.setLoopListHeld(kScrn, 20);
+    QVERIFY(!data.loopListReadAfterLastSave(kScrn));
+    QCOMPARE(data.nextLoopSaveGiveUp(), std::optional<Clock::time_point>(giveUp));
+    QCOMPARE(data.settleLoopSaves(false, now, 30), std::vector<qint64>());
+    // The first given up, the second still unanswered: held back still.
+    QCOMPARE(data.settleLoopSaves(false, giveUp, 30), std::vector<qint64>());
+    QVERIFY(!data.loopListReadAfterLastSave(kScrn));
+    // No loop save open any more: settled, and read after from now on.
+    QCOMPARE(data.settleLoopSaves(true, now, 40), std::vector<qint64>{kScrn});
+    QVERIFY(!data.hasUnansweredLoopSave(kScrn));
+    QCOMPARE(data.nextLoopSaveGiveUp(), std::nullopt);
+    QVERIFY(!data.loopListReadAfterLastSave(kScrn)); // read at 20
+    data.setLoopListHeld(kScrn, 40);
+    QVERIFY(data.loopListReadAfterLastSave(kScrn));
+    QCOMPARE(data.loopSaveCount(kScrn), quint64(3));
 }
 
 void tst_WorkspaceModel::presetRoundTrip()

@@ -309,13 +309,33 @@ void CScrnLoopWidget::openLoopEditor()
     }
     if (CWallListTip::shownInDoubt(EList::loops, scrnID) || CWallListTip::shownInDoubt(EList::presets, scrnID))
         return;
+    // Opened before a list read after the wall's last loop save has come,
+    // it waits for one (CLoopSetDlg).
     CLoopSetDlg editor(m_pData);
     editor.setAcceptQuit(false); // OK saves; the editor closes only through Cancel or close
     editor.setFixedSize(928, 682);
-    if (editor.exec() == 0) {
+    connect(&editor, &CLoopSetDlg::loopsSaved, this, &CScrnLoopWidget::sigLoopsSaved);
+    m_editor = &editor;
+    if (editor.awaitsLists())
+        LOG_OUTPUT(2, "loop editor of wall %lld waits for a loop list read after its last loop save",
+                   (long long)scrnID);
+    const int result = editor.exec();
+    m_editor = nullptr;
+    if (result == 0) {
         updateLoopList();
         updateLoopState();
     }
+}
+
+void CScrnLoopWidget::listsCame()
+{
+    if (m_editor)
+        m_editor->listsCame();
+}
+
+bool CScrnLoopWidget::editorAwaitsLists() const
+{
+    return m_editor && m_editor->awaitsLists();
 }
 
 void CScrnLoopWidget::mouseReleaseEvent(QMouseEvent* event)

@@ -5,10 +5,12 @@
 // panel only starts and stops them and shows which one runs (one per screen
 // group, kept in the workspace model).
 
+#include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
+class CLoopSetDlg;
 class CScrnWidgetData;
 class CScrnWidgetJob;
 class ListWidget;
@@ -53,6 +55,13 @@ public:
     // the operator is told that the manager did not answer it.
     void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);
 
+    // A loop or preset list came: an open loop editor waiting for its lists
+    // takes them when they are fit to save from.
+    void listsCame();
+    // The open loop editor waits for a loop list read after the wall's last
+    // loop save.
+    bool editorAwaitsLists() const;
+
     ListWidget* loopList() const { return m_pLoopList; }
     QPushButton* loopButton() const { return _loopButton; }
     bool isEmptyShown() const;
@@ -62,6 +71,8 @@ signals:
     // The editor's read of the shown wall's loop list got no usable answer
     // while an older list is held (CScrnWidgetData::loopListReadFailed).
     void sigLoopListReadFailed();
+    // The loop editor handed a save of the wall's loops to the manager.
+    void sigLoopsSaved();
 
 public slots:
     void onLoopStateChanged();
@@ -84,4 +95,5 @@ private:
     bool _handleRight = false;
     bool m_awaited = false;
     qint64 m_listScrnID = 0;
+    QPointer<CLoopSetDlg> m_editor; // while it is open
 };

@@ -26,9 +26,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
 #include <set>
 
 namespace {
@@ -120,6 +122,10 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pTreeView->viewport()->installEventFilter(this);
     connect(m_pTreeView, &CTreeView::customContextMenuRequested, this, &CScrnSceneWidget::sceneTreeMenu);
     connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopListReadFailed, this, &CScrnSceneWidget::refreshListNote);
+    connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopsSaved, this, &CScrnSceneWidget::settleLoopSaves);
+    m_pLoopSaveTimer = new QTimer(this);
+    m_pLoopSaveTimer->setSingleShot(true);
+    connect(m_pLoopSaveTimer, &QTimer::timeout, this, &CScrnSceneWidget::settleLoopSaves);
     connect(m_pLoopWidget, &CScrnLoopWidget::sigLoopStateChanged, this, [this] {
         emit sigLoopStateChanged();
         refreshTreeEnabled();
@@ -127,13 +133,19 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
     connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::OnScrnLoopSync);
     connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, this, &CScrnSceneWidget::OnScrnSceneSync);
+    // A loop save's late answer (or its passed wait) asks for the wall's
+    // loops: the save may be settled now.
+    connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::settleLoopSaves);
     // Reads in flight went with the link: loops still to be sent back wait
-    // for nothing any more.
-    connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this,
-            [this] { dropLoopCleanups([](const sLoopCleanup&) { return true; }); });
+    // for nothing any more. So did the answers of loop saves: the lists the
+    // page reads again on the new link come after them.
+    connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this, [this] {
+        dropLoopCleanups([](const sLoopCleanup&) { return true; }, true);
+        settleLoopSaves();
+    });
 
-    switchToScene();
     m_pScrnWidgetJob = std::make_unique<CScrnWidgetJob>(pScrnData);
+    switchToScene();
 }
 
 CScrnSceneWidget::~CScrnSceneWidget() = default;
@@ -194,9 +206,9 @@ void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refus
         m_pScrnData->setLoopListReadFailed(scrnID, refused);
         // The manager will not give the list the loops would be built from.
         if (refused)
-            dropLoopCleanups([scrnID](const sLoopCleanup& cleanup) {
-                return cleanup.scrnID == scrnID && cleanup.deleteDone;
-            });
+            dropLoopCleanups(
+                [scrnID](const sLoopCleanup& cleanup) { return cleanup.scrnID == scrnID && cleanup.deleteDone; },
+                false);
     } else if (requestCode == host_get_scrn_scenelist && refused) {
         m_pScrnData->setSceneListRefused(scrnID);
     }
@@ -205,13 +217,18 @@ void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refus
 
 void CScrnSceneWidget::wallsListed()
 {
+    // A wall gone took its loops with it.
     if (m_pScrnData)
-        dropLoopCleanups([this](const sLoopCleanup& cleanup) { return !m_pScrnData->scrnIsExist(cleanup.scrnID); });
+        dropLoopCleanups([this](const sLoopCleanup& cleanup) { return !m_pScrnData->scrnIsExist(cleanup.scrnID); },
+                         false);
 }
 
 void CScrnSceneWidget::updateSceneList()
 {
-    settleLoopCleanups();
+    std::set<qint64> reread;
+    settleLoopCleanups(reread);
+    m_pLoopWidget->listsCame();
+    rereadLoops(reread);
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
     refreshListNote();
@@ -225,7 +242,21 @@ void CScrnSceneWidget::updateSceneList()
 
 void CScrnSceneWidget::updateLoopList()
 {
-    settleLoopCleanups();
+    std::set<qint64> reread;
+    settleLoopCleanups(reread);
+    m_pLoopWidget->listsCame();
+    if (m_pLoopWidget->editorAwaitsLists() && m_pScrnData) {
+        // A list came that the waiting editor cannot take: read before the
+        // wall's last loop save was answered (a late answer of an older
+        // read). One is read again after it, once per list come.
+        const qint64 scrnID = m_pScrnData->getCurScrnID();
+        const quint64 listSerial = m_pScrnData->loopListSerial(scrnID);
+        if (listSerial != m_editorListSeen && m_pScrnData->holdsLoopList(scrnID)
+            && !m_pScrnData->loopListReadAfterLastSave(scrnID))
+            reread.insert(scrnID);
+        m_editorListSeen = listSerial;
+    }
+    rereadLoops(reread);
     if (m_pScrnData)
         m_shownScrnID = m_pScrnData->getCurScrnID();
     refreshListNote();
@@ -590,18 +621,20 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     cleanup.scrnID = scrnID;
     cleanup.sceneID = sceneID;
     cleanup.deleteDone = outcome.isDone();
-    cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
+    cleanup.readSince = CScrnWidgetJob::nextReadSerial();
+    cleanup.listSeen = m_pScrnData->loopListSerial(scrnID);
     m_loopCleanups.push_back(cleanup);
     if (outcome.isDone())
-        (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes to settleLoopCleanups
+        rereadLoops({scrnID}); // not waited: the list comes to settleLoopCleanups
 }
 
-void CScrnSceneWidget::settleLoopCleanups()
+void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
 {
     if (!m_pScrnData || m_loopCleanups.empty())
         return;
-    std::set<qint64> ready; // walls whose list came after their deletes
+    std::set<qint64> fresh; // walls with a clean-up known done and a list come since it was last looked at
     for (sLoopCleanup& cleanup : m_loopCleanups) {
+        const quint64 listSerial = m_pScrnData->loopListSerial(cleanup.scrnID);
         if (!cleanup.deleteDone) {
             const bool gone = m_pScrnData->holdsSceneList(cleanup.scrnID)
                               && !CScrnWidgetJob::listInDoubt(host_get_scrn_scenelist, cleanup.scrnID)
@@ -609,30 +642,17 @@ void CScrnSceneWidget::settleLoopCleanups()
             if (!gone)
                 continue;
             cleanup.deleteDone = true;
-            cleanup.loopSerial = m_pScrnData->loopListSerial(cleanup.scrnID);
-            (void)m_pScrnWidgetJob->getScrnLoopList(cleanup.scrnID, false); // not waited: the list comes here
+            cleanup.readSince = CScrnWidgetJob::nextReadSerial();
+            cleanup.listSeen = listSerial;
+            reread.insert(cleanup.scrnID); // not waited: the list comes here
             continue;
         }
-        if (m_pScrnData->loopListSerial(cleanup.scrnID) != cleanup.loopSerial)
-            ready.insert(cleanup.scrnID);
-    }
-    // A list read before a loop save this client sent since (the loop
-    // editor's, or a clean-up's) lacks what it saved: sent back it would
-    // undo that save. The list is read again; its answer is read after.
-    for (auto it = ready.begin(); it != ready.end();) {
-        const qint64 scrnID = *it;
-        if (m_pScrnData->loopListReadAfterLastSave(scrnID)) {
-            ++it;
-            continue;
+        if (listSerial != cleanup.listSeen) {
+            cleanup.listSeen = listSerial;
+            fresh.insert(cleanup.scrnID);
         }
-        for (sLoopCleanup& cleanup : m_loopCleanups)
-            if (cleanup.deleteDone && cleanup.scrnID == scrnID)
-                cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
-        LOG_OUTPUT(2, "loops of wall %lld not sent back yet: the list held was read before a loop save", (long long)scrnID);
-        (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false); // not waited: the list comes here
-        it = ready.erase(it);
     }
-    for (const qint64 scrnID : ready) {
+    for (const qint64 scrnID : fresh) {
         auto ofWall = [scrnID](const sLoopCleanup& cleanup) { return cleanup.deleteDone && cleanup.scrnID == scrnID; };
         if (CScrnWidgetJob::listInDoubt(host_get_scrn_looplist, scrnID)) {
             // The watch reads the list again; the loops go with the list that answers it.
@@ -642,10 +662,27 @@ void CScrnSceneWidget::settleLoopCleanups()
                     continue;
                 told = told || cleanup.doubtTold;
                 cleanup.doubtTold = true;
-                cleanup.loopSerial = m_pScrnData->loopListSerial(scrnID);
             }
             if (!told)
                 CWallListTip::show(CWallListTip::inDoubt(CWallListTip::EList::loops));
+            continue;
+        }
+        // The list sent back replaces all the wall's loops: it must hold what
+        // another client saved before the delete was carried out, and what
+        // this client saved itself. A list read before the delete, or before
+        // the answer of this client's last loop save (the late answer of an
+        // older read), is read again; the answer of that read comes after.
+        quint64 readSince = 0;
+        for (const sLoopCleanup& cleanup : m_loopCleanups) {
+            if (ofWall(cleanup))
+                readSince = std::max(readSince, cleanup.readSince);
+        }
+        if (!m_pScrnData->holdsLoopList(scrnID) || m_pScrnData->loopListReadSerial(scrnID) < readSince
+            || !m_pScrnData->loopListReadAfterLastSave(scrnID)) {
+            LOG_OUTPUT(2, "loops of wall %lld not sent back yet: the list held was read before the delete or the "
+                          "last loop save's answer",
+                       (long long)scrnID);
+            reread.insert(scrnID);
             continue;
         }
         // One list for all the presets deleted on the wall: each sent alone
@@ -666,11 +703,58 @@ void CScrnSceneWidget::settleLoopCleanups()
             continue; // taken out meanwhile, by another client
         const COutcome sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets);
         LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent.isDone() ? 1 : 0, (long long)scrnID);
-        if (sent.isDone())
-            (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
-        else if (!CUnansweredTip::shownFor(sent)) // its late answer has the loops read again
+        switch (sent.kind()) {
+        case COutcome::EKind::Done:
+            reread.insert(scrnID);
+            break;
+        case COutcome::EKind::Unanswered:
+            // Its late answer has the loops read again; until then they may
+            // still hold the preset, and they do if the answer never comes.
+            CUnansweredTip::show();
+            tellLoopsMayKeep();
+            settleLoopSaves();
+            break;
+        case COutcome::EKind::Refused:
+        case COutcome::EKind::NotSent:
             tellLoopsKept();
+            break;
+        }
     }
+}
+
+void CScrnSceneWidget::rereadLoops(const std::set<qint64>& walls)
+{
+    if (!m_pScrnData)
+        return;
+    for (const qint64 scrnID : walls) {
+        if (!m_pScrnData->hasUnansweredLoopSave(scrnID))
+            (void)m_pScrnWidgetJob->getScrnLoopList(scrnID, false);
+    }
+}
+
+void CScrnSceneWidget::settleLoopSaves()
+{
+    if (!m_pScrnData)
+        return;
+    const qint64 shown = m_pScrnData->getCurScrnID();
+    std::set<qint64> reread;
+    for (const qint64 scrnID : CScrnWidgetJob::settleLoopSaves(*m_pScrnData)) {
+        LOG_OUTPUT(2, "loop saves of wall %lld settled: its loops are read again", (long long)scrnID);
+        const bool cleanupWaits = std::any_of(m_loopCleanups.begin(), m_loopCleanups.end(),
+                                              [scrnID](const sLoopCleanup& cleanup) { return cleanup.scrnID == scrnID; });
+        // Another wall's loops are read when it is shown again.
+        if (scrnID == shown || cleanupWaits)
+            reread.insert(scrnID);
+    }
+    rereadLoops(reread);
+    const std::optional<CScrnWidgetData::SaveClock::time_point> giveUp = m_pScrnData->nextLoopSaveGiveUp();
+    if (!giveUp) {
+        m_pLoopSaveTimer->stop();
+        return;
+    }
+    const auto leftMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*giveUp - CScrnWidgetData::SaveClock::now()).count();
+    m_pLoopSaveTimer->start(int(std::max<long long>(0, leftMs)) + 1);
 }
 
 void CScrnSceneWidget::tellLoopsKept()
@@ -678,19 +762,27 @@ void CScrnSceneWidget::tellLoopsKept()
     ToastDialog::popUp(tr("场景已删除，但包含它的轮巡未能删除，仍含有该场景"), e_erro);
 }
 
-void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which)
+void CScrnSceneWidget::tellLoopsMayKeep()
+{
+    ToastDialog::popUp(tr("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景"), e_tip);
+}
+
+void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled)
 {
     const auto dropped = std::stable_partition(m_loopCleanups.begin(), m_loopCleanups.end(),
                                                [&which](const sLoopCleanup& cleanup) { return !which(cleanup); });
-    // Not known done, the delete's own answer tells what became of it.
-    const bool told = std::any_of(dropped, m_loopCleanups.end(),
+    const bool kept = std::any_of(dropped, m_loopCleanups.end(),
                                   [](const sLoopCleanup& cleanup) { return cleanup.deleteDone; });
+    // Not known done, the delete may have been carried out all the same.
+    const bool mayKeep = tellUnsettled && dropped != m_loopCleanups.end();
     for (auto it = dropped; it != m_loopCleanups.end(); ++it)
         LOG_OUTPUT(3, "loops of wall %lld using deleted preset %lld not sent back", (long long)it->scrnID,
                    (long long)it->sceneID);
     m_loopCleanups.erase(dropped, m_loopCleanups.end());
-    if (told)
+    if (kept)
         tellLoopsKept();
+    else if (mayKeep)
+        tellLoopsMayKeep();
 }
 
 void CScrnSceneWidget::OnScrnSceneSync(qint64 scrnID, int cmd)

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class CScrnLoopWidget;
@@ -23,6 +24,7 @@ class CTreeView;
 class QAction;
 class QLabel;
 class QMenu;
+class QTimer;
 class StackedWidget;
 
 class CScrnSceneWidget : public QFrame
@@ -107,10 +109,12 @@ private:
     void refreshListNote();
     void rereadScenes();
     // Loops that use a deleted preset are sent back without it once the
-    // wall's own loop list has come after the delete (never from a waited
-    // read: the GUI thread goes on meanwhile). Called when a preset or loop
-    // list came.
-    void settleLoopCleanups();
+    // wall's own loop list has come, read after the delete and after the
+    // wall's last loop save this client sent was answered (never from a
+    // waited read: the GUI thread goes on meanwhile). Called when a preset
+    // or loop list came. The walls whose loop list is to be read again are
+    // added to `reread`.
+    void settleLoopCleanups(std::set<qint64>& reread);
     struct sLoopCleanup
     {
         qint64 scrnID = 0;
@@ -118,13 +122,27 @@ private:
         // The manager carried the delete out: it answered 0, or the wall's
         // preset list no longer holds the preset.
         bool deleteDone = false;
-        quint64 loopSerial = 0; // the wall's loopListSerial when the delete was known done
+        quint64 readSince = 0; // the next read serial when the delete was known done
+        quint64 listSeen = 0;  // the wall's loopListSerial when its list was last looked at
         bool doubtTold = false;
     };
     // The clean-ups that `which` names will not be sent: the operator is told
-    // that the loops still hold the deleted preset.
-    void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which);
+    // that the loops still hold the deleted preset (those whose delete was
+    // known done), or that they may (with `tellUnsettled`, the others: the
+    // delete may have been carried out).
+    void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled);
     void tellLoopsKept();
+    // The loops may still hold a deleted preset: a clean-up given up
+    // before its save, or one whose save has not been answered.
+    void tellLoopsMayKeep();
+    // This client's loop saves that went unanswered and were answered or
+    // given up since (CScrnWidgetJob::settleLoopSaves): the wall shown has
+    // its loops read again, read after them; one still unanswered is
+    // looked at again when the sender gives it up.
+    void settleLoopSaves();
+    // Reads the loops of each wall again, but of a wall with a loop save
+    // still unanswered: its settling reads them.
+    void rereadLoops(const std::set<qint64>& walls);
     void warn(const QString& text);
     // The failure warning of the job's last request, or the tip that the
     // manager has not answered yet.
@@ -152,4 +170,6 @@ private:
     bool m_awaited = false;
     qint64 m_shownScrnID = 0;
     std::vector<sLoopCleanup> m_loopCleanups; // oldest first
+    QTimer* m_pLoopSaveTimer = nullptr;        // the next give-up of an unanswered loop save
+    quint64 m_editorListSeen = 0;              // the shown wall's loopListSerial the waiting editor last looked at
 };

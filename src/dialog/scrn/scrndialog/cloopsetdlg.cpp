@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "core/pagedatarules.h"
+#include "cprotocolDefine.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/cunansweredtip.h"
@@ -95,20 +96,8 @@ CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
     m_pSureButton->setText(tr("确定"));
     m_pCancelButton->setText(tr("取消"));
     m_curSelectLoopID = 0;
-    if (m_pData) {
-        // One step: a list stored meanwhile is taken whole or not at all.
-        auto lock = m_pData->lockBatch();
+    if (m_pData)
         m_scrnID = m_pData->getCurScrnID();
-        // A step is one of the wall's presets: without the preset list no
-        // step could be told from one of a preset deleted meanwhile.
-        m_listHeld = m_pData->holdsLoopList(m_scrnID) && m_pData->holdsSceneList(m_scrnID);
-        if (m_listHeld) {
-            m_loopDataTemp = m_pData->getScrnLoop(m_scrnID);
-            dropStepsNotHeld();
-        }
-        m_curStartLoopID = m_pData->getCurLoop(m_scrnID);
-    }
-    sortLoops();
 
     _curSceneModel = new QStandardItemModel(this);
     _allSceneModel = new QStandardItemModel(this);
@@ -153,10 +142,65 @@ CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
     connect(_curSceneModel, &QStandardItemModel::rowsRemoved, this, &CLoopSetDlg::UpdateCurSceneData);
     connect(_curSceneModel, &QStandardItemModel::rowsMoved, this, &CLoopSetDlg::UpdateCurSceneData);
 
+    fillOrAwait();
+}
+
+bool CLoopSetDlg::listsFit() const
+{
+    // A step is one of the wall's presets: without the preset list no step
+    // could be told from one of a preset deleted meanwhile. A loop list read
+    // before the answer of this client's last loop save lacks what that
+    // saved: saved back, it would undo it.
+    return m_pData && m_pData->holdsLoopList(m_scrnID) && m_pData->holdsSceneList(m_scrnID)
+           && m_pData->loopListReadAfterLastSave(m_scrnID)
+           && !CScrnWidgetJob::listInDoubt(host_get_scrn_looplist, m_scrnID);
+}
+
+void CLoopSetDlg::fillOrAwait()
+{
+    m_listHeld = false;
+    m_loopDataTemp.clear();
+    m_curSelectLoopID = 0;
+    if (m_pData) {
+        // One step: a list stored meanwhile is taken whole or not at all.
+        auto lock = m_pData->lockBatch();
+        if (listsFit()) {
+            m_listHeld = true;
+            m_loopDataTemp = m_pData->getScrnLoop(m_scrnID);
+            dropStepsNotHeld();
+            m_loopSavesSeen = m_pData->loopSaveCount(m_scrnID);
+        }
+        m_curStartLoopID = m_pData->getCurLoop(m_scrnID);
+    }
+    sortLoops();
+    showAwaiting(m_pData && !m_listHeld);
     updateAllScene();
     updateLoopList();
     updateLoopSpeed();
     updateCurScene();
+}
+
+void CLoopSetDlg::showAwaiting(bool awaiting)
+{
+    m_awaitingLists = awaiting;
+    if (awaiting)
+        SetTipsText(tr("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑"));
+    SetTipsVisible(awaiting);
+    m_pCustomWidget->setEnabled(!awaiting);
+    m_pSureButton->setEnabled(!awaiting);
+}
+
+QString CLoopSetDlg::tipShown() const
+{
+    return _tipsText->isHidden() ? QString() : _tipsText->text();
+}
+
+void CLoopSetDlg::listsCame()
+{
+    if (m_awaitingLists && listsFit()) {
+        LOG_OUTPUT(2, "loop editor of wall %lld filled from the loop list read after its last save", (long long)m_scrnID);
+        fillOrAwait();
+    }
 }
 
 QWidget* CLoopSetDlg::initLoopList()
@@ -585,10 +629,10 @@ void CLoopSetDlg::onOK()
 {
     using EList = CWallListTip::EList;
     const bool presetsHeld = m_pData && m_pData->holdsSceneList(m_scrnID);
-    if (!m_listHeld || !presetsHeld) {
+    const bool loopsHeld = m_pData && m_pData->holdsLoopList(m_scrnID);
+    if (!loopsHeld || !presetsHeld) {
         // Saved, the empty working copy would delete the group's loops.
-        const EList list = m_pData && m_pData->holdsLoopList(m_scrnID) ? EList::presets : EList::loops;
-        CWallListTip::show(CWallListTip::notCome(list, false));
+        CWallListTip::show(CWallListTip::notCome(loopsHeld ? EList::presets : EList::loops, false));
         LOG_OUTPUT(3, "loop save of wall %lld refused: its loop or preset list has not come from the manager",
                    (long long)m_scrnID);
         return;
@@ -597,6 +641,23 @@ void CLoopSetDlg::onOK()
     // may be another wall's.
     if (CWallListTip::shownInDoubt(EList::loops, m_scrnID) || CWallListTip::shownInDoubt(EList::presets, m_scrnID))
         return;
+    if (!m_listHeld) {
+        // Still waiting for a list read after the last save.
+        CWallListTip::show(tipShown());
+        LOG_OUTPUT(3, "loop save of wall %lld refused: no loop list read after its last loop save has come",
+                   (long long)m_scrnID);
+        return;
+    }
+    if (m_pData->loopSaveCount(m_scrnID) != m_loopSavesSeen) {
+        // Another save of the wall's loops by this client since the working
+        // copy was taken (a preset delete's clean-up): saved, the copy would
+        // undo it. The editor starts again from a list read after it.
+        LOG_OUTPUT(3, "loop save of wall %lld refused: the loops were saved otherwise while the editor was open",
+                   (long long)m_scrnID);
+        warn(tr("轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存"));
+        fillOrAwait();
+        return;
+    }
     dropStepsNotHeld();
     const bool hasEmptyLoop = std::any_of(m_loopDataTemp.begin(), m_loopDataTemp.end(),
                                           [](const sSceneLoop& loop) { return loop.vSceneID.empty(); });
@@ -612,6 +673,11 @@ void CLoopSetDlg::onOK()
     CScrnWidgetJob job(m_pData);
     const COutcome saved = m_pData ? job.setLoop(scrnID, m_loopDataTemp) : COutcome::notSent();
     LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved.isDone() ? 1 : 0, (long long)m_curSelectLoopID);
+    if (saved.kind() != COutcome::EKind::NotSent) {
+        // The working copy is what the manager was asked to hold now.
+        m_loopSavesSeen = m_pData->loopSaveCount(scrnID);
+        emit loopsSaved();
+    }
     if (!saved.isDone()) {
         // Not answered in time: the edits stay; the late answer has the
         // page read the loops again.

@@ -9,7 +9,13 @@
 // copy starts from the group's loop list as read from the manager: opened
 // while the model holds none for the group (its read refused, dropped or not
 // answered yet), the editor saves nothing and says that the list has not
-// come. A step is one of the group's presets: one whose preset the group no
+// come. The list must also have been read after this client's last loop save
+// of the group was answered (CScrnWidgetData::loopListReadAfterLastSave),
+// else the save would undo that one: opened before such a list has come, the
+// editor waits for it (empty, OK off, its tip line says so) and is filled
+// when it comes (listsCame); a save of the group sent meanwhile by another
+// part of this client (a preset delete's clean-up) has OK wait the same way.
+// A step is one of the group's presets: one whose preset the group no
 // longer holds is neither shown nor saved, so the editor needs the group's
 // preset list too. The group is the one current when the editor opens.
 
@@ -35,6 +41,12 @@ public:
     void onOK() override;
     void onCancel() override {}
 
+    // A loop or preset list came: an editor that waits for its lists is
+    // filled once the group's are fit to save from.
+    void listsCame();
+    // Waits for the group's lists (see the class comment).
+    bool awaitsLists() const { return m_awaitingLists; }
+
     // For tests and the gallery.
     QListWidget* loopList() const { return m_pLoopWidgetList; }
     LoopSceneListView* curSceneList() const { return m_pCurSceneList; }
@@ -49,6 +61,9 @@ public:
     QCheckBox* allSelectAllBox() const { return m_pAllSceneCheckBox; }
     QLabel* curCountLabel() const { return m_pCurSceneCount; }
     QLabel* allCountLabel() const { return m_pAllSceneCount; }
+    QPushButton* okButton() const { return m_pSureButton; }
+    // The tip line's text while it shows, else empty.
+    QString tipShown() const;
     const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }
     // The working copy started from the group's loop and preset lists read
     // from the manager.
@@ -56,6 +71,10 @@ public:
 
     static const int SCENE_MAX = 3000;
     static const int LOOP_MAX = 16;
+
+signals:
+    // OK handed a save of the group's loops to the manager (answered or not).
+    void loopsSaved();
 
 private slots:
     void deleteLoop(int index);
@@ -92,6 +111,12 @@ private:
     // Takes out of the working copy every step whose preset the wall does
     // not hold (deleted meanwhile, with the loops kept).
     void dropStepsNotHeld();
+    // The group's loop and preset lists are held, read after its last loop
+    // save, and not in doubt.
+    bool listsFit() const;
+    // Starts the working copy from the group's lists, or waits for them.
+    void fillOrAwait();
+    void showAwaiting(bool awaiting);
 
     QWidget* m_pLoopList = nullptr;
     QWidget* m_pCurLoopScene = nullptr;
@@ -110,6 +135,8 @@ private:
     CScrnWidgetData* m_pData = nullptr; // not owned
     qint64 m_scrnID = 0;     // the group edited
     bool m_listHeld = false; // see startsFromHeldList
+    bool m_awaitingLists = false;
+    quint64 m_loopSavesSeen = 0; // CScrnWidgetData::loopSaveCount when the working copy was taken or saved
     std::vector<sSceneLoop> m_loopDataTemp;
     QStandardItemModel* _curSceneModel = nullptr;
     QStandardItemModel* _allSceneModel = nullptr;

@@ -111,9 +111,10 @@ bool COpenRequests::waitIsOver(const Request& request, Clock::time_point at)
     return request.waitPassed || at > request.waitEndsAt;
 }
 
-bool COpenRequests::provenLost(const Request& old, const std::vector<const Request*>& newer, quint64 link,
+bool COpenRequests::provenLost(const std::vector<const Request*>& candidates, size_t oldIndex, quint64 link,
                                Clock::time_point at) const
 {
+    const Request& old = *candidates[oldIndex];
     // Only the order of writing on one connection tells anything.
     if (link == 0 || old.link != link || old.writeSeq == 0 || !waitIsOver(old, at))
         return false;
@@ -127,7 +128,8 @@ bool COpenRequests::provenLost(const Request& old, const std::vector<const Reque
     // The manager has answered requests written after the old one.
     if (lastAnswered <= old.writeSeq)
         return false;
-    for (const Request* request : newer) {
+    for (size_t newer = oldIndex + 1; newer < candidates.size(); ++newer) {
+        const Request* request = candidates[newer];
         const auto promptMs = std::chrono::milliseconds(qMin(kPromptAnswerMs, request->timeoutMs / 2));
         // A newer request in its wait, written just now, behind which
         // nothing has been answered yet: the answer keeps the order of
@@ -160,9 +162,7 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>
         candidates.push_back(&request);
     }
     size_t own = 0;
-    while (own + 1 < candidates.size()
-           && provenLost(*candidates[own], std::vector<const Request*>(candidates.begin() + own + 1, candidates.end()),
-                         link, at)) {
+    while (own + 1 < candidates.size() && provenLost(candidates, own, link, at)) {
         decision.lost.push_back(candidates[own]->serial);
         ++own;
     }
@@ -224,7 +224,7 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
         forgetOld(it->second, at, untold);
         m_decided = decide(cmd, it->second, usable, wall, link, at);
         if (const std::optional<Request>& request = m_decided->answered)
-            answered = sAnswered{request->serial, request->requestCode, request->scrnID, waitIsOver(*request, at)};
+            answered = sAnswered{request->serial, request->requestCode, request->scrnID};
     }
     for (const Request& request : untold)
         emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
@@ -253,10 +253,12 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
         const Clock::time_point at = now();
         forgetOld(open, at, untold);
         // The decision an observer was told during this reply's fan-out
-        // stands, unless what it named is gone meanwhile.
-        if (decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd)
+        // stands (an answer of no request too), unless the request it named
+        // is gone meanwhile.
+        const bool told = decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd;
+        if (told)
             found = apply(*decided, open, link);
-        if (!found)
+        if (!found && (!told || decided->answered))
             found = apply(decide(cmd, open, usable, answeredWall, link, at), open, link);
         handler = m_lateAnswer;
     }

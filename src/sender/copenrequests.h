@@ -133,7 +133,6 @@ public:
         quint64 serial = 0;
         int requestCode = 0;
         qint64 scrnID = 0;
-        bool late = false; // its wait had passed (or it was waited for by nobody)
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers, none for a push, a duplicate or the answer of a
@@ -199,9 +198,10 @@ private:
     Clock::time_point now() const; // under the lock
     // Under the lock: whether the wait of `request` has passed at `at`.
     static bool waitIsOver(const Request& request, Clock::time_point at);
-    // Under the lock: whether the link proves `old` lost, given the newer
-    // requests of its code that the reply could answer.
-    bool provenLost(const Request& old, const std::vector<const Request*>& newer, quint64 link,
+    // Under the lock: whether the link proves `candidates[old]` lost, given
+    // the newer requests of its code that the reply could answer (those
+    // after it in `candidates`).
+    bool provenLost(const std::vector<const Request*>& candidates, size_t old, quint64 link,
                     Clock::time_point at) const;
     // Under the lock: takes the decided requests out of `open` and learns
     // from the answer; the answered one is returned.

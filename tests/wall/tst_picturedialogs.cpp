@@ -126,6 +126,16 @@ QJsonObject backPicRecord(int index, const QByteArray& png)
                        {"showType", index % 3}};
 }
 
+// A picture the manager holds whole, as the client's own upload would have
+// left it: named, with its true digest.
+QJsonObject heldPicRecord(const QString& name, const QByteArray& png)
+{
+    return QJsonObject{{"scrnID", double(kScrn)},
+                       {"fileName", name},
+                       {"md5", QString::fromStdString(genMD5(png))},
+                       {"buf", QString::fromLatin1(png.toBase64())}};
+}
+
 } // namespace
 
 class tst_PictureDialogs : public QObject
@@ -1208,10 +1218,7 @@ void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
     addScreen(1920, 1080);
     const QByteArray png = plainPng(320, 180);
     const QString path = writeFile(QStringLiteral("held.png"), png);
-    const QJsonObject held{{"scrnID", double(kScrn)},
-                           {"fileName", "held"},
-                           {"md5", QString::fromStdString(genMD5(png))},
-                           {"buf", QString::fromLatin1(png.toBase64())}};
+    const QJsonObject held = heldPicRecord(QStringLiteral("held"), png);
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", QJsonArray{held}}}));
     CBgPicSetDlg dlg(m_model.get());
     QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
@@ -1265,10 +1272,7 @@ void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
     for (const auto& [isHeld, png, name] : {std::make_tuple(firstHeld, firstPng, QStringLiteral("first")),
                                             std::make_tuple(secondHeld, secondPng, QStringLiteral("second"))}) {
         if (isHeld)
-            held.append(QJsonObject{{"scrnID", double(kScrn)},
-                                    {"fileName", name},
-                                    {"md5", QString::fromStdString(genMD5(png))},
-                                    {"buf", QString::fromLatin1(png.toBase64())}});
+            held.append(heldPicRecord(name, png));
     }
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", held}}));
     CBgPicSetDlg dlg(m_model.get());

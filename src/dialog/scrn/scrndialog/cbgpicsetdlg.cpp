@@ -115,20 +115,28 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
         m_pProgressDialog->StopProgress();
         BkPicListReturn(false);
     });
-    // Only the answer to the dialog's own request ends its wait.
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this, [this](quint64 serial, bool isSuccess) {
-        if (serial == 0 || serial != m_uploadSerial || m_pProgressDialog->ProgressIsStop())
-            return;
+    // Only the answer to the dialog's own request (`own`) ends its wait.
+    auto endsOwnWait = [this](quint64 serial, quint64 own) {
+        if (serial == 0 || serial != own || m_pProgressDialog->ProgressIsStop())
+            return false;
         m_pProgressDialog->StopProgress();
-        UploadBkPicReturn(isSuccess, QStringLiteral("the manager refused the picture's description (reply 11527)"));
-    });
+        return true;
+    };
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::uploadBkPicBack, this,
+            [this, endsOwnWait](quint64 serial, bool isSuccess) {
+                if (!endsOwnWait(serial, m_uploadSerial))
+                    return;
+                UploadBkPicReturn(isSuccess,
+                                  QStringLiteral("the manager refused the picture's description (reply 11527)"));
+            });
     // The manager holds the picture whole (or gave it up): the upload's end,
     // also when the answer to its description was lost with the link.
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picConfirmBack, this, [this](int res) {
         if (!m_uploadWaiting || m_pProgressDialog->ProgressIsStop())
             return;
         m_pProgressDialog->StopProgress();
-        UploadBkPicReturn(res == 0, QStringLiteral("the manager refused the picture (reply 10201, result %1)").arg(res));
+        UploadBkPicReturn(res == 0,
+                          QStringLiteral("the manager refused the picture (reply 10201, result %1)").arg(res));
     });
     // While packets still leave, first sends or re-sends the manager asked
     // for, the upload is alive: its time limit counts from the last of them.
@@ -138,12 +146,11 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                 m_pProgressDialog->restartCount();
         });
     }
-    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this, [this](quint64 serial, bool isSuccess) {
-        if (serial == 0 || serial != m_applySerial || m_pProgressDialog->ProgressIsStop())
-            return;
-        m_pProgressDialog->StopProgress();
-        ApplyBkPicReturn(isSuccess);
-    });
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::setBkPicBack, this,
+            [this, endsOwnWait](quint64 serial, bool isSuccess) {
+                if (endsOwnWait(serial, m_applySerial))
+                    ApplyBkPicReturn(isSuccess);
+            });
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
     m_pScrnBkPicSetJob = new CScrnBkPicSetWidgetJob(m_pBkPicData);
     // A late answer to a change of the dialog (switch, delete, fit modes;

@@ -120,7 +120,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (cmd == server_send2host_upload_scrnbackpic) {
         const std::optional<COpenRequests::sAnswered> answered =
             COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        emit uploadBkPicBack(answered ? answered->serial : 0, res == 0);
+        emit uploadBkPicBack(answered && answered->certain ? answered->serial : 0, res == 0);
     } else if (const sScrnBkPic* list = recordOf<server_send2host_get_scrnbackpic>(cmd, pData)) {
         // The dialog's data belongs to the GUI thread: apply it there.
         const sScrnBkPic copy = *list;
@@ -141,7 +141,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (cmd == server_send2host_set_scrnbackpic) {
         const std::optional<COpenRequests::sAnswered> answered =
             COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        emit setBkPicBack(answered ? answered->serial : 0, res == 0);
+        emit setBkPicBack(answered && answered->certain ? answered->serial : 0, res == 0);
     } else if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
         emit bkPicEnableBack(enable->scrnID, enable->enable);
     }

@@ -224,7 +224,8 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
         forgetOld(it->second, at, untold);
         m_decided = decide(cmd, it->second, usable, wall, link, at);
         if (const std::optional<Request>& request = m_decided->answered)
-            answered = sAnswered{request->serial, request->requestCode, request->scrnID};
+            answered = sAnswered{request->serial, request->requestCode, request->scrnID,
+                                 m_decided->alone && m_decided->lost.empty()};
     }
     for (const Request& request : untold)
         emit commandUnsettled(request.requestCode, request.scrnID, request.serial);

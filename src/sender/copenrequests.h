@@ -133,6 +133,10 @@ public:
         quint64 serial = 0;
         int requestCode = 0;
         qint64 scrnID = 0;
+        // No older answer of its code may still come: the reply is surely
+        // this request's own. A page writes because of an answer (defaults,
+        // an upload, a clean-up) only when it is.
+        bool certain = false;
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers, none for a push, a duplicate or the answer of a

@@ -49,14 +49,14 @@ void CTcpclient::stop()
     }
 }
 
-void CTcpclient::ConnectTcpLink(const QString& ip, int port)
+void CTcpclient::ConnectTcpLink(const QString& ip, int port, bool afresh)
 {
     {
         QMutexLocker locker(&m_serverMutex);
         m_serverIP = ip;
         m_serverPort = port;
     }
-    m_tcpSocket.connectTohost(ip, port);
+    m_tcpSocket.connectTohost(ip, port, afresh);
 }
 
 ESendState CTcpclient::SendData(const char* pBuf, qint64 len, quint64 requestSerial)

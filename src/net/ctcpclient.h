@@ -26,8 +26,9 @@ public:
     ~CTcpclient() override;
 
     // Asks the link thread to connect; returns at once. Requests coalesce:
-    // see CTcpSocket.
-    void ConnectTcpLink(const QString& ip, int port);
+    // see CTcpSocket. `afresh`: a new connection even when that address is
+    // connected now.
+    void ConnectTcpLink(const QString& ip, int port, bool afresh = false);
     // Hands one complete frame to the link thread (copied). When the link is
     // down a reconnection is requested and the link is awaited for at most
     // the link wait (200 ms), without processing events. `requestSerial`

@@ -101,19 +101,19 @@ void CTcpSocket::beginStop()
     m_stateChanged.notify_all();
 }
 
-quint64 CTcpSocket::connectTohost(const QString& ip, int port)
+quint64 CTcpSocket::connectTohost(const QString& ip, int port, bool afresh)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     const quint64 ticket = ++m_requestsMade;
     if (m_stopping)
         return ticket;
     const bool sameAddress = ip == _ip && port == _port;
-    if (!m_requestQueued && sameAddress && m_phase == e_phase_connected) {
+    if (!afresh && !m_requestQueued && sameAddress && m_phase == e_phase_connected) {
         m_requestsHandled = m_requestsMade;
         m_stateChanged.notify_all();
         return ticket;
     }
-    if (!m_requestQueued && sameAddress && m_phase == e_phase_connecting) {
+    if (!afresh && !m_requestQueued && sameAddress && m_phase == e_phase_connecting) {
         m_triedUpTo = m_requestsMade; // carried out by the attempts under way
         return ticket;
     }
@@ -121,6 +121,7 @@ quint64 CTcpSocket::connectTohost(const QString& ip, int port)
     m_queuedIp = ip;
     m_queuedPort = port;
     m_queuedUpTo = m_requestsMade;
+    m_queuedAfresh = m_queuedAfresh || afresh;
     if (!m_requestQueued) {
         m_requestQueued = true;
         QMetaObject::invokeMethod(this, &CTcpSocket::takeConnectRequest, Qt::QueuedConnection);
@@ -152,12 +153,14 @@ void CTcpSocket::takeConnectRequest()
         if (!m_requestQueued)
             return;
         m_requestQueued = false;
+        const bool afresh = m_queuedAfresh;
+        m_queuedAfresh = false;
         if (m_stopping)
             return;
         ip = m_queuedIp;
         port = m_queuedPort;
         upTo = m_queuedUpTo;
-        if (ip == _ip && port == _port && m_phase != e_phase_idle) {
+        if (!afresh && ip == _ip && port == _port && m_phase != e_phase_idle) {
             m_triedUpTo = qMax(m_triedUpTo, upTo);
             if (m_phase == e_phase_connected)
                 finishRequestsLocked();
@@ -175,7 +178,7 @@ void CTcpSocket::startAttempts(const QString& ip, int port)
         std::lock_guard<std::mutex> lock(m_mutex);
         // A request for another manager than the connected one moves the link there.
         if (m_phase == e_phase_connected) {
-            LOG_OUTPUT(2, "link moves to the server ip: %s", qPrintable(ip));
+            LOG_OUTPUT(2, "link made anew to the server ip: %s", qPrintable(ip));
             m_state = e_link_failed;
         }
         _ip = ip;

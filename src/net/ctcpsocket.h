@@ -60,7 +60,10 @@ public:
     ELinkState getCurLinkState() const;
     // Any thread: one connect request for a link to ip:port (coalesced, see
     // above). Returns the number of requests made so far, this one included.
-    quint64 connectTohost(const QString& ip, int port);
+    // `afresh`: a new connection even to the address connected now, so that
+    // nothing asked on the old one is answered on it (its requests are given
+    // up with it).
+    quint64 connectTohost(const QString& ip, int port, bool afresh = false);
     // Connect requests made so far (for waitForReady).
     quint64 connectRequests() const;
     // Any thread but the socket thread: blocks until the link is up and at
@@ -167,6 +170,7 @@ private:
     QString m_queuedIp;
     int m_queuedPort = 0;
     quint64 m_queuedUpTo = 0;    // requests the queued one stands for
+    bool m_queuedAfresh = false; // the queued request wants a new connection
     quint64 m_triedUpTo = 0;     // requests the current attempts stand for
     quint64 m_requestsMade = 0;
     quint64 m_requestsHandled = 0;

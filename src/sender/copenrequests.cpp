@@ -42,12 +42,13 @@ quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnsw
                             bool pairedByWall)
 {
     quint64 serial = 0;
-    std::deque<Request> untold;
+    std::deque<Request> closed;
+    std::deque<Request> tooMany;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const Clock::time_point sentAt = now();
         std::deque<Request>& open = m_open[requestCode];
-        forgetOld(open, sentAt, untold);
+        endDoubts(open, sentAt, closed);
         serial = m_nextSerial++;
         Request request;
         request.serial = serial;
@@ -56,15 +57,15 @@ quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnsw
         request.answerTo = answerTo;
         request.command = command;
         request.pairedByWall = pairedByWall;
-        request.timeoutMs = qMax(0, timeoutMs);
-        request.waitEndsAt = sentAt + std::chrono::milliseconds(request.timeoutMs);
-        // A read the watch pairs is forgotten with its wait; every other
-        // request is kept for its late answer, reads too.
-        request.keptUntil = request.waitEndsAt + std::chrono::milliseconds(pairedByWall ? 0 : kLateAnswerKeepMs);
+        request.waitEndsAt = sentAt + std::chrono::milliseconds(qMax(0, timeoutMs));
+        request.toldUntil = request.waitEndsAt + std::chrono::milliseconds(kLateAnswerKeepMs);
         open.push_back(request);
         while (int(open.size()) > kLateAnswerKeepCount) {
-            if (open.front().answerTo == EAnswerTo::Signal && !open.front().waitPassed)
-                untold.push_back(open.front());
+            // Its answer may still come: the next one of its code is taken
+            // as its, the safe way.
+            if (open.front().link != 0)
+                ++m_dropped[{open.front().link, requestCode}];
+            tooMany.push_back(open.front());
             open.pop_front();
         }
     }
@@ -77,8 +78,8 @@ quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnsw
         else
             QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
     }
-    for (const Request& request : untold)
-        emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
+    giveUp(closed, "nothing else came for it after the answer taken for the one before");
+    giveUp(tooMany, "too many of its code are kept");
     return serial;
 }
 
@@ -95,64 +96,32 @@ void COpenRequests::cancel(quint64 serial)
     }
 }
 
-void COpenRequests::forgetOld(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& untold)
+void COpenRequests::endDoubts(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& closed)
 {
-    const auto old = std::stable_partition(open.begin(), open.end(),
-                                           [at](const Request& request) { return request.keptUntil >= at; });
-    for (auto it = old; it != open.end(); ++it) {
-        if (it->answerTo == EAnswerTo::Signal && !it->waitPassed)
-            untold.push_back(*it);
+    const auto ended = std::stable_partition(open.begin(), open.end(), [at](const Request& request) {
+        return !request.doubtEndsAt || *request.doubtEndsAt > at;
+    });
+    for (auto it = ended; it != open.end(); ++it) {
+        // The answer taken for the one before was its own: nothing older
+        // of its code is awaited on its connection any more.
+        m_dropped.erase({it->link, it->requestCode});
+        LOG_OUTPUT(3, "request %d (serial %llu) taken as answered by the answer paired with the one before it",
+                   it->requestCode, static_cast<unsigned long long>(it->serial));
+        closed.push_back(*it);
     }
-    open.erase(old, open.end());
-}
-
-bool COpenRequests::waitIsOver(const Request& request, Clock::time_point at)
-{
-    return request.waitPassed || at > request.waitEndsAt;
-}
-
-bool COpenRequests::provenLost(const std::vector<const Request*>& candidates, size_t oldIndex, quint64 link,
-                               Clock::time_point at) const
-{
-    const Request& old = *candidates[oldIndex];
-    // Only the order of writing on one connection tells anything.
-    if (link == 0 || old.link != link || old.writeSeq == 0 || !waitIsOver(old, at))
-        return false;
-    // A code the manager was seen answering behind later requests may be
-    // held: its answers prove nothing of a loss.
-    const auto order = m_keepsOrder.find({link, old.requestCode});
-    if (order != m_keepsOrder.end() && !order->second)
-        return false;
-    const auto answered = m_lastAnsweredWriteSeq.find(link);
-    const quint64 lastAnswered = answered == m_lastAnsweredWriteSeq.end() ? 0 : answered->second;
-    // The manager has answered requests written after the old one.
-    if (lastAnswered <= old.writeSeq)
-        return false;
-    for (size_t newer = oldIndex + 1; newer < candidates.size(); ++newer) {
-        const Request* request = candidates[newer];
-        const auto promptMs = std::chrono::milliseconds(qMin(kPromptAnswerMs, request->timeoutMs / 2));
-        // A newer request in its wait, written just now, behind which
-        // nothing has been answered yet: the answer keeps the order of
-        // writing if it is that request's, and breaks it if it is the old
-        // one's.
-        if (request->link == link && request->writeSeq > lastAnswered && !waitIsOver(*request, at)
-            && at - request->writtenAt <= promptMs)
-            return true;
-    }
-    return false;
+    open.erase(ended, open.end());
 }
 
 COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>& open, bool usable,
-                                              std::optional<qint64> answeredWall, quint64 link,
-                                              Clock::time_point at) const
+                                              std::optional<qint64> answeredWall, quint64 link) const
 {
     Decision decision;
     decision.notification = CParseBase::notificationSerial();
     decision.cmd = cmd;
     std::vector<const Request*> candidates;
     for (const Request& request : open) {
-        // A request written on another connection never hears of this one.
-        if (link != 0 && request.link != 0 && request.link != link)
+        // Only a request written on the connection the reply came on.
+        if (link != 0 && request.link != link)
             continue;
         // A usable list answers the read of the wall the watch gave it to;
         // a refusal or an unreadable answer names no wall and is taken in
@@ -161,45 +130,48 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>
             continue;
         candidates.push_back(&request);
     }
-    size_t own = 0;
-    while (own + 1 < candidates.size() && provenLost(candidates, own, link, at)) {
-        decision.lost.push_back(candidates[own]->serial);
-        ++own;
+    const auto dropped = m_dropped.find({link, cmd - kReplyCodeOffset});
+    if (dropped != m_dropped.end() && dropped->second > 0) {
+        // A request dropped from the book may still be answered, before
+        // every request kept: taken as its answer.
+        decision.dropped = true;
+        if (!candidates.empty())
+            decision.doubted = candidates.front()->serial;
+        return decision;
     }
-    if (own < candidates.size()) {
-        decision.answered = *candidates[own];
-        decision.alone = candidates.size() == 1;
-    }
+    if (candidates.empty())
+        return decision;
+    decision.answered = *candidates.front();
+    decision.certain = candidates.size() == 1;
+    if (candidates.size() > 1)
+        decision.doubted = candidates[1]->serial;
     return decision;
 }
 
 std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decision, std::deque<Request>& open,
-                                                          quint64 link)
+                                                          quint64 link, Clock::time_point at)
 {
-    const auto erase = [&open](quint64 serial) {
-        const auto it = std::find_if(open.begin(), open.end(),
-                                     [serial](const Request& request) { return request.serial == serial; });
-        if (it == open.end())
-            return false;
-        open.erase(it);
-        return true;
-    };
-    for (quint64 serial : decision.lost) {
-        if (erase(serial))
-            LOG_OUTPUT(3, "request %d (serial %llu) taken as lost: its answer would have come before the later ones",
-                       decision.cmd - kReplyCodeOffset, static_cast<unsigned long long>(serial));
+    if (decision.dropped) {
+        const auto dropped = m_dropped.find({link, decision.cmd - kReplyCodeOffset});
+        if (dropped != m_dropped.end() && --dropped->second <= 0)
+            m_dropped.erase(dropped);
+        LOG_OUTPUT(3, "answer %d taken as that of a request no longer kept", decision.cmd);
     }
-    if (!decision.answered || !erase(decision.answered->serial))
+    if (decision.doubted) {
+        for (Request& request : open) {
+            if (request.serial == *decision.doubted && !request.doubtEndsAt)
+                request.doubtEndsAt = qMax(at + std::chrono::milliseconds(kDoubtMs), request.waitEndsAt);
+        }
+    }
+    if (!decision.answered)
         return std::nullopt;
-    const Request& answered = *decision.answered;
-    if (link != 0 && answered.writeSeq != 0) {
-        quint64& lastAnswered = m_lastAnsweredWriteSeq[link];
-        // Learnt only where the pairing is certain: was anything written
-        // after this request answered before it?
-        if (decision.alone && decision.lost.empty())
-            m_keepsOrder[{link, answered.requestCode}] = lastAnswered < answered.writeSeq;
-        lastAnswered = qMax(lastAnswered, answered.writeSeq);
-    }
+    const auto it = std::find_if(open.begin(), open.end(), [&decision](const Request& request) {
+        return request.serial == decision.answered->serial;
+    });
+    if (it == open.end())
+        return std::nullopt;
+    const Request answered = *it;
+    open.erase(it);
     return answered;
 }
 
@@ -212,7 +184,7 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     // The watch decides once per reply too: the same wall replied() is given.
     const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
     const quint64 link = CLinkIdentity::replyLink();
-    std::deque<Request> untold;
+    std::deque<Request> closed;
     std::optional<sAnswered> answered;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -220,15 +192,12 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
         const auto it = m_open.find(cmd - kReplyCodeOffset);
         if (it == m_open.end())
             return std::nullopt;
-        const Clock::time_point at = now();
-        forgetOld(it->second, at, untold);
-        m_decided = decide(cmd, it->second, usable, wall, link, at);
+        endDoubts(it->second, now(), closed);
+        m_decided = decide(cmd, it->second, usable, wall, link);
         if (const std::optional<Request>& request = m_decided->answered)
-            answered = sAnswered{request->serial, request->requestCode, request->scrnID,
-                                 m_decided->alone && m_decided->lost.empty()};
+            answered = sAnswered{request->serial, request->requestCode, request->scrnID, m_decided->certain};
     }
-    for (const Request& request : untold)
-        emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
+    giveUp(closed, "nothing else came for it after the answer taken for the one before");
     return answered;
 }
 
@@ -240,9 +209,10 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
     if (cmd == host_disconnect_state)
         return;
     const bool usable = res == 0 && !unreadable;
-    std::deque<Request> untold;
+    std::deque<Request> closed;
     std::optional<Request> found;
     LateAnswerHandler handler;
+    Clock::time_point at;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         std::optional<Decision> decided;
@@ -251,22 +221,21 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
         if (it == m_open.end())
             return; // no request of that code was ever sent: a push
         std::deque<Request>& open = it->second;
-        const Clock::time_point at = now();
-        forgetOld(open, at, untold);
+        at = now();
+        endDoubts(open, at, closed);
         // The decision an observer was told during this reply's fan-out
         // stands (an answer of no request too), unless the request it named
         // is gone meanwhile.
         const bool told = decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd;
         if (told)
-            found = apply(*decided, open, link);
+            found = apply(*decided, open, link, at);
         if (!found && (!told || decided->answered))
-            found = apply(decide(cmd, open, usable, answeredWall, link, at), open, link);
+            found = apply(decide(cmd, open, usable, answeredWall, link), open, link, at);
         handler = m_lateAnswer;
     }
-    for (const Request& request : untold)
-        emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
+    giveUp(closed, "nothing else came for it after the answer taken for the one before");
     if (!found)
-        return; // a duplicate, a list of no wall waited for, or the answer of a request given up
+        return; // a duplicate, a list of no wall waited for, or the answer of a request no longer kept
     const Request answered = *found;
     // The time-out's own value is never a reply's result.
     if (res == CAutoSync::kNoAnswer)
@@ -290,6 +259,11 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
     }
     if (!late || !answered.command)
         return;
+    if (at > answered.toldUntil) {
+        LOG_OUTPUT(3, "answer %d for wall %lld came more than %d ms after its wait: told no more", cmd,
+                   static_cast<long long>(answered.scrnID), kLateAnswerKeepMs);
+        return;
+    }
     LOG_OUTPUT(2, "late answer %d for wall %lld: %d%s", cmd, static_cast<long long>(answered.scrnID), res,
                unreadable ? " (cannot be read)" : "");
     if (handler)
@@ -308,8 +282,6 @@ void COpenRequests::written(quint64 serial, quint64 link)
                 continue;
             if (link != 0) {
                 it->link = link;
-                it->writeSeq = m_nextWriteSeq++;
-                it->writtenAt = now();
                 return;
             }
             dropped.push_back(*it);
@@ -317,7 +289,7 @@ void COpenRequests::written(quint64 serial, quint64 link)
             break;
         }
     }
-    giveUp(dropped);
+    giveUp(dropped, "its connection is gone");
 }
 
 void COpenRequests::linkEnded(quint64 link)
@@ -333,15 +305,16 @@ void COpenRequests::linkEnded(quint64 link)
             given.insert(given.end(), ended, open.end());
             open.erase(ended, open.end());
         }
-        m_lastAnsweredWriteSeq.erase(link);
-        for (auto it = m_keepsOrder.begin(); it != m_keepsOrder.end();)
-            it = it->first.first == link ? m_keepsOrder.erase(it) : std::next(it);
+        for (auto it = m_dropped.begin(); it != m_dropped.end();)
+            it = it->first.first == link ? m_dropped.erase(it) : std::next(it);
     }
-    giveUp(given);
+    giveUp(given, "its connection is gone");
 }
 
-void COpenRequests::giveUp(const std::deque<Request>& given)
+void COpenRequests::giveUp(const std::deque<Request>& given, const char* why)
 {
+    if (given.empty())
+        return;
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -356,8 +329,8 @@ void COpenRequests::giveUp(const std::deque<Request>& given)
             CAutoSync::getInstance().giveUp(request.serial);
         if (request.waitPassed)
             continue; // told already when its wait passed
-        LOG_OUTPUT(3, "request %d for wall %lld given up: its connection is gone", request.requestCode,
-                   static_cast<long long>(request.scrnID));
+        LOG_OUTPUT(3, "request %d for wall %lld closed unanswered: %s", request.requestCode,
+                   static_cast<long long>(request.scrnID), why);
         if (request.answerTo == EAnswerTo::Signal)
             emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
         if (request.command && handler)
@@ -429,8 +402,7 @@ void COpenRequests::forgetAll()
     std::lock_guard<std::mutex> lock(m_mutex);
     m_open.clear();
     m_decided.reset();
-    m_lastAnsweredWriteSeq.clear();
-    m_keepsOrder.clear();
+    m_dropped.clear();
 }
 
 COpenRequests::LateAnswerHandler COpenRequests::setLateAnswerHandler(LateAnswerHandler handler)

@@ -1,36 +1,39 @@
 #pragma once
 // Pairs the manager's answers with the requests they answer. The manager
 // answers the requests of one code in the order they came, on the
-// connection they came on, so a reply answers the oldest open request of its
-// code written on its connection, whether that request's wait ran out or
-// not: an answer that comes after its wait is the late answer of the oldest
-// request, never the answer of the one waiting now.
+// connection they came on, but may drop an answer, hold one code's answers
+// while it answers the others, or answer long after the wait; its answers
+// carry no key. So a reply answers the oldest open request of its code on
+// its connection, and it is *certain* (surely that request's own) only when
+// no older answer of its code may still come: the request was the only one
+// open of its code there, and no request dropped from this book unanswered
+// may still be answered. Answers of other codes prove nothing of a loss.
 //
 // Every request the sender hands to the link is open here until its answer
-// comes, waited for or not, reads as well as commands (a code sent both
-// ways, such as the loop list save, keeps its order too); one whose wait ran
-// out is kept for its late answer at most kLateAnswerKeepMs (and at most
-// kLateAnswerKeepCount per code), so that its late answer settles it and no
-// later request. Only a late answer of a command is told (a read's changes
-// nothing). The reads that the read watch (CReadWatch) pairs with their
-// replies by wall are the one exception: the watch keeps them, and here a
-// waited read of a wall is open only during its wait and released only by a
-// reply the watch gives to that wall (another wall's late list of the same
-// code releases nothing).
+// comes, waited for or not, reads as well as commands, whatever its age: a
+// late answer settles its own request, never a later one. The late answer
+// of a command is told up to kLateAnswerKeepMs after its wait (a read's
+// tells nothing); an older one only closes its request. At most
+// kLateAnswerKeepCount requests of a code are kept; the oldest beyond that
+// is dropped, and an answer of its code that comes while it may still be
+// answered is taken as its, the safe way.
 //
-// A dropped answer costs little. Answers of different codes need not come
-// in order (a manager may hold one code's answers and answer the others at
-// once), so an old request is taken as lost only when the link proves it:
-// an answer comes while a newer request of its code is in its wait, at
-// most kPromptAnswerMs after that one was written, with nothing written
-// after that one answered yet; the manager has answered requests written
-// after the old one; and the code has not been seen answered out of the
-// order of writing on this connection. Then the old request's answer would
-// have come before those answers, had it come at all: the old request is
-// given up (its wait passed already, and was told) and the answer is the
-// newer one's. Otherwise the answer is the oldest request's: in doubt the
-// newer request is told "not answered yet" and read again, never shown done
-// by an older answer.
+// The doubt ends. When an answer is paired with a request while a newer one
+// of its code is open too (or taken as a dropped request's), the newer one
+// is in doubt: had the older request's answer been lost, this answer was
+// the newer one's. The newer request waits on for its own answer; if none
+// comes within kDoubtMs of that answer (and not before its wait is over),
+// the answer is taken to have been its, and it is closed, told as
+// unanswered like a passed wait. Then the code pairs with certainty again:
+// one dropped answer costs the request after it one "not answered yet".
+// The cost of ending the doubt: an answer held longer than that behind an
+// older one of its code would be paired with the next request.
+//
+// The reads that the read watch (CReadWatch) pairs with their replies by
+// wall are the one exception: the watch keeps them, and here a waited read
+// of a wall is open only during its wait and released only by a reply the
+// watch gives to that wall (another wall's late list of the same code
+// releases nothing).
 //
 // A request belongs to the connection that wrote it (CLinkIdentity). When
 // that connection ends, however fast another one follows, every request of
@@ -51,8 +54,9 @@
 // passed waits go to that handler (on the socket thread, or the waiting
 // thread): the sender's layer knows no observer, and the observers tell the
 // pages. An observer that keeps a reply for the page that asked for it
-// learns during the reply's fan-out which request it answers
-// (answeredRequest, decided once per reply, as replied() then applies it).
+// learns during the reply's fan-out which request it answers and whether
+// surely (answeredRequest, decided once per reply, as replied() then
+// applies it); a page writes because of an answer only when it is certain.
 //
 // Threads (doc/threading.md): sent() and cancel() on the sending thread,
 // replied(), answeredRequest(), written() and linkEnded() on the socket
@@ -75,14 +79,16 @@ class COpenRequests : public QObject
 {
     Q_OBJECT
 public:
-    // How long after its wait, and how many per code, requests are kept for
-    // their late answer.
+    // How long after its wait the late answer of a command is told, and how
+    // many requests of a code are kept.
     static constexpr int kLateAnswerKeepMs = 30000;
     static constexpr int kLateAnswerKeepCount = 16;
-    // How soon after a request is written its answer is taken as prompt (at
-    // most half its wait): only a prompt answer of a newer request proves an
-    // older one of its code lost.
-    static constexpr int kPromptAnswerMs = 1000;
+    // How long after an answer taken the safe way the request after it waits
+    // for an answer of its own before that answer is taken as its own (never
+    // before its wait is over). Longer than a manager's usual hold of one
+    // code (3 s), shorter than an operator's pace between two requests of a
+    // code (5 s), so that a dropped answer costs one "not answered yet".
+    static constexpr int kDoubtMs = 4000;
 
     enum class EAnswerTo
     {
@@ -140,8 +146,8 @@ public:
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers, none for a push, a duplicate or the answer of a
-    // request given up. Decided once per reply: replied() then settles that
-    // request, so an observer that keeps the reply for its own request
+    // request no longer kept. Decided once per reply: replied() then settles
+    // that request, so an observer that keeps the reply for its own request
     // (CAutoSync::lastSerial) and the waiter agree.
     std::optional<sAnswered> answeredRequest(int cmd, const void* pData, int res);
     // The link wrote the request on connection `link` (0: dropped it).
@@ -177,58 +183,48 @@ private:
         int requestCode = 0;
         qint64 scrnID = 0;
         EAnswerTo answerTo = EAnswerTo::Nobody;
-        Clock::time_point keptUntil;
-        quint64 link = 0;          // the connection that wrote it; 0: not written yet
-        int timeoutMs = 0;
+        quint64 link = 0; // the connection that wrote it; 0: not written yet
         Clock::time_point waitEndsAt;
-        Clock::time_point writtenAt;
-        quint64 writeSeq = 0;      // the order of writing, across codes (0: not written yet)
+        Clock::time_point toldUntil;     // its late answer is told until then
+        std::optional<Clock::time_point> doubtEndsAt; // in doubt: closed then, unless answered
         bool command = true;       // its late answer (and its passed wait) is told
         bool pairedByWall = false; // only a reply given to its wall answers it
         bool waitPassed = false;   // told: commandUnsettled was emitted; waited: the wait ran out
     };
 
-    // The decision on the reply being handed out (socket thread): the
-    // requests proven lost, then the one it answers.
+    // The decision on the reply being handed out (socket thread).
     struct Decision
     {
         quint64 notification = 0;
         int cmd = 0;
-        std::vector<quint64> lost;
         std::optional<Request> answered;
-        bool alone = false; // the only open request the reply could answer
+        bool certain = false;
+        bool dropped = false;           // taken as the answer of a request dropped from the book
+        std::optional<quint64> doubted; // the request put in doubt by this answer
     };
 
     Clock::time_point now() const; // under the lock
-    // Under the lock: whether the wait of `request` has passed at `at`.
-    static bool waitIsOver(const Request& request, Clock::time_point at);
-    // Under the lock: whether the link proves `candidates[old]` lost, given
-    // the newer requests of its code that the reply could answer (those
-    // after it in `candidates`).
-    bool provenLost(const std::vector<const Request*>& candidates, size_t old, quint64 link,
-                    Clock::time_point at) const;
-    // Under the lock: takes the decided requests out of `open` and learns
-    // from the answer; the answered one is returned.
-    std::optional<Request> apply(const Decision& decision, std::deque<Request>& open, quint64 link);
-    // Under the lock: which open request of `open` the reply answers, with
-    // the older ones the link proves lost. Changes nothing.
+    // Under the lock: which request of `open` the reply answers. Changes nothing.
     Decision decide(int cmd, const std::deque<Request>& open, bool usable, std::optional<qint64> answeredWall,
-                    quint64 link, Clock::time_point at) const;
-    // Under the lock: drops the requests kept too long; the told ones not
-    // told yet are added to `untold`.
-    void forgetOld(std::deque<Request>& open, Clock::time_point now, std::deque<Request>& untold);
-    // No lock held: tells what becomes of requests given up unanswered
-    // (their wait passed, or their connection ended).
-    void giveUp(const std::deque<Request>& given);
+                    quint64 link) const;
+    // Under the lock: settles the decision; the answered request is returned.
+    std::optional<Request> apply(const Decision& decision, std::deque<Request>& open, quint64 link,
+                                 Clock::time_point at);
+    // Under the lock: closes the requests of `open` whose doubt has ended
+    // (added to `closed`): the code pairs with certainty again.
+    void endDoubts(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& closed);
+    // No lock held: tells what becomes of requests closed unanswered (their
+    // connection ended, the link dropped them, too many were kept, or their
+    // doubt ended).
+    void giveUp(const std::deque<Request>& given, const char* why);
     // GUI thread: the told request's wait has passed.
     void expire(quint64 serial);
 
     mutable std::mutex m_mutex;          // guards everything below
     std::map<int, std::deque<Request>> m_open; // request code -> oldest first
     std::optional<Decision> m_decided;  // made by answeredRequest, applied by replied
-    quint64 m_nextWriteSeq = 1;
-    std::map<quint64, quint64> m_lastAnsweredWriteSeq; // link -> the latest written of its answered requests
-    std::map<std::pair<quint64, int>, bool> m_keepsOrder; // (link, code) -> answered in the order of writing
+    // (connection, request code) -> requests dropped from the book that may still be answered
+    std::map<std::pair<quint64, int>, int> m_dropped;
     LateAnswerHandler m_lateAnswer;
     ClockSource m_clock;
     quint64 m_nextSerial = 1;

@@ -258,13 +258,15 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
 {
     if (m_shutDown)
         return -1;
-    m_pTcp->ConnectTcpLink(ip, port);
+    m_pTcp->ConnectTcpLink(ip, port, m_loginUnanswered.exchange(false));
     if (!m_pTcp->waitForLink(m_loginLinkWaitMs))
         return -1;
     QByteArray frame;
     m_pOtherCtrlDataGen->managerLoginDataGen(userInfo, frame);
     // The login road tells an unanswered login as it tells a failed link.
     const int result = sendRequest(host_manager_login, frame, e_wait);
+    if (result == CAutoSync::kNoAnswer)
+        m_loginUnanswered = true;
     return result == CAutoSync::kNoAnswer ? -1 : result;
 }
 

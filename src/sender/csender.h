@@ -59,7 +59,9 @@ public:
     // 3001: connects to `ip`:`port` (another address than the current one
     // moves the link there), waits for the link (2000 ms), sends the login
     // and waits for 13001. 0 when the manager accepted it, its result code,
-    // or -1 (no link, no reply in time).
+    // or -1 (no link, no reply in time). After a login left unanswered the
+    // next one goes out on a new connection: the old one's answer, should it
+    // come, is then nobody's, and never taken for the new login's.
     int managerLogin(const sUserInfo& userInfo, const QString& ip, int port);
 
     // ---- Request operations -------------------------------------------
@@ -372,5 +374,6 @@ private:
     std::mutex m_timerMutex; // guards m_sendTimers
     QList<QPointer<QTimer>> m_sendTimers;
     std::atomic<int> m_loginLinkWaitMs{kLoginLinkWaitMs};
+    std::atomic<bool> m_loginUnanswered{false}; // the last login had no answer within its wait
     std::atomic<int> m_replyTimeoutMs{kReplyTimeoutMs};
 };

@@ -8,6 +8,8 @@
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
 #include "net/clinkidentity.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "statewait.h"
@@ -74,9 +76,11 @@ private slots:
     void waitedReadTakesOnlyItsWallsList();
     void keptRequestIsForgottenAfterItsKeep_data();
     void keptRequestIsForgottenAfterItsKeep();
-    void droppedCommandCostsUntilItsKeepPasses();
-    void droppedAnswerIsProvenLostByTheLink_data();
-    void droppedAnswerIsProvenLostByTheLink();
+    void droppedAnswerCostsTheNextRequest_data();
+    void droppedAnswerCostsTheNextRequest();
+    void heldAnswerSettlesOnlyItsOwnRequest_data();
+    void heldAnswerSettlesOnlyItsOwnRequest();
+    void answerIsCertainOnlyWithNoOlderOpen();
     void keptRequestsAreBounded();
 
 private:
@@ -408,9 +412,9 @@ void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
     QCOMPARE(late(), Late{});
 }
 
-// A command whose wait ran out is kept for its late answer for
-// kLateAnswerKeepMs after its wait, by the requests' own clock, then
-// forgotten: an answer after that is nobody's.
+// A command whose wait ran out is kept for its late answer, which is told
+// up to kLateAnswerKeepMs after its wait, by the requests' own clock; an
+// answer after that still closes it (it is nobody else's) but tells nothing.
 void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep_data()
 {
     QTest::addColumn<int>("afterWaitMs"); // how far the clock moves past the wait
@@ -440,111 +444,164 @@ void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep()
     QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
 }
 
-// What one dropped command costs where the link tells nothing of the order
-// of writing (replies that name no connection): each later command of its
-// code that is answered at once has its answer taken by the one before
-// (answers come in request order), so each is told "not answered" and its
-// own wall is read again, until a command comes after the last one's keep
-// has passed: that one has its own answer.
-void tst_OpenRequests::droppedCommandCostsUntilItsKeepPasses()
+// One recall whose answer the manager dropped: the next recall's answer,
+// which comes at once, is taken as the dropped one's late answer (it may be
+// that, held), so the next recall is told "not answered yet". Nothing more
+// comes within kDoubtMs: that answer was the next recall's own, the doubt
+// ends, and the recall after that has its own answer again, whatever the
+// traffic of other codes.
+void tst_OpenRequests::droppedAnswerCostsTheNextRequest_data()
 {
+    QTest::addColumn<quint64>("link"); // 0: replies that name no connection
+    QTest::newRow("on a connection") << kNewLink;
+    QTest::newRow("naming no connection") << quint64(0);
+}
+
+void tst_OpenRequests::droppedAnswerCostsTheNextRequest()
+{
+    QFETCH(quint64, link);
+    COpenRequests& requests = COpenRequests::getInstance();
     CAutoSync& waiter = CAutoSync::getInstance();
-    auto recall = [this, &waiter](qint64 wall, bool answered) {
+    auto recall = [&](qint64 wall, bool answered) {
         sSyncInfo info;
         info.cmd = server_send2host_apply_scene;
         info.timeout = kShortWaitMs;
         info.scrnID = wall;
-        waiter.arm(info);
+        const quint64 serial = waiter.arm(info);
+        if (link != 0)
+            requests.written(serial, link);
         if (answered) {
-            QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0)}});
+            // Another code answered first proves nothing either way.
+            QThread* thread = replyFromSocketThread(
+                {{server_send2host_get_screenosd, result(0)}, {server_send2host_apply_scene, result(0)}}, {}, link);
             thread->wait(); // handled in full before the wait
             delete thread;
         }
         return waiter.wait();
     };
     QCOMPARE(recall(1, false), CAutoSync::kNoAnswer); // the manager dropped it
-    QCOMPARE(recall(2, true), CAutoSync::kNoAnswer);
-    QCOMPARE(recall(3, true), CAutoSync::kNoAnswer);
-    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1),
-                           {host_apply_scrn_scene, 1, 0, false, true},
-                           passed(host_apply_scrn_scene, 2),
-                           {host_apply_scrn_scene, 2, 0, false, true},
-                           passed(host_apply_scrn_scene, 3)}));
-    advanceClock(kShortWaitMs + COpenRequests::kLateAnswerKeepMs + 1);
-    QCOMPARE(recall(4, true), 0);
-    QCOMPARE(late().size(), size_t(5));
+    QCOMPARE(recall(2, true), CAutoSync::kNoAnswer);   // its answer taken as recall 1's
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1), {host_apply_scrn_scene, 1, 0, false, true},
+                           passed(host_apply_scrn_scene, 2)}));
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
+    advanceClock(COpenRequests::kDoubtMs);
+    QCOMPARE(recall(3, true), 0);
+    QCOMPARE(late().size(), size_t(3)); // recall 2 was told when its wait passed
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
 }
 
-// One recall dropped, on a connection: the next recall, answered at once,
-// has its own answer when the link proves the dropped one lost (the manager
-// answered a request written after it, and the answer comes promptly while
-// the newer recall is in its wait, with nothing written later answered
-// yet). Where the order does not prove it (a manager that answers in order,
-// only late; a code seen answered behind later requests; an answer that
-// is not prompt) the answer is the dropped one's late answer and the newer
-// recall stays open, told "not answered".
-void tst_OpenRequests::droppedAnswerIsProvenLostByTheLink_data()
+// A manager that holds one code's answers while it answers the others at
+// once: a recall left unanswered past its wait, requests of another code
+// written and answered after it, then a second recall; the first recall's
+// answer comes promptly after the second was written, then the second's
+// own. The held answer settles the first recall only (told late), and the
+// second gets its own, never the first's, however late the first one is.
+void tst_OpenRequests::heldAnswerSettlesOnlyItsOwnRequest_data()
 {
-    QTest::addColumn<bool>("laterAnswered"); // a read written after the dropped recall was answered
-    QTest::addColumn<bool>("heldCode");      // recalls were seen answered behind a later request
-    QTest::addColumn<int>("answerAfterMs");  // after the newer recall was written
-    QTest::addColumn<bool>("newerDone");
-    QTest::newRow("proven: a later read answered, the answer prompt") << true << false << 0 << true;
-    QTest::newRow("in order, only late: nothing later answered") << false << false << 0 << false;
-    QTest::newRow("recalls seen held behind later requests") << true << true << 0 << false;
-    QTest::newRow("the answer not prompt") << true << false << COpenRequests::kPromptAnswerMs + 1 << false;
+    QTest::addColumn<int>("firstRes");
+    QTest::addColumn<int>("secondRes");
+    QTest::addColumn<int>("heldMs"); // how long past its wait the first answer comes
+    QTest::newRow("done held, the next refused") << 0 << 5 << 1000;
+    QTest::newRow("refused held, the next done") << 5 << 0 << 1000;
+    QTest::newRow("done 45 s late, the next refused") << 0 << 5 << 45000;
 }
 
-void tst_OpenRequests::droppedAnswerIsProvenLostByTheLink()
+void tst_OpenRequests::heldAnswerSettlesOnlyItsOwnRequest()
 {
-    QFETCH(bool, laterAnswered);
-    QFETCH(bool, heldCode);
-    QFETCH(int, answerAfterMs);
-    QFETCH(bool, newerDone);
+    QFETCH(int, firstRes);
+    QFETCH(int, secondRes);
+    QFETCH(int, heldMs);
     COpenRequests& requests = COpenRequests::getInstance();
     CAutoSync& waiter = CAutoSync::getInstance();
-    auto reply = [this](int code) {
-        QThread* thread = replyFromSocketThread({{code, result(0)}}, {}, kNewLink);
-        thread->wait();
-        delete thread;
-    };
     auto armRecall = [&](qint64 wall, int timeoutMs) {
         sSyncInfo info;
         info.cmd = server_send2host_apply_scene;
         info.timeout = timeoutMs;
         info.scrnID = wall;
-        const quint64 serial = waiter.arm(info);
+        requests.written(waiter.arm(info), kNewLink);
+    };
+    armRecall(1, kShortWaitMs);
+    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
+    const quint64 read = requests.sent(host_get_scrnosd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
+    requests.written(read, kNewLink);
+    QThread* other = replyFromSocketThread({{server_send2host_get_screenosd, result(0)}}, {}, kNewLink);
+    other->wait();
+    delete other;
+    advanceClock(heldMs);
+    armRecall(2, kStateWaitMs);
+    QThread* thread = replyFromSocketThread(
+        {{server_send2host_apply_scene, result(firstRes)}, {server_send2host_apply_scene, result(secondRes)}}, {},
+        kNewLink);
+    QCOMPARE(waiter.wait(), secondRes);
+    thread->wait();
+    delete thread;
+    Late expected{passed(host_apply_scrn_scene, 1)};
+    if (heldMs <= COpenRequests::kLateAnswerKeepMs)
+        expected.emplace_back(host_apply_scrn_scene, 1, firstRes, false, true);
+    QCOMPARE(late(), expected);
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
+}
+
+namespace {
+
+// Asks, during each reply's fan-out as a page's observer does, which
+// request the reply answers.
+class AnsweredProbe : public IObserver
+{
+public:
+    void responseData(int cmd, void* pData, int res) override
+    {
+        if (cmd != server_send2host_signalosd)
+            return;
+        const std::optional<COpenRequests::sAnswered> answered =
+            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+        std::lock_guard<std::mutex> lock(mutex);
+        seen.emplace_back(answered ? answered->serial : 0, answered && answered->certain);
+    }
+    std::vector<std::pair<quint64, bool>> taken()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return seen;
+    }
+
+private:
+    std::mutex mutex;
+    std::vector<std::pair<quint64, bool>> seen; // serial (0: none), certain
+};
+
+} // namespace
+
+// A page acts on an answer only when it is surely its own request's: the
+// reply answers the oldest open request of its code, surely only when no
+// other is open. Two logo reads, the first held past its wait: its answer
+// is its own but not surely (it may be the second's, had the first's been
+// lost), and the second's own answer, the only one open then, is surely
+// its. A read alone is surely answered.
+void tst_OpenRequests::answerIsCertainOnlyWithNoOlderOpen()
+{
+    AnsweredProbe probe;
+    CObserverContainer::getInstance().addObserver(&probe);
+    COpenRequests& requests = COpenRequests::getInstance();
+    auto read = [&requests] {
+        const quint64 serial =
+            requests.sent(host_get_signal_osd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
         requests.written(serial, kNewLink);
         return serial;
     };
-    auto answeredRead = [&] {
-        const quint64 read = requests.sent(host_get_scrnosd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
-        requests.written(read, kNewLink);
-        reply(server_send2host_get_screenosd);
-    };
-    if (heldCode) { // a recall answered behind a read written after it
-        armRecall(10, kStateWaitMs);
-        answeredRead();
-        reply(server_send2host_apply_scene);
-        QCOMPARE(waiter.wait(), 0);
-    }
-    armRecall(1, kShortWaitMs);
-    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer); // the manager dropped it
-    if (laterAnswered)
-        answeredRead();
-    armRecall(2, 2000);
-    advanceClock(answerAfterMs);
-    reply(server_send2host_apply_scene);
-    if (newerDone) {
-        QCOMPARE(waiter.wait(), 0);
-        QCOMPARE(late(), Late{passed(host_apply_scrn_scene, 1)});
-        QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
-    } else {
-        // Taken as the dropped one's late answer: the newer one waits on.
-        QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1), {host_apply_scrn_scene, 1, 0, false, true}}));
-        QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
-        waiter.disarm();
-    }
+    const quint64 held = read();
+    const quint64 next = read();
+    // "No logo": a reply that names no item.
+    const QByteArray noLogo("{\"res\":0,\"data\":{\"signalID\":0}}");
+    QThread* thread =
+        replyFromSocketThread({{server_send2host_signalosd, noLogo}, {server_send2host_signalosd, noLogo}}, {}, kNewLink);
+    thread->wait();
+    delete thread;
+    const quint64 alone = read();
+    thread = replyFromSocketThread({{server_send2host_signalosd, noLogo}}, {}, kNewLink);
+    thread->wait();
+    delete thread;
+    CObserverContainer::getInstance().removeObserver(&probe);
+    QCOMPARE(probe.taken(), (std::vector<std::pair<quint64, bool>>{{held, false}, {next, true}, {alone, true}}));
 }
 
 // A manager that never answers a code leaves at most kLateAnswerKeepCount

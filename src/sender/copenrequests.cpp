@@ -120,15 +120,9 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>
     decision.cmd = cmd;
     std::vector<const Request*> candidates;
     for (const Request& request : open) {
-        // Only a request written on the connection the reply came on.
-        if (link != 0 && request.link != link)
-            continue;
-        // A usable list answers the read of the wall the watch gave it to;
-        // a refusal or an unreadable answer names no wall and is taken in
-        // request order.
-        if (request.pairedByWall && usable && !(answeredWall && *answeredWall == request.scrnID))
-            continue;
-        candidates.push_back(&request);
+        // A request written on another connection never hears of this one.
+        if (link == 0 || request.link == 0 || request.link == link)
+            candidates.push_back(&request);
     }
     const auto dropped = m_dropped.find({link, cmd - kReplyCodeOffset});
     if (dropped != m_dropped.end() && dropped->second > 0) {
@@ -141,16 +135,46 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>
     }
     if (candidates.empty())
         return decision;
-    decision.answered = *candidates.front();
-    decision.certain = candidates.size() == 1;
-    if (candidates.size() > 1)
-        decision.doubted = candidates[1]->serial;
+    size_t own = 0;
+    if (usable && candidates.front()->pairedByWall) {
+        if (answeredWall) {
+            // A usable list answers the first read of the wall the watch
+            // gave it to; the reads of other walls before it had theirs
+            // lost, since replies keep the order of their reads. None of
+            // its wall open: a late copy, nobody's.
+            const auto first = std::find_if(candidates.begin(), candidates.end(), [&answeredWall](const Request* request) {
+                return !request->pairedByWall || request->scrnID == *answeredWall;
+            });
+            if (first == candidates.end())
+                return decision;
+            own = size_t(first - candidates.begin());
+            for (size_t i = 0; i < own; ++i)
+                decision.lost.push_back(candidates[i]->serial);
+        } else {
+            // Whose it is the watch cannot tell: it keeps the order, and
+            // nothing is done from it.
+            decision.noWall = true;
+        }
+    }
+    decision.answered = *candidates[own];
+    decision.certain = own + 1 == candidates.size() && decision.lost.empty() && !decision.noWall;
+    if (own + 1 < candidates.size())
+        decision.doubted = candidates[own + 1]->serial;
     return decision;
 }
 
 std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decision, std::deque<Request>& open,
-                                                          quint64 link, Clock::time_point at)
+                                                          quint64 link, Clock::time_point at,
+                                                          std::deque<Request>& closed)
 {
+    for (quint64 serial : decision.lost) {
+        const auto it = std::find_if(open.begin(), open.end(),
+                                     [serial](const Request& request) { return request.serial == serial; });
+        if (it == open.end())
+            continue;
+        closed.push_back(*it);
+        open.erase(it);
+    }
     if (decision.dropped) {
         const auto dropped = m_dropped.find({link, decision.cmd - kReplyCodeOffset});
         if (dropped != m_dropped.end() && --dropped->second <= 0)
@@ -201,6 +225,29 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     return answered;
 }
 
+std::optional<quint64> COpenRequests::earliestAnswerable(int cmd) const
+{
+    const quint64 link = CLinkIdentity::replyLink();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto dropped = m_dropped.find({link, cmd - kReplyCodeOffset});
+    if (dropped != m_dropped.end() && dropped->second > 0)
+        return quint64(0);
+    const auto it = m_open.find(cmd - kReplyCodeOffset);
+    if (it == m_open.end())
+        return std::nullopt;
+    for (const Request& request : it->second) {
+        if (link == 0 || request.link == 0 || request.link == link)
+            return request.serial;
+    }
+    return std::nullopt;
+}
+
+quint64 COpenRequests::nextSerial() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nextSerial;
+}
+
 void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qint64> answeredWall, quint64 link)
 {
     // The link-lost event says nothing here: the connection's end gave up
@@ -210,7 +257,9 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
         return;
     const bool usable = res == 0 && !unreadable;
     std::deque<Request> closed;
+    std::deque<Request> lost;
     std::optional<Request> found;
+    bool noWall = false;
     LateAnswerHandler handler;
     Clock::time_point at;
     {
@@ -227,13 +276,19 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
         // stands (an answer of no request too), unless the request it named
         // is gone meanwhile.
         const bool told = decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd;
-        if (told)
-            found = apply(*decided, open, link, at);
-        if (!found && (!told || decided->answered))
-            found = apply(decide(cmd, open, usable, answeredWall, link), open, link, at);
+        if (told) {
+            found = apply(*decided, open, link, at, lost);
+            noWall = decided->noWall;
+        }
+        if (!found && (!told || decided->answered)) {
+            const Decision decision = decide(cmd, open, usable, answeredWall, link);
+            found = apply(decision, open, link, at, lost);
+            noWall = decision.noWall;
+        }
         handler = m_lateAnswer;
     }
     giveUp(closed, "nothing else came for it after the answer taken for the one before");
+    giveUp(lost, "a later read of its code was answered first");
     if (!found)
         return; // a duplicate, a list of no wall waited for, or the answer of a request no longer kept
     const Request answered = *found;
@@ -245,7 +300,10 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
     case EAnswerTo::Nobody:
         return;
     case EAnswerTo::Waiter:
-        late = !CAutoSync::getInstance().release(answered.serial, res);
+        // A list of no certain wall answers the read in order, but the page
+        // keeps it for no wall: "not answered yet", and read again.
+        late = noWall ? !CAutoSync::getInstance().giveUp(answered.serial)
+                      : !CAutoSync::getInstance().release(answered.serial, res);
         break;
     case EAnswerTo::Signal:
         late = answered.waitPassed;
@@ -355,10 +413,6 @@ void COpenRequests::waitPassed(quint64 serial)
             it->waitPassed = true;
             passed = *it;
             found = true;
-            // A read the watch pairs is forgotten with its wait (the watch
-            // keeps it); every other request stays open for its late answer.
-            if (it->pairedByWall)
-                open.erase(it);
             break;
         }
         if (!found || !passed.command)

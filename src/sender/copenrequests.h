@@ -30,10 +30,11 @@
 // older one of its code would be paired with the next request.
 //
 // The reads that the read watch (CReadWatch) pairs with their replies by
-// wall are the one exception: the watch keeps them, and here a waited read
-// of a wall is open only during its wait and released only by a reply the
-// watch gives to that wall (another wall's late list of the same code
-// releases nothing).
+// wall are kept here like every request; a usable list answers only a read
+// of the wall the watch gives it to (another wall's late list of the same
+// code releases nothing), a refusal or an unreadable answer, which names no
+// wall, the oldest. The watch asks here how old the read a reply answers
+// may be (earliestAnswerable), and serials are its marks (nextSerial).
 //
 // A request belongs to the connection that wrote it (CLinkIdentity). When
 // that connection ends, however fast another one follows, every request of
@@ -120,8 +121,8 @@ public:
     // link with the frame (CTcpclient::SendData). `command`: its late answer
     // and its passed wait are told (a read's are not; it is kept for its
     // late answer all the same). With `pairedByWall` (a read the read watch
-    // pairs), only a reply the watch gives to `scrnID` answers it, and it is
-    // forgotten once its wait has passed (the watch keeps it).
+    // pairs), only a reply the watch gives to `scrnID`, or one that names no
+    // wall, answers it.
     quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool command = true,
                  bool pairedByWall = false);
     // The request never left: nothing answers it.
@@ -150,6 +151,16 @@ public:
     // that request, so an observer that keeps the reply for its own request
     // (CAutoSync::lastSerial) and the waiter agree.
     std::optional<sAnswered> answeredRequest(int cmd, const void* pData, int res);
+    // During a reply's fan-out (socket thread), whatever wall it names: the
+    // serial of the oldest request of its code open on its connection, which
+    // the reply answers unless that one's answer was lost (then a later
+    // one's); 0 when a request dropped from the book may still be answered;
+    // none when none is open. Requests are numbered in the order they are
+    // sent, across codes.
+    std::optional<quint64> earliestAnswerable(int cmd) const;
+    // The serial the next request sent will have: every request sent from
+    // now on has this one or a later one.
+    quint64 nextSerial() const;
     // The link wrote the request on connection `link` (0: dropped it).
     void written(quint64 serial, quint64 link);
     // Connection `link` ended: its requests are given up.
@@ -201,15 +212,18 @@ private:
         bool certain = false;
         bool dropped = false;           // taken as the answer of a request dropped from the book
         std::optional<quint64> doubted; // the request put in doubt by this answer
+        std::vector<quint64> lost;      // reads of other walls before the answered one: their answers were lost
+        bool noWall = false;            // a usable list of no certain wall: nothing is done from it
     };
 
     Clock::time_point now() const; // under the lock
     // Under the lock: which request of `open` the reply answers. Changes nothing.
     Decision decide(int cmd, const std::deque<Request>& open, bool usable, std::optional<qint64> answeredWall,
                     quint64 link) const;
-    // Under the lock: settles the decision; the answered request is returned.
+    // Under the lock: settles the decision; the answered request is
+    // returned, the requests it closes unanswered are added to `closed`.
     std::optional<Request> apply(const Decision& decision, std::deque<Request>& open, quint64 link,
-                                 Clock::time_point at);
+                                 Clock::time_point at, std::deque<Request>& closed);
     // Under the lock: closes the requests of `open` whose doubt has ended
     // (added to `closed`): the code pairs with certainty again.
     void endDoubts(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& closed);

@@ -15,9 +15,6 @@
 
 #include <algorithm>
 
-static_assert(CReadWatch::kLateReplyKeepMs == COpenRequests::kLateAnswerKeepMs,
-              "a read's reply is looked for as long as a command's late answer");
-
 CReadWatch* CReadWatch::getInstance()
 {
     static CReadWatch* instance = [] {
@@ -74,13 +71,9 @@ quint64 CReadWatch::sent(int requestCode, qint64 scrnID, int timeoutMs)
         lane.newestWall = scrnID;
         lane.open.push_back(read);
         // A long outage adds one read per attempt; the oldest have long been
-        // given up by the manager.
-        while (int(lane.open.size()) > kMaxOpenReads)
+        // given up by the manager. Bounded as the book of open requests.
+        while (int(lane.open.size()) > COpenRequests::kLateAnswerKeepCount)
             lane.open.pop_front();
-        lane.unreplied.push_back(
-            Unreplied{serial, Clock::now() + std::chrono::milliseconds(qMax(0, timeoutMs) + kLateReplyKeepMs)});
-        while (int(lane.unreplied.size()) > kMaxOpenReads)
-            lane.unreplied.pop_front();
     }
     auto arm = [this, serial, timeoutMs] { QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); }); };
     if (QThread::currentThread() == thread())
@@ -101,9 +94,6 @@ void CReadWatch::cancel(quint64 serial)
                                          [serial](const Read& read) { return read.serial == serial; });
             if (it != lane.open.end()) {
                 lane.open.erase(it);
-                lane.unreplied.erase(std::remove_if(lane.unreplied.begin(), lane.unreplied.end(),
-                                                    [serial](const Unreplied& read) { return read.serial == serial; }),
-                                     lane.unreplied.end());
                 request = code;
                 heldBack = takeHeldBack(lane);
                 break;
@@ -321,7 +311,7 @@ void CReadWatch::setAskWaitMs(int waitMs)
         m_askWaitMs = waitMs;
 }
 
-CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
+CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res, std::optional<quint64> earliest)
 {
     Verdict verdict;
     const auto found = m_lanes.find(cmd - 10000);
@@ -330,16 +320,10 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
     Lane& lane = found->second;
 
     // Replies of a request come in the order of its reads, whatever their
-    // walls: this one answers the oldest read whose own reply has not come,
-    // or (that one dropped) a later one. Counted so whatever the verdict
-    // below, which settles reads by wall and forgets the later ones.
-    const Clock::time_point now = Clock::now();
-    while (!lane.unreplied.empty() && lane.unreplied.front().keptUntil < now)
-        lane.unreplied.pop_front();
-    if (!lane.unreplied.empty()) {
-        verdict.earliestSerial = lane.unreplied.front().serial;
-        lane.unreplied.pop_front();
-    }
+    // walls: this one answers the oldest read still open in the book of
+    // open requests, or (that one dropped) a later one, whatever the
+    // verdict below, which settles reads by wall.
+    verdict.earliestSerial = earliest.value_or(0);
 
     std::deque<Read>& open = lane.open;
     const bool usable = isUsable(pData, res, CParseBase::replyUnreadable());
@@ -386,7 +370,8 @@ CReadWatch::Verdict CReadWatch::decide(int cmd, const void* pData, int res)
     return verdict;
 }
 
-CReadWatch::Verdict CReadWatch::verdictOf(int cmd, const void* pData, int res, bool consume)
+CReadWatch::Verdict CReadWatch::verdictOf(int cmd, const void* pData, int res, bool consume,
+                                          std::optional<quint64> earliest)
 {
     const quint64 notification = CParseBase::notificationSerial();
     if (m_decided && m_decided->notification == notification && m_decided->cmd == cmd
@@ -396,7 +381,7 @@ CReadWatch::Verdict CReadWatch::verdictOf(int cmd, const void* pData, int res, b
             m_decided.reset();
         return verdict;
     }
-    const Verdict verdict = decide(cmd, pData, res);
+    const Verdict verdict = decide(cmd, pData, res, earliest);
     if (consume)
         m_decided.reset();
     else
@@ -414,21 +399,21 @@ std::optional<qint64> CReadWatch::answeredWall(int cmd, const void* pData, int r
 
 std::optional<CReadWatch::sAnswered> CReadWatch::answeredRead(int cmd, const void* pData, int res)
 {
+    // Asked before the lock: no lock is held while calling out.
+    const std::optional<quint64> earliest = COpenRequests::getInstance().earliestAnswerable(cmd);
     std::lock_guard<std::mutex> lock(m_mutex);
-    const Verdict verdict = verdictOf(cmd, pData, res, false);
+    const Verdict verdict = verdictOf(cmd, pData, res, false, earliest);
     if (verdict.kind != EVerdict::Answered || !isUsable(pData, res, CParseBase::replyUnreadable()))
         return std::nullopt;
-    // The older of the two: the reply may be the late one of a read that an
-    // earlier reply settled with its wall's others.
-    const quint64 serial =
-        verdict.earliestSerial != 0 ? std::min(verdict.earliestSerial, verdict.read.serial) : verdict.read.serial;
-    return sAnswered{verdict.read.scrnID, serial};
+    // The reply may be the late one of a read that an earlier reply settled
+    // with its wall's others: its serial is the book's, never the verdict's
+    // read's.
+    return sAnswered{verdict.read.scrnID, verdict.earliestSerial};
 }
 
 quint64 CReadWatch::nextSerial() const
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_nextSerial;
+    return COpenRequests::getInstance().nextSerial();
 }
 
 std::optional<qint64> CReadWatch::takeHeldBack(Lane& lane)
@@ -463,6 +448,8 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     std::optional<qint64> doubted; // the wall whose list it put in doubt, read again
     std::vector<qint64> readsDue;  // by the page, each once
     std::vector<Ask> asks;         // forgotten unless made within their wait
+    const std::optional<quint64> earliest =
+        cmd == host_disconnect_state ? std::nullopt : COpenRequests::getInstance().earliestAnswerable(cmd);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (cmd == host_disconnect_state) {
@@ -477,7 +464,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             m_decided.reset();
             return;
         }
-        verdict = verdictOf(cmd, pData, res, true);
+        verdict = verdictOf(cmd, pData, res, true, earliest);
         const auto lane = m_lanes.find(request);
         if (lane == m_lanes.end())
             return;

@@ -61,11 +61,6 @@ public:
     static constexpr int kRetryMaxMs = 8000;
     // From one attempt of an unanswered read to the next.
     static constexpr int kUnansweredPaceMs = 5000;
-    // Reads kept open per request at most (a long outage adds one per attempt).
-    static constexpr int kMaxOpenReads = 32;
-    // A read's own reply is looked for this long after its wait, as a
-    // command's late answer (COpenRequests::kLateAnswerKeepMs).
-    static constexpr int kLateReplyKeepMs = 30000;
 
     static CReadWatch* getInstance();
 
@@ -88,19 +83,20 @@ public:
     struct sAnswered
     {
         qint64 scrnID = 0;
-        // The serial of the read the reply answers, at the earliest: the
-        // oldest read of its request whose own reply has not come (a read
-        // settled with another's reply, or dropped, counts until one more
-        // reply of the request came for it or its keep ran out). A list
-        // whose serial is not below a mark taken after an event was read
-        // after that event; a wrong pairing only ever makes it look older.
+        // The serial of the read the reply answers, at the earliest, as the
+        // book of open requests has it (COpenRequests::earliestAnswerable):
+        // the oldest read of its request still open there, 0 when one
+        // dropped from it may still be answered. A list whose serial is not
+        // below a mark taken after an event was read after that event; a
+        // wrong pairing only ever makes it look older.
         quint64 serial = 0;
     };
     // The same, with the read taken for answered: decided as answeredWall.
     std::optional<sAnswered> answeredRead(int cmd, const void* pData, int res);
-    // The serial of the next read noted: every read noted from now on
-    // carries this one or a later one, so a list paired with one of them was
-    // read after now (a loop list after a loop save).
+    // The serial of the next request sent (COpenRequests::nextSerial): every
+    // read sent from now on carries this one or a later one, so a list
+    // paired with one of them was read after now (a loop list after a loop
+    // save).
     quint64 nextSerial() const;
     // Every notification of the reply dispatch, whatever its result, with
     // its record (null for none) and result, after the observers.
@@ -151,19 +147,9 @@ private:
         bool waitPassed = false;    // no reply within its wait: dropped, or late
         bool inWait() const { return !waitPassed; }
     };
-    using Clock = std::chrono::steady_clock;
-    struct Unreplied
-    {
-        quint64 serial = 0;
-        Clock::time_point keptUntil; // its reply is no longer looked for after this
-    };
     struct Lane
     {
         std::deque<Read> open;        // oldest first: replies come in request order
-        // Every read sent whose own reply has not come, oldest first: each
-        // reply of the request is counted for the first (sAnswered::serial),
-        // whatever read the verdict pairs it with.
-        std::deque<Unreplied> unreplied;
         std::optional<qint64> heldBack; // the wall of the read held back, the latest asked
         qint64 newestWall = 0;
     };
@@ -185,7 +171,7 @@ private:
     {
         EVerdict kind = EVerdict::Unasked;
         Read read;                 // Answered: the oldest read it settles
-        quint64 earliestSerial = 0; // the oldest read sent whose reply had not come (0: none)
+        quint64 earliestSerial = 0; // the oldest request of its code open in the book (0: none, or one dropped)
         std::optional<qint64> mendWall; // a wall to read again
         std::vector<qint64> dueWalls;   // walls whose reads were closed unanswered
     };
@@ -209,8 +195,10 @@ private:
     static std::optional<QByteArray> listDigest(int cmd, const void* pData);
     // Under the lock: the decision for this reply, made and applied to the
     // open reads once.
-    Verdict verdictOf(int cmd, const void* pData, int res, bool consume);
-    Verdict decide(int cmd, const void* pData, int res);
+    // `earliest`: what the book of open requests answers, asked before the
+    // lock (COpenRequests::earliestAnswerable).
+    Verdict verdictOf(int cmd, const void* pData, int res, bool consume, std::optional<quint64> earliest);
+    Verdict decide(int cmd, const void* pData, int res, std::optional<quint64> earliest);
     // Under the lock: the wall of the read held back, taken, once no read of
     // the lane is in its wait any more.
     static std::optional<qint64> takeHeldBack(Lane& lane);

@@ -180,15 +180,17 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     // Every request is open until answered, waited for or not, reads too,
     // so that each answer of its code is paired with its own request and a
     // late answer never settles a later one (COpenRequests). Only a
-    // command's late answer is told (CRequestTable::isRead). The reads the
-    // watch pairs by wall are the watch's: open here only while waited for.
+    // command's late answer is told (CRequestTable::isRead). A list answers
+    // only a read of the wall the watch gives it to.
     const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();
         quint64 serial = 0;
         if (wait == e_told)
             serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
-        else if (!watch)
+        else if (watch)
+            serial = open.sent(requestCode, *readOfWall, timeoutMs, COpenRequests::EAnswerTo::Nobody, false, true);
+        else
             serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody, !read);
         if (requestSerial)
             *requestSerial = serial;
@@ -209,8 +211,8 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
     info.command = !read;
-    // A waited read of a wall is released only by the reply the read watch
-    // gives to that wall, never by another wall's late list.
+    // A waited read of a wall is released only by a list the read watch
+    // gives to that wall (or a refusal), never by another wall's late list.
     if (watch) {
         info.scrnID = *readOfWall;
         info.pairedByWall = true;

@@ -75,6 +75,7 @@ private slots:
     void requestCarriesOnlyNameAndPassword();
     void managerRefusesWithAResult();
     void noReplyTimesOut();
+    void loginAfterAnUnansweredOneLogsIn();
     void noManagerFailsBeforeSending();
     void delayedReplyIsAwaited();
     void loginToAnotherAddressMovesTheLink();
@@ -173,6 +174,29 @@ void TestLoginRoad::noReplyTimesOut()
     // At the 2 s time-out, not a multiple of it; the margin covers a busy machine.
     QVERIFY2(elapsed.elapsed() < 3900, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(m_manager.frameCount(host_manager_login), 1);
+}
+
+// A login the manager leaves unanswered, then another one that it accepts
+// at once: the second goes out on a new connection, so that its answer is
+// never taken for the first login's late one, and the operator is logged
+// in. The first login's answer, released once the second was answered,
+// reaches nobody.
+void TestLoginRoad::loginAfterAnUnansweredOneLogsIn()
+{
+    const QJsonObject accepted{{"res", 0}, {"data", QJsonObject{{"loginStatus", 0}, {"userID", 7}}}};
+    QVERIFY(m_manager.queueReply(host_manager_login, QJsonObject{{"reply", accepted}, {"hold", true}}));
+    QVERIFY(m_manager.setReplyBody(host_manager_login, accepted));
+    CSender& sender = CSender::getInstance();
+    QCOMPARE(sender.managerLogin(account("a", "b"), "127.0.0.1", m_manager.tcpPort()), -1);
+    QCOMPARE(sender.managerLogin(account("c", "d"), "127.0.0.1", m_manager.tcpPort()), 0);
+    QCOMPARE(m_recorder.logins().size(), 1);
+    QCOMPARE(m_manager.acceptedCount(), 2);
+    QCOMPARE(m_manager.bodies(host_manager_login).last().value("username").toString(), QString("c"));
+    m_manager.release(host_manager_login);
+    // A login after one that was answered stays on its connection.
+    QCOMPARE(sender.managerLogin(account("c", "d"), "127.0.0.1", m_manager.tcpPort()), 0);
+    QCOMPARE(m_manager.acceptedCount(), 2);
+    QCOMPARE(m_recorder.logins().size(), 2);
 }
 
 void TestLoginRoad::noManagerFailsBeforeSending()

@@ -372,22 +372,24 @@ void tst_OpenRequests::requestHearsOnlyItsOwnLink()
     QCOMPARE(late(), Late{});
 }
 
-// A waited read of a wall's list is released only by a reply the read watch
-// gives to that wall: another wall's late list, or a list of no certain
-// wall, leaves it waiting; a refusal or an unreadable answer names no wall
-// and ends it. A read's wait that passes tells nothing (the read watch reads
-// again).
+// A waited read of a wall's list is released as answered only by a list the
+// read watch gives to that wall: another wall's late list leaves it waiting
+// (and open for its own answer after its wait), a list of no certain wall
+// answers it in order but as "not answered"; a refusal or an unreadable
+// answer names no wall and ends it. A read's wait that passes tells nothing
+// (the read watch reads again).
 void tst_OpenRequests::waitedReadTakesOnlyItsWallsList_data()
 {
     QTest::addColumn<qint64>("answeredWall"); // 0: none
     QTest::addColumn<int>("res");
     QTest::addColumn<bool>("unreadable");
     QTest::addColumn<int>("expected");
-    QTest::newRow("its own wall's list") << qint64(11) << 0 << false << 0;
-    QTest::newRow("another wall's late list") << qint64(12) << 0 << false << int(CAutoSync::kNoAnswer);
-    QTest::newRow("a list of no certain wall") << qint64(0) << 0 << false << int(CAutoSync::kNoAnswer);
-    QTest::newRow("refused") << qint64(0) << 5 << false << 5;
-    QTest::newRow("unreadable") << qint64(0) << -1 << true << -1;
+    QTest::addColumn<int>("leftOpen"); // the read, kept for its own answer
+    QTest::newRow("its own wall's list") << qint64(11) << 0 << false << 0 << 0;
+    QTest::newRow("another wall's late list") << qint64(12) << 0 << false << int(CAutoSync::kNoAnswer) << 1;
+    QTest::newRow("a list of no certain wall") << qint64(0) << 0 << false << int(CAutoSync::kNoAnswer) << 0;
+    QTest::newRow("refused") << qint64(0) << 5 << false << 5 << 0;
+    QTest::newRow("unreadable") << qint64(0) << -1 << true << -1 << 0;
 }
 
 void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
@@ -396,6 +398,7 @@ void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
     QFETCH(int, res);
     QFETCH(bool, unreadable);
     QFETCH(int, expected);
+    QFETCH(int, leftOpen);
     CAutoSync& waiter = CAutoSync::getInstance();
     sSyncInfo read;
     read.cmd = server_send2host_scrn_looplist;
@@ -408,7 +411,7 @@ void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
     COpenRequests::getInstance().replied(server_send2host_scrn_looplist, res, unreadable,
                                          answeredWall ? std::optional<qint64>(answeredWall) : std::nullopt);
     QCOMPARE(waiter.wait(), expected);
-    QCOMPARE(COpenRequests::getInstance().openCount(host_get_scrn_looplist), 0);
+    QCOMPARE(COpenRequests::getInstance().openCount(host_get_scrn_looplist), leftOpen);
     QCOMPARE(late(), Late{});
 }
 

@@ -148,8 +148,6 @@ private slots:
     void strayListIsReadAgainOnlyWhenItDiffers_data();
     void strayListIsReadAgainOnlyWhenItDiffers();
     void wallKeepsItsOwnListAfterAStrayOnTheLinkThread();
-    void answeredSerialIsNeverALaterReads_data();
-    void answeredSerialIsNeverALaterReads();
     void unansweredReadIsMadeAgainAtASteadyPace();
     void refusedReadIsReadAgainAfterABackOff();
     void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
@@ -160,8 +158,6 @@ private:
     // A preset list reply with presets of those ids, as the fan-out hands it:
     // the observers' question, then the watch's own turn.
     std::optional<qint64> replyPresets(const std::vector<qint64>& ids = {});
-    // The same, telling the serial of the read it is taken to answer.
-    std::optional<quint64> answeredSerial(const std::vector<qint64>& ids);
     // A usable reply to a read of that request: the wall's description, or a
     // preset list of those ids.
     std::optional<qint64> reply(int requestCode, qint64 scrnID, const std::vector<qint64>& ids = {});
@@ -183,22 +179,6 @@ std::optional<qint64> tst_ReadWatch::replyPresets(const std::vector<qint64>& ids
     const std::optional<qint64> wall = m_watch->answeredWall(server_send2host_scrn_scenelist, &presets, 0);
     m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
     return wall;
-}
-
-std::optional<quint64> tst_ReadWatch::answeredSerial(const std::vector<qint64>& ids)
-{
-    sScrnSceneList presets;
-    for (qint64 id : ids) {
-        sScrnScene scene;
-        scene.sceneID = id;
-        presets.vScrnScene.push_back(scene);
-    }
-    const std::optional<CReadWatch::sAnswered> answered =
-        m_watch->answeredRead(server_send2host_scrn_scenelist, &presets, 0);
-    m_watch->replied(server_send2host_scrn_scenelist, &presets, 0);
-    if (!answered)
-        return std::nullopt;
-    return answered->serial;
 }
 
 std::optional<qint64> tst_ReadWatch::reply(int requestCode, qint64 scrnID, const std::vector<qint64>& ids)
@@ -342,43 +322,6 @@ void tst_ReadWatch::namedReplyClosesTheReadsAhead()
     if (!waitPassed)
         QCOMPARE(due.first().at(1).toLongLong(), qint64(1));
     QCOMPARE(m_watch->isRetryPending(kWall, 1), waitPassed);
-}
-
-// The serial a reply is taken to answer is that of its own read at the
-// latest, never a later read's: replies come in the order of their reads,
-// so a reply counts for the oldest read whose own reply has not come,
-// whatever read the wall's verdict pairs it with. Two reads of the wall made
-// and their waits passed: the first reply settles both, and a third read is
-// made (as a page does to get a list read after a save). The second read's
-// own reply, when it comes, is taken for the third read's wall but counted
-// as the second's; a list built on it is never taken as read after the
-// third was made. A read the manager dropped makes the later replies look
-// older than they are, never newer.
-void tst_ReadWatch::answeredSerialIsNeverALaterReads_data()
-{
-    QTest::addColumn<bool>("firstDropped");
-    QTest::newRow("every reply comes, late") << false;
-    QTest::newRow("the first read dropped") << true;
-}
-
-void tst_ReadWatch::answeredSerialIsNeverALaterReads()
-{
-    QFETCH(bool, firstDropped);
-    m_watch->setUnansweredPaceMs(kWaitMs); // no attempt comes during the test
-    const quint64 first = m_watch->sent(kPresets, 1, kShortWaitMs);
-    const quint64 second = m_watch->sent(kPresets, 1, kShortWaitMs);
-    QVERIFY(first != 0 && second > first);
-    QVERIFY(waitsPassed());
-    // The first's reply, or (it was dropped) the second's.
-    QCOMPARE(answeredSerial({501}), std::optional<quint64>(first));
-    QCOMPARE(m_watch->openReadCount(kPresets), 0); // both settled
-    const quint64 third = m_watch->sent(kPresets, 1, kWaitMs);
-    QVERIFY(third > second);
-    // The second's reply, or (the first dropped) the third's: the verdict
-    // gives it to wall 1's open read, the third; its serial is the second's.
-    QCOMPARE(answeredSerial({501, 502}), std::optional<quint64>(second));
-    if (!firstDropped) // the third's own reply: no read is open for it
-        QCOMPARE(answeredSerial({501, 502}), std::nullopt);
 }
 
 // The shown wall's read is dropped once, or left unanswered for several

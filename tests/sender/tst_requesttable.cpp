@@ -2,14 +2,12 @@
 // after its wait has something to read again and a refusal text, in both
 // languages; a read reads nothing again and has no text; the link watches
 // exactly the reads the pollers make; every change of another client that
-// the client follows has a re-read; every waited read is kept open past its
-// wait, so that its late answer never settles a later read. The sender's operations are
-// walked against the table in tst_senderops (everyOperationHasItsRow), the
-// sync observer's re-read of each kind in tst_multidevsync.
+// the client follows has a re-read. The sender's operations are walked
+// against the table in tst_senderops (everyOperationHasItsRow; every waited
+// read outlives its wait there, waitedReadOutlivesItsWait), the sync
+// observer's re-read of each kind in tst_multidevsync.
 #include "crequesttable.h"
 #include "net/ctcpsocket.h"
-#include "sender/cautosync.h"
-#include "sender/copenrequests.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
@@ -28,8 +26,6 @@ private slots:
     void linkWatchesThePolledReads_data();
     void linkWatchesThePolledReads();
     void everyFollowedPushReadsAgain();
-    void waitedReadOutlivesItsWait_data();
-    void waitedReadOutlivesItsWait();
 
 private:
     QTranslator m_english;
@@ -115,44 +111,6 @@ void tst_requesttable::everyFollowedPushReadsAgain()
     }
     QVERIFY(!CRequestTable::followsPush(host_get_onescrn));
     QVERIFY(!CRequestTable::followsPush(0));
-}
-
-// Every waited read whose answer cannot name its item (every one the read
-// watch does not pair by wall) stays open past its wait: its late answer
-// settles it, and the next read of its code, waited for in turn, gets its
-// own answer.
-void tst_requesttable::waitedReadOutlivesItsWait_data()
-{
-    QTest::addColumn<int>("code");
-    for (const CRequestTable::sRow& row : CRequestTable()) {
-        if (row.kind != CRequestTable::e_command && CRequestTable::isWaited(row))
-            QTest::newRow(QByteArray::number(row.code).constData()) << row.code;
-    }
-}
-
-void tst_requesttable::waitedReadOutlivesItsWait()
-{
-    QFETCH(int, code);
-    COpenRequests& requests = COpenRequests::getInstance();
-    requests.forgetAll();
-    sSyncInfo read;
-    read.cmd = code + kReplyCodeOffset;
-    read.timeout = 0;
-    read.command = !CRequestTable::isRead(code);
-    QVERIFY(!read.command);
-    CAutoSync& waiter = CAutoSync::getInstance();
-    QCOMPARE(waiter.res(read), CAutoSync::kNoAnswer);
-    QCOMPARE(requests.openCount(code), 1);
-    // Its late answer is its own: the next waited read is not released by it.
-    read.timeout = 60000;
-    const quint64 next = waiter.arm(read);
-    requests.replied(code + kReplyCodeOffset, 0, false);
-    QCOMPARE(requests.openCount(code), 1);
-    requests.replied(code + kReplyCodeOffset, 0, false);
-    QCOMPARE(waiter.wait(), 0);
-    QCOMPARE(requests.openCount(code), 0);
-    Q_UNUSED(next);
-    requests.forgetAll();
 }
 
 QTEST_MAIN(tst_requesttable)

@@ -12,6 +12,9 @@
 #include "net/ctcpclient.h"
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
+#include "sender/creadwatch.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
 #include "sender/cdevicectrldatagen.h"
 #include "sender/centerctrldatagen.h"
 #include "sender/cmatrixctrldatagen.h"
@@ -31,7 +34,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <QScopeGuard>
+
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <mutex>
+#include <optional>
+#include <vector>
 
 using Operation = std::function<int()>;
 
@@ -72,6 +82,10 @@ private slots:
     void outputOperationsTellTheirOutcome_data();
     void outputOperationsTellTheirOutcome();
     void moveWindowSendsWithoutWaiting();
+    void waitedReadOutlivesItsWait_data();
+    void waitedReadOutlivesItsWait();
+    void listReadBeforeAMarkNeverLooksReadAfterIt_data();
+    void listReadBeforeAMarkNeverLooksReadAfterIt();
     void passwordsNeverReachTheLog();
 
 private:
@@ -81,6 +95,8 @@ private:
     }
 
     FakeManagerProcess m_manager;
+    // operationSendsItsRequest_data adds only the waited reads.
+    bool m_onlyWaitedReads = false;
 };
 
 void tst_senderops::initTestCase()
@@ -125,7 +141,9 @@ void tst_senderops::operationSendsItsRequest_data()
 
     // Distinct argument values, so that arguments handed on in the wrong
     // order show in the body.
-    auto row = [](const char* name, int code, bool waits, const Operation& operation, const Build& build) {
+    auto row = [this](const char* name, int code, bool waits, const Operation& operation, const Build& build) {
+        if (m_onlyWaitedReads && !(waits && CRequestTable::isRead(code)))
+            return;
         QByteArray frame;
         build(frame);
         QTest::newRow(name) << code << waits << operation << frame;
@@ -461,6 +479,121 @@ void tst_senderops::waitingOperationTimesOut()
     QVERIFY2(timer.elapsed() >= 290 && timer.elapsed() < CSender::kReplyTimeoutMs - 100,
              qPrintable(QString::number(timer.elapsed())));
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_saveSeat), 1, kStateWaitMs); // it was sent, just not answered
+}
+
+// Every waited read, sent through the sender, whose answer comes after its
+// wait: the answer is its own late one, and the next call of the operation
+// waits for its own answer (here a refusal), never taking the first one's.
+// The reads the read watch pairs by wall included: a late answer that
+// names no wall (a bare result) keeps the order too.
+void tst_senderops::waitedReadOutlivesItsWait_data()
+{
+    m_onlyWaitedReads = true;
+    operationSendsItsRequest_data();
+    m_onlyWaitedReads = false;
+}
+
+void tst_senderops::waitedReadOutlivesItsWait()
+{
+    QFETCH(int, code);
+    QFETCH(Operation, operation);
+    constexpr int kLateMs = 600;
+    QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"delayMs", kLateMs}}));
+    QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", 7}}}, {"delayMs", kLateMs}}));
+    CSender::getInstance().setReplyTimeoutMs(kLateMs / 2);
+    QCOMPARE(operation(), int(CAutoSync::kNoAnswer));
+    CSender::getInstance().setReplyTimeoutMs(kStateWaitMs);
+    QCOMPARE(operation(), 7);
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(code), 0, kStateWaitMs);
+}
+
+namespace {
+
+// Asks, during each loop list's fan-out as the wall's observer does, the
+// serial of the read the list is taken to answer.
+class LoopListSerials : public IObserver
+{
+public:
+    void responseData(int cmd, void* pData, int res) override
+    {
+        if (cmd != server_send2host_scrn_looplist)
+            return;
+        const std::optional<CReadWatch::sAnswered> read = CReadWatch::getInstance()->answeredRead(cmd, pData, res);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_serials.push_back(read ? std::optional<quint64>(read->serial) : std::nullopt);
+    }
+    std::vector<std::optional<quint64>> serials()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_serials;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::vector<std::optional<quint64>> m_serials;
+};
+
+} // namespace
+
+// Two reads of a wall's loops through the sender, a mark taken between
+// them (as a loop save's answer takes one): a list is taken as read after
+// the mark only when it surely is. The first read answered late, in order
+// (its answer comes before the second's), is the first's whatever its age,
+// even long past the 30 s that a late command answer is told; the first
+// read dropped, the second's answer counts as the first's: older, never
+// newer. The second's own answer after a late first one is a copy (the
+// first settled the wall's reads).
+void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt_data()
+{
+    QTest::addColumn<QJsonValue>("firstRule");
+    QTest::addColumn<int>("agedMs"); // how far the open requests' clock moves before the second read
+    QTest::addColumn<bool>("firstAnswered");
+    const QJsonObject loops{{"res", 0},
+                            {"data", QJsonArray{QJsonObject{{"loopID", 61}, {"name", "r"}, {"speed", 1},
+                                                            {"sceneID", QJsonArray{501}}}}}};
+    QTest::newRow("the first answered late")
+        << QJsonValue(QJsonObject{{"reply", loops}, {"delayMs", 800}}) << 0 << true;
+    QTest::newRow("the first answered past the keep")
+        << QJsonValue(QJsonObject{{"reply", loops}, {"delayMs", 800}}) << COpenRequests::kLateAnswerKeepMs + 1000
+        << true;
+    QTest::newRow("the first dropped") << QJsonValue(QStringLiteral("noreply")) << 0 << false;
+}
+
+void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt()
+{
+    QFETCH(QJsonValue, firstRule);
+    QFETCH(int, agedMs);
+    QFETCH(bool, firstAnswered);
+    COpenRequests& requests = COpenRequests::getInstance();
+    std::atomic<int> agedBy{0};
+    requests.setClock([&agedBy] { return COpenRequests::Clock::now() + std::chrono::milliseconds(agedBy.load()); });
+    const auto restoreClock = qScopeGuard([&requests] { requests.setClock({}); });
+    LoopListSerials serials;
+    CObserverContainer::getInstance().addObserver(&serials);
+    const auto removeProbe = qScopeGuard([&serials] { CObserverContainer::getInstance().removeObserver(&serials); });
+    const QJsonObject loops{{"res", 0},
+                            {"data", QJsonArray{QJsonObject{{"loopID", 61}, {"name", "r"}, {"speed", 1},
+                                                            {"sceneID", QJsonArray{501}}}}}};
+    QVERIFY(m_manager.queueReply(host_get_scrn_looplist, firstRule));
+    // The second is answered as late as the first, so that answers keep the
+    // order of the reads.
+    QVERIFY(m_manager.queueReply(host_get_scrn_looplist,
+                                 QJsonObject{{"reply", loops}, {"delayMs", firstAnswered ? 800 : 0}}));
+    CSender& sender = CSender::getInstance();
+    const quint64 first = requests.nextSerial();
+    QCOMPARE(handed(sender.getScrnLoop(101, false)), 0);
+    agedBy = agedMs;
+    const quint64 mark = CReadWatch::getInstance()->nextSerial();
+    QVERIFY(mark > first);
+    QCOMPARE(handed(sender.getScrnLoop(101, false)), 0);
+    const size_t expected = firstAnswered ? 2 : 1;
+    QTRY_COMPARE_WITH_TIMEOUT(serials.serials().size(), expected, kStateWaitMs);
+    const std::vector<std::optional<quint64>> taken = serials.serials();
+    QVERIFY(taken[0].has_value());
+    QVERIFY2(*taken[0] < mark, qPrintable(QString::number(*taken[0])));
+    QCOMPARE(*taken[0], first);
+    if (firstAnswered)
+        QCOMPARE(taken[1], std::optional<quint64>()); // a copy: the wall's reads were settled
 }
 
 void tst_senderops::moveWindowSendsWithoutWaiting()

@@ -2883,11 +2883,14 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
 }
 
 // One recall the manager never answers, every other request answered at
-// once, and the operator recalls a preset every 5 s: the link soon shows the
-// dropped answer lost (the manager answered the reads written after it, and
-// the next recall's answer comes at once), so a recall is told done again
-// within about two recalls, and every one after it too. Before, every later
-// recall took its answer for the dropped one's and was told "not answered".
+// once, and the operator recalls a preset every 5 s. The next recall's
+// answer, which comes at once, may be the dropped one's held late: it is
+// taken so, and that recall is told "not answered yet". Nothing more comes
+// for it within a few seconds, so the doubt ends before the next recall,
+// and every recall from then on is told done: by the third recall after the
+// dropped one at the latest (a loaded machine may push the doubt's end past
+// the second). Kept until its 30 s keep passes instead, the dropped recall
+// would take the answers of six recalls.
 void tst_WallPage::droppedRecallCostsLittle()
 {
     const QString done = QStringLiteral("调取成功");
@@ -2913,7 +2916,7 @@ void tst_WallPage::droppedRecallCostsLittle()
         page()->sceneWidget()->applyScene(501);
         return toastTexts().contains(done);
     };
-    constexpr int kMostRecalls = 10; // a hang's ceiling
+    constexpr int kMostRecalls = 3;
     int recalls = 0;
     bool told = false;
     while (!told && recalls < kMostRecalls) {

@@ -216,6 +216,8 @@ private slots:
     void fontBoxShowsItsFamilyWhole();
     void previewTilesFollowSignalState();
     void previewWallCentredUnderItsOsd();
+    void waitingDialogShowsNoFamily_data();
+    void waitingDialogShowsNoFamily();
     void heldLogoReadAnsweredAfterTheNextRead_data();
     void heldLogoReadAnsweredAfterTheNextRead();
 
@@ -1263,6 +1265,67 @@ void tst_PictureDialogs::droppedOsdReadIsReadAgain()
     QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("AGAIN"));
     QVERIFY(m_manager.frameCount(code) >= 2);
     QCOMPARE(m_manager.frameCount(signalID == 0 ? 1517 : 3013), 0);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::waitingDialogShowsNoFamily_data()
+{
+    QTest::addColumn<qint64>("signalID");  // 0: the wall's OSD
+    QTest::addColumn<QString>("stored");   // the family of the OSD the manager holds; empty: no logo
+    QTest::addColumn<QString>("shown");    // the family box once the wait has ended
+    QTest::newRow("wall OSD") << qint64(0) << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    QTest::newRow("signal logo") << kSignal << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    // The defaults applied: "Arial", drawn by its installed twin.
+    QTest::newRow("signal without a logo") << kSignal << QString() << QStringLiteral("Liberation Sans");
+}
+
+// While the dialog waits for its OSD (the read held past its wait), the
+// family box shows no family, none of this machine's as if it were the
+// OSD's, and nothing can be chosen or applied. When the wait ends it shows
+// the OSD's family (or the defaults' when the signal has no logo), and the
+// record keeps the name the manager holds.
+void tst_PictureDialogs::waitingDialogShowsNoFamily()
+{
+    QFETCH(qint64, signalID);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    constexpr qint64 kOsdID = 4713;
+    QJsonObject installation;
+    if (signalID == 0) {
+        addScreen(1920, 1080);
+        m_model->setCurScrnOSDID(kScrn, kOsdID);
+        installation.insert("screens", QJsonArray{screenRecord(1920, 1080)});
+        installation.insert("osds", QJsonArray{QJsonObject{{"osdID", double(kOsdID)}, {"scrnID", double(kScrn)},
+                                                           {"content", "WAIT"}, {"fontType", stored}}});
+    } else if (!stored.isEmpty()) {
+        installation.insert("signalOsds", QJsonArray{QJsonObject{{"signalID", double(signalID)}, {"content", "WAIT"},
+                                                                 {"fontType", stored}, {"enable", true}}});
+    }
+    QVERIFY(loadInstallation(installation));
+    const int code = signalID == 0 ? host_get_scrnosd : host_get_signal_osd;
+    QVERIFY(m_manager.queueReply(code, QJsonObject{{"installation", true}, {"hold", true}}));
+    // The 2000 ms wait, shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer boxes;
+    CScrnOSDSetDlg dlg(signalID == 0 ? m_model.get() : nullptr);
+    QVERIFY(dlg.InitOSDParam(signalID));
+    QVERIFY(dlg.isAwaitingOSD());
+    dlg.show();
+    QComboBox* box = dlg.fontWidget()->fontTypeBox();
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->currentText(), QString());
+    QVERIFY(!box->isEnabled());
+
+    QCOMPARE(m_manager.release(code), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isAwaitingOSD(), kStateWaitMs);
+    QCOMPARE(box->currentText(), shown);
+    QVERIFY(box->isEnabled());
+    QCOMPARE(QString::fromStdString(dlg.osdData()->GetOSDParamData()->fontType),
+             stored.isEmpty() ? QStringLiteral("Arial") : stored);
+    if (stored.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_set_signal_osd), 1, kStateWaitMs);
+        QCOMPARE(m_manager.bodies(host_set_signal_osd).first().value("fontType").toString(), QStringLiteral("Arial"));
+    }
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 

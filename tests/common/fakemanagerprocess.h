@@ -177,6 +177,9 @@ public:
     QString errorString() const { return m_error; }
     quint16 tcpPort() const { return m_tcpPort; }
     quint16 udpPort() const { return m_udpPort; }
+    // For another thread, which steers the manager through a connection of
+    // its own (attach()): a connection belongs to the thread that made it.
+    QString controlSocketPath() const { return m_controlPath; }
 
     // ------------------------------------------------------------------ control
 
@@ -393,6 +396,7 @@ public:
 private:
     bool connectControl(const QString& path, int timeoutMs)
     {
+        m_controlPath = path;
         m_control = std::make_unique<QLocalSocket>();
         m_control->connectToServer(path);
         if (!m_control->waitForConnected(timeoutMs))
@@ -416,6 +420,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<QProcess> m_process;
     std::unique_ptr<QLocalSocket> m_control;
+    QString m_controlPath;
     QString m_error;
     quint16 m_tcpPort = 0;
     quint16 m_udpPort = 0;

@@ -50,9 +50,12 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <algorithm>
+#include <atomic>
+#include <memory>
 #include <tuple>
 #include <ctime>
 
@@ -136,6 +139,58 @@ QJsonObject heldPicRecord(const QString& name, const QByteArray& png)
                        {"buf", QString::fromLatin1(png.toBase64())}};
 }
 
+// Releases the answers the manager holds for `code` from a thread of its
+// own, as the GUI thread may be in a request's wait meanwhile. The first is
+// released once the manager has received `requests` requests of that code
+// and `notBeforeMs` have passed on `clock` (0: promptly after the last of
+// those requests); the others once releaseRest() is called, or
+// kRestAfterMs after the first.
+class HeldAnswerRelease
+{
+public:
+    static constexpr int kRestAfterMs = 500;
+
+    HeldAnswerRelease(const QString& controlPath, int code, int requests, QElapsedTimer clock, qint64 notBeforeMs)
+        : m_thread(QThread::create([this, controlPath, code, requests, clock, notBeforeMs] {
+            // A control connection of this thread's own.
+            FakeManagerProcess manager;
+            if (!manager.attach(controlPath))
+                return;
+            QElapsedTimer ceiling;
+            ceiling.start();
+            while (manager.frameCount(code) < requests || clock.elapsed() < notBeforeMs) {
+                if (ceiling.hasExpired(kStateWaitMs))
+                    return;
+                QThread::msleep(5);
+            }
+            const int first = manager.release(code, 1);
+            QElapsedTimer since;
+            since.start();
+            while (!m_rest && !since.hasExpired(kRestAfterMs))
+                QThread::msleep(5);
+            m_released = first + manager.release(code);
+        }))
+    {
+        m_thread->start();
+    }
+    ~HeldAnswerRelease() { m_thread->wait(); }
+    HeldAnswerRelease(const HeldAnswerRelease&) = delete;
+    HeldAnswerRelease& operator=(const HeldAnswerRelease&) = delete;
+
+    void releaseRest() { m_rest = true; }
+    // The answers released; -1 when the requests never came.
+    int waitReleased()
+    {
+        m_thread->wait();
+        return m_released;
+    }
+
+private:
+    std::atomic<bool> m_rest{false};
+    std::atomic<int> m_released{-1};
+    std::unique_ptr<QThread> m_thread;
+};
+
 } // namespace
 
 class tst_PictureDialogs : public QObject
@@ -161,6 +216,10 @@ private slots:
     void fontBoxShowsItsFamilyWhole();
     void previewTilesFollowSignalState();
     void previewWallCentredUnderItsOsd();
+    void waitingDialogShowsNoFamily_data();
+    void waitingDialogShowsNoFamily();
+    void heldLogoReadAnsweredAfterTheNextRead_data();
+    void heldLogoReadAnsweredAfterTheNextRead();
 
     // Background pictures
     void basemapUploadDelivered();
@@ -1206,6 +1265,141 @@ void tst_PictureDialogs::droppedOsdReadIsReadAgain()
     QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("AGAIN"));
     QVERIFY(m_manager.frameCount(code) >= 2);
     QCOMPARE(m_manager.frameCount(signalID == 0 ? 1517 : 3013), 0);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::waitingDialogShowsNoFamily_data()
+{
+    QTest::addColumn<qint64>("signalID");  // 0: the wall's OSD
+    QTest::addColumn<QString>("stored");   // the family of the OSD the manager holds; empty: no logo
+    QTest::addColumn<QString>("shown");    // the family box once the wait has ended
+    QTest::newRow("wall OSD") << qint64(0) << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    QTest::newRow("signal logo") << kSignal << QStringLiteral("DejaVu Serif") << QStringLiteral("DejaVu Serif");
+    // The defaults applied: "Arial", drawn by its installed twin.
+    QTest::newRow("signal without a logo") << kSignal << QString() << QStringLiteral("Liberation Sans");
+}
+
+// While the dialog waits for its OSD (the read held past its wait), the
+// family box shows no family, none of this machine's as if it were the
+// OSD's, and nothing can be chosen or applied. When the wait ends it shows
+// the OSD's family (or the defaults' when the signal has no logo), and the
+// record keeps the name the manager holds.
+void tst_PictureDialogs::waitingDialogShowsNoFamily()
+{
+    QFETCH(qint64, signalID);
+    QFETCH(QString, stored);
+    QFETCH(QString, shown);
+    constexpr qint64 kOsdID = 4713;
+    QJsonObject installation;
+    if (signalID == 0) {
+        addScreen(1920, 1080);
+        m_model->setCurScrnOSDID(kScrn, kOsdID);
+        installation.insert("screens", QJsonArray{screenRecord(1920, 1080)});
+        installation.insert("osds", QJsonArray{QJsonObject{{"osdID", double(kOsdID)}, {"scrnID", double(kScrn)},
+                                                           {"content", "WAIT"}, {"fontType", stored}}});
+    } else if (!stored.isEmpty()) {
+        installation.insert("signalOsds", QJsonArray{QJsonObject{{"signalID", double(signalID)}, {"content", "WAIT"},
+                                                                 {"fontType", stored}, {"enable", true}}});
+    }
+    QVERIFY(loadInstallation(installation));
+    const int code = signalID == 0 ? host_get_scrnosd : host_get_signal_osd;
+    QVERIFY(m_manager.queueReply(code, QJsonObject{{"installation", true}, {"hold", true}}));
+    // The 2000 ms wait, shortened.
+    CSender::getInstance().setReplyTimeoutMs(300);
+    ModalAnswerer boxes;
+    CScrnOSDSetDlg dlg(signalID == 0 ? m_model.get() : nullptr);
+    QVERIFY(dlg.InitOSDParam(signalID));
+    QVERIFY(dlg.isAwaitingOSD());
+    dlg.show();
+    QComboBox* box = dlg.fontWidget()->fontTypeBox();
+    QCOMPARE(box->currentIndex(), -1);
+    QCOMPARE(box->currentText(), QString());
+    QVERIFY(!box->isEnabled());
+
+    QCOMPARE(m_manager.release(code), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isAwaitingOSD(), kStateWaitMs);
+    QCOMPARE(box->currentText(), shown);
+    QVERIFY(box->isEnabled());
+    QCOMPARE(QString::fromStdString(dlg.osdData()->GetOSDParamData()->fontType),
+             stored.isEmpty() ? QStringLiteral("Arial") : stored);
+    if (stored.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_set_signal_osd), 1, kStateWaitMs);
+        QCOMPARE(m_manager.bodies(host_set_signal_osd).first().value("fontType").toString(), QStringLiteral("Arial"));
+    }
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead_data()
+{
+    QTest::addColumn<bool>("refused");   // the first signal's read: refused, or answered "no logo"
+    QTest::addColumn<int>("closeAtMs");  // from the first dialog's opening (0: once its wait has run out)
+    QTest::addColumn<int>("openAtMs");   // the second dialog opened (0: right after)
+    QTest::addColumn<int>("answerAtMs"); // the held answers sent (0: promptly after the second read)
+    QTest::newRow("refusal, answered right after the next read") << true << 0 << 0 << 0;
+    QTest::newRow("no logo, answered right after the next read") << false << 0 << 0 << 0;
+    QTest::newRow("no logo at 5 s, next dialog opened at 4.6 s") << false << 2600 << 4600 << 5000;
+    QTest::newRow("refusal at 5 s, next dialog opened at 4.6 s") << true << 2600 << 4600 << 5000;
+}
+
+// A manager that holds only the logo reads (every other code answered at
+// once), with the client's own 2 s wait: the logo dialog of a signal
+// without a logo waits past it and is closed; another signal's dialog
+// opens, and the first read's answer ("no logo", or a refusal, which name
+// no signal) comes while the second read waits, followed by the second
+// signal's logo. The second dialog shows its signal's logo, no logo save
+// (3013) goes out, and the manager keeps that logo as it was.
+void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, closeAtMs);
+    QFETCH(int, openAtMs);
+    QFETCH(int, answerAtMs);
+    const QJsonObject logo{{"signalID", double(kOtherSignal)}, {"content", "OTHER"}, {"fontType", "Arial"},
+                           {"enable", true}};
+    QVERIFY(loadInstallation({{"signalOsds", QJsonArray{logo}}}));
+    // Each read answered with what the manager holds when it comes, sent
+    // when released.
+    const QJsonObject heldRead{{"installation", true}, {"readNow", true}, {"hold", true}};
+    QVERIFY(m_manager.queueReply(
+        host_get_signal_osd, refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"hold", true}} : heldRead));
+    QVERIFY(m_manager.queueReply(host_get_signal_osd, heldRead));
+    QElapsedTimer clock;
+    clock.start();
+    HeldAnswerRelease release(m_manager.controlSocketPath(), host_get_signal_osd, 2, clock, answerAtMs);
+    // The operator's pace: the steps of the run come at set times.
+    const auto until = [&clock](int atMs) { QTest::qWait(int(qMax<qint64>(0, atMs - clock.elapsed()))); };
+    ModalAnswerer boxes;
+    {
+        CScrnOSDSetDlg first(nullptr);
+        QVERIFY(first.InitOSDParam(kSignal));
+        QVERIFY(first.isAwaitingOSD());
+        first.show();
+        until(closeAtMs);
+        first.onReject();
+    }
+    until(openAtMs);
+    CScrnOSDSetDlg second(nullptr);
+    QVERIFY(second.InitOSDParam(kOtherSignal));
+    // Its logo comes after the first answer, once the read's wait has
+    // returned (or half a second after that answer): what the dialog made
+    // of the first answer is queued before its logo comes.
+    release.releaseRest();
+    second.show();
+    QCOMPARE(release.waitReleased(), 2);
+    // Past both answers and what they started: an apply would have left the
+    // picture worker and reached the manager by the second settle.
+    QVERIFY(m_settle.settle());
+    QVERIFY(QMetaObject::invokeMethod(second.observer()->converter(), [] {}, Qt::BlockingQueuedConnection));
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(host_set_signal_osd), 0);
+    const QJsonArray logos = installed(QStringLiteral("signalOsds"));
+    QCOMPARE(logos.size(), 1);
+    QCOMPARE(logos.first().toObject().value("signalID").toVariant().toLongLong(), kOtherSignal);
+    QCOMPARE(logos.first().toObject().value("content").toString(), QStringLiteral("OTHER"));
+    QVERIFY(second.isInit());
+    QVERIFY(!second.isAwaitingOSD());
+    QCOMPARE(second.osdData()->GetOSDParamData()->signalID, kOtherSignal);
+    QCOMPARE(QString::fromStdString(second.osdData()->GetOSDParamData()->content), QStringLiteral("OTHER"));
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 

@@ -319,6 +319,13 @@ void CScrnOSDSetDlg::setAwaitingOSD(bool awaiting)
     if (awaiting)
         SetTipsText(tr("管理设备尚未应答，请稍候"));
     SetTipsVisble(awaiting);
+    // No family of this machine stands for the OSD's meanwhile; the
+    // record's shows again once the wait ends (the OSD came, or the
+    // defaults are applied).
+    if (awaiting)
+        _osdFontParamWidget->showNoFamily();
+    else
+        _osdFontParamWidget->InitOSDFontParam();
     _customWidget->setEnabled(!awaiting);
     _checkBox->setEnabled(!awaiting);
     m_pSureButton->setEnabled(!awaiting);

@@ -66,6 +66,7 @@ OsdFontParamWidget::OsdFontParamWidget(sOSDParam* OSDParam, QWidget* parent)
     m_pFontType->setMaxVisibleItems(6);
     m_pFontType->setStyleSheet(QStringLiteral("#FontType{background-color:rgba(16, 17, 20, 1);}"));
     m_pFontType->setFixedSize(fontBoxWidth(), 32);
+    showNoFamily();
 
     m_pFontSize = new CFontSizeCombox(m_pOSDFontWidget);
     m_pFontSize->setObjectName(QStringLiteral("FontSize"));
@@ -191,6 +192,14 @@ void OsdFontParamWidget::onFontColor()
     opaque.setAlpha(255);
     m_pOSDParam->fontColor = opaque.rgba();
     emit SigFontParamChanged();
+}
+
+void OsdFontParamWidget::showNoFamily()
+{
+    // The record keeps its family: the emptied box writes nothing back.
+    m_bShowing = true;
+    m_pFontType->setCurrentIndex(-1);
+    m_bShowing = false;
 }
 
 void OsdFontParamWidget::InitOSDFontParam()

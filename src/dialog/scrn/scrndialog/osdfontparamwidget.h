@@ -22,6 +22,9 @@ public:
 
     // Shows the record's text fields.
     void InitOSDFontParam();
+    // The family box shows no family until a record is shown (the OSD has
+    // not come): none of this machine's families as if it were the OSD's.
+    void showNoFamily();
 
     // Bit `index` (modulo 32) of x as 0 or 1.
     static int getbit(int x, int index);

@@ -3438,6 +3438,10 @@
         <translation>上传底图重复</translation>
     </message>
     <message>
+        <source>管理设备未应答，底图未上传，请重试</source>
+        <translation>管理设备未应答，底图未上传，请重试</translation>
+    </message>
+    <message>
         <source>上传成功</source>
         <translation>上传成功</translation>
     </message>

@@ -3541,6 +3541,10 @@
         <translation>The basemap you are uploading already exists.</translation>
     </message>
     <message>
+        <source>管理设备未应答，底图未上传，请重试</source>
+        <translation>The manager did not answer. The basemap was not uploaded; please try again.</translation>
+    </message>
+    <message>
         <source>上传成功</source>
         <translation>Uploaded basemap successfully.</translation>
     </message>

@@ -88,6 +88,20 @@ void CScrnBgPicSetWidgetObserver::ClearPicData()
 
 void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
 {
+    if (cmd == server_send2host_query_samepic) {
+        // A refusal comes without the placeholder, and its result may be any
+        // code, 1 too, which only with the placeholder means "not held"; an
+        // unreadable answer has the placeholder with KORV_FAILED.
+        int answer = e_same_refused;
+        if (pData && res == KORV_SUCCESS)
+            answer = e_same_held;
+        else if (pData && res == 1)
+            answer = e_same_new;
+        const std::optional<COpenRequests::sAnswered> answered =
+            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+        emit samePictureBack(answered && answered->certain ? answered->serial : 0, answer, res);
+        return;
+    }
     if (!pData)
         return;
     if (const PicRepackInfo* request = recordOf<host_pic_send_append_packet>(cmd, pData)) {

@@ -1,17 +1,19 @@
 #pragma once
 // The background-picture dialog's observer: its picture list (11538), the
-// answers to an upload (11527 for its description, 10201 for the picture
-// itself) and to choosing a picture (11539), and the manager's re-send
-// requests (202) for the picture being uploaded.
+// answers to the duplicate question (11528), to an upload (11527 for its
+// description, 10201 for the picture itself) and to choosing a picture
+// (11539), and the manager's re-send requests (202) for the picture being
+// uploaded.
 //
 // A picture is held, and re-sends are served from it, until the manager
 // confirms it whole (10201) or says nothing is missing (an empty 202), the
 // next upload starts, or the dialog forgets it (ClearPicData): an answer to
 // the description may come before the last packet has left.
 //
-// The answers to a description and to a choice are handed on with the
-// request they answer, so that the dialog takes only its own (an earlier
-// upload's late answer never ends the next one's wait).
+// The answers to a duplicate question, a description and a choice are
+// handed on with the request they answer, so that the dialog takes only its
+// own (an earlier question's or upload's late answer never decides the next
+// one).
 //
 // Owns the upload machinery on a worker thread: the upload and every
 // re-send run there, never on the GUI thread (a 20 MiB picture takes
@@ -33,6 +35,14 @@ class CScrnBgPicSetWidgetObserver : public QObject, public IObserver
 {
     Q_OBJECT
 public:
+    // What the manager said to a duplicate question.
+    enum ESamePicture
+    {
+        e_same_refused = 0, // refused, or an answer that cannot be read
+        e_same_held,        // it holds that picture already
+        e_same_new,         // it does not
+    };
+
     explicit CScrnBgPicSetWidgetObserver(CScrnBkPicData* pData, QObject* parent = nullptr);
     ~CScrnBgPicSetWidgetObserver() override;
 
@@ -52,6 +62,10 @@ public:
     PicSendJob* picJob() const { return _picJob; }
 
 signals:
+    // The answer (ESamePicture; `res` the reply's result) to a duplicate
+    // question (1528), with the request it answers for certain
+    // (COpenRequests::answeredRequest; 0: none, or not surely that one).
+    void samePictureBack(quint64 serial, int answer, int res);
     // The dialog's wall's picture list came and is stored.
     void scrnBkPicBack();
     // The picture list was refused, or named another wall: nothing stored.

@@ -55,6 +55,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <memory>
 #include <tuple>
 #include <ctime>
@@ -241,9 +242,15 @@ private slots:
     void lateLogoAnswerStaysWithItsRead();
     void droppedOsdReadIsReadAgain_data();
     void droppedOsdReadIsReadAgain();
-    void unansweredDuplicateQuestionUploadsNothing();
-    void lateDuplicateAnswerStaysWithItsQuestion_data();
-    void lateDuplicateAnswerStaysWithItsQuestion();
+    void lateQuestionAnswerDecides_data();
+    void lateQuestionAnswerDecides();
+    void closedDialogUploadsNothing_data();
+    void closedDialogUploadsNothing();
+    void lateQuestionAnswerStaysWithItsQuestion_data();
+    void lateQuestionAnswerStaysWithItsQuestion();
+    void unansweredQuestionUploadsNothing();
+    void slowListIsAwaitedOnTheTipLine();
+    void relistKeepsUnsavedFitModes();
     void basemapOkWithSlowManagerSendsAll();
 
 private:
@@ -1403,57 +1410,144 @@ void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead()
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 
-// The manager holds the picture, but its answer to the duplicate question
-// comes after the wait: nothing is uploaded and the operator is told it has
-// not answered yet, nor after the late answer. Asked again, it answers in
-// time: a duplicate, still one tile.
-void tst_PictureDialogs::unansweredDuplicateQuestionUploadsNothing()
+void tst_PictureDialogs::lateQuestionAnswerDecides_data()
 {
-    addScreen(1920, 1080);
-    const QByteArray png = plainPng(320, 180);
-    const QString path = writeFile(QStringLiteral("held.png"), png);
-    const QJsonObject held = heldPicRecord(QStringLiteral("held"), png);
-    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", QJsonArray{held}}}));
-    CBgPicSetDlg dlg(m_model.get());
-    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
-    QVERIFY(m_manager.setReplyDelay(1000));
-    CSender::getInstance().setReplyTimeoutMs(300);
-
-    ModalAnswerer boxes;
-    dlg.uploadFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
-    QVERIFY(!dlg.isPreparing());
-    // Past the late answer: the settle's marker is answered after it.
-    QVERIFY(m_settle.settle());
-    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
-    QCOMPARE(m_manager.frameCount(1528), 1);
-    QCOMPARE(m_manager.frameCount(1527), 0);
-    QCOMPARE(dlg.tiles().size(), size_t(1));
-
-    QVERIFY(m_manager.setReplyDelay(0));
-    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
-    dlg.uploadFile(path);
-    QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
-    QCOMPARE(m_manager.frameCount(1528), 2);
-    QCOMPARE(m_manager.frameCount(1527), 0);
-    QCOMPARE(dlg.tiles().size(), size_t(1));
-    QCOMPARE(installed(QStringLiteral("backPics")).size(), 1);
+    QTest::addColumn<bool>("held");              // the manager holds the picture already
+    QTest::addColumn<bool>("onlyQuestionLate");  // only the duplicate question is answered late
+    QTest::newRow("a new picture, every answer 3 s late") << false << false;
+    QTest::newRow("a held picture, every answer 3 s late") << true << false;
+    QTest::newRow("a new picture, only the question 3 s late") << false << true;
+    QTest::newRow("a held picture, only the question 3 s late") << true << true;
 }
 
-void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion_data()
+// A slow manager answers the duplicate question after the 2 s wait: the
+// operator is told once that the answer is awaited, and the late answer
+// decides as one in time would. A new picture is uploaded and reaches the
+// manager's list within about 10 s of the press; a held one is warned about
+// and not uploaded.
+void tst_PictureDialogs::lateQuestionAnswerDecides()
+{
+    QFETCH(bool, held);
+    QFETCH(bool, onlyQuestionLate);
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180, held ? Qt::darkBlue : Qt::darkYellow);
+    const QString path = writeFile(QStringLiteral("late.png"), png);
+    const QString md5 = QString::fromStdString(genMD5(png));
+    QJsonArray pictures;
+    if (held)
+        pictures.append(heldPicRecord(QStringLiteral("late"), png));
+    QJsonObject rules;
+    if (onlyQuestionLate)
+        rules.insert("1528", QJsonObject{{"installation", true}, {"readNow", true}, {"delayMs", kLateAnswerMs}});
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}, rules));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs); // the list is in
+    QCOMPARE(dlg.tiles().size(), size_t(held ? 1 : 0));
+    if (!onlyQuestionLate)
+        QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    ToastLog toasts;
+    ModalAnswerer boxes;
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    QElapsedTimer pressed;
+    pressed.start();
+    dlg.uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QVERIFY(dlg.isAwaitingQuestion());
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    if (held) {
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
+        QVERIFY(m_settle.settle());
+        QCOMPARE(m_manager.frameCount(1527), 0);
+        QCOMPARE(m_manager.frames(201, QStringLiteral("udp")).size(), 0);
+        QCOMPARE(installed(QStringLiteral("backPics")).size(), 1);
+        QCOMPARE(dlg.tiles().size(), size_t(1));
+        QVERIFY(handled.isEmpty());
+    } else {
+        // In the manager's list, with its bytes whole.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonValue& value : installed(QStringLiteral("backPics"))) {
+                    const QJsonObject pic = value.toObject();
+                    if (pic.value("md5").toString() == md5 && !pic.value("buf").toString().isEmpty())
+                        return true;
+                }
+                return false;
+            }(),
+            kStateWaitMs);
+        const qint64 listedAfterMs = pressed.elapsed();
+        qInfo("the picture was in the manager's list %lld ms after the press", listedAfterMs);
+        QVERIFY2(listedAfterMs <= 10000, qPrintable(QString::number(listedAfterMs)));
+        QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+        QVERIFY(handled.first().first().toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(toasts.told(QStringLiteral("上传成功")) == 1, kStateWaitMs);
+        QCOMPARE(m_manager.frameCount(1527), 1);
+        QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), md5);
+        QCOMPARE(dlg.tiles().size(), size_t(1));
+    }
+    QVERIFY(!dlg.isAwaitingQuestion());
+    QCOMPARE(m_manager.frameCount(1528), 1);
+    QCOMPARE(toasts.told(CUnansweredTip::tr("管理设备尚未应答，请稍候")), 1);
+    QCOMPARE(boxes.messages().size(), held ? 1 : 0);
+}
+
+void tst_PictureDialogs::closedDialogUploadsNothing_data()
+{
+    QTest::addColumn<bool>("destroyed"); // else closed with Cancel and kept past the answer
+    QTest::newRow("every answer 3 s late, Cancel") << false;
+    QTest::newRow("the question held, the dialog gone") << true;
+}
+
+// The operator closes the dialog while the duplicate question of a new
+// picture awaits its late answer: the answer, "not held", uploads nothing.
+void tst_PictureDialogs::closedDialogUploadsNothing()
+{
+    QFETCH(bool, destroyed);
+    addScreen(1920, 1080);
+    const QString path = writeFile(QStringLiteral("closed.png"), plainPng(320, 180, Qt::darkGray));
+    QJsonObject rules;
+    if (destroyed)
+        rules.insert("1528", QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}});
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}, rules));
+    auto dlg = std::make_unique<CBgPicSetDlg>(m_model.get());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg->progressDialog()->ProgressIsStop(), kStateWaitMs);
+    if (!destroyed)
+        QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    ModalAnswerer boxes;
+    dlg->uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QVERIFY(dlg->isAwaitingQuestion());
+    if (destroyed) {
+        dlg.reset();
+        QCOMPARE(m_manager.release(1528), 1);
+    } else {
+        dlg->onReject();
+        QVERIFY(!dlg->isAwaitingQuestion());
+    }
+    // Past the late answer: the settle's marker is answered after it.
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(1528), 1);
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    QCOMPARE(m_manager.frames(201, QStringLiteral("udp")).size(), 0);
+    QVERIFY(installed(QStringLiteral("backPics")).isEmpty());
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion_data()
 {
     QTest::addColumn<bool>("firstHeld");  // the manager holds the picture asked about first
     QTest::addColumn<bool>("secondHeld"); // and the one asked about next
-    QTest::newRow("a new picture's late answer, then a held one") << false << true;
-    QTest::newRow("a held picture's late answer, then a new one") << true << false;
+    QTest::newRow("a new picture's question, then a held one's") << false << true;
+    QTest::newRow("a held picture's question, then a new one's") << true << false;
 }
 
-// A slow manager: the duplicate question of one picture is not answered in
-// its wait (told so, nothing uploaded), and the operator uploads another.
-// The first question's late answer comes inside the second one's wait and
-// answers the first: a held picture is refused as a duplicate and never
-// uploaded, a new one is uploaded without a false "already exists".
-void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
+// The manager holds the answers to the duplicate questions: the first
+// picture's question passes its wait, then the operator uploads a second
+// picture, whose question passes its wait too. The manager answers the
+// first question, then the second. Only the second one's own answer
+// decides: a held second picture is warned about and never uploaded (the
+// first's "not held" uploads nothing), a new one is uploaded without a
+// false "already exists" (the first's "held").
+void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion()
 {
     QFETCH(bool, firstHeld);
     QFETCH(bool, secondHeld);
@@ -1468,24 +1562,38 @@ void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
         if (isHeld)
             held.append(heldPicRecord(name, png));
     }
-    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", held}}));
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", held}},
+                             {{"1528", QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}}}));
     CBgPicSetDlg dlg(m_model.get());
     QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(1), kStateWaitMs);
-    // Every answer 1 s late, in request order; the first wait shortened.
-    QVERIFY(m_manager.setReplyDelay(1000));
+    // The answers are held: the waits need not be long.
     CSender::getInstance().setReplyTimeoutMs(300);
+    ToastLog toasts;
+    const QString awaited = CUnansweredTip::tr("管理设备尚未应答，请稍候");
     ModalAnswerer boxes;
     QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
     dlg.uploadFile(firstPath);
-    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!dlg.isPreparing(), kStateWaitMs);
-    QCOMPARE(m_manager.frameCount(1527), 0);
-
-    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 1, kStateWaitMs);
     dlg.uploadFile(secondPath);
+    QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 2, kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1528), 2);
+
+    // The first answer reaches the dialog (not settled: that would forget
+    // the second question's request, which its answer is paired with).
+    QSignalSpy answers(dlg.observer(), &CScrnBgPicSetWidgetObserver::samePictureBack);
+    QCOMPARE(m_manager.release(1528, 1), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kStateWaitMs);
+    QCoreApplication::sendPostedEvents(&dlg, QEvent::MetaCall);
+    QVERIFY(dlg.isAwaitingQuestion());
+    // Whatever it says, nothing is sent on it.
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+
+    QCOMPARE(m_manager.release(1528, 1), 1);
     const QString secondMD5 = QString::fromStdString(genMD5(secondPng));
     if (secondHeld) {
         QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("上传底图重复")), kStateWaitMs);
+        QVERIFY(m_settle.settle());
     } else {
         QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
         QVERIFY(handled.first().first().toBool());
@@ -1493,7 +1601,6 @@ void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
         QVERIFY2(!boxes.sawMessage(QStringLiteral("上传底图重复")), qPrintable(boxes.messages().join('\n')));
         QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), secondMD5);
     }
-    // Both answers came (in order): the first picture was never uploaded.
     QCOMPARE(m_manager.frameCount(1528), 2);
     QCOMPARE(m_manager.frameCount(1527), secondHeld ? 0 : 1);
     QStringList stored;
@@ -1506,6 +1613,122 @@ void tst_PictureDialogs::lateDuplicateAnswerStaysWithItsQuestion()
     expected.sort();
     QCOMPARE(stored, expected);
     QCOMPARE(boxes.messages().size(), secondHeld ? 1 : 0);
+    QVERIFY(!dlg.isAwaitingQuestion());
+}
+
+// The manager never answers the duplicate question: the operator is told
+// once that the answer is awaited and, once no answer can be paired with
+// the question any more, once that the manager did not answer; nothing is
+// uploaded, also when the answer comes after all. Asked again and answered
+// in time, the picture is uploaded.
+void tst_PictureDialogs::unansweredQuestionUploadsNothing()
+{
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180, Qt::darkRed);
+    const QString path = writeFile(QStringLiteral("mute.png"), png);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}},
+                             {{"1528", QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs);
+    CSender::getInstance().setReplyTimeoutMs(300);
+    dlg.setQuestionPatienceMs(500);
+    ToastLog toasts;
+    ModalAnswerer boxes;
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    dlg.uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("管理设备未应答，底图未上传，请重试")), kStateWaitMs);
+    QVERIFY(!dlg.isAwaitingQuestion());
+    QCOMPARE(m_manager.release(1528), 1);
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(1527), 0);
+    QCOMPARE(boxes.messages().size(), 1);
+    QCOMPARE(toasts.told(CUnansweredTip::tr("管理设备尚未应答，请稍候")), 1);
+
+    QVERIFY(m_manager.clearReply(1528));
+    CSender::getInstance().setReplyTimeoutMs(CSender::kReplyTimeoutMs);
+    dlg.uploadFile(path);
+    QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+    QVERIFY(handled.first().first().toBool());
+    QCOMPARE(m_manager.frameCount(1528), 2);
+    QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), QString::fromStdString(genMD5(png)));
+    QCOMPARE(boxes.messages().size(), 1);
+}
+
+// Opened while every answer comes 3 s late, the dialog says on its tip line
+// that the picture list has not come; when it comes, the tip goes and the
+// wall's current picture is chosen with its fit mode.
+void tst_PictureDialogs::slowListIsAwaitedOnTheTipLine()
+{
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180);
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(2, png)};
+    const QString currentMD5 = pictures[1].toObject().value("md5").toString();
+    QJsonObject screen = screenRecord(1920, 1080);
+    screen.insert("curBgPic", currentMD5);
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screen}}, {"backPics", pictures}}));
+    sPicInfo current;
+    current.fileName = "pic2";
+    current.md5 = currentMD5.toStdString();
+    m_model->setScrnCurScrnBgpic(current);
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    CBgPicSetDlg dlg(m_model.get());
+    dlg.show();
+    QCOMPARE(dlg.tipShown(), QStringLiteral("底图列表尚未从管理设备返回"));
+    QVERIFY(dlg.tiles().empty());
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(2), kStateWaitMs);
+    QVERIFY(dlg.tipShown().isEmpty());
+    QVERIFY(dlg.getCurItem() && dlg.getCurItem()->getMD5() == currentMD5.toStdString());
+    QVERIFY(dlg.fitButton(e_show_tile)->isChecked());
+}
+
+// The operator changes the fit modes of two pictures without saving, the
+// second one chosen; another client then changes the third picture's mode,
+// and the list is read again. The operator's modes and choice stay, the
+// third picture shows the manager's new mode, and OK saves them all.
+void tst_PictureDialogs::relistKeepsUnsavedFitModes()
+{
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180);
+    // Fit modes 0, 1 and 2 on the manager.
+    const QJsonArray pictures{backPicRecord(0, png), backPicRecord(1, png), backPicRecord(2, png)};
+    std::vector<std::string> md5s;
+    for (const QJsonValue& pic : pictures)
+        md5s.push_back(pic.toObject().value("md5").toString().toStdString());
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}, {"backPics", pictures}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QSignalSpy lists(dlg.observer(), &CScrnBgPicSetWidgetObserver::scrnBkPicBack);
+    QTRY_COMPARE_WITH_TIMEOUT(dlg.tiles().size(), size_t(3), kStateWaitMs);
+    QTest::mousePress(dlg.tiles()[1], Qt::LeftButton);
+    QVERIFY(dlg.fitButton(e_show_src)->isChecked());
+    dlg.fitButton(e_show_tile)->click();
+    QTest::mousePress(dlg.tiles()[2], Qt::LeftButton);
+    QVERIFY(dlg.fitButton(e_show_tile)->isChecked());
+    dlg.fitButton(e_show_src)->click();
+
+    QJsonObject changed = pictures[0].toObject();
+    changed.insert("showType", int(e_show_src));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "backPics"},
+                                                       {"record", changed},
+                                                       {"syncType", 1539},
+                                                       {"scrnID", double(kScrn)}}));
+    QTRY_VERIFY_WITH_TIMEOUT(lists.size() >= 2, kStateWaitMs);
+    QCOMPARE(dlg.tiles().size(), size_t(3));
+    QCOMPARE(dlg.picData()->getPicShowType(md5s[0]), int(e_show_src));
+    QCOMPARE(dlg.picData()->getPicShowType(md5s[1]), int(e_show_tile));
+    QCOMPARE(dlg.picData()->getPicShowType(md5s[2]), int(e_show_src));
+    QVERIFY(dlg.getCurItem() && dlg.getCurItem()->getMD5() == md5s[2]);
+    QVERIFY(dlg.fitButton(e_show_src)->isChecked());
+
+    ModalAnswerer boxes;
+    dlg.onOK();
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1539), 1, kStateWaitMs);
+    std::map<std::string, int> sent;
+    for (const QJsonValue& item : m_manager.bodies(1540).first().value("picShowType").toArray())
+        sent[item.toObject().value("MD5").toString().toStdString()] = item.toObject().value("showType").toInt();
+    const std::map<std::string, int> expected{
+        {md5s[0], int(e_show_src)}, {md5s[1], int(e_show_tile)}, {md5s[2], int(e_show_src)}};
+    QCOMPARE(sent, expected);
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 
 // A slow manager (every answer 3 s late, past the 2 s wait): OK on another

@@ -14,6 +14,8 @@
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnbgpicsetwidgetobserver.h"
+#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "ui/flowlayout.h"
 
 #include <QButtonGroup>
@@ -25,6 +27,7 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
@@ -91,6 +94,20 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pProgressDialog = new CProgressDialog(this);
     connect(m_pProgressDialog, &CProgressDialog::SigTimeOut, this, &CBgPicSetDlg::onTimeOut);
 
+    // A question's late answer is paired with it only while the request is
+    // kept open for it: after that none can come.
+    m_questionPatienceMs = COpenRequests::kLateAnswerKeepMs;
+    m_questionTimer = new QTimer(this);
+    m_questionTimer->setSingleShot(true);
+    connect(m_questionTimer, &QTimer::timeout, this, &CBgPicSetDlg::questionUnanswered);
+    // Closed, the dialog uploads nothing more (Cancel, the close button and
+    // Escape all finish it).
+    connect(this, &QDialog::finished, this, [this] {
+        m_bPreparing = false;
+        m_pUploadBtn->setEnabled(true);
+        forgetQuestion("the dialog was closed");
+    });
+
     if (!m_pScrnData)
         return;
     m_pBkPicData = new CScrnBkPicData(curScrnID());
@@ -152,6 +169,7 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
                     ApplyBkPicReturn(isSuccess);
             });
     connect(m_pObserver, &CScrnBgPicSetWidgetObserver::picturePrepared, this, &CBgPicSetDlg::onPicturePrepared);
+    connect(m_pObserver, &CScrnBgPicSetWidgetObserver::samePictureBack, this, &CBgPicSetDlg::onSamePictureBack);
     m_pScrnBkPicSetJob = new CScrnBkPicSetWidgetJob(m_pBkPicData);
     // A late answer to a change of the dialog (switch, delete, fit modes;
     // a delete names no wall) reads again what the manager holds, and the
@@ -223,10 +241,25 @@ void CBgPicSetDlg::getBkPicList()
     m_pProgressDialog->initData(LIST_BACK_TYPE);
     m_pProgressDialog->startProgress(PIC_GET_TIME_S);
     m_pProgressDialog->open();
+    // Nothing is chosen before the list: said on the dialog too.
+    showAwaitingList(true);
+}
+
+void CBgPicSetDlg::showAwaitingList(bool awaiting)
+{
+    if (awaiting)
+        SetTipsText(tr("底图列表尚未从管理设备返回"));
+    SetTipsVisble(awaiting);
+}
+
+QString CBgPicSetDlg::tipShown() const
+{
+    return _tipsText && !_tipsText->isHidden() ? _tipsText->text() : QString();
 }
 
 void CBgPicSetDlg::BkPicListReturn(bool isSuc)
 {
+    showAwaitingList(false);
     if (!isSuc) {
         CMessageDialog::showModal(tr("获取底图列表失败"), e_warning);
         return;
@@ -389,31 +422,96 @@ void CBgPicSetDlg::onPicturePrepared(const PictureFile& picture)
         break;
     }
     m_prePath = QFileInfo(_path).absolutePath();
+    askWhetherHeld(picture);
+}
+
+void CBgPicSetDlg::askWhetherHeld(const PictureFile& picture)
+{
+    // The question asked before, still unanswered, decides nothing any
+    // more: the operator has picked the picture to upload now.
+    forgetQuestion("another question was asked");
     const qint64 scrnID = curScrnID();
     sQuerySameScrnPicInfo query;
     query.scrnID = scrnID;
     query.fileName = picture.name;
     query.MD5 = picture.md5;
+    // The waiter's result is not used: an answer paired with this request
+    // in doubt (an earlier question's) may release it. Only the answer the
+    // observer hands on as this request's own, for certain, decides.
     bool repeated = false;
     const COutcome asked = m_pScrnBkPicSetJob->querySameScrnBackPicture(query, repeated);
-    switch (asked.kind()) {
-    case COutcome::EKind::Done:
-        if (repeated) {
-            CMessageDialog::showModal(tr("上传底图重复"), e_warning);
-            return;
-        }
-        break;
-    case COutcome::EKind::Unanswered:
-        // Not known to be new: nothing is uploaded; pressing again asks again.
-        CUnansweredTip::show();
-        return;
-    case COutcome::EKind::Refused:
-    case COutcome::EKind::NotSent:
-        LOG_OUTPUT(3, "BackgroundPic_Upload failed: the duplicate question was not answered (result %d); picture: %s",
-                   asked.managerCode(), picture.name.c_str());
+    if (asked.kind() == COutcome::EKind::NotSent) {
+        LOG_OUTPUT(3, "BackgroundPic_Upload failed: the duplicate question was not sent; picture: %s",
+                   picture.name.c_str());
         CMessageDialog::showModal(tr("上传失败"), e_warning);
         return;
     }
+    const quint64 serial = CAutoSync::getInstance().lastSerial();
+    m_question = sQuestion{serial, scrnID, picture, false};
+    m_question->picture.bytes.clear();
+    // An answer that came within the wait was queued before the waiter was
+    // released: this runs after it.
+    QMetaObject::invokeMethod(this, [this, serial] { questionWaitEnded(serial); }, Qt::QueuedConnection);
+}
+
+void CBgPicSetDlg::questionWaitEnded(quint64 serial)
+{
+    if (!m_question || m_question->serial != serial)
+        return; // decided already, or no longer awaited
+    LOG_OUTPUT(2, "BackgroundPic_Upload: the duplicate question of %s is not answered yet; its answer is awaited",
+               m_question->picture.name.c_str());
+    if (!m_question->toldAwaited) {
+        m_question->toldAwaited = true;
+        CUnansweredTip::show();
+    }
+    m_questionTimer->start(m_questionPatienceMs);
+}
+
+void CBgPicSetDlg::onSamePictureBack(quint64 serial, int answer, int res)
+{
+    if (serial == 0 || !m_question || serial != m_question->serial)
+        return; // not surely the answer of the question awaited
+    m_questionTimer->stop();
+    sQuestion question = std::move(*m_question);
+    // Forgotten before anything is shown: a message box runs a loop of its own.
+    m_question.reset();
+    switch (answer) {
+    case CScrnBgPicSetWidgetObserver::e_same_held:
+        CMessageDialog::showModal(tr("上传底图重复"), e_warning);
+        return;
+    case CScrnBgPicSetWidgetObserver::e_same_new:
+        startUpload(question.scrnID, question.picture);
+        return;
+    default:
+        LOG_OUTPUT(3, "BackgroundPic_Upload failed: the duplicate question was refused (result %d); picture: %s", res,
+                   question.picture.name.c_str());
+        CMessageDialog::showModal(tr("上传失败"), e_warning);
+        return;
+    }
+}
+
+void CBgPicSetDlg::forgetQuestion(const char* why)
+{
+    m_questionTimer->stop();
+    if (!m_question)
+        return;
+    LOG_OUTPUT(2, "BackgroundPic_Upload: the answer to the duplicate question of %s decides nothing any more: %s",
+               m_question->picture.name.c_str(), why);
+    m_question.reset();
+}
+
+void CBgPicSetDlg::questionUnanswered()
+{
+    if (!m_question)
+        return;
+    LOG_OUTPUT(3, "BackgroundPic_Upload failed: the duplicate question of %s was not answered; nothing uploaded",
+               m_question->picture.name.c_str());
+    m_question.reset();
+    CMessageDialog::showModal(tr("管理设备未应答，底图未上传，请重试"), e_warning);
+}
+
+void CBgPicSetDlg::startUpload(qint64 scrnID, const PictureFile& picture)
+{
     sScrnBkPicData record;
     record.picInfo.fileName = picture.name;
     record.picInfo.md5 = picture.md5;

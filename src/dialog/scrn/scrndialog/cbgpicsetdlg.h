@@ -7,6 +7,15 @@
 // not answered in time still choose it (a refusal does not). The answers to
 // the dialog's own upload and choice end their waits, never another's.
 //
+// An upload starts with the duplicate question (1528), and only the
+// question's own answer, paired with it for certain, decides it: held, the
+// operator is warned; new, the picture is uploaded; refused, the upload
+// fails. An answer that comes after the question's wait decides the same
+// way (the operator is told once that it is awaited); none within the time
+// the manager's late answers are kept is told once, and nothing is uploaded.
+// A question asked again, or the dialog closed, leaves the one before
+// undecided. Until the picture list has come, a tip line says so.
+//
 // An upload never holds the GUI thread: the file is read, checked, decoded
 // (at thumbnail size), digested and encoded once on the observer's worker
 // thread, and its packets leave from there; the duplicate query, the
@@ -37,6 +46,7 @@ class FlowLayout;
 class QAbstractButton;
 class QPushButton;
 class QRadioButton;
+class QTimer;
 
 class CBgPicSetDlg : public CApplayBaseDlg
 {
@@ -68,6 +78,12 @@ public:
     void uploadFile(const QString& path);
     // Seconds an upload may go without an answer after its last packet.
     void setSendTimeoutSeconds(double seconds) { m_sendTimeoutS = seconds; }
+    // How long after its wait a duplicate question's own answer is awaited.
+    void setQuestionPatienceMs(int patienceMs) { m_questionPatienceMs = patienceMs; }
+    // A duplicate question awaits its own answer, which decides the upload.
+    bool isAwaitingQuestion() const { return m_question.has_value(); }
+    // The tip line's text while it is shown, else empty.
+    QString tipShown() const;
 
     const std::vector<CBkImgItem*>& tiles() const { return m_vpWidgetItem; }
     QRadioButton* fitButton(int showType) const;
@@ -103,6 +119,18 @@ private:
     void showTiles();
     // The switch (and the OK button) show `enable`, sending nothing.
     void showEnabled(bool enable);
+    // The tip line says that the picture list has not come yet.
+    void showAwaitingList(bool awaiting);
+    // Asks the manager whether it holds the picture; its answer decides.
+    void askWhetherHeld(const PictureFile& picture);
+    // The question's wait has passed and its own answer has not come.
+    void questionWaitEnded(quint64 serial);
+    void onSamePictureBack(quint64 serial, int answer, int res);
+    // The awaited question decides nothing any more (`why`, for the log).
+    void forgetQuestion(const char* why);
+    void questionUnanswered();
+    // Announces the picture (1527) and sends its packets.
+    void startUpload(qint64 scrnID, const PictureFile& picture);
     qint64 curScrnID() const;
 
     FlowLayout* m_pFlowLayout = nullptr;
@@ -124,5 +152,16 @@ private:
     quint64 m_uploadSerial = 0;              // the upload's description (1527), whose answer ends its wait
     quint64 m_applySerial = 0;               // the choice of a picture (1539), whose answer ends its wait
     double m_sendTimeoutS = PIC_SEND_TIME_S;
+    // The duplicate question asked last, until its own answer decides it.
+    struct sQuestion
+    {
+        quint64 serial = 0; // its request (CAutoSync::lastSerial)
+        qint64 scrnID = 0;
+        PictureFile picture; // without its bytes: the packets carry the base64 text
+        bool toldAwaited = false;
+    };
+    std::optional<sQuestion> m_question;
+    QTimer* m_questionTimer = nullptr; // its answer is given up when it fires
+    int m_questionPatienceMs = 0;
     std::optional<PictureFile> m_uploading;  // the picture of the last upload, for its tile
 };

@@ -150,6 +150,27 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>
             own = size_t(first - candidates.begin());
             for (size_t i = 0; i < own; ++i)
                 decision.lost.push_back(candidates[i]->serial);
+            if (candidates[own]->pairedByWall && CReadWatch::namesItsWall(cmd - kReplyCodeOffset)) {
+                // A reply that names its wall is the manager's word on it,
+                // whichever read it answers: it answers every read of its
+                // wall open, the one waited for if any.
+                std::vector<const Request*> ofWall;
+                for (size_t i = own; i < candidates.size(); ++i) {
+                    if (candidates[i]->pairedByWall && candidates[i]->scrnID == *answeredWall)
+                        ofWall.push_back(candidates[i]);
+                }
+                const auto waited = std::find_if(ofWall.begin(), ofWall.end(), [](const Request* request) {
+                    return request->answerTo == EAnswerTo::Waiter;
+                });
+                const Request* answered = waited != ofWall.end() ? *waited : ofWall.front();
+                for (const Request* request : ofWall) {
+                    if (request != answered)
+                        decision.settled.push_back(request->serial);
+                }
+                decision.answered = *answered;
+                decision.certain = decision.lost.empty() && ofWall.size() + own == candidates.size();
+                return decision;
+            }
         } else {
             // Whose it is the watch cannot tell: it keeps the order, and
             // nothing is done from it.
@@ -174,6 +195,12 @@ std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decis
             continue;
         closed.push_back(*it);
         open.erase(it);
+    }
+    for (quint64 serial : decision.settled) {
+        const auto it = std::find_if(open.begin(), open.end(),
+                                     [serial](const Request& request) { return request.serial == serial; });
+        if (it != open.end())
+            open.erase(it); // answered with the others of its wall: nothing to tell
     }
     if (decision.dropped) {
         const auto dropped = m_dropped.find({link, decision.cmd - kReplyCodeOffset});

@@ -213,6 +213,7 @@ private:
         bool dropped = false;           // taken as the answer of a request dropped from the book
         std::optional<quint64> doubted; // the request put in doubt by this answer
         std::vector<quint64> lost;      // reads of other walls before the answered one: their answers were lost
+        std::vector<quint64> settled;   // other reads of its wall, answered with it by a reply that names the wall
         bool noWall = false;            // a usable list of no certain wall: nothing is done from it
     };
 

@@ -64,6 +64,11 @@ public:
 
     static CReadWatch* getInstance();
 
+    // Whether a usable reply of that request names its wall (a description,
+    // OSD or background switch): its reads are never held back, and such a
+    // reply answers every open read of its wall.
+    static bool namesItsWall(int requestCode);
+
     // Called before the request is handed to the link (its reply may come
     // back before the send returns). Returns the request's serial, or 0 for
     // a read held back behind another wall's read in its wait: it must not
@@ -184,9 +189,6 @@ private:
         Verdict verdict;
     };
 
-    // Whether a usable reply of that request names its wall (a description,
-    // OSD or background switch): its reads are never held back.
-    static bool namesItsWall(int requestCode);
     // The wall a reply's record names, for the watched reads that name one.
     static std::optional<qint64> wallOf(int cmd, const void* pData);
     static bool isUsable(const void* pData, int res, bool unreadable);

@@ -4,6 +4,7 @@
 #include "fakemanagerprocess.h"
 #include "job/cscrndatagetjob.h"
 #include "job/cscrnwidgetjob.h"
+#include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "testlink.h"
 
@@ -283,6 +284,9 @@ void tst_ScrnWidgetJob::syncOnRequest()
     QVERIFY(getter.getScrnBasicList(false).isUnanswered());
     QVERIFY(getter.getScrnBasicList(true).isUnanswered());
     // Answered with a readable (empty) loop list, the waiter hears success.
+    // The reads left unanswered stay open for their own answers, which would
+    // come first: forgotten, as a new connection forgets them.
+    COpenRequests::getInstance().forgetAll();
     QVERIFY(m_manager.setReplyBody(1504, QJsonObject{{"res", 0}, {"data", QJsonArray{}}}));
     QVERIFY(job.getScrnLoopList(kScrn, true).isDone());
 }

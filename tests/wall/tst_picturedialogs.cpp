@@ -1309,7 +1309,7 @@ void tst_PictureDialogs::waitingDialogShowsNoFamily()
                                                                  {"fontType", stored}, {"enable", true}}});
     }
     QVERIFY(loadInstallation(installation));
-    const int code = signalID == 0 ? host_get_scrnosd : host_get_signal_osd;
+    const int code = signalID == 0 ? int(host_get_scrnosd) : int(host_get_signal_osd);
     QVERIFY(m_manager.queueReply(code, QJsonObject{{"installation", true}, {"hold", true}}));
     // The 2000 ms wait, shortened.
     CSender::getInstance().setReplyTimeoutMs(300);

@@ -2787,7 +2787,9 @@ void tst_WallPage::slowLoopRequestIsToldOnce()
     QVERIFY2(others.isEmpty(), qPrintable(others.join('|')));
 }
 
-// Every answer comes 3 s late. The operator recalls preset "morning" (or
+// Every answer comes 3 s late, or only the recalls' answers while the
+// manager answers every other code at once (so the order of other codes
+// proves nothing). The operator recalls preset "morning" (or
 // saves over it with "Update"), is told at 2 s that the manager has not
 // answered yet, and at 2.3 s recalls "noon" (or presses "Update" again),
 // which the manager refuses. The first answer is the first command's, not
@@ -2799,9 +2801,13 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("done");    // the page's own text for a success
     QTest::addColumn<QString>("refused"); // the late refusal's
-    QTest::newRow("recall, then a refused recall") << 1505 << QStringLiteral("调取成功") << QStringLiteral("场景调用失败");
+    QTest::addColumn<bool>("heldCodeOnly"); // only that code's answers are late, the others come at once
+    QTest::newRow("recall, then a refused recall")
+        << 1505 << QStringLiteral("调取成功") << QStringLiteral("场景调用失败") << false;
     QTest::newRow("update twice, the second refused")
-        << 1506 << QStringLiteral("保存成功") << QStringLiteral("场景保存失败");
+        << 1506 << QStringLiteral("保存成功") << QStringLiteral("场景保存失败") << false;
+    QTest::newRow("recalls held, every other answer at once")
+        << 1505 << QStringLiteral("调取成功") << QStringLiteral("场景调用失败") << true;
 }
 
 void tst_WallPage::lateAnswersAreEachCommandsOwn()
@@ -2809,8 +2815,10 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     QFETCH(int, code);
     QFETCH(QString, done);
     QFETCH(QString, refused);
+    QFETCH(bool, heldCodeOnly);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
     constexpr qint64 kNoon = 503;
+    constexpr int kLateMs = 3000;
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "scenes"},
                           {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
@@ -2830,11 +2838,17 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
             page()->sceneWidget()->replaceSaveScene(sceneID);
     };
 
-    QVERIFY(m_manager.setReplyDelay(3000));
+    if (heldCodeOnly)
+        QVERIFY(m_manager.queueReply(code, QJsonObject{{"installation", true}, {"delayMs", kLateMs}}));
+    else
+        QVERIFY(m_manager.setReplyDelay(kLateMs));
     QVERIFY(m_manager.clearFrames());
     command(501); // returns when its 2 s wait has passed
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
-    QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QJsonObject refusal{{"reply", QJsonObject{{"res", -1}}}};
+    if (heldCodeOnly)
+        refusal.insert("delayMs", kLateMs);
+    QVERIFY(m_manager.queueReply(code, refusal));
     // The page has taken in the passed wait: the wall's presets are read
     // again. The second press follows at once, while the first answer is
     // still on its way (it comes within the second's wait).

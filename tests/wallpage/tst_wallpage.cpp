@@ -3662,6 +3662,8 @@ void tst_WallPage::presetDeleteTakesOnlyTheLoopsNamed()
     QCOMPARE(managerLoops(kDemoHall), (QList<qint64>{701, 702, added}));
     const QString notNamed = QStringLiteral("删除时未列出的轮巡仍含有已删除的场景，已保留：") + addedName;
     QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(notNamed), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    // The editor's save was answered late: nothing says it was given up.
+    QVERIFY(!toasts.seen().contains(QStringLiteral("轮巡保存未得到管理设备确认，可能未生效")));
     const QList<QJsonObject> sent = m_manager.bodies(1534);
     QCOMPARE(sent.size(), 2);
     QCOMPARE(sentLoopIds(sent[1]), (QList<qint64>{701, 702, added}));

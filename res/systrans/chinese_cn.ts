@@ -3211,6 +3211,10 @@
         <source>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</source>
         <translation>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</translation>
     </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</source>
+        <translation>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>
@@ -4048,6 +4052,14 @@
     <message>
         <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
         <translation>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</translation>
+    </message>
+    <message>
+        <source>删除时未列出的轮巡仍含有已删除的场景，已保留：</source>
+        <translation>删除时未列出的轮巡仍含有已删除的场景，已保留：</translation>
+    </message>
+    <message>
+        <source>轮巡保存未得到管理设备确认，可能未生效</source>
+        <translation>轮巡保存未得到管理设备确认，可能未生效</translation>
     </message>
 </context>
 <context>

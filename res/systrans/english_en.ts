@@ -3314,6 +3314,10 @@
         <source>轮巡在编辑期间已被修改，请在重新读取的列表上编辑后再保存</source>
         <translation>The loops were changed while being edited. Edit them again on the list read anew, then save.</translation>
     </message>
+    <message>
+        <source>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</source>
+        <translation>The loop list has not come from the manager yet, reading it again; editing waits for it.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>
@@ -4151,6 +4155,14 @@
     <message>
         <source>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</source>
         <translation>The loops that use the deleted preset could not be confirmed as updated; they may still hold it.</translation>
+    </message>
+    <message>
+        <source>删除时未列出的轮巡仍含有已删除的场景，已保留：</source>
+        <translation>Loops not listed when the preset was deleted still use it and were kept: </translation>
+    </message>
+    <message>
+        <source>轮巡保存未得到管理设备确认，可能未生效</source>
+        <translation>The manager did not confirm the loop save; it may not have taken effect.</translation>
     </message>
 </context>
 <context>

@@ -1083,13 +1083,40 @@ void CScrnWidgetData::noteLoopSave(qint64 scrnID, quint64 nextReadSerial)
     ++m_loopSaveCount[scrnID];
 }
 
-void CScrnWidgetData::noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt)
+void CScrnWidgetData::noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt, quint64 requestSerial,
+                                             bool quiet)
 {
     Lock lock(m_mutex);
     if (scrnID <= 0)
         return;
-    m_unansweredLoopSaves.push_back(sUnansweredLoopSave{scrnID, giveUpAt});
+    sUnansweredLoopSave save{scrnID, giveUpAt, requestSerial, false, quiet};
+    // Its answer may have come between the end of its wait and now.
+    const auto answered = std::find(m_answeredLoopSaves.begin(), m_answeredLoopSaves.end(), requestSerial);
+    if (requestSerial != 0 && answered != m_answeredLoopSaves.end()) {
+        save.answered = true;
+        m_answeredLoopSaves.erase(answered);
+    }
+    m_unansweredLoopSaves.push_back(save);
     ++m_loopSaveCount[scrnID];
+}
+
+void CScrnWidgetData::noteLoopSaveAnswered(quint64 requestSerial)
+{
+    Lock lock(m_mutex);
+    if (requestSerial == 0)
+        return;
+    for (sUnansweredLoopSave& save : m_unansweredLoopSaves) {
+        if (save.requestSerial == requestSerial) {
+            save.answered = true;
+            return;
+        }
+    }
+    // Answered within its wait, or before its wait's end was noted: only
+    // the latest few can still be noted unanswered.
+    constexpr size_t kKept = 16;
+    m_answeredLoopSaves.push_back(requestSerial);
+    while (m_answeredLoopSaves.size() > kKept)
+        m_answeredLoopSaves.pop_front();
 }
 
 std::vector<qint64> CScrnWidgetData::settleLoopSaves(bool answered, SaveClock::time_point now, quint64 nextReadSerial)
@@ -1102,6 +1129,9 @@ std::vector<qint64> CScrnWidgetData::settleLoopSaves(bool answered, SaveClock::t
     for (auto it = kept; it != m_unansweredLoopSaves.end(); ++it) {
         if (std::find(settled.begin(), settled.end(), it->scrnID) == settled.end())
             settled.push_back(it->scrnID);
+        if (!it->answered && !it->quiet
+            && std::find(m_givenUpLoopSaves.begin(), m_givenUpLoopSaves.end(), it->scrnID) == m_givenUpLoopSaves.end())
+            m_givenUpLoopSaves.push_back(it->scrnID);
     }
     m_unansweredLoopSaves.erase(kept, m_unansweredLoopSaves.end());
     // A wall with a save still unanswered stays unsettled; its read mark
@@ -1112,6 +1142,30 @@ std::vector<qint64> CScrnWidgetData::settleLoopSaves(bool answered, SaveClock::t
     for (qint64 scrnID : settled)
         m_loopSaveReadSerial[scrnID] = nextReadSerial;
     return settled;
+}
+
+std::vector<qint64> CScrnWidgetData::takeGivenUpLoopSaves()
+{
+    Lock lock(m_mutex);
+    std::vector<qint64> walls;
+    walls.swap(m_givenUpLoopSaves);
+    return walls;
+}
+
+CScrnWidgetData::SaveClock::time_point CScrnWidgetData::saveClockNow() const
+{
+    std::function<SaveClock::time_point()> clock;
+    {
+        Lock lock(m_mutex);
+        clock = m_saveClock;
+    }
+    return clock ? clock() : SaveClock::now();
+}
+
+void CScrnWidgetData::setSaveClock(std::function<SaveClock::time_point()> clock)
+{
+    Lock lock(m_mutex);
+    m_saveClock = std::move(clock);
 }
 
 std::optional<CScrnWidgetData::SaveClock::time_point> CScrnWidgetData::nextLoopSaveGiveUp() const

@@ -26,6 +26,7 @@
 
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -277,13 +278,28 @@ public:
     void noteLoopSave(qint64 scrnID, quint64 nextReadSerial);
     // A loop save of the wall got no answer within its wait: the manager may
     // carry it out later, so no list is known to hold it until it is
-    // settled (settleLoopSaves), at the latest at `giveUpAt`.
-    void noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt);
+    // settled (settleLoopSaves), at the latest at `giveUpAt`. `requestSerial`
+    // is the save's at COpenRequests (its late answer names it). `quiet`:
+    // the caller told already what a save given up unanswered leaves.
+    void noteLoopSaveUnanswered(qint64 scrnID, SaveClock::time_point giveUpAt, quint64 requestSerial = 0,
+                                bool quiet = false);
+    // Socket thread, during the reply's fan-out: the loop save of that
+    // serial at COpenRequests was surely answered (in its wait or after).
+    void noteLoopSaveAnswered(quint64 requestSerial);
     // Settles the unanswered loop saves: all of them when `answered` (no
     // loop save is open at the sender any more: each was answered or given
     // up), else those whose give-up time `now` has reached. Each wall
-    // settled is noted as by noteLoopSave; they are returned.
+    // settled is noted as by noteLoopSave; they are returned. A save
+    // settled that never got an answer (given up after its keep, or with
+    // its link) is kept to be told, but a quiet one.
     std::vector<qint64> settleLoopSaves(bool answered, SaveClock::time_point now, quint64 nextReadSerial);
+    // The walls of the loop saves given up unanswered since the last call,
+    // each once: the operator is told that they were not confirmed.
+    std::vector<qint64> takeGivenUpLoopSaves();
+    // The clock of the loop saves' give-up (tests move it; an empty one:
+    // the steady clock).
+    SaveClock::time_point saveClockNow() const;
+    void setSaveClock(std::function<SaveClock::time_point()> clock);
     // The earliest give-up time of the unanswered loop saves (none: none).
     std::optional<SaveClock::time_point> nextLoopSaveGiveUp() const;
     bool hasUnansweredLoopSave(qint64 scrnID) const;
@@ -420,8 +436,16 @@ private:
     {
         qint64 scrnID = 0;
         SaveClock::time_point giveUpAt;
+        quint64 requestSerial = 0;
+        bool answered = false; // its late answer came
+        bool quiet = false;    // see noteLoopSaveUnanswered
     };
     std::vector<sUnansweredLoopSave> m_unansweredLoopSaves; // oldest first
+    // Loop saves answered (noteLoopSaveAnswered), the latest few: an answer
+    // may come before its save is noted unanswered.
+    std::deque<quint64> m_answeredLoopSaves;
+    std::vector<qint64> m_givenUpLoopSaves; // see takeGivenUpLoopSaves
+    std::function<SaveClock::time_point()> m_saveClock;
     QHash<qint64, bool> m_loopListReadFailed; // wall -> refused
     QHash<qint64, sOSDParam> m_scrnOSD;
     std::string m_curUseOSDBackPic; // one for the whole model, not per screen

@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "idgen/idgenerator.h"
 #include "logger/clogger.h"
+#include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
@@ -193,7 +194,7 @@ COutcome CScrnWidgetJob::openScene(qint64 sceneID)
     return dealRes(sender().openScene(scrnID, sceneID));
 }
 
-COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop)
+COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop, bool quietGiveUp)
 {
     startOperation();
     const COutcome saved = dealRes(sender().setScrnLoop(scrnID, vLoop));
@@ -209,8 +210,11 @@ COutcome CScrnWidgetJob::setLoop(qint64 scrnID, const std::vector<sSceneLoop>& v
             // The manager may carry it out later, after reads sent meanwhile
             // were answered: no list is known to hold it until its answer
             // comes, or the sender no longer looks for one.
+            // Its late answer names its serial (CScrnWidgetObserver); one
+            // never answered is told when given up (the page).
             m_pScrnData->noteLoopSaveUnanswered(
-                scrnID, CScrnWidgetData::SaveClock::now() + std::chrono::milliseconds(COpenRequests::kLateAnswerKeepMs));
+                scrnID, m_pScrnData->saveClockNow() + std::chrono::milliseconds(COpenRequests::kLateAnswerKeepMs),
+                CAutoSync::getInstance().lastSerial(), quietGiveUp);
             break;
         case COutcome::EKind::NotSent:
             break;
@@ -230,7 +234,7 @@ std::vector<qint64> CScrnWidgetJob::settleLoopSaves(CScrnWidgetData& model)
     // given up: with none open, every unanswered one has been settled one
     // way or the other, and a read made from now on comes after it.
     const bool answered = COpenRequests::getInstance().openCount(host_set_scrnLoop) == 0;
-    return model.settleLoopSaves(answered, CScrnWidgetData::SaveClock::now(), CReadWatch::getInstance()->nextSerial());
+    return model.settleLoopSaves(answered, model.saveClockNow(), CReadWatch::getInstance()->nextSerial());
 }
 
 COutcome CScrnWidgetJob::getScrnLoopList(qint64 scrnID, bool sync)
@@ -304,6 +308,30 @@ COutcome CScrnWidgetJob::DeleteContainThisSceneLoop(qint64 sceneID)
 COutcome CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs)
 {
     startOperation();
+    return saveLoopsWithout(scrnID, [&sceneIDs](const sSceneLoop& loop) { return usesAny(loop, sceneIDs); }, false);
+}
+
+COutcome CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs,
+                                          const std::vector<qint64>& loopIDs)
+{
+    startOperation();
+    return saveLoopsWithout(
+        scrnID,
+        [&sceneIDs, &loopIDs](const sSceneLoop& loop) {
+            return usesAny(loop, sceneIDs) && std::find(loopIDs.begin(), loopIDs.end(), loop.loopID) != loopIDs.end();
+        },
+        true);
+}
+
+bool CScrnWidgetJob::usesAny(const sSceneLoop& loop, const std::vector<qint64>& sceneIDs)
+{
+    return std::find_first_of(loop.vSceneID.begin(), loop.vSceneID.end(), sceneIDs.begin(), sceneIDs.end())
+           != loop.vSceneID.end();
+}
+
+COutcome CScrnWidgetJob::saveLoopsWithout(qint64 scrnID, const std::function<bool(const sSceneLoop&)>& drop,
+                                          bool quietGiveUp)
+{
     if (!m_pScrnData)
         return COutcome::notSent();
     if (listInDoubt(host_get_scrn_looplist, scrnID)) {
@@ -326,15 +354,8 @@ COutcome CScrnWidgetJob::deleteLoopsUsing(qint64 scrnID, const std::vector<qint6
         }
         loops = m_pScrnData->getScrnLoop(scrnID);
     }
-    loops.erase(std::remove_if(loops.begin(), loops.end(),
-                               [&sceneIDs](const sSceneLoop& loop) {
-                                   return std::any_of(sceneIDs.begin(), sceneIDs.end(), [&loop](qint64 sceneID) {
-                                       return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID)
-                                              != loop.vSceneID.end();
-                                   });
-                               }),
-                loops.end());
-    return setLoop(scrnID, loops);
+    loops.erase(std::remove_if(loops.begin(), loops.end(), drop), loops.end());
+    return setLoop(scrnID, loops, quietGiveUp);
 }
 
 COutcome CScrnWidgetJob::renameScene(qint64 sceneID, const QString& name)

@@ -12,6 +12,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class CScrnWidgetData;
@@ -42,8 +43,9 @@ public:
     COutcome replaceSaveScene(qint64 sceneID);      // 1506
     COutcome openScene(qint64 sceneID);             // 1505
     // 1534; noted in the model by its answer (CScrnWidgetData::noteLoopSave,
-    // noteLoopSaveUnanswered).
-    COutcome setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop);
+    // noteLoopSaveUnanswered). `quietGiveUp`: the caller tells itself what
+    // the save left unanswered may leave, so its give-up is not told again.
+    COutcome setLoop(qint64 scrnID, const std::vector<sSceneLoop>& vLoop, bool quietGiveUp = false);
     // Settles the model's loop saves that went unanswered and since were
     // answered or given up (CScrnWidgetData::settleLoopSaves): the walls
     // whose loop list read from now on holds every save of theirs.
@@ -67,6 +69,13 @@ public:
     // that may be another wall's (listInDoubt), or one not read after the
     // wall's last loop save (CScrnWidgetData::loopListReadAfterLastSave).
     COutcome deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs);
+    // The same, but only the loops of `loopIDs` are left out (those the
+    // operator confirmed): a loop using one of the presets that is not
+    // named stays. Its save given up unanswered is not told again (the
+    // caller tells a clean-up left unanswered).
+    COutcome deleteLoopsUsing(qint64 scrnID, const std::vector<qint64>& sceneIDs, const std::vector<qint64>& loopIDs);
+    // Whether the loop has a step of one of the presets.
+    static bool usesAny(const sSceneLoop& loop, const std::vector<qint64>& sceneIDs);
     COutcome renameScene(qint64 sceneID, const QString& name); // 1511
     COutcome addSceneToGroup(qint64 sceneID, qint64 groupID); // 1507
     COutcome removeScenefromGroup(qint64 sceneID, qint64 groupID); // 1545
@@ -87,6 +96,9 @@ public:
     bool GetSigSrcGroupInfo();                  // 3002, never waits
 
 private:
+    // 1534: the wall's loop list without the loops `drop` names (see
+    // deleteLoopsUsing for when it is refused unsent).
+    COutcome saveLoopsWithout(qint64 scrnID, const std::function<bool(const sSceneLoop&)>& drop, bool quietGiveUp);
     // The model holds preset `sceneID` for the wall; logs the refused `what` when not.
     bool holdsScene(qint64 scrnID, qint64 sceneID, const char* what) const;
 

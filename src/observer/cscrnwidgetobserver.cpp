@@ -163,7 +163,16 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         model.forgetLoopRequests(); // their answers went with the link
         // So did the answers of unanswered loop saves: whatever the manager
         // made of them, the lists read on the next connection come after.
-        model.settleLoopSaves(true, CScrnWidgetData::SaveClock::now(), CReadWatch::getInstance()->nextSerial());
+        model.settleLoopSaves(true, model.saveClockNow(), CReadWatch::getInstance()->nextSerial());
+        return;
+    }
+    if (cmd == server_send2host_set_scrnloop) {
+        // A loop save answered, in its wait or late: one left unanswered
+        // is no longer told as given up. Only its own answer for sure.
+        const std::optional<COpenRequests::sAnswered> answered =
+            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+        if (answered && answered->certain && answered->requestCode == host_set_scrnLoop)
+            model.noteLoopSaveAnswered(answered->serial);
         return;
     }
     if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {

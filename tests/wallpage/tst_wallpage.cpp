@@ -66,7 +66,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -306,6 +308,10 @@ private slots:
     void secondLoopEditorWaitsForTheListAfterTheFirstSave();
     void givenUpLoopCleanupIsTold_data();
     void givenUpLoopCleanupIsTold();
+    void presetDeleteTakesOnlyTheLoopsNamed();
+    void givenUpLoopSaveIsTold_data();
+    void givenUpLoopSaveIsTold();
+    void loopEditorRefillsFromAListReadAgain();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
@@ -3605,6 +3611,204 @@ void tst_WallPage::givenUpLoopCleanupIsTold()
     QCOMPARE(managerLoops(kDemoHall, 501), (QList<qint64>{701, 702}));
     QVERIFY(!toasts.seen().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
     QVERIFY(m_manager.clearReply(heldCode));
+}
+
+// Demo wall 101 with a preset TourP1 used by a loop Loop001; every reply
+// comes 3 s late, after the client's wait. The operator adds a loop with
+// every preset (TourP1 among them) in the loop editor, presses OK, and at
+// once deletes TourP1 with the loops the question names: only Loop001, the
+// list read before the save. The new loop, not named, is kept and the
+// operator is told that it still uses the deleted preset; the manager ends
+// holding every loop but Loop001.
+void tst_WallPage::presetDeleteTakesOnlyTheLoopsNamed()
+{
+    constexpr qint64 kTourPreset = 509;
+    constexpr qint64 kTourLoop = 709;
+    QVERIFY(enterDemoHall());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "scenes"},
+                          {"record", QJsonObject{{"id", kTourPreset}, {"scrnID", kDemoHall}, {"name", "TourP1"},
+                                                 {"wndInfo", QJsonArray{}}, {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"}, {"record", demoLoop(kTourLoop, kDemoHall, "Loop001", {kTourPreset})}}));
+    QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kDemoHall));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("TourP1")), kStateWaitMs);
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false) != COutcome::notSent());
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(3), kStateWaitMs);
+    QVERIFY(readsSettled());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.setReplyDelay(3000));
+    closeToasts();
+    const ToastLog toasts;
+
+    qint64 added = 0;
+    QString addedName;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        const size_t before = editor->workingLoops().size();
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        const sSceneLoop& loop = editor->workingLoops().back();
+        if (editor->workingLoops().size() == before + 1
+            && std::count(loop.vSceneID.begin(), loop.vSceneID.end(), kTourPreset) == 1) {
+            added = loop.loopID;
+            addedName = QString::fromStdString(loop.name);
+        }
+        editor->onOK();
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(added > 0);
+    QCOMPARE(m_manager.frameCount(1534), 1);
+
+    QString question;
+    answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
+        for (QLabel* label : dialog->findChildren<QLabel*>())
+            question += label->text();
+        dialog->accept();
+    });
+    QVERIFY(runPresetEntry(QStringLiteral("TourP1"), QStringLiteral("删除")));
+    QVERIFY2(question.contains(QStringLiteral("Loop001")) && !question.contains(addedName), qPrintable(question));
+    QCOMPARE(m_manager.frameCount(1508), 1);
+
+    // The clean-up goes out once a list read after the delete and the
+    // save's answer has come; the manager carries it out.
+    QTRY_VERIFY_WITH_TIMEOUT(!managerLoops(kDemoHall).contains(kTourLoop), kStateWaitMs);
+    QCOMPARE(managerLoops(kDemoHall), (QList<qint64>{701, 702, added}));
+    const QString notNamed = QStringLiteral("删除时未列出的轮巡仍含有已删除的场景，已保留：") + addedName;
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(notNamed), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    // The editor's save was answered late: nothing says it was given up.
+    QVERIFY(!toasts.seen().contains(QStringLiteral("轮巡保存未得到管理设备确认，可能未生效")));
+    const QList<QJsonObject> sent = m_manager.bodies(1534);
+    QCOMPARE(sent.size(), 2);
+    QCOMPARE(sentLoopIds(sent[1]), (QList<qint64>{701, 702, added}));
+    // The clean-up's answer is still on its way: the settle's marker,
+    // answered as late, comes after it.
+    QVERIFY(m_fixture.settle());
+}
+
+// Demo wall 101: a loop saved in the loop editor that the manager never
+// answers (nor carries out) is given up after its keep, or with its link:
+// the operator is told that the save was not confirmed, and the panel shows
+// the manager's loops, without the new one.
+void tst_WallPage::givenUpLoopSaveIsTold_data()
+{
+    QTest::addColumn<bool>("linkLost");
+    QTest::newRow("kept past its keep") << false;
+    QTest::newRow("link lost") << true;
+}
+
+void tst_WallPage::givenUpLoopSaveIsTold()
+{
+    QFETCH(bool, linkLost);
+    const QString givenUp = QStringLiteral("轮巡保存未得到管理设备确认，可能未生效");
+    QVERIFY(enterDemoHall());
+    QVERIFY(readsSettled());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(m_manager.clearFrames());
+    // Carried out only when released, which it never is.
+    QVERIFY(m_manager.setReply(1534, QJsonObject{{"installation", true}, {"hold", true}}));
+    const auto restore = qScopeGuard([this] { m_manager.clearReply(1534); });
+    // The give-up's clock, moved on by the test.
+    auto shift = std::make_shared<std::chrono::milliseconds>(0);
+    data()->setSaveClock([shift] { return CScrnWidgetData::SaveClock::now() + *shift; });
+    closeToasts();
+    const ToastLog toasts;
+
+    qint64 added = 0;
+    answerNext<CLoopSetDlg>([&added](CLoopSetDlg* editor) {
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        if (!editor->workingLoops().empty() && !editor->workingLoops().back().vSceneID.empty())
+            added = editor->workingLoops().back().loopID;
+        editor->onOK();
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(added > 0);
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.seen().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
+    QVERIFY(!toasts.seen().contains(givenUp)); // its answer may still come
+
+    if (linkLost) {
+        QVERIFY(m_manager.closeLinks());
+    } else {
+        // Past its keep; the page looks at its saves when the wall's loops
+        // change, as after another client's loop start.
+        *shift = std::chrono::milliseconds(COpenRequests::kLateAnswerKeepMs + 1000);
+        QVERIFY(m_manager.sendFrame(21000, QJsonObject{{"syncType", 1546}, {"scrnID", kDemoHall}}));
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(givenUp), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    QCOMPARE(toasts.told(givenUp), 1);
+    QVERIFY(!managerLoops(kDemoHall).contains(added));
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+}
+
+// North's loop editor waits for a list read after this client's loop save;
+// its read is held by the manager. South's three loops sent unasked answer
+// that read and fill the editor; north's own list, released, answers no read
+// and differs: north's list is in doubt and read again. The editor does not
+// keep south's loops: it waits for the list read again and is filled from
+// it, with north's own loop, and OK saves that one.
+void tst_WallPage::loopEditorRefillsFromAListReadAgain()
+{
+    MessageBoxes boxes; // a save refused would warn with one
+    QVERIFY(enter());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"rounds"}, kStateWaitMs);
+    QVERIFY(readsSettled());
+    // A loop save of north answered: the list held was read before it.
+    QVERIFY(CScrnWidgetJob(data()).setLoop(kNorth, data()->getScrnLoop(kNorth)).isDone());
+    QVERIFY(!data()->loopListReadAfterLastSave(kNorth));
+    QVERIFY(m_manager.setReply(1504, QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
+    const auto released = qScopeGuard([this] {
+        m_manager.clearReply(1504);
+        m_manager.release();
+    });
+    QVERIFY(m_manager.clearFrames());
+    QJsonArray southLoops;
+    for (int i = 1; i <= 3; ++i)
+        southLoops.append(QJsonObject{{"loopID", 710 + i}, {"name", QStringLiteral("dusk %1").arg(i)}, {"speed", 10},
+                                      {"sceneID", QJsonArray{502}}});
+
+    bool waitedFirst = false;
+    bool tookSouths = false;
+    bool waitedAgain = false;
+    bool okOffMeanwhile = false;
+    QList<qint64> ended;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        waitedFirst = editor->awaitsLists();
+        if (!m_manager.sendFrame(11504, QJsonObject{{"res", 0}, {"data", southLoops}}))
+            return editor->reject();
+        tookSouths = QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->workingLoops().size() == 3; },
+                                     kStateWaitMs);
+        // North's own answer comes; later reads are answered at once.
+        m_manager.clearReply(1504);
+        m_manager.release(1504);
+        waitedAgain = QTest::qWaitFor([editor] { return editor->awaitsLists(); }, kStateWaitMs);
+        okOffMeanwhile = waitedAgain && !editor->okButton()->isEnabled() && editor->workingLoops().empty();
+        (void)QTest::qWaitFor([editor] { return !editor->awaitsLists(); }, kStateWaitMs);
+        for (const sSceneLoop& loop : editor->workingLoops())
+            ended << loop.loopID;
+        editor->onOK();
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(waitedFirst);
+    QVERIFY(tookSouths);
+    QVERIFY(waitedAgain);
+    QVERIFY(okOffMeanwhile);
+    QCOMPARE(ended, QList<qint64>{kLoop});
+    const QList<QJsonObject> saved = waitForBodies(1534);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(sentLoopIds(saved[0]), QList<qint64>{kLoop});
+    QVERIFY(m_fixture.settle());
 }
 
 QList<qint64> tst_WallPage::managerLoops(qint64 scrnID, qint64 sceneID)

@@ -133,6 +133,12 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
     connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::OnScrnLoopSync);
     connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, this, &CScrnSceneWidget::OnScrnSceneSync);
+    // A loop list read again may be one found in doubt: an open loop editor
+    // filled from it waits for the list read again.
+    connect(sync, &CMultiDevSyncObserver::sigReadAgain, this, [this](int requestCode, qint64) {
+        if (requestCode == host_get_scrn_looplist)
+            m_pLoopWidget->listsCame();
+    });
     // A loop save's late answer (or its passed wait) asks for the wall's
     // loops: the save may be settled now.
     connect(sync, &CMultiDevSyncObserver::SigScrnLoopSync, this, &CScrnSceneWidget::settleLoopSaves);
@@ -591,7 +597,17 @@ void CScrnSceneWidget::renameScene(qint64 sceneID)
 void CScrnSceneWidget::deleteScene(qint64 sceneID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const QStringList loops = m_pScrnData->GetLoopNameListFromScene(sceneID);
+    // The loops named are those deleted with the preset, no more: the list
+    // may lack a loop saved since it was read (by this client, its save not
+    // read back yet, or by another), which is kept and told.
+    QStringList loops;
+    std::vector<qint64> loopIDs;
+    for (const sSceneLoop& loop : m_pScrnData->getScrnLoop(scrnID)) {
+        if (std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID) == loop.vSceneID.end())
+            continue;
+        loops << QString::fromStdString(loop.name);
+        loopIDs.push_back(loop.loopID);
+    }
     QString question;
     if (!loops.isEmpty())
         question = tr("包含此场景的轮巡有") + QStringLiteral(" : ") + loops.join(QStringLiteral("、")) + QStringLiteral("; \n");
@@ -611,15 +627,22 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     if (outcome.isDone() || unanswered)
         rereadScenes();
     LOG_OUTPUT(2, "Scene_Delete SetRes: %d, sceneID: %lld", outcome.isDone() ? 1 : 0, (long long)sceneID);
-    if (loops.isEmpty() || !(outcome.isDone() || unanswered))
+    // Nothing to take out and nothing unseen: no loop was named, and the
+    // list the question was built from holds every loop save of this client.
+    const bool listMayLackOwnSave = !m_pScrnData->loopListReadAfterLastSave(scrnID);
+    if (!(outcome.isDone() || unanswered) || (loopIDs.empty() && !listMayLackOwnSave))
         return;
-    // Loops saved by another client since the last read must survive: the
-    // list sent back is the wall's own, read after the delete, without the
-    // preset's loops. Not answered yet, the delete is known done once the
-    // wall's preset list no longer holds the preset.
+    // Loops saved since the last read must survive: the list sent back is
+    // the wall's own, read after the delete and after this client's last
+    // loop save was answered, without the loops named above. A loop that
+    // uses the preset and was not named is kept and told (one saved by this
+    // client whose list has not come back yet, or by another client). Not
+    // answered yet, the delete is known done once the wall's preset list no
+    // longer holds the preset.
     sLoopCleanup cleanup;
     cleanup.scrnID = scrnID;
     cleanup.sceneID = sceneID;
+    cleanup.namedLoops = loopIDs;
     cleanup.deleteDone = outcome.isDone();
     cleanup.readSince = CScrnWidgetJob::nextReadSerial();
     cleanup.listSeen = m_pScrnData->loopListSerial(scrnID);
@@ -686,32 +709,50 @@ void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
             continue;
         }
         // One list for all the presets deleted on the wall: each sent alone
-        // would bring back the loops the other took out.
+        // would bring back the loops the other took out. A loop goes only
+        // when the question of a preset it uses named it.
         std::vector<qint64> presets;
+        std::vector<const sLoopCleanup*> wallCleanups;
         for (const sLoopCleanup& cleanup : m_loopCleanups) {
-            if (ofWall(cleanup))
+            if (ofWall(cleanup)) {
                 presets.push_back(cleanup.sceneID);
+                wallCleanups.push_back(&cleanup);
+            }
+        }
+        std::vector<qint64> dropped;
+        QStringList kept; // loops using a deleted preset that no question named
+        for (const sSceneLoop& loop : m_pScrnData->getScrnLoop(scrnID)) {
+            const bool named = std::any_of(wallCleanups.begin(), wallCleanups.end(), [&loop](const sLoopCleanup* c) {
+                return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), c->sceneID) != loop.vSceneID.end()
+                       && std::find(c->namedLoops.begin(), c->namedLoops.end(), loop.loopID) != c->namedLoops.end();
+            });
+            if (named)
+                dropped.push_back(loop.loopID);
+            else if (CScrnWidgetJob::usesAny(loop, presets))
+                kept << QString::fromStdString(loop.name);
         }
         m_loopCleanups.erase(std::remove_if(m_loopCleanups.begin(), m_loopCleanups.end(), ofWall),
                              m_loopCleanups.end());
-        const std::vector<sSceneLoop> loops = m_pScrnData->getScrnLoop(scrnID);
-        const bool used = std::any_of(loops.begin(), loops.end(), [&presets](const sSceneLoop& loop) {
-            return std::find_first_of(loop.vSceneID.begin(), loop.vSceneID.end(), presets.begin(), presets.end())
-                   != loop.vSceneID.end();
-        });
-        if (!used)
-            continue; // taken out meanwhile, by another client
-        const COutcome sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets);
+        if (!kept.isEmpty())
+            LOG_OUTPUT(2, "loops of wall %lld using a deleted preset kept: no delete question named them", (long long)scrnID);
+        if (dropped.empty()) {
+            // Taken out meanwhile (by another client), or never named.
+            tellLoopsNotNamed(kept);
+            continue;
+        }
+        const COutcome sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets, dropped);
         LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent.isDone() ? 1 : 0, (long long)scrnID);
         switch (sent.kind()) {
         case COutcome::EKind::Done:
             reread.insert(scrnID);
+            tellLoopsNotNamed(kept);
             break;
         case COutcome::EKind::Unanswered:
             // Its late answer has the loops read again; until then they may
             // still hold the preset, and they do if the answer never comes.
             CUnansweredTip::show();
             tellLoopsMayKeep();
+            tellLoopsNotNamed(kept);
             settleLoopSaves();
             break;
         case COutcome::EKind::Refused:
@@ -738,7 +779,15 @@ void CScrnSceneWidget::settleLoopSaves()
         return;
     const qint64 shown = m_pScrnData->getCurScrnID();
     std::set<qint64> reread;
-    for (const qint64 scrnID : CScrnWidgetJob::settleLoopSaves(*m_pScrnData)) {
+    const std::vector<qint64> settled = CScrnWidgetJob::settleLoopSaves(*m_pScrnData);
+    // A save never answered leaves the loops as the manager holds them, read
+    // again: what the operator saved may be gone from the panel and editor.
+    const std::vector<qint64> givenUp = m_pScrnData->takeGivenUpLoopSaves();
+    for (const qint64 scrnID : givenUp)
+        LOG_OUTPUT(3, "a loop save of wall %lld was never answered: given up", (long long)scrnID);
+    if (!givenUp.empty())
+        tellLoopSaveGivenUp();
+    for (const qint64 scrnID : settled) {
         LOG_OUTPUT(2, "loop saves of wall %lld settled: its loops are read again", (long long)scrnID);
         const bool cleanupWaits = std::any_of(m_loopCleanups.begin(), m_loopCleanups.end(),
                                               [scrnID](const sLoopCleanup& cleanup) { return cleanup.scrnID == scrnID; });
@@ -753,7 +802,7 @@ void CScrnSceneWidget::settleLoopSaves()
         return;
     }
     const auto leftMs =
-        std::chrono::duration_cast<std::chrono::milliseconds>(*giveUp - CScrnWidgetData::SaveClock::now()).count();
+        std::chrono::duration_cast<std::chrono::milliseconds>(*giveUp - m_pScrnData->saveClockNow()).count();
     m_pLoopSaveTimer->start(int(std::max<long long>(0, leftMs)) + 1);
 }
 
@@ -767,14 +816,30 @@ void CScrnSceneWidget::tellLoopsMayKeep()
     ToastDialog::popUp(tr("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景"), e_tip);
 }
 
+void CScrnSceneWidget::tellLoopsNotNamed(const QStringList& names)
+{
+    if (!names.isEmpty())
+        ToastDialog::popUp(tr("删除时未列出的轮巡仍含有已删除的场景，已保留：") + names.join(QStringLiteral("、")), e_tip);
+}
+
+void CScrnSceneWidget::tellLoopSaveGivenUp()
+{
+    ToastDialog::popUp(tr("轮巡保存未得到管理设备确认，可能未生效"), e_tip);
+}
+
 void CScrnSceneWidget::dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled)
 {
     const auto dropped = std::stable_partition(m_loopCleanups.begin(), m_loopCleanups.end(),
                                                [&which](const sLoopCleanup& cleanup) { return !which(cleanup); });
-    const bool kept = std::any_of(dropped, m_loopCleanups.end(),
-                                  [](const sLoopCleanup& cleanup) { return cleanup.deleteDone; });
-    // Not known done, the delete may have been carried out all the same.
-    const bool mayKeep = tellUnsettled && dropped != m_loopCleanups.end();
+    const bool kept = std::any_of(dropped, m_loopCleanups.end(), [](const sLoopCleanup& cleanup) {
+        return cleanup.deleteDone && !cleanup.namedLoops.empty();
+    });
+    // Not known done, the delete may have been carried out all the same. One
+    // that named no loop waited only to tell of a loop saved meanwhile.
+    const bool mayKeep = (tellUnsettled && dropped != m_loopCleanups.end())
+                         || std::any_of(dropped, m_loopCleanups.end(), [](const sLoopCleanup& cleanup) {
+                                return cleanup.deleteDone && cleanup.namedLoops.empty();
+                            });
     for (auto it = dropped; it != m_loopCleanups.end(); ++it)
         LOG_OUTPUT(3, "loops of wall %lld using deleted preset %lld not sent back", (long long)it->scrnID,
                    (long long)it->sceneID);

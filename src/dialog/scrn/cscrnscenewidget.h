@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QModelIndex>
 #include <QPoint>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -125,16 +126,25 @@ private:
         quint64 readSince = 0; // the next read serial when the delete was known done
         quint64 listSeen = 0;  // the wall's loopListSerial when its list was last looked at
         bool doubtTold = false;
+        // The loops the delete question named: the only ones deleted.
+        std::vector<qint64> namedLoops;
     };
     // The clean-ups that `which` names will not be sent: the operator is told
     // that the loops still hold the deleted preset (those whose delete was
-    // known done), or that they may (with `tellUnsettled`, the others: the
-    // delete may have been carried out).
+    // known done and that named loops), or that they may (with
+    // `tellUnsettled`, the others: the delete may have been carried out;
+    // and those done that named none: a loop saved meanwhile may use it).
     void dropLoopCleanups(const std::function<bool(const sLoopCleanup&)>& which, bool tellUnsettled);
     void tellLoopsKept();
     // The loops may still hold a deleted preset: a clean-up given up
     // before its save, or one whose save has not been answered.
     void tellLoopsMayKeep();
+    // Loops that use a deleted preset but that its delete question did not
+    // name are kept: the operator is told which.
+    void tellLoopsNotNamed(const QStringList& names);
+    // A loop save of this client was given up unanswered (the model's
+    // takeGivenUpLoopSaves).
+    void tellLoopSaveGivenUp();
     // This client's loop saves that went unanswered and were answered or
     // given up since (CScrnWidgetJob::settleLoopSaves): the wall shown has
     // its loops read again, read after them; one still unanswered is

@@ -169,6 +169,8 @@ void CLoopSetDlg::fillOrAwait()
             m_loopDataTemp = m_pData->getScrnLoop(m_scrnID);
             dropStepsNotHeld();
             m_loopSavesSeen = m_pData->loopSaveCount(m_scrnID);
+            m_filledListSerial = m_pData->loopListSerial(m_scrnID);
+            m_doubted = false;
         }
         m_curStartLoopID = m_pData->getCurLoop(m_scrnID);
     }
@@ -183,8 +185,10 @@ void CLoopSetDlg::fillOrAwait()
 void CLoopSetDlg::showAwaiting(bool awaiting)
 {
     m_awaitingLists = awaiting;
-    if (awaiting)
+    if (awaiting && !m_doubted)
         SetTipsText(tr("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑"));
+    else if (awaiting)
+        SetTipsText(tr("轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑"));
     SetTipsVisible(awaiting);
     m_pCustomWidget->setEnabled(!awaiting);
     m_pSureButton->setEnabled(!awaiting);
@@ -197,6 +201,19 @@ QString CLoopSetDlg::tipShown() const
 
 void CLoopSetDlg::listsCame()
 {
+    // The working copy was taken from the list the wall keeps now, and that
+    // list is found in doubt (another wall's list taken for its read's
+    // answer): saved back, it would give the wall another wall's loops. The
+    // editor starts again from the list read again, and waits for it.
+    if (!m_awaitingLists && m_listHeld && m_pData && m_pData->loopListSerial(m_scrnID) == m_filledListSerial
+        && CScrnWidgetJob::listInDoubt(host_get_scrn_looplist, m_scrnID)) {
+        LOG_OUTPUT(3, "loop editor of wall %lld: the loop list it was filled from may be another wall's; it waits for "
+                      "the list read again",
+                   (long long)m_scrnID);
+        m_doubted = true;
+        fillOrAwait();
+        return;
+    }
     if (m_awaitingLists && listsFit()) {
         LOG_OUTPUT(2, "loop editor of wall %lld filled from the loop list read after its last save", (long long)m_scrnID);
         fillOrAwait();

@@ -14,7 +14,9 @@
 // else the save would undo that one: opened before such a list has come, the
 // editor waits for it (empty, OK off, its tip line says so) and is filled
 // when it comes (listsCame); a save of the group sent meanwhile by another
-// part of this client (a preset delete's clean-up) has OK wait the same way.
+// part of this client (a preset delete's clean-up) has OK wait the same way,
+// and so does a working copy taken from a list later found in doubt (it may
+// be another wall's): the editor waits for the list read again.
 // A step is one of the group's presets: one whose preset the group no
 // longer holds is neither shown nor saved, so the editor needs the group's
 // preset list too. The group is the one current when the editor opens.
@@ -41,8 +43,11 @@ public:
     void onOK() override;
     void onCancel() override {}
 
-    // A loop or preset list came: an editor that waits for its lists is
-    // filled once the group's are fit to save from.
+    // A loop or preset list came, or one is read again: an editor that
+    // waits for its lists is filled once the group's are fit to save from.
+    // An editor filled from the list the group keeps, when that list is
+    // found in doubt (CScrnWidgetJob::listInDoubt), drops its working copy
+    // and waits the same way for the list read again.
     void listsCame();
     // Waits for the group's lists (see the class comment).
     bool awaitsLists() const { return m_awaitingLists; }
@@ -136,6 +141,8 @@ private:
     qint64 m_scrnID = 0;     // the group edited
     bool m_listHeld = false; // see startsFromHeldList
     bool m_awaitingLists = false;
+    bool m_doubted = false;         // the list it was filled from was found in doubt: it waits for the one read again
+    quint64 m_filledListSerial = 0; // CScrnWidgetData::loopListSerial of the list the working copy was taken from
     quint64 m_loopSavesSeen = 0; // CScrnWidgetData::loopSaveCount when the working copy was taken or saved
     std::vector<sSceneLoop> m_loopDataTemp;
     QStandardItemModel* _curSceneModel = nullptr;

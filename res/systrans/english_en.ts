@@ -3490,7 +3490,7 @@
     <name>CBgPicSetDlg</name>
     <message>
         <source>底图列表尚未从管理设备返回</source>
-        <translation>The background picture list has not come from the manager yet.</translation>
+        <translation>The basemap list has not come from the manager yet.</translation>
     </message>
     <message>
         <source>底图设置</source>

@@ -97,9 +97,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
             answer = e_same_held;
         else if (pData && res == 1)
             answer = e_same_new;
-        const std::optional<COpenRequests::sAnswered> answered =
-            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        emit samePictureBack(answered && answered->certain ? answered->serial : 0, answer, res);
+        emit samePictureBack(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), answer, res);
         return;
     }
     if (!pData)
@@ -132,9 +130,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
         ClearPicData();
         emit picConfirmBack(res);
     } else if (cmd == server_send2host_upload_scrnbackpic) {
-        const std::optional<COpenRequests::sAnswered> answered =
-            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        emit uploadBkPicBack(answered && answered->certain ? answered->serial : 0, res == 0);
+        emit uploadBkPicBack(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res == 0);
     } else if (const sScrnBkPic* list = recordOf<server_send2host_get_scrnbackpic>(cmd, pData)) {
         // The dialog's data belongs to the GUI thread: apply it there.
         const sScrnBkPic copy = *list;
@@ -153,9 +149,7 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
             },
             Qt::QueuedConnection);
     } else if (cmd == server_send2host_set_scrnbackpic) {
-        const std::optional<COpenRequests::sAnswered> answered =
-            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        emit setBkPicBack(answered && answered->certain ? answered->serial : 0, res == 0);
+        emit setBkPicBack(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res == 0);
     } else if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
         emit bkPicEnableBack(enable->scrnID, enable->enable);
     }

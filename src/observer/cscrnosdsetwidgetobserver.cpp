@@ -68,9 +68,7 @@ void CScrnOSDSetWidgetObserver::readAnswered(int cmd, const void* pData, int res
         return; // another item's OSD
     // "No logo" and a refusal name no item: only the read they answer tells
     // whose they are.
-    const std::optional<COpenRequests::sAnswered> answered =
-        COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-    const quint64 serial = answered && answered->certain ? answered->serial : 0;
+    const quint64 serial = COpenRequests::getInstance().surelyAnswered(cmd, pData, res);
     // Handed on on the GUI thread, which owns the dialog's data.
     if (!osd) {
         QMetaObject::invokeMethod(this, [this, serial] { emit SigOSDReadRefused(serial); }, Qt::QueuedConnection);

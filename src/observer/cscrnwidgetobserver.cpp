@@ -169,10 +169,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
     if (cmd == server_send2host_set_scrnloop) {
         // A loop save answered, in its wait or late: one left unanswered
         // is no longer told as given up. Only its own answer for sure.
-        const std::optional<COpenRequests::sAnswered> answered =
-            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        if (answered && answered->certain && answered->requestCode == host_set_scrnLoop)
-            model.noteLoopSaveAnswered(answered->serial);
+        model.noteLoopSaveAnswered(COpenRequests::getInstance().surelyAnswered(cmd, pData, res));
         return;
     }
     if (const sScrnInfoList* list = recordOf<server_send2host_scrn_basic_list>(cmd, pData)) {

@@ -188,20 +188,21 @@ std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decis
                                                           quint64 link, Clock::time_point at,
                                                           std::deque<Request>& closed)
 {
-    for (quint64 serial : decision.lost) {
+    const auto take = [&open](quint64 serial) -> std::optional<Request> {
         const auto it = std::find_if(open.begin(), open.end(),
                                      [serial](const Request& request) { return request.serial == serial; });
         if (it == open.end())
-            continue;
-        closed.push_back(*it);
+            return std::nullopt;
+        const Request taken = *it;
         open.erase(it);
+        return taken;
+    };
+    for (quint64 serial : decision.lost) {
+        if (std::optional<Request> lost = take(serial))
+            closed.push_back(*lost);
     }
-    for (quint64 serial : decision.settled) {
-        const auto it = std::find_if(open.begin(), open.end(),
-                                     [serial](const Request& request) { return request.serial == serial; });
-        if (it != open.end())
-            open.erase(it); // answered with the others of its wall: nothing to tell
-    }
+    for (quint64 serial : decision.settled)
+        take(serial); // answered with the others of its wall: nothing to tell
     if (decision.dropped) {
         const auto dropped = m_dropped.find({link, decision.cmd - kReplyCodeOffset});
         if (dropped != m_dropped.end() && --dropped->second <= 0)
@@ -216,14 +217,7 @@ std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decis
     }
     if (!decision.answered)
         return std::nullopt;
-    const auto it = std::find_if(open.begin(), open.end(), [&decision](const Request& request) {
-        return request.serial == decision.answered->serial;
-    });
-    if (it == open.end())
-        return std::nullopt;
-    const Request answered = *it;
-    open.erase(it);
-    return answered;
+    return take(decision.answered->serial);
 }
 
 std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, const void* pData, int res)
@@ -250,6 +244,12 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     }
     giveUp(closed, "nothing else came for it after the answer taken for the one before");
     return answered;
+}
+
+quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
+{
+    const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
+    return answered && answered->certain ? answered->serial : 0;
 }
 
 std::optional<quint64> COpenRequests::earliestAnswerable(int cmd) const

@@ -151,6 +151,9 @@ public:
     // that request, so an observer that keeps the reply for its own request
     // (CAutoSync::lastSerial) and the waiter agree.
     std::optional<sAnswered> answeredRequest(int cmd, const void* pData, int res);
+    // The same, as a page's observer needs it: the serial of the request the
+    // reply answers for certain, 0 when none surely.
+    quint64 surelyAnswered(int cmd, const void* pData, int res);
     // During a reply's fan-out (socket thread), whatever wall it names: the
     // serial of the oldest request of its code open on its connection, which
     // the reply answers unless that one's answer was lost (then a later

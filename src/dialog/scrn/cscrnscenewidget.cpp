@@ -603,7 +603,7 @@ void CScrnSceneWidget::deleteScene(qint64 sceneID)
     QStringList loops;
     std::vector<qint64> loopIDs;
     for (const sSceneLoop& loop : m_pScrnData->getScrnLoop(scrnID)) {
-        if (std::find(loop.vSceneID.begin(), loop.vSceneID.end(), sceneID) == loop.vSceneID.end())
+        if (!CScrnWidgetJob::usesAny(loop, {sceneID}))
             continue;
         loops << QString::fromStdString(loop.name);
         loopIDs.push_back(loop.loopID);
@@ -723,7 +723,7 @@ void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
         QStringList kept; // loops using a deleted preset that no question named
         for (const sSceneLoop& loop : m_pScrnData->getScrnLoop(scrnID)) {
             const bool named = std::any_of(wallCleanups.begin(), wallCleanups.end(), [&loop](const sLoopCleanup* c) {
-                return std::find(loop.vSceneID.begin(), loop.vSceneID.end(), c->sceneID) != loop.vSceneID.end()
+                return CScrnWidgetJob::usesAny(loop, {c->sceneID})
                        && std::find(c->namedLoops.begin(), c->namedLoops.end(), loop.loopID) != c->namedLoops.end();
             });
             if (named)

@@ -94,8 +94,8 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pProgressDialog = new CProgressDialog(this);
     connect(m_pProgressDialog, &CProgressDialog::SigTimeOut, this, &CBgPicSetDlg::onTimeOut);
 
-    // A question's late answer is paired with it only while the request is
-    // kept open for it: after that none can come.
+    // A question's late answer is awaited as long as a command's late answer
+    // is told; after that the operator is told to try again.
     m_questionPatienceMs = COpenRequests::kLateAnswerKeepMs;
     m_questionTimer = new QTimer(this);
     m_questionTimer->setSingleShot(true);
@@ -435,9 +435,8 @@ void CBgPicSetDlg::askWhetherHeld(const PictureFile& picture)
     query.scrnID = scrnID;
     query.fileName = picture.name;
     query.MD5 = picture.md5;
-    // The waiter's result is not used: an answer paired with this request
-    // in doubt (an earlier question's) may release it. Only the answer the
-    // observer hands on as this request's own, for certain, decides.
+    // The waiter's result is not used: only the answer the observer hands on
+    // as this request's own, for certain, decides, within the wait or after.
     bool repeated = false;
     const COutcome asked = m_pScrnBkPicSetJob->querySameScrnBackPicture(query, repeated);
     if (asked.kind() == COutcome::EKind::NotSent) {

@@ -90,6 +90,20 @@ public:
         const sRow* row = find(code);
         return row && row->kind != e_command;
     }
+    // Whether the manager answers requests of the code with a reply the
+    // dispatch hands on: only then does a request of it wait for the one
+    // before to be answered (COpenRequests). Some codes have no reply at
+    // all, and the replies of others are dropped unread.
+    static constexpr bool isAnswered(int code)
+    {
+        if (!find(code))
+            return false;
+        for (int unanswered : kUnanswered) {
+            if (unanswered == code)
+                return false;
+        }
+        return true;
+    }
     static constexpr bool isPolled(int code)
     {
         const sRow* row = find(code);
@@ -287,6 +301,14 @@ private:
         {host_send_ctrl_cmd, e_command, e_wait_always, e_reread_central_control, QT_TRANSLATE_NOOP("CLateRefusalTip", "调用失败")},
     };
     static constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
+
+    // Requests no reply answers (1524, 1525, 1526, 2502, 3009 have none),
+    // or whose replies no parser reads (3011, 3016, 3017, 3028, 3048).
+    static constexpr int kUnanswered[] = {
+        host_set_wndpos, host_set_wndlayer, host_set_wndlock, host_audio_switch, host_close_clipsignalpreview,
+        host_signal_rename, host_delete_signal_osdbackpic, host_set_signal, host_set_signal_volume,
+        host_set_wnd_audio_output,
+    };
 
     // The changes of other clients that the manager pushes and the client
     // follows; any other pushed code is only logged.

@@ -12,6 +12,7 @@ thread_local quint64 t_replyLink = 0;
 std::mutex g_listenersMutex;
 CLinkIdentity::WrittenListener g_written;
 CLinkIdentity::EndedListener g_ended;
+CLinkIdentity::UpListener g_up;
 
 } // namespace
 
@@ -30,11 +31,12 @@ void CLinkIdentity::setReplyLink(quint64 link)
     t_replyLink = link;
 }
 
-void CLinkIdentity::setListeners(WrittenListener written, EndedListener ended)
+void CLinkIdentity::setListeners(WrittenListener written, EndedListener ended, UpListener up)
 {
     std::lock_guard<std::mutex> lock(g_listenersMutex);
     g_written = std::move(written);
     g_ended = std::move(ended);
+    g_up = std::move(up);
 }
 
 void CLinkIdentity::frameWritten(quint64 requestSerial, quint64 link)
@@ -61,4 +63,17 @@ void CLinkIdentity::linkEnded(quint64 link)
     }
     if (ended)
         ended(link);
+}
+
+void CLinkIdentity::linkUp(quint64 link)
+{
+    if (link == 0)
+        return;
+    UpListener up;
+    {
+        std::lock_guard<std::mutex> lock(g_listenersMutex);
+        up = g_up;
+    }
+    if (up)
+        up(link);
 }

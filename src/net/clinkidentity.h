@@ -11,6 +11,8 @@
 //   dropped (connection 0: the link went down after the hand-over);
 // - each connection that ended, the moment it ends (before any later one
 //   comes up), whether or not a link-lost event is raised for it;
+// - each connection that came up, before any frame handed over since can
+//   be written on it (what waits for a connection goes out then);
 // - while a received frame is dispatched, the connection it came on
 //   (replyLink(), on that thread only).
 // The sender's layer listens (COpenRequests): the link knows nothing above it.
@@ -28,6 +30,7 @@ public:
     // `requestSerial` as handed to CTcpclient::SendData; `link` 0: dropped.
     using WrittenListener = std::function<void(quint64 requestSerial, quint64 link)>;
     using EndedListener = std::function<void(quint64 link)>;
+    using UpListener = std::function<void(quint64 link)>;
 
     // A serial for a connection that just came up (never 0).
     static quint64 newLink();
@@ -37,9 +40,10 @@ public:
     static void setReplyLink(quint64 link);
 
     // Set once by the sender's layer.
-    static void setListeners(WrittenListener written, EndedListener ended);
+    static void setListeners(WrittenListener written, EndedListener ended, UpListener up);
     static void frameWritten(quint64 requestSerial, quint64 link);
     static void linkEnded(quint64 link);
+    static void linkUp(quint64 link);
 
     CLinkIdentity() = delete;
 };

@@ -81,6 +81,31 @@ ESendState CTcpclient::SendData(const char* pBuf, qint64 len, quint64 requestSer
     return e_send_successed;
 }
 
+void CTcpclient::handOver(const QByteArray& frame, quint64 requestSerial)
+{
+    emit sigSend(frame, requestSerial);
+}
+
+void CTcpclient::renewLink(const QString& cause)
+{
+    if (m_tcpSocket.getCurLinkState() != e_link_successed)
+        return; // no connection to renew: the link's own reconnection is under way
+    QString ip;
+    int port = 0;
+    {
+        QMutexLocker locker(&m_serverMutex);
+        ip = m_serverIP;
+        port = m_serverPort;
+    }
+    LOG_OUTPUT(3, "the connection to %s is made anew: %s", qPrintable(ip), qPrintable(cause));
+    m_tcpSocket.connectTohost(ip, port, true);
+}
+
+void CTcpclient::setGreeting(const QByteArray& frame)
+{
+    m_tcpSocket.setGreeting(frame);
+}
+
 ELinkState CTcpclient::GetLinkState() const
 {
     return m_tcpSocket.getCurLinkState();

@@ -35,6 +35,17 @@ public:
     // (COpenRequests', 0: not tracked) is told with the connection that
     // writes the frame, or as dropped (CLinkIdentity).
     ESendState SendData(const char* pBuf, qint64 len, quint64 requestSerial = 0);
+    // Any thread, never waits: hands one frame to the link thread, which
+    // writes it if a connection is up by then, else drops it (told to
+    // CLinkIdentity as dropped, like every frame).
+    void handOver(const QByteArray& frame, quint64 requestSerial);
+    // Any thread: ends the connection up now and makes a new one to the same
+    // manager at once, as a link that drops and comes back (its requests are
+    // given up with it). Nothing happens while no connection is up.
+    void renewLink(const QString& cause);
+    // Any thread: the frame every later connection starts with (the login;
+    // empty: none).
+    void setGreeting(const QByteArray& frame);
     ELinkState GetLinkState() const;
     void CloseTcpLink();
 

@@ -94,6 +94,12 @@ bool CTcpSocket::isPollReply(int code)
     return isPollRequest(code - kReplyCodeOffset);
 }
 
+void CTcpSocket::setGreeting(const QByteArray& frame)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_greeting = frame;
+}
+
 void CTcpSocket::beginStop()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -180,6 +186,9 @@ void CTcpSocket::startAttempts(const QString& ip, int port)
         if (m_phase == e_phase_connected) {
             LOG_OUTPUT(2, "link made anew to the server ip: %s", qPrintable(ip));
             m_state = e_link_failed;
+            // The connection goes: one to the same manager after it is a
+            // return, and the pages read again what they show.
+            m_lostSinceUp = true;
         }
         _ip = ip;
         _port = port;
@@ -215,6 +224,7 @@ void CTcpSocket::bulidLink()
 
 void CTcpSocket::connected()
 {
+    QByteArray greeting;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_phase != e_phase_connecting || m_stopping)
@@ -222,10 +232,24 @@ void CTcpSocket::connected()
         // A new serial before any frame can be handed to this connection.
         endLink();
         m_link = CLinkIdentity::newLink();
+        greeting = m_greeting;
+    }
+    m_attemptTimer->stop();
+    // A connection the link made again on its own starts with the login, so
+    // that the manager takes what follows from the logged-in user.
+    if (!greeting.isEmpty() && m_pTcpSocket->write(greeting) >= 0) {
+        LOG_OUTPUT(2, "the login written first on the connection made again");
+        if (greeting.size() >= kFrameHeaderSize)
+            m_receiver.expectReply(replyCode(FrameHeader::code(greeting.constData())));
+    }
+    // What waits for a connection is handed over now, queued behind the
+    // login, before any sender sees the link up.
+    CLinkIdentity::linkUp(m_link);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
         setPhaseLocked(e_phase_connected);
         finishRequestsLocked();
     }
-    m_attemptTimer->stop();
     LOG_OUTPUT(2, "QTcpSocket::connected success");
     const QString peer = m_pTcpSocket->peerName() + QLatin1Char(':') + QString::number(m_pTcpSocket->peerPort());
     const bool back = m_lostSinceUp && peer == m_lastPeer;

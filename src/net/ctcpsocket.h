@@ -71,6 +71,9 @@ public:
     // the deadline, or until the link stops. True when the link is ready.
     bool waitForReady(quint64 connectRequests, QDeadlineTimer deadline) const;
     void setTimings(const sLinkTimings& timings);
+    // Any thread: the frame every connection after this call starts with
+    // (the login; empty: none), written before anything handed over.
+    void setGreeting(const QByteArray& frame);
     // Any thread: from now on no connection is started and waiters are
     // released; the socket thread then drops what it is doing (shutdown()).
     void beginStop();
@@ -174,6 +177,7 @@ private:
     quint64 m_triedUpTo = 0;     // requests the current attempts stand for
     quint64 m_requestsMade = 0;
     quint64 m_requestsHandled = 0;
+    QByteArray m_greeting; // written first on every new connection
 
     std::atomic<int> m_attemptTimeoutMs{1000};
     std::atomic<int> m_reconnectDelayMs{1000};

@@ -30,20 +30,33 @@ int CAutoSync::res(sSyncInfo& syncInfo)
     return wait();
 }
 
-quint64 CAutoSync::arm(const sSyncInfo& syncInfo)
+COpenRequests::sTicket CAutoSync::arm(const sSyncInfo& syncInfo, const QByteArray& frame)
 {
-    // Opened first: nothing answers it before it is handed to the link,
-    // which comes after arm().
-    const quint64 serial = COpenRequests::getInstance().sent(syncInfo.cmd - kReplyCodeOffset, syncInfo.scrnID,
-                                                             syncInfo.timeout, COpenRequests::EAnswerTo::Waiter,
-                                                             syncInfo.command, syncInfo.pairedByWall);
-    std::lock_guard<std::mutex> lock(m_mutex);
-    m_syncInfo = syncInfo;
-    m_syncInfo.result = -1;
-    m_syncInfo.bBlack = false;
-    m_serial = serial;
-    m_armed = true;
-    return serial;
+    // The slot is armed before the request is asked: a request that goes
+    // out in its turn may be answered before ask() returns.
+    COpenRequests::sAsk ask;
+    ask.serial = COpenRequests::getInstance().reserveSerial();
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_syncInfo = syncInfo;
+        m_syncInfo.result = -1;
+        m_syncInfo.bBlack = false;
+        m_serial = ask.serial;
+        m_armed = true;
+    }
+    ask.requestCode = syncInfo.cmd - kReplyCodeOffset;
+    ask.scrnID = syncInfo.scrnID;
+    ask.timeoutMs = syncInfo.timeout;
+    ask.answerTo = COpenRequests::EAnswerTo::Waiter;
+    ask.command = syncInfo.command;
+    ask.pairedByWall = syncInfo.pairedByWall;
+    ask.frame = frame;
+    const COpenRequests::sTicket ticket = COpenRequests::getInstance().ask(ask);
+    if (ticket.serial == 0) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_armed = false;
+    }
+    return ticket;
 }
 
 void CAutoSync::disarm()

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "copenrequests.h"
+
+#include <QByteArray>
 #include <QtGlobal>
 
 #include <chrono>
@@ -45,9 +48,10 @@ public:
     // reply that comes back before the wait starts is not missed.
     int res(sSyncInfo& syncInfo);
 
-    // Arms the slot and opens its request (COpenRequests); returns the
-    // request's serial, handed to the link with its frame.
-    quint64 arm(const sSyncInfo& syncInfo);
+    // Arms the slot and asks its request (COpenRequests) with `frame`: the
+    // ticket says whether the caller hands the frame to the link now (with
+    // the ticket's serial), or it goes out in its turn; serial 0: not sent.
+    COpenRequests::sTicket arm(const sSyncInfo& syncInfo, const QByteArray& frame = QByteArray());
     // The armed request was never handed over: nothing answers it.
     void disarm();
     // Waits on the armed slot until released or its time-out passes

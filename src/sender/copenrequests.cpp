@@ -2,12 +2,15 @@
 
 #include "cautosync.h"
 #include "cprotocolDefine.h"
+#include "crequesttable.h"
 #include "logger/clogger.h"
-#include "creadwatch.h"
 #include "net/clinkidentity.h"
 #include "net/parse/cparsebase.h"
+#include "net/parse/replyrecord.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QThread>
 #include <QTimer>
 
@@ -20,12 +23,14 @@ COpenRequests& COpenRequests::getInstance()
         // registers when it is made.
         CAutoSync::getInstance();
         auto* requests = new COpenRequests; // never destroyed
-        // The waits of told requests run on the GUI thread, whichever thread asked first.
+        // The waits of told requests and the renewal's checks run on the GUI
+        // thread, whichever thread asked first.
         if (QCoreApplication* app = QCoreApplication::instance())
             requests->moveToThread(app->thread());
         CLinkIdentity::setListeners(
             [requests](quint64 serial, quint64 link) { requests->written(serial, link); },
-            [requests](quint64 link) { requests->linkEnded(link); });
+            [requests](quint64 link) { requests->linkEnded(link); },
+            [requests](quint64 link) { requests->linkUp(link); });
         return requests;
     }();
     return *instance;
@@ -33,191 +38,280 @@ COpenRequests& COpenRequests::getInstance()
 
 COpenRequests::COpenRequests() = default;
 
-COpenRequests::Clock::time_point COpenRequests::now() const
+bool COpenRequests::readPerItem(int requestCode)
 {
-    return m_clock ? m_clock() : Clock::now();
+    return requestCode == host_get_onescrn || requestCode == host_get_curscrn_osd_usedInfo
+           || requestCode == host_get_curscrn_curbgpic_enable;
 }
 
-quint64 COpenRequests::sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool command,
-                            bool pairedByWall)
+qint64 COpenRequests::itemOfRequest(int requestCode, const QByteArray& frame)
 {
-    quint64 serial = 0;
-    std::deque<Request> closed;
-    std::deque<Request> tooMany;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const Clock::time_point sentAt = now();
-        std::deque<Request>& open = m_open[requestCode];
-        endDoubts(open, sentAt, closed);
-        serial = m_nextSerial++;
-        Request request;
-        request.serial = serial;
-        request.requestCode = requestCode;
-        request.scrnID = scrnID;
-        request.answerTo = answerTo;
-        request.command = command;
-        request.pairedByWall = pairedByWall;
-        request.waitEndsAt = sentAt + std::chrono::milliseconds(qMax(0, timeoutMs));
-        request.toldUntil = request.waitEndsAt + std::chrono::milliseconds(kLateAnswerKeepMs);
-        open.push_back(request);
-        while (int(open.size()) > kLateAnswerKeepCount) {
-            // Its answer may still come: the next one of its code is taken
-            // as its, the safe way.
-            if (open.front().link != 0)
-                ++m_dropped[{open.front().link, requestCode}];
-            tooMany.push_back(open.front());
-            open.pop_front();
+    const char* key = nullptr;
+    switch (requestCode) {
+    case host_get_onescrn:
+    case host_get_curscrn_osd_usedInfo:
+    case host_get_curscrn_curbgpic_enable:
+        key = "scrnID";
+        break;
+    case host_get_signal_osd:
+        key = "signalID";
+        break;
+    case host_get_scrnosd:
+        key = "osdID";
+        break;
+    default:
+        return 0;
+    }
+    // Integers keep their 64 bits through the variant.
+    const QJsonValue item =
+        QJsonDocument::fromJson(frame.mid(kFrameHeaderSize)).object().value(QLatin1String(key));
+    return item.isDouble() ? item.toVariant().toLongLong() : 0;
+}
+
+qint64 COpenRequests::itemOfReply(int cmd, const void* pData)
+{
+    qint64 item = 0;
+    if (const auto* screen = recordOf<server_send2host_onescrn>(cmd, pData))
+        item = screen->scrnID;
+    else if (const auto* osd = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData))
+        item = osd->scrnID;
+    else if (const auto* picture = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData))
+        item = picture->scrnID;
+    else if (const auto* signalOsd = recordOf<server_send2host_signalosd>(cmd, pData))
+        item = signalOsd->scrnOSD.signalID; // none for "no logo"
+    else if (const auto* wallOsd = recordOf<server_send2host_get_screenosd>(cmd, pData))
+        item = wallOsd->scrnOSD.osdID;
+    // A record read only in part may name none.
+    return qMax<qint64>(0, item);
+}
+
+COpenRequests::Request* COpenRequests::find(quint64 serial)
+{
+    for (auto& [code, open] : m_open) {
+        for (Request& request : open) {
+            if (request.serial == serial)
+                return &request;
         }
     }
-    if (answerTo == EAnswerTo::Signal) {
+    return nullptr;
+}
+
+bool COpenRequests::inFlight(int requestCode, qint64 item) const
+{
+    const auto it = m_open.find(requestCode);
+    if (it == m_open.end())
+        return false;
+    return std::any_of(it->second.cbegin(), it->second.cend(), [item](const Request& request) {
+        return request.carrier == 0 && request.item == item && request.state != EState::Waiting;
+    });
+}
+
+COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
+{
+    sTicket ticket;
+    bool queued = false;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const quint64 serial = asked.serial != 0 ? asked.serial : m_nextSerial++;
+        if (!CRequestTable::isAnswered(asked.requestCode)) {
+            // No answer ever comes: nothing to wait for or to keep.
+            ticket.serial = serial;
+            ticket.handOverNow = true;
+            return ticket;
+        }
+        std::deque<Request>& open = m_open[asked.requestCode];
+        Request request;
+        request.requestCode = asked.requestCode;
+        request.scrnID = asked.scrnID;
+        request.answerTo = asked.answerTo;
+        request.command = asked.command;
+        request.pairedByWall = asked.pairedByWall;
+        request.frame = asked.frame;
+        request.named = itemOfRequest(asked.requestCode, asked.frame);
+        request.item = readPerItem(asked.requestCode) ? request.named : 0;
+        if (!asked.command && !asked.frame.isEmpty()) {
+            // The same read waiting already: answered with it.
+            const auto same = std::find_if(open.cbegin(), open.cend(), [&asked](const Request& other) {
+                return other.carrier == 0 && other.state == EState::Waiting && other.frame == asked.frame;
+            });
+            if (same != open.cend())
+                request.carrier = same->serial;
+        }
+        if (request.carrier == 0) {
+            const qint64 item = request.item;
+            const bool busy = std::any_of(open.cbegin(), open.cend(), [item](const Request& other) {
+                return other.carrier == 0 && other.item == item;
+            });
+            if (busy) {
+                const auto waiting = std::count_if(open.cbegin(), open.cend(), [](const Request& other) {
+                    return other.carrier == 0 && other.state == EState::Waiting;
+                });
+                if (waiting >= kMaxWaitingPerCode) {
+                    LOG_OUTPUT(3, "request %d not sent: %d of its code wait for their turn already",
+                               asked.requestCode, int(waiting));
+                    return ticket;
+                }
+            } else {
+                request.state = EState::HandedOver;
+                ticket.handOverNow = true;
+            }
+        }
+        request.serial = serial;
+        ticket.serial = request.serial;
+        queued = request.state == EState::Waiting;
+        open.push_back(std::move(request));
+    }
+    if (asked.answerTo == EAnswerTo::Signal) {
+        // Its wait runs from now, written or not.
+        const quint64 serial = ticket.serial;
+        const int timeoutMs = qMax(0, asked.timeoutMs);
         auto arm = [this, serial, timeoutMs] {
-            QTimer::singleShot(qMax(0, timeoutMs), this, [this, serial] { expire(serial); });
+            QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); });
         };
         if (QThread::currentThread() == thread())
             arm();
         else
             QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
     }
-    giveUp(closed, "nothing else came for it after the answer taken for the one before");
-    giveUp(tooMany, "too many of its code are kept");
-    return serial;
+    if (queued)
+        armRenewalCheck(0); // the one in flight may be overdue already
+    return ticket;
 }
 
 void COpenRequests::cancel(quint64 serial)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<Request> taken;
+    std::vector<std::pair<QByteArray, quint64>> hand;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Request* request = find(serial);
+        if (!request)
+            return;
+        const int code = request->requestCode;
+        taken = take(serial);
+        // Nothing of it left: the next of its slot goes, if a connection is up.
+        pump(code, hand);
+    }
+    if (!taken.empty())
+        taken.erase(taken.begin()); // the one cancelled: its caller knows
+    handOver(hand);
+    giveUp(taken, "the request it rode on was not sent");
+}
+
+std::vector<COpenRequests::Request> COpenRequests::take(quint64 serial)
+{
+    std::vector<Request> taken;
     for (auto& [code, open] : m_open) {
         const auto it = std::find_if(open.begin(), open.end(),
                                      [serial](const Request& request) { return request.serial == serial; });
-        if (it != open.end()) {
-            open.erase(it);
-            return;
+        if (it == open.end())
+            continue;
+        taken.push_back(std::move(*it));
+        open.erase(it);
+        // The reads that rode on it are answered with it.
+        const auto riders = std::stable_partition(open.begin(), open.end(),
+                                                  [serial](const Request& request) { return request.carrier != serial; });
+        std::move(riders, open.end(), std::back_inserter(taken));
+        open.erase(riders, open.end());
+        break;
+    }
+    return taken;
+}
+
+void COpenRequests::pump(int requestCode, std::vector<std::pair<QByteArray, quint64>>& hand)
+{
+    if (m_link == 0)
+        return; // what waits goes out when a connection comes up (linkUp)
+    for (auto& [code, open] : m_open) {
+        if (requestCode != 0 && code != requestCode)
+            continue;
+        for (Request& request : open) {
+            if (request.carrier != 0 || request.state != EState::Waiting || inFlight(code, request.item))
+                continue;
+            // The oldest of its slot: nothing of its code (or item) is ahead
+            // of it in flight, and those waiting behind it keep their order.
+            const qint64 item = request.item;
+            const bool ahead = std::any_of(open.cbegin(), open.cend(), [&request, item](const Request& other) {
+                return other.carrier == 0 && other.item == item && other.serial < request.serial;
+            });
+            if (ahead)
+                continue;
+            request.state = EState::HandedOver;
+            hand.emplace_back(request.frame, request.serial);
         }
     }
 }
 
-void COpenRequests::endDoubts(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& closed)
+void COpenRequests::handOver(const std::vector<std::pair<QByteArray, quint64>>& hand)
 {
-    const auto ended = std::stable_partition(open.begin(), open.end(), [at](const Request& request) {
-        return !request.doubtEndsAt || *request.doubtEndsAt > at;
-    });
-    for (auto it = ended; it != open.end(); ++it) {
-        // The answer taken for the one before was its own: nothing older
-        // of its code is awaited on its connection any more.
-        m_dropped.erase({it->link, it->requestCode});
-        LOG_OUTPUT(3, "request %d (serial %llu) taken as answered by the answer paired with the one before it",
-                   it->requestCode, static_cast<unsigned long long>(it->serial));
-        closed.push_back(*it);
+    if (hand.empty())
+        return;
+    Writer writer;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        writer = m_writer;
     }
-    open.erase(ended, open.end());
+    for (const auto& [frame, serial] : hand) {
+        LOG_OUTPUT(0, "send %d in its turn (serial %llu)", int(FrameHeader::code(frame.constData())),
+                   static_cast<unsigned long long>(serial));
+        if (writer)
+            writer(frame, serial);
+        else
+            written(serial, 0); // no link to hand it to: it waits for one
+    }
 }
 
-COpenRequests::Decision COpenRequests::decide(int cmd, const std::deque<Request>& open, bool usable,
-                                              std::optional<qint64> answeredWall, quint64 link) const
+COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int res, bool unreadable,
+                                              quint64 link) const
 {
     Decision decision;
     decision.notification = CParseBase::notificationSerial();
     decision.cmd = cmd;
+    const int code = cmd - kReplyCodeOffset;
+    const auto it = m_open.find(code);
+    if (it == m_open.end())
+        return decision; // no request of that code was ever asked: a push
     std::vector<const Request*> candidates;
-    for (const Request& request : open) {
-        // A request written on another connection never hears of this one.
-        if (link == 0 || request.link == 0 || request.link == link)
+    for (const Request& request : it->second) {
+        if (request.carrier != 0)
+            continue;
+        // Only a request written on the connection the reply came on; one
+        // not written yet is answerable only by a reply of no connection
+        // (the tests' dispatch).
+        const bool written = request.state == EState::Written && (link == 0 || request.link == link);
+        const bool unwritten = link == 0 && request.state == EState::HandedOver;
+        if (written || unwritten)
             candidates.push_back(&request);
     }
-    const auto dropped = m_dropped.find({link, cmd - kReplyCodeOffset});
-    if (dropped != m_dropped.end() && dropped->second > 0) {
-        // A request dropped from the book may still be answered, before
-        // every request kept: taken as its answer.
-        decision.dropped = true;
-        if (!candidates.empty())
-            decision.doubted = candidates.front()->serial;
+    if (candidates.empty()) {
+        decision.nobodys = QStringLiteral("no request of its code is in flight on its connection");
         return decision;
     }
-    if (candidates.empty())
-        return decision;
-    size_t own = 0;
-    if (usable && candidates.front()->pairedByWall) {
-        if (answeredWall) {
-            // A usable list answers the first read of the wall the watch
-            // gave it to; the reads of other walls before it had theirs
-            // lost, since replies keep the order of their reads. None of
-            // its wall open: a late copy, nobody's.
-            const auto first = std::find_if(candidates.begin(), candidates.end(), [&answeredWall](const Request* request) {
-                return !request->pairedByWall || request->scrnID == *answeredWall;
-            });
-            if (first == candidates.end())
-                return decision;
-            own = size_t(first - candidates.begin());
-            for (size_t i = 0; i < own; ++i)
-                decision.lost.push_back(candidates[i]->serial);
-            if (candidates[own]->pairedByWall && CReadWatch::namesItsWall(cmd - kReplyCodeOffset)) {
-                // A reply that names its wall is the manager's word on it,
-                // whichever read it answers: it answers every read of its
-                // wall open, the one waited for if any.
-                std::vector<const Request*> ofWall;
-                for (size_t i = own; i < candidates.size(); ++i) {
-                    if (candidates[i]->pairedByWall && candidates[i]->scrnID == *answeredWall)
-                        ofWall.push_back(candidates[i]);
-                }
-                const auto waited = std::find_if(ofWall.begin(), ofWall.end(), [](const Request* request) {
-                    return request->answerTo == EAnswerTo::Waiter;
-                });
-                const Request* answered = waited != ofWall.end() ? *waited : ofWall.front();
-                for (const Request* request : ofWall) {
-                    if (request != answered)
-                        decision.settled.push_back(request->serial);
-                }
-                decision.answered = *answered;
-                decision.certain = decision.lost.empty() && ofWall.size() + own == candidates.size();
+    const bool usable = pData != nullptr && res == 0 && !unreadable;
+    const qint64 named = usable ? itemOfReply(cmd, pData) : 0;
+    if (readPerItem(code)) {
+        if (named > 0) {
+            const auto own = std::find_if(candidates.cbegin(), candidates.cend(),
+                                          [named](const Request* request) { return request->item == named; });
+            if (own == candidates.cend()) {
+                decision.nobodys = QStringLiteral("it names wall %1, of which no read is in flight").arg(named);
                 return decision;
             }
-        } else {
-            // Whose it is the watch cannot tell: it keeps the order, and
-            // nothing is done from it.
-            decision.noWall = true;
+            decision.answered = (*own)->serial;
+            return decision;
         }
+        // Names none: the oldest's, for certain only when it is the only one.
+        decision.answered = candidates.front()->serial;
+        decision.certain = candidates.size() == 1;
+        return decision;
     }
-    decision.answered = *candidates[own];
-    decision.certain = own + 1 == candidates.size() && decision.lost.empty() && !decision.noWall;
-    if (own + 1 < candidates.size())
-        decision.doubted = candidates[own + 1]->serial;
+    const Request* request = candidates.front();
+    if (named > 0 && request->named > 0 && named != request->named) {
+        decision.nobodys = QStringLiteral("it names item %1, its request in flight item %2").arg(named).arg(request->named);
+        return decision;
+    }
+    decision.answered = request->serial;
     return decision;
-}
-
-std::optional<COpenRequests::Request> COpenRequests::apply(const Decision& decision, std::deque<Request>& open,
-                                                          quint64 link, Clock::time_point at,
-                                                          std::deque<Request>& closed)
-{
-    const auto take = [&open](quint64 serial) -> std::optional<Request> {
-        const auto it = std::find_if(open.begin(), open.end(),
-                                     [serial](const Request& request) { return request.serial == serial; });
-        if (it == open.end())
-            return std::nullopt;
-        const Request taken = *it;
-        open.erase(it);
-        return taken;
-    };
-    for (quint64 serial : decision.lost) {
-        if (std::optional<Request> lost = take(serial))
-            closed.push_back(*lost);
-    }
-    for (quint64 serial : decision.settled)
-        take(serial); // answered with the others of its wall: nothing to tell
-    if (decision.dropped) {
-        const auto dropped = m_dropped.find({link, decision.cmd - kReplyCodeOffset});
-        if (dropped != m_dropped.end() && --dropped->second <= 0)
-            m_dropped.erase(dropped);
-        LOG_OUTPUT(3, "answer %d taken as that of a request no longer kept", decision.cmd);
-    }
-    if (decision.doubted) {
-        for (Request& request : open) {
-            if (request.serial == *decision.doubted && !request.doubtEndsAt)
-                request.doubtEndsAt = qMax(at + std::chrono::milliseconds(kDoubtMs), request.waitEndsAt);
-        }
-    }
-    if (!decision.answered)
-        return std::nullopt;
-    return take(decision.answered->serial);
 }
 
 std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, const void* pData, int res)
@@ -225,25 +319,17 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     if (cmd == host_disconnect_state)
         return std::nullopt;
     const bool unreadable = CParseBase::replyUnreadable();
-    const bool usable = res == 0 && !unreadable;
-    // The watch decides once per reply too: the same wall replied() is given.
-    const std::optional<qint64> wall = CReadWatch::getInstance()->answeredWall(cmd, pData, res);
     const quint64 link = CLinkIdentity::replyLink();
-    std::deque<Request> closed;
-    std::optional<sAnswered> answered;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_decided.reset();
-        const auto it = m_open.find(cmd - kReplyCodeOffset);
-        if (it == m_open.end())
-            return std::nullopt;
-        endDoubts(it->second, now(), closed);
-        m_decided = decide(cmd, it->second, usable, wall, link);
-        if (const std::optional<Request>& request = m_decided->answered)
-            answered = sAnswered{request->serial, request->requestCode, request->scrnID, m_decided->certain};
-    }
-    giveUp(closed, "nothing else came for it after the answer taken for the one before");
-    return answered;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_decided || m_decided->notification != CParseBase::notificationSerial() || m_decided->cmd != cmd)
+        m_decided = decide(cmd, pData, res, unreadable, link);
+    if (!m_decided->answered)
+        return std::nullopt;
+    const Request* request = find(*m_decided->answered);
+    if (!request)
+        return std::nullopt;
+    return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall,
+                     m_decided->certain};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
@@ -252,73 +338,58 @@ quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
     return answered && answered->certain ? answered->serial : 0;
 }
 
-std::optional<quint64> COpenRequests::earliestAnswerable(int cmd) const
-{
-    const quint64 link = CLinkIdentity::replyLink();
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto dropped = m_dropped.find({link, cmd - kReplyCodeOffset});
-    if (dropped != m_dropped.end() && dropped->second > 0)
-        return quint64(0);
-    const auto it = m_open.find(cmd - kReplyCodeOffset);
-    if (it == m_open.end())
-        return std::nullopt;
-    for (const Request& request : it->second) {
-        if (link == 0 || request.link == 0 || request.link == link)
-            return request.serial;
-    }
-    return std::nullopt;
-}
-
 quint64 COpenRequests::nextSerial() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_nextSerial;
 }
 
-void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qint64> answeredWall, quint64 link)
+quint64 COpenRequests::reserveSerial()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_nextSerial++;
+}
+
+void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable, quint64 link)
 {
     // The link-lost event says nothing here: the connection's end gave up
-    // its requests already, and one queued behind a quick reconnection must
-    // not forget those of the connection that came up since.
+    // its requests already.
     if (cmd == host_disconnect_state)
         return;
-    const bool usable = res == 0 && !unreadable;
-    std::deque<Request> closed;
-    std::deque<Request> lost;
-    std::optional<Request> found;
-    bool noWall = false;
-    LateAnswerHandler handler;
-    Clock::time_point at;
+    std::vector<Request> taken;
+    std::vector<std::pair<QByteArray, quint64>> hand;
+    Decision decision;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        std::optional<Decision> decided;
-        decided.swap(m_decided);
-        const auto it = m_open.find(cmd - kReplyCodeOffset);
-        if (it == m_open.end())
-            return; // no request of that code was ever sent: a push
-        std::deque<Request>& open = it->second;
-        at = now();
-        endDoubts(open, at, closed);
-        // The decision an observer was told during this reply's fan-out
-        // stands (an answer of no request too), unless the request it named
-        // is gone meanwhile.
-        const bool told = decided && decided->notification == CParseBase::notificationSerial() && decided->cmd == cmd;
-        if (told) {
-            found = apply(*decided, open, link, at, lost);
-            noWall = decided->noWall;
+        // The decision an observer was told during this reply's fan-out stands.
+        if (m_decided && m_decided->notification == CParseBase::notificationSerial() && m_decided->cmd == cmd)
+            decision = *m_decided;
+        else
+            decision = decide(cmd, pData, res, unreadable, link);
+        m_decided.reset();
+        if (decision.answered) {
+            taken = take(*decision.answered);
+            if (!taken.empty())
+                pump(taken.front().requestCode, hand);
         }
-        if (!found && (!told || decided->answered)) {
-            const Decision decision = decide(cmd, open, usable, answeredWall, link);
-            found = apply(decision, open, link, at, lost);
-            noWall = decision.noWall;
-        }
-        handler = m_lateAnswer;
     }
-    giveUp(closed, "nothing else came for it after the answer taken for the one before");
-    giveUp(lost, "a later read of its code was answered first");
-    if (!found)
-        return; // a duplicate, a list of no wall waited for, or the answer of a request no longer kept
-    const Request answered = *found;
+    if (taken.empty()) {
+        if (!decision.nobodys.isEmpty())
+            LOG_OUTPUT(3, "answer %d is nobody's: %s", cmd, qPrintable(decision.nobodys));
+        return;
+    }
+    // The next of its code goes out at once; then the answer is told.
+    handOver(hand);
+    if (!decision.certain)
+        LOG_OUTPUT(3, "answer %d names no wall while reads of several are in flight: taken as the oldest's, "
+                      "which is read again",
+                   cmd);
+    for (const Request& request : taken)
+        tell(request, cmd, res, unreadable, decision.certain);
+}
+
+void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreadable, bool certain)
+{
     // The time-out's own value is never a reply's result.
     if (res == CAutoSync::kNoAnswer)
         res = -1;
@@ -327,10 +398,10 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
     case EAnswerTo::Nobody:
         return;
     case EAnswerTo::Waiter:
-        // A list of no certain wall answers the read in order, but the page
-        // keeps it for no wall: "not answered yet", and read again.
-        late = noWall ? !CAutoSync::getInstance().giveUp(answered.serial)
-                      : !CAutoSync::getInstance().release(answered.serial, res);
+        // An answer not surely its own tells the waiter nothing: its item is
+        // read again.
+        late = certain ? !CAutoSync::getInstance().release(answered.serial, res)
+                       : !CAutoSync::getInstance().giveUp(answered.serial);
         break;
     case EAnswerTo::Signal:
         late = answered.waitPassed;
@@ -344,59 +415,79 @@ void COpenRequests::replied(int cmd, int res, bool unreadable, std::optional<qin
     }
     if (!late || !answered.command)
         return;
-    if (at > answered.toldUntil) {
-        LOG_OUTPUT(3, "answer %d for wall %lld came more than %d ms after its wait: told no more", cmd,
-                   static_cast<long long>(answered.scrnID), kLateAnswerKeepMs);
-        return;
-    }
     LOG_OUTPUT(2, "late answer %d for wall %lld: %d%s", cmd, static_cast<long long>(answered.scrnID), res,
                unreadable ? " (cannot be read)" : "");
+    LateAnswerHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        handler = m_lateAnswer;
+    }
     if (handler)
         handler(sLateAnswer{answered.requestCode, answered.scrnID, res, unreadable, true});
 }
 
 void COpenRequests::written(quint64 serial, quint64 link)
 {
-    std::deque<Request> dropped;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& [code, open] : m_open) {
-            const auto it = std::find_if(open.begin(), open.end(),
-                                         [serial](const Request& request) { return request.serial == serial; });
-            if (it == open.end())
-                continue;
-            if (link != 0) {
-                it->link = link;
-                return;
-            }
-            dropped.push_back(*it);
-            open.erase(it);
-            break;
+        Request* request = find(serial);
+        if (!request)
+            return;
+        if (link == 0) {
+            // Never reached the manager: it goes out on the next connection.
+            request->state = EState::Waiting;
+            request->link = 0;
+            return;
         }
+        request->state = EState::Written;
+        request->link = link;
+        request->writtenAt = std::chrono::steady_clock::now();
+        request->frame.clear();
     }
-    giveUp(dropped, "its connection is gone");
+    int renewAfterMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        renewAfterMs = m_renewAfterMs;
+    }
+    armRenewalCheck(renewAfterMs);
+}
+
+void COpenRequests::linkUp(quint64 link)
+{
+    std::vector<std::pair<QByteArray, quint64>> hand;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_link = link;
+        pump(0, hand);
+    }
+    handOver(hand);
 }
 
 void COpenRequests::linkEnded(quint64 link)
 {
     if (link == 0)
         return;
-    std::deque<Request> given;
+    std::vector<Request> given;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (auto& [code, open] : m_open) {
-            const auto ended = std::stable_partition(open.begin(), open.end(),
-                                                     [link](const Request& request) { return request.link != link; });
-            given.insert(given.end(), ended, open.end());
-            open.erase(ended, open.end());
+        if (m_link == link)
+            m_link = 0;
+        std::vector<quint64> ended;
+        for (const auto& [code, open] : m_open) {
+            for (const Request& request : open) {
+                if (request.carrier == 0 && request.state == EState::Written && request.link == link)
+                    ended.push_back(request.serial);
+            }
         }
-        for (auto it = m_dropped.begin(); it != m_dropped.end();)
-            it = it->first.first == link ? m_dropped.erase(it) : std::next(it);
+        for (quint64 serial : ended) {
+            std::vector<Request> taken = take(serial);
+            std::move(taken.begin(), taken.end(), std::back_inserter(given));
+        }
     }
-    giveUp(given, "its connection is gone");
+    giveUp(given, "its connection ended");
 }
 
-void COpenRequests::giveUp(const std::deque<Request>& given, const char* why)
+void COpenRequests::giveUp(const std::vector<Request>& given, const char* why)
 {
     if (given.empty())
         return;
@@ -414,7 +505,7 @@ void COpenRequests::giveUp(const std::deque<Request>& given, const char* why)
             CAutoSync::getInstance().giveUp(request.serial);
         if (request.waitPassed)
             continue; // told already when its wait passed
-        LOG_OUTPUT(3, "request %d for wall %lld closed unanswered: %s", request.requestCode,
+        LOG_OUTPUT(3, "request %d for wall %lld given up unanswered: %s", request.requestCode,
                    static_cast<long long>(request.scrnID), why);
         if (request.answerTo == EAnswerTo::Signal)
             emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
@@ -429,21 +520,13 @@ void COpenRequests::waitPassed(quint64 serial)
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        bool found = false;
-        for (auto& [code, open] : m_open) {
-            const auto it = std::find_if(open.begin(), open.end(),
-                                         [serial](const Request& request) { return request.serial == serial; });
-            if (it == open.end())
-                continue;
-            if (it->waitPassed)
-                return;
-            it->waitPassed = true;
-            passed = *it;
-            found = true;
-            break;
-        }
-        if (!found || !passed.command)
-            return; // answered meanwhile (its late answer reads again), or a read: nothing to tell
+        Request* request = find(serial);
+        if (!request || request->waitPassed)
+            return;
+        request->waitPassed = true;
+        if (!request->command)
+            return; // a read: its page reads it again
+        passed = *request;
         handler = m_lateAnswer;
     }
     LOG_OUTPUT(3, "no answer to request %d for wall %lld within its wait: what it named is read again",
@@ -458,17 +541,11 @@ void COpenRequests::expire(quint64 serial)
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        Request* found = nullptr;
-        for (auto& [code, open] : m_open) {
-            for (Request& request : open) {
-                if (request.serial == serial)
-                    found = &request;
-            }
-        }
-        if (!found || found->waitPassed)
+        Request* request = find(serial);
+        if (!request || request->waitPassed)
             return; // answered, or given up with its connection
-        found->waitPassed = true;
-        passed = *found;
+        request->waitPassed = true;
+        passed = *request;
         handler = m_lateAnswer;
     }
     LOG_OUTPUT(3, "no answer to request %d for wall %lld within its wait: the wall is read again", passed.requestCode,
@@ -478,12 +555,77 @@ void COpenRequests::expire(quint64 serial)
         handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
 }
 
-void COpenRequests::forgetAll()
+void COpenRequests::armRenewalCheck(int delayMs)
+{
+    QMetaObject::invokeMethod(
+        this, [this, delayMs] { QTimer::singleShot(qMax(0, delayMs), this, [this] { considerRenewal(); }); },
+        Qt::QueuedConnection);
+}
+
+void COpenRequests::considerRenewal()
+{
+    Renewer renewer;
+    QString cause;
+    int retryInMs = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_renewer || m_link == 0)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto overdue = std::chrono::milliseconds(m_renewAfterMs);
+        for (const auto& [code, open] : m_open) {
+            for (const Request& request : open) {
+                if (request.carrier != 0 || request.state != EState::Written || request.link != m_link
+                    || now - request.writtenAt < overdue)
+                    continue;
+                const qint64 item = request.item;
+                const auto behind = std::count_if(open.cbegin(), open.cend(), [item](const Request& other) {
+                    return other.carrier == 0 && other.item == item && other.state == EState::Waiting;
+                });
+                if (behind == 0)
+                    continue;
+                const auto ageMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - request.writtenAt);
+                cause = QStringLiteral("request %1 (serial %2) unanswered %3 ms after it was written, %4 of its code "
+                                       "waiting behind it")
+                            .arg(code)
+                            .arg(request.serial)
+                            .arg(ageMs.count())
+                            .arg(behind);
+                break;
+            }
+            if (!cause.isEmpty())
+                break;
+        }
+        if (cause.isEmpty())
+            return;
+        const auto gap = std::chrono::milliseconds(m_renewGapMs);
+        if (m_lastRenewal && now - *m_lastRenewal < gap) {
+            retryInMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(*m_lastRenewal + gap - now).count());
+        } else {
+            m_lastRenewal = now;
+            renewer = m_renewer;
+        }
+    }
+    if (retryInMs >= 0) {
+        QTimer::singleShot(retryInMs + 1, this, [this] { considerRenewal(); });
+        return;
+    }
+    LOG_OUTPUT(3, "the link is renewed: %s", qPrintable(cause));
+    renewer(cause);
+}
+
+COpenRequests::Writer COpenRequests::setWriter(Writer writer)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_open.clear();
-    m_decided.reset();
-    m_dropped.clear();
+    std::swap(m_writer, writer);
+    return writer;
+}
+
+COpenRequests::Renewer COpenRequests::setRenewer(Renewer renewer)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::swap(m_renewer, renewer);
+    return renewer;
 }
 
 COpenRequests::LateAnswerHandler COpenRequests::setLateAnswerHandler(LateAnswerHandler handler)
@@ -493,6 +635,21 @@ COpenRequests::LateAnswerHandler COpenRequests::setLateAnswerHandler(LateAnswerH
     return handler;
 }
 
+void COpenRequests::setRenewTimings(int renewAfterMs, int renewGapMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_renewAfterMs = renewAfterMs < 0 ? kRenewAfterMs : renewAfterMs;
+    m_renewGapMs = renewGapMs < 0 ? kRenewGapMs : renewGapMs;
+}
+
+void COpenRequests::forgetAll()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open.clear();
+    m_decided.reset();
+    m_lastRenewal.reset();
+}
+
 int COpenRequests::openCount(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -500,8 +657,12 @@ int COpenRequests::openCount(int requestCode) const
     return it == m_open.end() ? 0 : int(it->second.size());
 }
 
-void COpenRequests::setClock(ClockSource clock)
+int COpenRequests::waitingCount(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_clock = std::move(clock);
+    const auto it = m_open.find(requestCode);
+    if (it == m_open.end())
+        return 0;
+    return int(std::count_if(it->second.cbegin(), it->second.cend(),
+                             [](const Request& request) { return request.state == EState::Waiting; }));
 }

@@ -1,71 +1,63 @@
 #pragma once
-// Pairs the manager's answers with the requests they answer. The manager
-// answers the requests of one code in the order they came, on the
-// connection they came on, but may drop an answer, hold one code's answers
-// while it answers the others, or answer long after the wait; its answers
-// carry no key. So a reply answers the oldest open request of its code on
-// its connection, and it is *certain* (surely that request's own) only when
-// no older answer of its code may still come: the request was the only one
-// open of its code there, and no request dropped from this book unanswered
-// may still be answered. Answers of other codes prove nothing of a loss.
+// The book of the requests the client has asked of the manager, and the gate
+// through which they go out. The manager's answers carry no key; what the
+// protocol gives for certain is that one code's answers come in the order of
+// its requests on one connection, and that nothing answers a request of a
+// connection that has ended. The book builds on those two alone:
 //
-// Every request the sender hands to the link is open here until its answer
-// comes, waited for or not, reads as well as commands, whatever its age: a
-// late answer settles its own request, never a later one. The late answer
-// of a command is told up to kLateAnswerKeepMs after its wait (a read's
-// tells nothing); an older one only closes its request. At most
-// kLateAnswerKeepCount requests of a code are kept; the oldest beyond that
-// is dropped, and an answer of its code that comes while it may still be
-// answered is taken as its, the safe way.
-//
-// The doubt ends. When an answer is paired with a request while a newer one
-// of its code is open too (or taken as a dropped request's), the newer one
-// is in doubt: had the older request's answer been lost, this answer was
-// the newer one's. The newer request waits on for its own answer; if none
-// comes within kDoubtMs of that answer (and not before its wait is over),
-// the answer is taken to have been its, and it is closed, told as
-// unanswered like a passed wait. Then the code pairs with certainty again:
-// one dropped answer costs the request after it one "not answered yet".
-// The cost of ending the doubt: an answer held longer than that behind an
-// older one of its code would be paired with the next request.
-//
-// The reads that the read watch (CReadWatch) pairs with their replies by
-// wall are kept here like every request; a usable list answers only a read
-// of the wall the watch gives it to (another wall's late list of the same
-// code releases nothing), a refusal or an unreadable answer, which names no
-// wall, the oldest. The watch asks here how old the read a reply answers
-// may be (earliestAnswerable), and serials are its marks (nextSerial).
-//
-// A request belongs to the connection that wrote it (CLinkIdentity). When
-// that connection ends, however fast another one follows, every request of
-// it is given up at once: nothing on a later connection answers it. A
-// request the link dropped after the hand-over is given up the same way.
+// - One request of a code is in flight per connection. A request of a code
+//   is handed to the link only when no earlier request of that code is in
+//   flight; later ones wait in the order they were asked, and the book hands
+//   each over once the one before is answered (or its connection ended). A
+//   read asked again while the same read waits is asked once: it rides on the
+//   one waiting and is answered with it. An answer of a code therefore
+//   belongs to its one request in flight on its connection, for certain; no
+//   inference, no doubt and no timer decide a pairing.
+// - A read whose usable answers name their item (a wall's description, OSD
+//   or background switch names its wall) may have one request in flight per
+//   item, so that walls are read side by side. Its usable answer answers the
+//   request of the item it names; one that names none (a refusal, an
+//   unreadable one) answers the oldest, and is taken as certain only when
+//   that one is the only one in flight.
+// - A reply that names another item than its code's request in flight (a
+//   wall, a signal, an OSD), or comes with none in flight on its connection,
+//   is nobody's: it settles nothing and is logged.
+// - Codes that no reply answers (the dispatch notifies nobody of them) never
+//   wait: CRequestTable::isAnswered.
+// - A request is given up only with its connection. When a request's answer
+//   has not come kRenewAfterMs after it was written and another request of
+//   its code waits behind it (a read asked again counts), the book has the
+//   link renewed (the renewer): the old connection ends, every request of it
+//   is given up, and those waiting go out on the new one. Never more often
+//   than every kRenewGapMs. With nothing waiting behind it a request simply
+//   stays open; its answer, whenever it comes, is its own.
 //
 // What becomes of an answer depends on who asked:
-// - nobody (a request not waited for): it only keeps the order;
+// - nobody (a request not waited for): it only settles the request;
 // - the waiting caller (CAutoSync): its own answer releases it with its own
 //   result; once its wait has run out, the answer is a late one;
 // - a signal (loop starts and stops, not waited for but told): an answer
 //   within its wait is told by commandAnswered, none within it or one that
 //   cannot be read by commandUnsettled; a later answer is a late one.
+// A waited request's wait runs from when it was asked, handed over or not.
 // A command whose wait passes with no answer (its own wait ran out, or its
-// connection ended first) is told to the late-answer handler too, as
-// unanswered: what it named is read again, since the manager may have
-// carried it out whatever answer is paired with it later. Late answers and
-// passed waits go to that handler (on the socket thread, or the waiting
-// thread): the sender's layer knows no observer, and the observers tell the
-// pages. An observer that keeps a reply for the page that asked for it
-// learns during the reply's fan-out which request it answers and whether
-// surely (answeredRequest, decided once per reply, as replied() then
-// applies it); a page writes because of an answer only when it is certain.
+// connection ended first) is told to the late-answer handler as unanswered:
+// what it named is read again, since the manager may carry it out. Its
+// request still goes out in its turn, and its late answer is told to the
+// handler too. The sender's layer knows no observer: the handler (the sync
+// observer) tells the pages. An observer that keeps a reply for the page that
+// asked learns during the reply's fan-out which request it answers
+// (answeredRequest, decided once per reply, as replied() then applies it).
 //
-// Threads (doc/threading.md): sent() and cancel() on the sending thread,
-// replied(), answeredRequest(), written() and linkEnded() on the socket
-// thread, waitPassed() on the waiting thread; the waits of told requests run
-// on the GUI thread, where the object lives. One mutex, never held while
-// calling out.
+// Threads (doc/threading.md): ask() and cancel() on the asking thread,
+// replied(), answeredRequest(), written(), linkUp() and linkEnded() on the
+// socket thread, waitPassed() on the waiting thread; the waits of told
+// requests and the renewal's checks run on the GUI thread, where the object
+// lives. One mutex, never held while calling out.
 
+#include <QByteArray>
 #include <QObject>
+#include <QString>
 
 #include <chrono>
 #include <deque>
@@ -73,27 +65,33 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <utility>
 #include <vector>
 
 class COpenRequests : public QObject
 {
     Q_OBJECT
 public:
-    // How long after its wait the late answer of a command is told, and how
-    // many requests of a code are kept.
+    // How long a request written may go unanswered, with another of its
+    // code waiting behind it, before its connection is renewed: past a slow
+    // manager's usual hold (3 s), short for an operator.
+    static constexpr int kRenewAfterMs = 8000;
+    // The least time between two renewals: a code the manager stops
+    // answering costs one about every 10 s, and no more often.
+    static constexpr int kRenewGapMs = 10000;
+    // The most requests of one code waiting behind the one in flight; a
+    // request asked beyond that is not sent (reads asked again ride on the
+    // one waiting and never count).
+    static constexpr int kMaxWaitingPerCode = 64;
+    // How long after its wait a page waits on for a late answer before it
+    // tells its request as unconfirmed (the request itself stays open until
+    // answered or its connection ends), and how many of its own reads a
+    // page keeps for their answers.
     static constexpr int kLateAnswerKeepMs = 30000;
     static constexpr int kLateAnswerKeepCount = 16;
-    // How long after an answer taken the safe way the request after it waits
-    // for an answer of its own before that answer is taken as its own (never
-    // before its wait is over). Longer than a manager's usual hold of one
-    // code (3 s), shorter than an operator's pace between two requests of a
-    // code (5 s), so that a dropped answer costs one "not answered yet".
-    static constexpr int kDoubtMs = 4000;
 
     enum class EAnswerTo
     {
-        Nobody, // not waited for: open only so that its answer is not another's
+        Nobody, // not waited for
         Waiter, // the calling thread waits for it (CAutoSync)
         Signal, // told by commandAnswered / commandUnsettled
     };
@@ -110,29 +108,40 @@ public:
     };
     // Socket thread (the link's), or the thread whose wait ran out.
     using LateAnswerHandler = std::function<void(const sLateAnswer&)>;
-
-    using Clock = std::chrono::steady_clock;
-    using ClockSource = std::function<Clock::time_point()>;
+    // Hands a frame to the link without waiting for it (any thread): the
+    // link tells where it was written (written()).
+    using Writer = std::function<void(const QByteArray& frame, quint64 serial)>;
+    // Renews the connection (GUI thread): the road of a link that drops and
+    // comes back at once.
+    using Renewer = std::function<void(const QString& cause)>;
 
     static COpenRequests& getInstance();
 
-    // Called before the request is handed to the link (its answer may come
-    // before the send returns). Returns the request's serial, handed to the
-    // link with the frame (CTcpclient::SendData). `command`: its late answer
-    // and its passed wait are told (a read's are not; it is kept for its
-    // late answer all the same). With `pairedByWall` (a read the read watch
-    // pairs), only a reply the watch gives to `scrnID`, or one that names no
-    // wall, answers it.
-    quint64 sent(int requestCode, qint64 scrnID, int timeoutMs, EAnswerTo answerTo, bool command = true,
-                 bool pairedByWall = false);
-    // The request never left: nothing answers it.
+    // One request asked of the manager.
+    struct sAsk
+    {
+        int requestCode = 0;
+        qint64 scrnID = 0; // the wall it names (0: none), told with its late answer
+        int timeoutMs = 2000;
+        EAnswerTo answerTo = EAnswerTo::Nobody;
+        bool command = true;       // its late answer and its passed wait are told (a read's are not)
+        bool pairedByWall = false; // a read the read watch follows for wall `scrnID`
+        QByteArray frame;          // the whole frame, kept until it is written
+        quint64 serial = 0;        // reserved before (reserveSerial), 0: a new one
+    };
+    struct sTicket
+    {
+        quint64 serial = 0; // 0: not sent (too many of its code wait)
+        // The caller hands the frame to the link now (with the serial); else
+        // it waits for its turn, and the book hands it over then.
+        bool handOverNow = false;
+    };
+    // Called before anything is handed to the link (its answer may come
+    // before the hand-over returns).
+    sTicket ask(const sAsk& request);
+    // The request never left (the hand-over failed): nothing answers it.
     void cancel(quint64 serial);
-    // Every notification of the reply dispatch (reply code, result, whether
-    // it could be read), with the wall the read watch gives it (none: no
-    // read of a wall is surely answered) and the connection it came on (0:
-    // not from a connection; it then answers requests of any).
-    void replied(int cmd, int res, bool unreadable, std::optional<qint64> answeredWall = std::nullopt,
-                 quint64 link = 0);
+
     // The request a reply answers, as the fan-out of that reply on the
     // socket thread sees it.
     struct sAnswered
@@ -140,45 +149,62 @@ public:
         quint64 serial = 0;
         int requestCode = 0;
         qint64 scrnID = 0;
-        // No older answer of its code may still come: the reply is surely
-        // this request's own. A page writes because of an answer (defaults,
-        // an upload, a clean-up) only when it is.
-        bool certain = false;
+        bool pairedByWall = false;
+        // False only for an answer naming no item of a code read per item
+        // while several of its requests are in flight: it is taken as the
+        // oldest's, and nothing is written from it.
+        bool certain = true;
     };
     // During a reply's fan-out (socket thread): the request the reply being
-    // handed out answers, none for a push, a duplicate or the answer of a
-    // request no longer kept. Decided once per reply: replied() then settles
-    // that request, so an observer that keeps the reply for its own request
+    // handed out answers; none for a push, a duplicate, or an answer naming
+    // another item. Decided once per reply: replied() then settles it, so
+    // an observer that keeps the reply for its own request
     // (CAutoSync::lastSerial) and the waiter agree.
     std::optional<sAnswered> answeredRequest(int cmd, const void* pData, int res);
     // The same, as a page's observer needs it: the serial of the request the
-    // reply answers for certain, 0 when none surely.
+    // reply answers for certain, 0 when none.
     quint64 surelyAnswered(int cmd, const void* pData, int res);
-    // During a reply's fan-out (socket thread), whatever wall it names: the
-    // serial of the oldest request of its code open on its connection, which
-    // the reply answers unless that one's answer was lost (then a later
-    // one's); 0 when a request dropped from the book may still be answered;
-    // none when none is open. Requests are numbered in the order they are
-    // sent, across codes.
-    std::optional<quint64> earliestAnswerable(int cmd) const;
-    // The serial the next request sent will have: every request sent from
+    // The serial the next request asked will have: every request asked from
     // now on has this one or a later one.
     quint64 nextSerial() const;
-    // The link wrote the request on connection `link` (0: dropped it).
+    // A serial for a request about to be asked (sAsk::serial), so that its
+    // waiter knows it before the request can be answered.
+    quint64 reserveSerial();
+
+    // Socket thread: every notification of the reply dispatch, with its
+    // record (null for none) and result, and the connection it came on (0:
+    // not from a connection; it then answers a request of any).
+    void replied(int cmd, const void* pData, int res, bool unreadable, quint64 link);
+    // Socket thread: the link wrote the request on connection `link` (0: it
+    // dropped it, the link being down: it waits for the next connection).
     void written(quint64 serial, quint64 link);
-    // Connection `link` ended: its requests are given up.
+    // Socket thread: connection `link` came up; what waits goes out on it.
+    void linkUp(quint64 link);
+    // Socket thread: connection `link` ended; its requests are given up.
     void linkEnded(quint64 link);
     // The waiting thread: the wait of `serial` ran out with no answer.
     void waitPassed(quint64 serial);
-    // Forgets every open request, telling nothing (tests, between cases).
-    void forgetAll();
+
+    // Set once by the sender. Returns the one it replaces (tests put it back).
+    Writer setWriter(Writer writer);
+    Renewer setRenewer(Renewer renewer);
     // Any thread; set once by the sync observer. Returns the handler it
     // replaces (tests put it back).
     LateAnswerHandler setLateAnswerHandler(LateAnswerHandler handler);
-    // How many requests of that code are open (tests, the log).
+    // Tests: shorter renewal timings (negative: the defaults).
+    void setRenewTimings(int renewAfterMs, int renewGapMs);
+    // Forgets every request, telling nothing (tests, between cases).
+    void forgetAll();
+    // How many requests of that code are open, in flight or waiting (tests, the log).
     int openCount(int requestCode) const;
-    // Tests: the clock that ages kept requests (an empty one: the steady clock).
-    void setClock(ClockSource clock);
+    // How many of them wait behind the one in flight (tests).
+    int waitingCount(int requestCode) const;
+
+    // Whether a code is read per item (several in flight, one per item), and
+    // the item a request body or a reply names (0: none).
+    static bool readPerItem(int requestCode);
+    static qint64 itemOfRequest(int requestCode, const QByteArray& frame);
+    static qint64 itemOfReply(int cmd, const void* pData);
 
 signals:
     // The answer (result `res`) of the told request `serial`, within its wait.
@@ -191,19 +217,29 @@ signals:
 private:
     COpenRequests();
 
+    enum class EState
+    {
+        Waiting,    // behind the request of its code in flight, or for a connection
+        HandedOver, // given to the link, not written yet
+        Written,    // written on `link`: in flight there
+    };
+
     struct Request
     {
         quint64 serial = 0;
         int requestCode = 0;
         qint64 scrnID = 0;
+        qint64 item = 0; // the item a per-item read is in flight for (0: the code's one slot)
+        qint64 named = 0; // the item its body names, which a usable answer must not contradict
         EAnswerTo answerTo = EAnswerTo::Nobody;
-        quint64 link = 0; // the connection that wrote it; 0: not written yet
-        Clock::time_point waitEndsAt;
-        Clock::time_point toldUntil;     // its late answer is told until then
-        std::optional<Clock::time_point> doubtEndsAt; // in doubt: closed then, unless answered
-        bool command = true;       // its late answer (and its passed wait) is told
-        bool pairedByWall = false; // only a reply given to its wall answers it
-        bool waitPassed = false;   // told: commandUnsettled was emitted; waited: the wait ran out
+        bool command = true;
+        bool pairedByWall = false;
+        QByteArray frame; // until written
+        EState state = EState::Waiting;
+        quint64 link = 0; // the connection that wrote it
+        std::chrono::steady_clock::time_point writtenAt;
+        quint64 carrier = 0; // a read asked again: rides on that request's frame
+        bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
     };
 
     // The decision on the reply being handed out (socket thread).
@@ -211,39 +247,44 @@ private:
     {
         quint64 notification = 0;
         int cmd = 0;
-        std::optional<Request> answered;
-        bool certain = false;
-        bool dropped = false;           // taken as the answer of a request dropped from the book
-        std::optional<quint64> doubted; // the request put in doubt by this answer
-        std::vector<quint64> lost;      // reads of other walls before the answered one: their answers were lost
-        std::vector<quint64> settled;   // other reads of its wall, answered with it by a reply that names the wall
-        bool noWall = false;            // a usable list of no certain wall: nothing is done from it
+        std::optional<quint64> answered; // the request it answers
+        bool certain = true;
+        QString nobodys; // why it answers none (logged), empty for a push
     };
 
-    Clock::time_point now() const; // under the lock
-    // Under the lock: which request of `open` the reply answers. Changes nothing.
-    Decision decide(int cmd, const std::deque<Request>& open, bool usable, std::optional<qint64> answeredWall,
-                    quint64 link) const;
-    // Under the lock: settles the decision; the answered request is
-    // returned, the requests it closes unanswered are added to `closed`.
-    std::optional<Request> apply(const Decision& decision, std::deque<Request>& open, quint64 link,
-                                 Clock::time_point at, std::deque<Request>& closed);
-    // Under the lock: closes the requests of `open` whose doubt has ended
-    // (added to `closed`): the code pairs with certainty again.
-    void endDoubts(std::deque<Request>& open, Clock::time_point at, std::deque<Request>& closed);
-    // No lock held: tells what becomes of requests closed unanswered (their
-    // connection ended, the link dropped them, too many were kept, or their
-    // doubt ended).
-    void giveUp(const std::deque<Request>& given, const char* why);
+    // Under the lock.
+    Decision decide(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
+    Request* find(quint64 serial);
+    bool inFlight(int requestCode, qint64 item) const;
+    // Under the lock: takes `serial` and the reads riding on it out of the book.
+    std::vector<Request> take(quint64 serial);
+    // Under the lock: the first request of each slot of `requestCode` (every
+    // code when 0) with nothing in flight is marked handed over and added to
+    // `hand`; `link` 0 pumps nothing while no connection is up.
+    void pump(int requestCode, std::vector<std::pair<QByteArray, quint64>>& hand);
+    // No lock held: hands the frames to the link.
+    void handOver(const std::vector<std::pair<QByteArray, quint64>>& hand);
+    // No lock held: tells what becomes of requests given up unanswered.
+    void giveUp(const std::vector<Request>& given, const char* why);
+    // No lock held: tells the answer `res` to whoever asked `answered`.
+    void tell(const Request& answered, int cmd, int res, bool unreadable, bool certain);
     // GUI thread: the told request's wait has passed.
     void expire(quint64 serial);
+    // GUI thread: renews the link when a request in flight is overdue with
+    // another of its code waiting behind it.
+    void considerRenewal();
+    // Any thread: considerRenewal after `delayMs`, on the GUI thread.
+    void armRenewalCheck(int delayMs);
 
-    mutable std::mutex m_mutex;          // guards everything below
-    std::map<int, std::deque<Request>> m_open; // request code -> oldest first
-    std::optional<Decision> m_decided;  // made by answeredRequest, applied by replied
-    // (connection, request code) -> requests dropped from the book that may still be answered
-    std::map<std::pair<quint64, int>, int> m_dropped;
+    mutable std::mutex m_mutex;               // guards everything below
+    std::map<int, std::deque<Request>> m_open; // request code -> in the order asked
+    std::optional<Decision> m_decided;         // made by answeredRequest, applied by replied
+    quint64 m_link = 0;                        // the connection up (0: none known)
+    std::optional<std::chrono::steady_clock::time_point> m_lastRenewal;
+    int m_renewAfterMs = kRenewAfterMs;
+    int m_renewGapMs = kRenewGapMs;
     LateAnswerHandler m_lateAnswer;
-    ClockSource m_clock;
+    Writer m_writer;
+    Renewer m_renewer;
     quint64 m_nextSerial = 1;
 };

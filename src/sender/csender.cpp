@@ -111,6 +111,11 @@ CSender::CSender()
         if (m_pTcp->thread() != app->thread())
             m_pTcp->moveToThread(app->thread());
     }
+    // The book of open requests hands what waited its turn to the link, and
+    // renews the connection when an answer is overdue with others waiting.
+    CTcpclient* tcp = m_pTcp;
+    COpenRequests::getInstance().setWriter([tcp](const QByteArray& frame, quint64 serial) { tcp->handOver(frame, serial); });
+    COpenRequests::getInstance().setRenewer([tcp](const QString& cause) { tcp->renewLink(cause); });
 }
 
 CSender::~CSender()
@@ -161,47 +166,52 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
 {
     if (m_shutDown)
         return -1;
-
-    // Watched before the hand-over: the reply may come before it returns.
-    CReadWatch* watch = readOfWall ? CReadWatch::getInstance() : nullptr;
-    const quint64 readSerial = watch ? watch->sent(requestCode, *readOfWall, timeoutMs) : 0;
-    if (watch && readSerial == 0) {
-        // Held back behind another wall's read: the watch asks for it again
-        // (readDue) once that read settles.
-        LOG_OUTPUT(0, "request %d for wall %lld waits for the read in progress", requestCode,
-                   static_cast<long long>(*readOfWall));
-        return wait == e_wait ? -1 : int(e_send_successed);
-    }
     if (bodyMayBeLogged(requestCode))
         LOG_OUTPUT(0, "send %d: %s", requestCode, frame.mid(18).constData());
     else
         LOG_OUTPUT(0, "send %d (%d bytes)", requestCode, int(frame.size()));
 
-    // Every request is open until answered, waited for or not, reads too,
-    // so that each answer of its code is paired with its own request and a
-    // late answer never settles a later one (COpenRequests). Only a
-    // command's late answer is told (CRequestTable::isRead). A list answers
-    // only a read of the wall the watch gives it to.
-    const bool read = watch != nullptr || CRequestTable::isRead(requestCode);
+    // Every request is asked of the book of open requests, which lets one of
+    // a code be in flight per connection: it is handed to the link now, or
+    // goes out in its turn once the one before it is answered (COpenRequests).
+    // Only a command's late answer is told (CRequestTable::isRead).
+    const bool read = readOfWall.has_value() || CRequestTable::isRead(requestCode);
     if (wait != e_wait) {
         COpenRequests& open = COpenRequests::getInstance();
-        quint64 serial = 0;
-        if (wait == e_told)
-            serial = open.sent(requestCode, wallNamedIn(frame), timeoutMs, COpenRequests::EAnswerTo::Signal);
-        else if (watch)
-            serial = open.sent(requestCode, *readOfWall, timeoutMs, COpenRequests::EAnswerTo::Nobody, false, true);
-        else
-            serial = open.sent(requestCode, 0, timeoutMs, COpenRequests::EAnswerTo::Nobody, !read);
+        COpenRequests::sAsk ask;
+        ask.requestCode = requestCode;
+        ask.timeoutMs = timeoutMs;
+        ask.frame = frame;
+        if (wait == e_told) {
+            ask.scrnID = wallNamedIn(frame);
+            ask.answerTo = COpenRequests::EAnswerTo::Signal;
+        } else if (readOfWall) {
+            ask.scrnID = *readOfWall;
+            ask.command = false;
+            ask.pairedByWall = true;
+        } else {
+            ask.command = !read;
+        }
+        const COpenRequests::sTicket ticket = open.ask(ask);
         if (requestSerial)
-            *requestSerial = serial;
-        const int sent = m_pTcp->SendData(frame.constData(), frame.size(), serial);
+            *requestSerial = ticket.serial;
+        if (ticket.serial == 0)
+            return int(e_send_failed);
+        if (readOfWall)
+            CReadWatch::getInstance()->sent(requestCode, *readOfWall, ticket.serial, timeoutMs);
+        if (!ticket.handOverNow) {
+            // Goes out in its turn: handed over as far as the caller knows.
+            if (handedOver)
+                *handedOver = true;
+            return int(e_send_successed);
+        }
+        const int sent = m_pTcp->SendData(frame.constData(), frame.size(), ticket.serial);
         if (handedOver)
             *handedOver = sent == e_send_successed;
         if (sent != e_send_successed) {
-            if (serial != 0)
-                open.cancel(serial);
-            if (watch)
-                watch->cancel(readSerial);
+            open.cancel(ticket.serial);
+            if (readOfWall)
+                CReadWatch::getInstance()->cancel(ticket.serial);
         }
         return sent;
     }
@@ -211,22 +221,25 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     info.timeout = timeoutMs;
     info.scrnID = wallNamedIn(frame);
     info.command = !read;
-    // A waited read of a wall is released only by a list the read watch
-    // gives to that wall (or a refusal), never by another wall's late list.
-    if (watch) {
+    if (readOfWall) {
         info.scrnID = *readOfWall;
         info.pairedByWall = true;
     }
     CAutoSync& waiter = CAutoSync::getInstance();
-    const quint64 serial = waiter.arm(info);
-    if (m_pTcp->SendData(frame.constData(), frame.size(), serial) != e_send_successed) {
+    const COpenRequests::sTicket ticket = waiter.arm(info, frame);
+    if (ticket.serial == 0)
+        return -1;
+    if (readOfWall)
+        CReadWatch::getInstance()->sent(requestCode, *readOfWall, ticket.serial, timeoutMs);
+    if (ticket.handOverNow && m_pTcp->SendData(frame.constData(), frame.size(), ticket.serial) != e_send_successed) {
         waiter.disarm();
-        if (watch)
-            watch->cancel(readSerial);
+        if (readOfWall)
+            CReadWatch::getInstance()->cancel(ticket.serial);
         return -1;
     }
     if (handedOver)
         *handedOver = true;
+    // The wait runs from now, whether the request went out or waits its turn.
     return waiter.wait();
 }
 
@@ -260,6 +273,9 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
 {
     if (m_shutDown)
         return -1;
+    // The login goes out on the connection it asks for; a later connection
+    // the link makes on its own starts with the login accepted last.
+    m_pTcp->setGreeting(QByteArray());
     m_pTcp->ConnectTcpLink(ip, port, m_loginUnanswered.exchange(false));
     if (!m_pTcp->waitForLink(m_loginLinkWaitMs))
         return -1;
@@ -269,6 +285,8 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
     const int result = sendRequest(host_manager_login, frame, e_wait);
     if (result == CAutoSync::kNoAnswer)
         m_loginUnanswered = true;
+    if (result == 0)
+        m_pTcp->setGreeting(frame);
     return result == CAutoSync::kNoAnswer ? -1 : result;
 }
 

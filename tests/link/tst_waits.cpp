@@ -287,7 +287,7 @@ void TestWaits::lateAnswerIsTold()
     constexpr quint64 kLink = 2001;
     sSyncInfo recall = waitFor(server_send2host_apply_scene, 50);
     recall.scrnID = 11;
-    requests.written(waiter.arm(recall), kLink);
+    requests.written(waiter.arm(recall).serial, kLink);
     QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
     // A reply of another code, and a wait of another code released by its
     // own reply, leave it waiting for its answer.

@@ -1,15 +1,15 @@
-// The open requests: every answer is paired with the oldest open request of
-// its code on its connection, whether that request's wait ran out or not; a
-// wait gets only its own answer, late answers (refusals too) and waits that
-// passed go to the late-answer handler, told requests hear of their answer
-// or of none, a connection's end gives up its requests, and kept requests
-// age on a clock the test moves. Replies come from another thread through
-// the reply dispatch, as the link delivers them.
+// The book of open requests: one request of a code is in flight per
+// connection, the next goes out as the one before is answered, every answer
+// is its own request's, a reply naming another item or coming with none in
+// flight is nobody's, a read asked again while the same read waits is asked
+// once, a connection's end gives up its requests, and an overdue request with
+// another of its code waiting behind it has the connection renewed. The link
+// is played by the test: a writer that records what is handed over, written()
+// and the link's end and start, and replies handed to the dispatch on a
+// thread of their own, as the socket thread delivers them.
 #include "cprotocolDefine.h"
 #include "net/cdataanswer.h"
 #include "net/clinkidentity.h"
-#include "observer/cobservercontainer.h"
-#include "observer/iobserver.h"
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "statewait.h"
@@ -33,14 +33,11 @@ struct Reply
 {
     int code = 0;
     QByteArray body;
-    quint64 link = 0; // the connection it comes on (0: none named)
 };
 
-// Two connections, the first replaced by the second.
 constexpr quint64 kOldLink = 1001;
 constexpr quint64 kNewLink = 1002;
 
-// A wait that ran out, as told to the handler.
 std::tuple<int, qint64, int, bool, bool> passed(int code, qint64 wall)
 {
     return {code, wall, CAutoSync::kNoAnswer, false, false};
@@ -49,6 +46,17 @@ std::tuple<int, qint64, int, bool, bool> passed(int code, qint64 wall)
 QByteArray result(int res)
 {
     return "{\"res\":" + QByteArray::number(res) + "}";
+}
+
+// A whole request frame with a JSON body (the book reads the item it names).
+QByteArray frameOf(int code, const QByteArray& body)
+{
+    return FrameHeader::build(code, 0, body);
+}
+
+QByteArray wallBody(qint64 wall)
+{
+    return "{\"scrnID\":" + QByteArray::number(wall) + "}";
 }
 
 // A short wait, let run out on purpose.
@@ -62,47 +70,48 @@ class tst_OpenRequests : public QObject
 private slots:
     void init();
     void cleanup();
-    void toldRequestsAreAnsweredInOrder_data();
-    void toldRequestsAreAnsweredInOrder();
-    void waitGetsOnlyItsOwnAnswer_data();
-    void waitGetsOnlyItsOwnAnswer();
-    void requestNotWaitedForKeepsTheOrder();
-    void toldRequestWithoutAnswerIsUnsettled_data();
-    void toldRequestWithoutAnswerIsUnsettled();
-    void endedLinkGivesUpItsRequests_data();
-    void endedLinkGivesUpItsRequests();
-    void requestHearsOnlyItsOwnLink();
-    void waitedReadTakesOnlyItsWallsList_data();
-    void waitedReadTakesOnlyItsWallsList();
-    void keptRequestIsForgottenAfterItsKeep_data();
-    void keptRequestIsForgottenAfterItsKeep();
-    void droppedAnswerCostsTheNextRequest_data();
-    void droppedAnswerCostsTheNextRequest();
-    void heldAnswerSettlesOnlyItsOwnRequest_data();
-    void heldAnswerSettlesOnlyItsOwnRequest();
-    void answerIsCertainOnlyWithNoOlderOpen();
-    void keptRequestsAreBounded();
+    void oneRequestOfACodeIsInFlight_data();
+    void oneRequestOfACodeIsInFlight();
+    void answerBeforeTheNextIsWrittenIsNobodys();
+    void waitRunsFromTheAskAndItsLateAnswerIsItsOwn_data();
+    void waitRunsFromTheAskAndItsLateAnswerIsItsOwn();
+    void readAskedAgainRidesOnTheOneWaiting();
+    void readsPerWallAreAnsweredByTheWallTheyName_data();
+    void readsPerWallAreAnsweredByTheWallTheyName();
+    void replyNamingAnotherItemIsNobodys();
+    void endedLinkGivesUpItsRequestsAndTheRestGoOnTheNext();
+    void overdueRequestWithOneBehindRenewsTheLink_data();
+    void overdueRequestWithOneBehindRenewsTheLink();
+    void droppedAnswerCostsOneRenewal();
 
 private:
-    // Hands the replies to the dispatch on a thread of their own, one after
-    // the other; with `apart`, each after the late answers told so far
-    // reached `lateBefore[i]`.
-    QThread* replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore = {}, quint64 link = 0);
+    // Hands the replies to the dispatch on a thread of their own, as
+    // connection `link` delivers them, and waits until they are handled.
+    void reply(const std::vector<Reply>& replies, quint64 link = kOldLink);
+    // The same, started and left running (a waiter blocks meanwhile).
+    QThread* replyLater(std::vector<Reply> replies, quint64 link = kOldLink);
+    // The serials handed to the writer so far, in order.
+    std::vector<quint64> handed() const
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        return m_handed;
+    }
     Late late() const
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         return m_late;
     }
-
-    // Moves the clock of the open requests by `ms`.
-    void advanceClock(int ms) { m_clockOffsetMs += ms; }
+    COpenRequests::sTicket ask(int code, qint64 wall, COpenRequests::EAnswerTo answerTo, bool command = true,
+                               const QByteArray& body = "{}", int timeoutMs = kStateWaitMs);
 
     CDataAnswer m_answer;
     mutable std::mutex m_mutex;
     Late m_late;
-    std::atomic<int> m_lateCount{0};
-    std::atomic<qint64> m_clockOffsetMs{0};
+    std::vector<quint64> m_handed;
+    std::atomic<int> m_renewals{0};
     COpenRequests::LateAnswerHandler m_previousHandler;
+    COpenRequests::Writer m_previousWriter;
+    COpenRequests::Renewer m_previousRenewer;
 };
 
 void tst_OpenRequests::init()
@@ -110,39 +119,54 @@ void tst_OpenRequests::init()
     COpenRequests& requests = COpenRequests::getInstance();
     requests.forgetAll();
     m_late.clear();
-    m_lateCount = 0;
+    m_handed.clear();
+    m_renewals = 0;
     m_previousHandler = requests.setLateAnswerHandler([this](const COpenRequests::sLateAnswer& answer) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_late.emplace_back(answer.requestCode, answer.scrnID, answer.res, answer.unreadable, answer.answered);
-        ++m_lateCount;
     });
-    // A clock that moves only when the test moves it.
-    m_clockOffsetMs = 0;
-    const COpenRequests::Clock::time_point start = COpenRequests::Clock::now();
-    requests.setClock([this, start] { return start + std::chrono::milliseconds(m_clockOffsetMs.load()); });
+    m_previousWriter = requests.setWriter([this](const QByteArray&, quint64 serial) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_handed.push_back(serial);
+    });
+    m_previousRenewer = requests.setRenewer([this](const QString&) { ++m_renewals; });
+    requests.linkUp(kOldLink);
 }
 
 void tst_OpenRequests::cleanup()
 {
-    COpenRequests::getInstance().setLateAnswerHandler(std::move(m_previousHandler));
-    COpenRequests::getInstance().setClock({});
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.linkEnded(kOldLink);
+    requests.linkEnded(kNewLink);
+    requests.setLateAnswerHandler(std::move(m_previousHandler));
+    requests.setWriter(std::move(m_previousWriter));
+    requests.setRenewer(std::move(m_previousRenewer));
+    requests.setRenewTimings(-1, -1);
+    requests.forgetAll();
 }
 
-QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std::vector<int> lateBefore, quint64 link)
+COpenRequests::sTicket tst_OpenRequests::ask(int code, qint64 wall, COpenRequests::EAnswerTo answerTo, bool command,
+                                             const QByteArray& body, int timeoutMs)
 {
-    QThread* thread = QThread::create([this, replies, lateBefore, link] {
-        for (size_t i = 0; i < replies.size(); ++i) {
-            if (i < lateBefore.size()) {
-                QElapsedTimer waited;
-                waited.start();
-                while (m_lateCount < lateBefore[i] && waited.elapsed() < kStateWaitMs)
-                    QThread::msleep(1);
-            }
+    COpenRequests::sAsk asked;
+    asked.requestCode = code;
+    asked.scrnID = wall;
+    asked.timeoutMs = timeoutMs;
+    asked.answerTo = answerTo;
+    asked.command = command;
+    asked.frame = frameOf(code, body);
+    return COpenRequests::getInstance().ask(asked);
+}
+
+QThread* tst_OpenRequests::replyLater(std::vector<Reply> replies, quint64 link)
+{
+    QThread* thread = QThread::create([this, replies, link] {
+        for (const Reply& one : replies) {
             sCmdPack pack;
-            pack.cmdType = replies[i].code;
-            pack.pBuf = replies[i].body.constData();
-            pack.bufLen = size_t(replies[i].body.size());
-            CLinkIdentity::setReplyLink(replies[i].link != 0 ? replies[i].link : link);
+            pack.cmdType = one.code;
+            pack.pBuf = one.body.constData();
+            pack.bufLen = size_t(one.body.size());
+            CLinkIdentity::setReplyLink(link);
             m_answer.parseData(pack);
             CLinkIdentity::setReplyLink(0);
         }
@@ -151,162 +175,221 @@ QThread* tst_OpenRequests::replyFromSocketThread(std::vector<Reply> replies, std
     return thread;
 }
 
-// Loop starts and stops are told: each answer is the oldest open request's,
-// whatever wall it named; a stop on one wall and a start on another are both
-// answered, each with its own result.
-void tst_OpenRequests::toldRequestsAreAnsweredInOrder_data()
+void tst_OpenRequests::reply(const std::vector<Reply>& replies, quint64 link)
 {
-    QTest::addColumn<int>("firstRes");
-    QTest::addColumn<int>("secondRes");
-    QTest::newRow("both taken") << 0 << 0;
-    QTest::newRow("the first refused") << 5 << 0;
-    QTest::newRow("the second refused") << 0 << 5;
-}
-
-void tst_OpenRequests::toldRequestsAreAnsweredInOrder()
-{
-    QFETCH(int, firstRes);
-    QFETCH(int, secondRes);
-    COpenRequests& requests = COpenRequests::getInstance();
-    QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
-    QSignalSpy unsettled(&requests, &COpenRequests::commandUnsettled);
-    const quint64 stop = requests.sent(host_start_close_loop, 11, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
-    const quint64 start = requests.sent(host_start_close_loop, 12, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
-    // Another code's answer between them answers neither.
-    QThread* thread = replyFromSocketThread({{server_send2host_start_close_loop, result(firstRes)},
-                                             {server_send2host_apply_scene, result(0)},
-                                             {server_send2host_start_close_loop, result(secondRes)}});
-    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 2, kStateWaitMs);
+    QThread* thread = replyLater(replies, link);
     thread->wait();
     delete thread;
-    QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(11), stop, firstRes}));
-    QCOMPARE(answered.at(1), (QList<QVariant>{int(host_start_close_loop), qint64(12), start, secondRes}));
-    QCOMPARE(unsettled.count(), 0);
-    QCOMPARE(requests.openCount(host_start_close_loop), 0);
+}
+
+// Recalls, loop starts and loop saves asked one after another: only the
+// first goes to the link; each answer settles its own request and hands the
+// next one over, so the results land each on its own request, whatever the
+// results and whoever asked. Another code's answer in between settles none.
+void tst_OpenRequests::oneRequestOfACodeIsInFlight_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QVector<int>>("results");
+    QTest::newRow("loop starts, the second refused") << int(host_start_close_loop) << QVector<int>{0, 5, 0};
+    QTest::newRow("loop starts, the first refused") << int(host_start_close_loop) << QVector<int>{5, 0, 0};
+    QTest::newRow("recalls, the third refused") << int(host_apply_scrn_scene) << QVector<int>{0, 0, 7};
+}
+
+void tst_OpenRequests::oneRequestOfACodeIsInFlight()
+{
+    QFETCH(int, code);
+    QFETCH(QVector<int>, results);
+    COpenRequests& requests = COpenRequests::getInstance();
+    QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
+    std::vector<quint64> serials;
+    for (int i = 0; i < results.size(); ++i) {
+        const COpenRequests::sTicket ticket = ask(code, 11 + i, COpenRequests::EAnswerTo::Signal);
+        QCOMPARE(ticket.handOverNow, i == 0);
+        serials.push_back(ticket.serial);
+    }
+    QCOMPARE(requests.waitingCount(code), results.size() - 1);
+    requests.written(serials[0], kOldLink);
+    // An answer of another code, of which nothing is in flight.
+    const int otherReply = code == host_start_close_loop ? server_send2host_apply_scene : server_send2host_start_close_loop;
+    for (int i = 0; i < results.size(); ++i) {
+        reply({{otherReply, result(0)}});
+        reply({{code + kReplyCodeOffset, result(results[i])}});
+        if (i + 1 < results.size()) {
+            // The next one was handed over, and is in flight once written.
+            QCOMPARE(handed().size(), size_t(i + 1));
+            QCOMPARE(handed().back(), serials[i + 1]);
+            requests.written(serials[i + 1], kOldLink);
+        }
+    }
+    QCOMPARE(answered.count(), results.size());
+    for (int i = 0; i < results.size(); ++i)
+        QCOMPARE(answered.at(i), (QList<QVariant>{code, qint64(11 + i), serials[i], results[i]}));
+    QCOMPARE(requests.openCount(code), 0);
     QCOMPARE(late(), Late{});
 }
 
-// A recall whose wait ran out, then a second recall: the first answer that
-// comes is the first recall's late answer, whatever it says, and the second
-// wait returns its own result, whether the two answers come apart or back to
-// back (both handled before the waiting thread wakes). The first recall's
-// wall is read again when its wait passes, and again on its late answer.
-void tst_OpenRequests::waitGetsOnlyItsOwnAnswer_data()
+// A manager that sends an answer twice: the copy that comes before the next
+// request of the code was written is nobody's, and the next request gets
+// only its own answer.
+void tst_OpenRequests::answerBeforeTheNextIsWrittenIsNobodys()
 {
-    QTest::addColumn<int>("firstRes");  // the first recall's, late
-    QTest::addColumn<int>("secondRes"); // the second recall's
-    QTest::addColumn<bool>("backToBack");
-    QTest::addColumn<bool>("unreadable"); // the late answer cannot be read
-    QTest::newRow("done late, the next refused") << 0 << 5 << false << false;
-    QTest::newRow("done late, the next refused, back to back") << 0 << 5 << true << false;
-    QTest::newRow("refused late, the next done") << 5 << 0 << false << false;
-    QTest::newRow("refused late, the next done, back to back") << 5 << 0 << true << false;
-    QTest::newRow("unreadable late") << -1 << 0 << false << true;
+    COpenRequests& requests = COpenRequests::getInstance();
+    QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
+    const quint64 first = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Signal).serial;
+    const quint64 second = ask(host_start_close_loop, 12, COpenRequests::EAnswerTo::Signal).serial;
+    requests.written(first, kOldLink);
+    reply({{server_send2host_start_close_loop, result(0)}, {server_send2host_start_close_loop, result(0)}});
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(handed(), std::vector<quint64>{second});
+    requests.written(second, kOldLink);
+    reply({{server_send2host_start_close_loop, result(5)}});
+    QCOMPARE(answered.count(), 2);
+    QCOMPARE(answered.at(1), (QList<QVariant>{int(host_start_close_loop), qint64(12), second, 5}));
 }
 
-void tst_OpenRequests::waitGetsOnlyItsOwnAnswer()
+// A recall asked while the one before is held: its wait runs from the ask
+// and runs out while it waits its turn ("not answered yet", its wall read
+// again); it goes out when the one before is answered, and its own answer,
+// refusal or not, is told as its late answer, never the one before's.
+void tst_OpenRequests::waitRunsFromTheAskAndItsLateAnswerIsItsOwn_data()
+{
+    QTest::addColumn<int>("firstRes");
+    QTest::addColumn<int>("secondRes");
+    QTest::newRow("the second refused") << 0 << 5;
+    QTest::newRow("the first refused") << 5 << 0;
+}
+
+void tst_OpenRequests::waitRunsFromTheAskAndItsLateAnswerIsItsOwn()
 {
     QFETCH(int, firstRes);
     QFETCH(int, secondRes);
-    QFETCH(bool, backToBack);
-    QFETCH(bool, unreadable);
+    COpenRequests& requests = COpenRequests::getInstance();
     CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo first;
-    first.cmd = server_send2host_apply_scene;
-    first.timeout = kShortWaitMs;
-    first.scrnID = 11;
-    QCOMPARE(waiter.res(first), CAutoSync::kNoAnswer);
-
-    sSyncInfo second = first;
-    second.timeout = kStateWaitMs;
-    waiter.arm(second);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_apply_scene, unreadable ? QByteArray("{\"data\":{}}") : result(firstRes)},
-         {server_send2host_apply_scene, result(secondRes)}},
-        backToBack ? std::vector<int>{} : std::vector<int>{0, 1});
-    QCOMPARE(waiter.wait(), secondRes);
-    thread->wait();
-    delete thread;
-    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 11), {host_apply_scrn_scene, 11, firstRes, unreadable, true}}));
-    QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
+    const quint64 first = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(first, kOldLink);
+    sSyncInfo recall;
+    recall.cmd = server_send2host_apply_scene;
+    recall.timeout = kShortWaitMs;
+    recall.scrnID = 12;
+    const COpenRequests::sTicket second = waiter.arm(recall, frameOf(host_apply_scrn_scene, "{\"scrnID\":12}"));
+    QVERIFY(!second.handOverNow);
+    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
+    QCOMPARE(late(), Late{passed(host_apply_scrn_scene, 12)});
+    QVERIFY(handed().empty()); // still waiting its turn
+    reply({{server_send2host_apply_scene, result(firstRes)}});
+    QCOMPARE(handed(), std::vector<quint64>{second.serial});
+    requests.written(second.serial, kOldLink);
+    reply({{server_send2host_apply_scene, result(secondRes)}});
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 12), {host_apply_scrn_scene, 12, secondRes, false, true}}));
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
 }
 
-// The loop list saved from the presets panel is not waited for, the loop
-// editor's save is: the first answer is the unwaited one's, and the editor's
-// wait gets its own.
-void tst_OpenRequests::requestNotWaitedForKeepsTheOrder()
+// A read asked again while the same read waits its turn is asked once: one
+// frame goes out and its answer releases the waiter that rode on it. A read
+// of other content waits on its own.
+void tst_OpenRequests::readAskedAgainRidesOnTheOneWaiting()
 {
-    COpenRequests::getInstance().sent(host_set_scrnLoop, 11, kStateWaitMs, COpenRequests::EAnswerTo::Nobody);
+    COpenRequests& requests = COpenRequests::getInstance();
+    const QByteArray poll = "{\"userID\":1}";
+    const quint64 inFlight = ask(host_deviceNode, 0, COpenRequests::EAnswerTo::Nobody, false, poll).serial;
+    requests.written(inFlight, kOldLink);
+    const quint64 waiting = ask(host_deviceNode, 0, COpenRequests::EAnswerTo::Nobody, false, poll).serial;
     CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo save;
-    save.cmd = server_send2host_set_scrnloop;
-    save.timeout = kStateWaitMs;
-    waiter.arm(save);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_set_scrnloop, result(5)}, {server_send2host_set_scrnloop, result(0)}});
+    sSyncInfo read;
+    read.cmd = server_send2host_deviceNode;
+    read.timeout = kStateWaitMs;
+    read.command = false;
+    const COpenRequests::sTicket rider = waiter.arm(read, frameOf(host_deviceNode, poll));
+    QVERIFY(!rider.handOverNow);
+    const quint64 other = ask(host_deviceNode, 0, COpenRequests::EAnswerTo::Nobody, false, "{\"userID\":2}").serial;
+    QCOMPARE(requests.waitingCount(host_deviceNode), 3);
+    reply({{server_send2host_deviceNode, result(0)}});
+    QCOMPARE(handed(), std::vector<quint64>{waiting});
+    requests.written(waiting, kOldLink);
+    QThread* thread = replyLater({{server_send2host_deviceNode, result(0)}});
     QCOMPARE(waiter.wait(), 0);
     thread->wait();
     delete thread;
-    QCOMPARE(late(), Late{}); // nobody waited for the first: nothing to tell
+    QCOMPARE(handed(), (std::vector<quint64>{waiting, other}));
+    QCOMPARE(requests.openCount(host_deviceNode), 1);
 }
 
-// A told request without an answer within its wait, or with one that cannot
-// be read, is unsettled; an answer after its wait is a late one, never taken
-// for the next request's.
-void tst_OpenRequests::toldRequestWithoutAnswerIsUnsettled_data()
+// Descriptions of two walls are in flight side by side; a usable answer
+// settles the read of the wall it names, one naming a wall not read is
+// nobody's, and a refusal (naming none) is taken as the oldest's, for
+// certain only when that one is the only one in flight.
+void tst_OpenRequests::readsPerWallAreAnsweredByTheWallTheyName_data()
 {
-    QTest::addColumn<bool>("unreadable"); // else no answer within the wait
-    QTest::newRow("no answer") << false;
-    QTest::newRow("unreadable") << true;
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("answeredWall"); // 0: nobody's
+    QTest::addColumn<bool>("certain");
+    QTest::newRow("the later wall named") << QByteArray("{\"res\":0,\"data\":{\"scrnID\":22}}") << 22 << true;
+    QTest::newRow("the earlier wall named") << QByteArray("{\"res\":0,\"data\":{\"scrnID\":21}}") << 21 << true;
+    QTest::newRow("a wall not read") << QByteArray("{\"res\":0,\"data\":{\"scrnID\":23}}") << 0 << true;
+    QTest::newRow("refused") << result(5) << 21 << false;
 }
 
-void tst_OpenRequests::toldRequestWithoutAnswerIsUnsettled()
+void tst_OpenRequests::readsPerWallAreAnsweredByTheWallTheyName()
 {
-    QFETCH(bool, unreadable);
+    QFETCH(QByteArray, body);
+    QFETCH(int, answeredWall);
+    QFETCH(bool, certain);
     COpenRequests& requests = COpenRequests::getInstance();
-    QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
-    QSignalSpy unsettled(&requests, &COpenRequests::commandUnsettled);
-    const quint64 start = requests.sent(host_start_close_loop, 11, unreadable ? kStateWaitMs : kShortWaitMs,
-                                        COpenRequests::EAnswerTo::Signal);
-    if (unreadable) {
-        QThread* thread = replyFromSocketThread({{server_send2host_start_close_loop, QByteArray("not json")}});
-        thread->wait();
-        delete thread;
-    }
-    QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kStateWaitMs);
-    QCOMPARE(unsettled.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(11), start}));
-    if (unreadable) {
-        QCOMPARE(requests.openCount(host_start_close_loop), 0);
-        return;
-    }
-    // The late answer, then the next start's own.
-    const quint64 next = requests.sent(host_start_close_loop, 12, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_start_close_loop, result(0)}, {server_send2host_start_close_loop, result(5)}});
-    QTRY_COMPARE_WITH_TIMEOUT(answered.count(), 1, kStateWaitMs);
+    CAutoSync& waiter = CAutoSync::getInstance();
+    sSyncInfo read;
+    read.cmd = server_send2host_onescrn;
+    read.timeout = kStateWaitMs;
+    read.command = false;
+    read.scrnID = 21;
+    read.pairedByWall = true;
+    const COpenRequests::sTicket first = waiter.arm(read, frameOf(host_get_onescrn, wallBody(21)));
+    const COpenRequests::sTicket second =
+        ask(host_get_onescrn, 22, COpenRequests::EAnswerTo::Nobody, false, wallBody(22));
+    QVERIFY2(first.handOverNow && second.handOverNow, "walls are read side by side");
+    requests.written(first.serial, kOldLink);
+    requests.written(second.serial, kOldLink);
+    // The same wall read again waits behind its own read.
+    QVERIFY(!ask(host_get_onescrn, 22, COpenRequests::EAnswerTo::Nobody, false, wallBody(22)).handOverNow);
+
+    // The reply, then (unless it answered wall 21) wall 21's own answer.
+    std::vector<Reply> replies{{server_send2host_onescrn, body}};
+    if (answeredWall != 21)
+        replies.push_back({server_send2host_onescrn, "{\"res\":0,\"data\":{\"scrnID\":21}}"});
+    QThread* thread = replyLater(replies);
+    // A refusal taken as the oldest's while two are in flight is not surely
+    // its own: the waiter hears "not answered" and its wall is read again.
+    QCOMPARE(waiter.wait(), certain ? 0 : int(CAutoSync::kNoAnswer));
     thread->wait();
     delete thread;
-    QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(12), next, 5}));
-    QCOMPARE(late(), (Late{passed(host_start_close_loop, 11), {host_start_close_loop, 11, 0, false, true}}));
-    QCOMPARE(unsettled.count(), 1);
+    // Wall 22's read again goes out once wall 22's read in flight is answered.
+    const bool secondAnswered = answeredWall == 22;
+    QCOMPARE(handed().size(), size_t(secondAnswered ? 1 : 0));
+    QCOMPARE(requests.openCount(host_get_onescrn), secondAnswered ? 1 : 2);
 }
 
-// A connection that ends gives up every request it wrote, however fast the
-// next one comes and whether or not a link-lost event follows, and so does a
-// request the link dropped after the hand-over: the waiter is released at
-// once with "not answered", the told request is unsettled, each command's
-// item is read again, and answers on the next connection settle none of
-// them.
-void tst_OpenRequests::endedLinkGivesUpItsRequests_data()
+// A signal's OSD read answered with another signal's OSD: nobody's, and the
+// read stays in flight for its own, which then settles it; "no logo", which
+// names no signal, is its own.
+void tst_OpenRequests::replyNamingAnotherItemIsNobodys()
 {
-    QTest::addColumn<bool>("dropped"); // else written, then the connection ends
-    QTest::newRow("the connection ends") << false;
-    QTest::newRow("dropped before the write") << true;
+    COpenRequests& requests = COpenRequests::getInstance();
+    const COpenRequests::sTicket ticket =
+        ask(host_get_signal_osd, 0, COpenRequests::EAnswerTo::Nobody, false, "{\"signalID\":7}");
+    QVERIFY(ticket.handOverNow);
+    requests.written(ticket.serial, kOldLink);
+    reply({{server_send2host_signalosd, "{\"res\":0,\"data\":{\"signalID\":8}}"}});
+    QCOMPARE(requests.openCount(host_get_signal_osd), 1);
+    reply({{server_send2host_signalosd, "{\"res\":0,\"data\":{\"signalID\":0}}"}});
+    QCOMPARE(requests.openCount(host_get_signal_osd), 0);
 }
 
-void tst_OpenRequests::endedLinkGivesUpItsRequests()
+// A connection that ends gives up every request written on it (the waiter
+// hears "not answered" at once, the told request is unsettled, each
+// command's item is read again); what waited its turn, and a request the
+// link dropped before writing it, go out on the next connection, where
+// their answers are their own.
+void tst_OpenRequests::endedLinkGivesUpItsRequestsAndTheRestGoOnTheNext()
 {
-    QFETCH(bool, dropped);
     COpenRequests& requests = COpenRequests::getInstance();
     QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
     QSignalSpy unsettled(&requests, &COpenRequests::commandUnsettled);
@@ -315,13 +398,14 @@ void tst_OpenRequests::endedLinkGivesUpItsRequests()
     recall.cmd = server_send2host_apply_scene;
     recall.timeout = kStateWaitMs;
     recall.scrnID = 11;
-    const quint64 waited = waiter.arm(recall);
-    const quint64 told = requests.sent(host_start_close_loop, 12, kStateWaitMs, COpenRequests::EAnswerTo::Signal);
-    const quint64 unwaited = requests.sent(host_set_wndpos, 13, kStateWaitMs, COpenRequests::EAnswerTo::Nobody);
-    // The socket thread writes (or drops) them, then the connection ends.
-    QThread* link = QThread::create([&requests, dropped, waited, told, unwaited] {
-        for (quint64 serial : {waited, told, unwaited})
-            requests.written(serial, dropped ? 0 : kOldLink);
+    const quint64 waited = waiter.arm(recall, frameOf(host_apply_scrn_scene, "{}")).serial;
+    const quint64 told = ask(host_start_close_loop, 12, COpenRequests::EAnswerTo::Signal).serial;
+    const quint64 behind = ask(host_start_close_loop, 13, COpenRequests::EAnswerTo::Signal).serial;
+    const quint64 dropped = ask(host_set_scrnLoop, 14, COpenRequests::EAnswerTo::Nobody).serial;
+    QThread* link = QThread::create([&requests, waited, told, dropped] {
+        requests.written(waited, kOldLink);
+        requests.written(told, kOldLink);
+        requests.written(dropped, 0);
         requests.linkEnded(kOldLink);
     });
     link->start();
@@ -334,287 +418,77 @@ void tst_OpenRequests::endedLinkGivesUpItsRequests()
     QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kStateWaitMs);
     QCOMPARE(unsettled.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(12), told}));
     QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 11), passed(host_start_close_loop, 12)}));
-    for (int code : {host_apply_scrn_scene, host_start_close_loop, host_set_wndpos})
-        QCOMPARE(requests.openCount(code), 0);
-    // The next connection's answers settle none of them.
-    QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0), kNewLink},
-                                             {server_send2host_start_close_loop, result(0), kNewLink}});
-    thread->wait();
-    delete thread;
-    QCoreApplication::processEvents();
-    QCOMPARE(answered.count(), 0);
-    QCOMPARE(unsettled.count(), 1);
-    QCOMPARE(late().size(), size_t(2));
+    QVERIFY(handed().empty()); // no connection up
+    requests.linkUp(kNewLink);
+    const std::vector<quint64> next = handed();
+    QCOMPARE(next.size(), size_t(2));
+    QVERIFY(std::find(next.begin(), next.end(), behind) != next.end());
+    QVERIFY(std::find(next.begin(), next.end(), dropped) != next.end());
+    requests.written(behind, kNewLink);
+    reply({{server_send2host_start_close_loop, result(5)}}, kNewLink);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(13), behind, 5}));
 }
 
-// A request written on the new connection is answered only there: a reply
-// of the same code on the connection it replaced is none of its, and a
-// link-lost event still queued from that connection forgets nothing of the
-// new one.
-void tst_OpenRequests::requestHearsOnlyItsOwnLink()
+// A request unanswered past the renewal time with another of its code
+// waiting behind it has the connection renewed, once per gap; with nothing
+// behind it, it simply stays open.
+void tst_OpenRequests::overdueRequestWithOneBehindRenewsTheLink_data()
 {
+    QTest::addColumn<bool>("oneBehind");
+    QTest::newRow("one waiting behind") << true;
+    QTest::newRow("nothing behind") << false;
+}
+
+void tst_OpenRequests::overdueRequestWithOneBehindRenewsTheLink()
+{
+    QFETCH(bool, oneBehind);
     COpenRequests& requests = COpenRequests::getInstance();
-    CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo recall;
-    recall.cmd = server_send2host_apply_scene;
-    recall.timeout = kStateWaitMs;
-    recall.scrnID = 11;
-    requests.written(waiter.arm(recall), kNewLink);
-    sCmdPack lost;
-    lost.cmdType = host_disconnect_state;
-    m_answer.parseData(lost); // the link-lost event of the old connection, handled late
-    QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_apply_scene, result(5), kOldLink}, {server_send2host_apply_scene, result(0), kNewLink}});
-    QCOMPARE(waiter.wait(), 0);
-    thread->wait();
-    delete thread;
-    QCOMPARE(late(), Late{});
-}
-
-// A waited read of a wall's list is released as answered only by a list the
-// read watch gives to that wall: another wall's late list leaves it waiting
-// (and open for its own answer after its wait), a list of no certain wall
-// answers it in order but as "not answered"; a refusal or an unreadable
-// answer names no wall and ends it. A read's wait that passes tells nothing
-// (the read watch reads again).
-void tst_OpenRequests::waitedReadTakesOnlyItsWallsList_data()
-{
-    QTest::addColumn<qint64>("answeredWall"); // 0: none
-    QTest::addColumn<int>("res");
-    QTest::addColumn<bool>("unreadable");
-    QTest::addColumn<int>("expected");
-    QTest::addColumn<int>("leftOpen"); // the read, kept for its own answer
-    QTest::newRow("its own wall's list") << qint64(11) << 0 << false << 0 << 0;
-    QTest::newRow("another wall's late list") << qint64(12) << 0 << false << int(CAutoSync::kNoAnswer) << 1;
-    QTest::newRow("a list of no certain wall") << qint64(0) << 0 << false << int(CAutoSync::kNoAnswer) << 0;
-    QTest::newRow("refused") << qint64(0) << 5 << false << 5 << 0;
-    QTest::newRow("unreadable") << qint64(0) << -1 << true << -1 << 0;
-}
-
-void tst_OpenRequests::waitedReadTakesOnlyItsWallsList()
-{
-    QFETCH(qint64, answeredWall);
-    QFETCH(int, res);
-    QFETCH(bool, unreadable);
-    QFETCH(int, expected);
-    QFETCH(int, leftOpen);
-    CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo read;
-    read.cmd = server_send2host_scrn_looplist;
-    read.timeout = expected == CAutoSync::kNoAnswer ? kShortWaitMs : kStateWaitMs;
-    read.scrnID = 11;
-    read.command = false;
-    read.pairedByWall = true;
-    waiter.arm(read);
-    // As the sync observer hands it on, with the wall the watch gave it.
-    COpenRequests::getInstance().replied(server_send2host_scrn_looplist, res, unreadable,
-                                         answeredWall ? std::optional<qint64>(answeredWall) : std::nullopt);
-    QCOMPARE(waiter.wait(), expected);
-    QCOMPARE(COpenRequests::getInstance().openCount(host_get_scrn_looplist), leftOpen);
-    QCOMPARE(late(), Late{});
-}
-
-// A command whose wait ran out is kept for its late answer, which is told
-// up to kLateAnswerKeepMs after its wait, by the requests' own clock; an
-// answer after that still closes it (it is nobody else's) but tells nothing.
-void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep_data()
-{
-    QTest::addColumn<int>("afterWaitMs"); // how far the clock moves past the wait
-    QTest::addColumn<bool>("kept");
-    QTest::newRow("at the end of the keep") << COpenRequests::kLateAnswerKeepMs << true;
-    QTest::newRow("past the keep") << COpenRequests::kLateAnswerKeepMs + 1 << false;
-}
-
-void tst_OpenRequests::keptRequestIsForgottenAfterItsKeep()
-{
-    QFETCH(int, afterWaitMs);
-    QFETCH(bool, kept);
-    CAutoSync& waiter = CAutoSync::getInstance();
-    sSyncInfo recall;
-    recall.cmd = server_send2host_apply_scene;
-    recall.timeout = kShortWaitMs;
-    recall.scrnID = 11;
-    QCOMPARE(waiter.res(recall), CAutoSync::kNoAnswer);
-    advanceClock(kShortWaitMs + afterWaitMs);
-    QThread* thread = replyFromSocketThread({{server_send2host_apply_scene, result(0)}});
-    thread->wait();
-    delete thread;
-    Late expected{passed(host_apply_scrn_scene, 11)};
-    if (kept)
-        expected.emplace_back(host_apply_scrn_scene, 11, 0, false, true);
-    QCOMPARE(late(), expected);
-    QCOMPARE(COpenRequests::getInstance().openCount(host_apply_scrn_scene), 0);
-}
-
-// One recall whose answer the manager dropped: the next recall's answer,
-// which comes at once, is taken as the dropped one's late answer (it may be
-// that, held), so the next recall is told "not answered yet". Nothing more
-// comes within kDoubtMs: that answer was the next recall's own, the doubt
-// ends, and the recall after that has its own answer again, whatever the
-// traffic of other codes.
-void tst_OpenRequests::droppedAnswerCostsTheNextRequest_data()
-{
-    QTest::addColumn<quint64>("link"); // 0: replies that name no connection
-    QTest::newRow("on a connection") << kNewLink;
-    QTest::newRow("naming no connection") << quint64(0);
-}
-
-void tst_OpenRequests::droppedAnswerCostsTheNextRequest()
-{
-    QFETCH(quint64, link);
-    COpenRequests& requests = COpenRequests::getInstance();
-    CAutoSync& waiter = CAutoSync::getInstance();
-    auto recall = [&](qint64 wall, bool answered) {
-        sSyncInfo info;
-        info.cmd = server_send2host_apply_scene;
-        info.timeout = kShortWaitMs;
-        info.scrnID = wall;
-        const quint64 serial = waiter.arm(info);
-        if (link != 0)
-            requests.written(serial, link);
-        if (answered) {
-            // Another code answered first proves nothing either way.
-            QThread* thread = replyFromSocketThread(
-                {{server_send2host_get_screenosd, result(0)}, {server_send2host_apply_scene, result(0)}}, {}, link);
-            thread->wait(); // handled in full before the wait
-            delete thread;
-        }
-        return waiter.wait();
-    };
-    QCOMPARE(recall(1, false), CAutoSync::kNoAnswer); // the manager dropped it
-    QCOMPARE(recall(2, true), CAutoSync::kNoAnswer);   // its answer taken as recall 1's
-    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 1), {host_apply_scrn_scene, 1, 0, false, true},
-                           passed(host_apply_scrn_scene, 2)}));
-    QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
-    advanceClock(COpenRequests::kDoubtMs);
-    QCOMPARE(recall(3, true), 0);
-    QCOMPARE(late().size(), size_t(3)); // recall 2 was told when its wait passed
-    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
-}
-
-// A manager that holds one code's answers while it answers the others at
-// once: a recall left unanswered past its wait, requests of another code
-// written and answered after it, then a second recall; the first recall's
-// answer comes promptly after the second was written, then the second's
-// own. The held answer settles the first recall only (told late), and the
-// second gets its own, never the first's, however late the first one is.
-void tst_OpenRequests::heldAnswerSettlesOnlyItsOwnRequest_data()
-{
-    QTest::addColumn<int>("firstRes");
-    QTest::addColumn<int>("secondRes");
-    QTest::addColumn<int>("heldMs"); // how long past its wait the first answer comes
-    QTest::newRow("done held, the next refused") << 0 << 5 << 1000;
-    QTest::newRow("refused held, the next done") << 5 << 0 << 1000;
-    QTest::newRow("done 45 s late, the next refused") << 0 << 5 << 45000;
-}
-
-void tst_OpenRequests::heldAnswerSettlesOnlyItsOwnRequest()
-{
-    QFETCH(int, firstRes);
-    QFETCH(int, secondRes);
-    QFETCH(int, heldMs);
-    COpenRequests& requests = COpenRequests::getInstance();
-    CAutoSync& waiter = CAutoSync::getInstance();
-    auto armRecall = [&](qint64 wall, int timeoutMs) {
-        sSyncInfo info;
-        info.cmd = server_send2host_apply_scene;
-        info.timeout = timeoutMs;
-        info.scrnID = wall;
-        requests.written(waiter.arm(info), kNewLink);
-    };
-    armRecall(1, kShortWaitMs);
-    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
-    const quint64 read = requests.sent(host_get_scrnosd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
-    requests.written(read, kNewLink);
-    QThread* other = replyFromSocketThread({{server_send2host_get_screenosd, result(0)}}, {}, kNewLink);
-    other->wait();
-    delete other;
-    advanceClock(heldMs);
-    armRecall(2, kStateWaitMs);
-    QThread* thread = replyFromSocketThread(
-        {{server_send2host_apply_scene, result(firstRes)}, {server_send2host_apply_scene, result(secondRes)}}, {},
-        kNewLink);
-    QCOMPARE(waiter.wait(), secondRes);
-    thread->wait();
-    delete thread;
-    Late expected{passed(host_apply_scrn_scene, 1)};
-    if (heldMs <= COpenRequests::kLateAnswerKeepMs)
-        expected.emplace_back(host_apply_scrn_scene, 1, firstRes, false, true);
-    QCOMPARE(late(), expected);
-    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
-}
-
-namespace {
-
-// Asks, during each reply's fan-out as a page's observer does, which
-// request the reply answers.
-class AnsweredProbe : public IObserver
-{
-public:
-    void responseData(int cmd, void* pData, int res) override
-    {
-        if (cmd != server_send2host_signalosd)
-            return;
-        const std::optional<COpenRequests::sAnswered> answered =
-            COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-        std::lock_guard<std::mutex> lock(mutex);
-        seen.emplace_back(answered ? answered->serial : 0, answered && answered->certain);
+    constexpr int kRenewAfterMs = 100;
+    // Far above the time a renewal takes to be decided: a "never" bound.
+    constexpr int kNeverMs = 20 * kRenewAfterMs;
+    requests.setRenewTimings(kRenewAfterMs, kNeverMs * 10);
+    const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(held, kOldLink);
+    if (oneBehind)
+        ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Nobody);
+    if (oneBehind) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kStateWaitMs);
+        // The same stall asks again within the gap: no second renewal.
+        QTest::qWait(kNeverMs);
+        QCOMPARE(m_renewals.load(), 1);
+    } else {
+        QTest::qWait(kNeverMs);
+        QCOMPARE(m_renewals.load(), 0);
+        QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
     }
-    std::vector<std::pair<quint64, bool>> taken()
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        return seen;
-    }
-
-private:
-    std::mutex mutex;
-    std::vector<std::pair<quint64, bool>> seen; // serial (0: none), certain
-};
-
-} // namespace
-
-// A page acts on an answer only when it is surely its own request's: the
-// reply answers the oldest open request of its code, surely only when no
-// other is open. Two logo reads, the first held past its wait: its answer
-// is its own but not surely (it may be the second's, had the first's been
-// lost), and the second's own answer, the only one open then, is surely
-// its. A read alone is surely answered.
-void tst_OpenRequests::answerIsCertainOnlyWithNoOlderOpen()
-{
-    AnsweredProbe probe;
-    CObserverContainer::getInstance().addObserver(&probe);
-    COpenRequests& requests = COpenRequests::getInstance();
-    auto read = [&requests] {
-        const quint64 serial =
-            requests.sent(host_get_signal_osd, 0, kStateWaitMs, COpenRequests::EAnswerTo::Nobody, false);
-        requests.written(serial, kNewLink);
-        return serial;
-    };
-    const quint64 held = read();
-    const quint64 next = read();
-    // "No logo": a reply that names no item.
-    const QByteArray noLogo("{\"res\":0,\"data\":{\"signalID\":0}}");
-    QThread* thread =
-        replyFromSocketThread({{server_send2host_signalosd, noLogo}, {server_send2host_signalosd, noLogo}}, {}, kNewLink);
-    thread->wait();
-    delete thread;
-    const quint64 alone = read();
-    thread = replyFromSocketThread({{server_send2host_signalosd, noLogo}}, {}, kNewLink);
-    thread->wait();
-    delete thread;
-    CObserverContainer::getInstance().removeObserver(&probe);
-    QCOMPARE(probe.taken(), (std::vector<std::pair<quint64, bool>>{{held, false}, {next, true}, {alone, true}}));
 }
 
-// A manager that never answers a code leaves at most kLateAnswerKeepCount
-// requests of it open.
-void tst_OpenRequests::keptRequestsAreBounded()
+// One answer the manager never gives, then requests of its code at a steady
+// pace, each answered at once: they wait behind the unanswered one until the
+// renewal gives it up with its connection; from then on each is answered
+// and told done, its own result each time.
+void tst_OpenRequests::droppedAnswerCostsOneRenewal()
 {
     COpenRequests& requests = COpenRequests::getInstance();
-    for (int i = 0; i < 2 * COpenRequests::kLateAnswerKeepCount; ++i)
-        requests.sent(host_set_wndpos, 11, kShortWaitMs, COpenRequests::EAnswerTo::Nobody);
-    QCOMPARE(requests.openCount(host_set_wndpos), COpenRequests::kLateAnswerKeepCount);
+    QSignalSpy answered(&requests, &COpenRequests::commandAnswered);
+    QSignalSpy unsettled(&requests, &COpenRequests::commandUnsettled);
+    requests.setRenewTimings(100, 100);
+    const quint64 dropped = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Signal, true, "{}", kShortWaitMs).serial;
+    requests.written(dropped, kOldLink);
+    const quint64 next = ask(host_start_close_loop, 12, COpenRequests::EAnswerTo::Signal).serial;
+    QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kStateWaitMs);
+    // The link renews: the old connection ends, the new one comes up.
+    requests.linkEnded(kOldLink);
+    requests.linkUp(kNewLink);
+    QCOMPARE(handed(), std::vector<quint64>{next});
+    requests.written(next, kNewLink);
+    reply({{server_send2host_start_close_loop, result(0)}}, kNewLink);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(12), next, 0}));
+    // The dropped one was told unsettled once (at its wait), never done.
+    QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kStateWaitMs);
+    QCOMPARE(unsettled.at(0).at(2).toULongLong(), dropped);
 }
 
 QTEST_GUILESS_MAIN(tst_OpenRequests)

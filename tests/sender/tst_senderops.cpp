@@ -536,38 +536,31 @@ private:
 } // namespace
 
 // Two reads of a wall's loops through the sender, a mark taken between
-// them (as a loop save's answer takes one): a list is taken as read after
-// the mark only when it surely is. The first read answered late, in order
-// (its answer comes before the second's), is the first's whatever its age,
-// even long past the 30 s that a late command answer is told; the first
-// read dropped, the second's answer counts as the first's: older, never
-// newer. The second's own answer after a late first one is a copy (the
-// first settled the wall's reads).
+// them (as a loop save's answer takes one): the second waits for the first
+// to be answered, and each list is taken to answer its own read, so only the
+// second's list looks read after the mark. The first answered late is the
+// first's; the first dropped is given up with its connection (renewed, since
+// the second waits behind it), and the only list is the second's.
 void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt_data()
 {
     QTest::addColumn<QJsonValue>("firstRule");
-    QTest::addColumn<int>("agedMs"); // how far the open requests' clock moves before the second read
     QTest::addColumn<bool>("firstAnswered");
     const QJsonObject loops{{"res", 0},
                             {"data", QJsonArray{QJsonObject{{"loopID", 61}, {"name", "r"}, {"speed", 1},
                                                             {"sceneID", QJsonArray{501}}}}}};
-    QTest::newRow("the first answered late")
-        << QJsonValue(QJsonObject{{"reply", loops}, {"delayMs", 800}}) << 0 << true;
-    QTest::newRow("the first answered past the keep")
-        << QJsonValue(QJsonObject{{"reply", loops}, {"delayMs", 800}}) << COpenRequests::kLateAnswerKeepMs + 1000
-        << true;
-    QTest::newRow("the first dropped") << QJsonValue(QStringLiteral("noreply")) << 0 << false;
+    QTest::newRow("the first answered late") << QJsonValue(QJsonObject{{"reply", loops}, {"delayMs", 800}}) << true;
+    QTest::newRow("the first dropped") << QJsonValue(QStringLiteral("noreply")) << false;
 }
 
 void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt()
 {
     QFETCH(QJsonValue, firstRule);
-    QFETCH(int, agedMs);
     QFETCH(bool, firstAnswered);
     COpenRequests& requests = COpenRequests::getInstance();
-    std::atomic<int> agedBy{0};
-    requests.setClock([&agedBy] { return COpenRequests::Clock::now() + std::chrono::milliseconds(agedBy.load()); });
-    const auto restoreClock = qScopeGuard([&requests] { requests.setClock({}); });
+    // A renewal soon after the drop (but after the late answer's 800 ms),
+    // so that the test is short.
+    requests.setRenewTimings(1500, 3000);
+    const auto restoreTimings = qScopeGuard([&requests] { requests.setRenewTimings(-1, -1); });
     LoopListSerials serials;
     CObserverContainer::getInstance().addObserver(&serials);
     const auto removeProbe = qScopeGuard([&serials] { CObserverContainer::getInstance().removeObserver(&serials); });
@@ -575,25 +568,22 @@ void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt()
                             {"data", QJsonArray{QJsonObject{{"loopID", 61}, {"name", "r"}, {"speed", 1},
                                                             {"sceneID", QJsonArray{501}}}}}};
     QVERIFY(m_manager.queueReply(host_get_scrn_looplist, firstRule));
-    // The second is answered as late as the first, so that answers keep the
-    // order of the reads.
-    QVERIFY(m_manager.queueReply(host_get_scrn_looplist,
-                                 QJsonObject{{"reply", loops}, {"delayMs", firstAnswered ? 800 : 0}}));
+    QVERIFY(m_manager.queueReply(host_get_scrn_looplist, QJsonObject{{"reply", loops}}));
     CSender& sender = CSender::getInstance();
     const quint64 first = requests.nextSerial();
     QCOMPARE(handed(sender.getScrnLoop(101, false)), 0);
-    agedBy = agedMs;
     const quint64 mark = CReadWatch::getInstance()->nextSerial();
     QVERIFY(mark > first);
     QCOMPARE(handed(sender.getScrnLoop(101, false)), 0);
     const size_t expected = firstAnswered ? 2 : 1;
     QTRY_COMPARE_WITH_TIMEOUT(serials.serials().size(), expected, kStateWaitMs);
     const std::vector<std::optional<quint64>> taken = serials.serials();
-    QVERIFY(taken[0].has_value());
-    QVERIFY2(*taken[0] < mark, qPrintable(QString::number(*taken[0])));
-    QCOMPARE(*taken[0], first);
+    for (const std::optional<quint64>& serial : taken)
+        QVERIFY(serial.has_value());
     if (firstAnswered)
-        QCOMPARE(taken[1], std::optional<quint64>()); // a copy: the wall's reads were settled
+        QCOMPARE(*taken[0], first);
+    QVERIFY2(*taken.back() >= mark, qPrintable(QString::number(*taken.back())));
+    QTRY_COMPARE_WITH_TIMEOUT(requests.openCount(host_get_scrn_looplist), 0, kStateWaitMs);
 }
 
 void tst_senderops::moveWindowSendsWithoutWaiting()

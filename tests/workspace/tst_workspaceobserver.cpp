@@ -14,6 +14,7 @@
 #include "statewait.h"
 #include "testlink.h"
 
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -237,12 +238,22 @@ void tst_WorkspaceObserver::listsWithoutRequestAreNotKept()
 
     // As the sender and the sync observer do around a read of wall 3.
     CReadWatch* watch = CReadWatch::getInstance();
-    watch->sent(host_get_scrn_scenelist, 3, 2000);
-    watch->sent(host_get_scrn_looplist, 3, 2000);
+    COpenRequests& requests = COpenRequests::getInstance();
+    for (int code : {host_get_scrn_scenelist, host_get_scrn_looplist}) {
+        COpenRequests::sAsk read;
+        read.requestCode = code;
+        read.scrnID = 3;
+        read.command = false;
+        read.pairedByWall = true;
+        read.frame = FrameHeader::build(code, 0, "{\"scrnID\":3}");
+        watch->sent(code, 3, requests.ask(read).serial, 2000);
+    }
     observer.responseData(server_send2host_scrn_scenelist, &scenes, 0);
     watch->replied(server_send2host_scrn_scenelist, &scenes, 0);
+    requests.replied(server_send2host_scrn_scenelist, &scenes, 0, false, 0);
     observer.responseData(server_send2host_scrn_looplist, &loops, 0);
     watch->replied(server_send2host_scrn_looplist, &loops, 0);
+    requests.replied(server_send2host_scrn_looplist, &loops, 0, false, 0);
     QCOMPARE(data.getSceneNameList(3), (QStringList{"a", "b"}));
     QCOMPARE(data.getScrnLoop(3).size(), size_t(1));
 }
@@ -394,7 +405,29 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
     QFETCH(qint64, loopOfTwo);
     QFETCH(int, unsettled);
     COpenRequests& requests = COpenRequests::getInstance();
-    requests.replied(host_disconnect_state, 0, false); // nothing left open by earlier tests
+    requests.forgetAll(); // nothing left open by earlier tests
+    // The link as the test plays it: what the book hands over is written at
+    // once on one connection.
+    constexpr quint64 kLink = 7001;
+    COpenRequests::Writer writer = requests.setWriter(
+        [](const QByteArray&, quint64 serial) { COpenRequests::getInstance().written(serial, kLink); });
+    const auto restore = qScopeGuard([&requests, &writer] {
+        requests.setWriter(std::move(writer));
+        requests.forgetAll();
+    });
+    requests.linkUp(kLink);
+    auto askLoop = [&requests](qint64 scrnID) {
+        COpenRequests::sAsk loop;
+        loop.requestCode = host_start_close_loop;
+        loop.scrnID = scrnID;
+        loop.timeoutMs = kStateWaitMs;
+        loop.answerTo = COpenRequests::EAnswerTo::Signal;
+        loop.frame = FrameHeader::build(host_start_close_loop, 0, "{}");
+        const COpenRequests::sTicket ticket = requests.ask(loop);
+        if (ticket.handOverNow)
+            requests.written(ticket.serial, kLink);
+        return ticket.serial;
+    };
     CScrnWidgetData data;
     CScrnWidgetObserver observer(&data);
     sScrnInfoList list;
@@ -415,14 +448,13 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
             // As the loop panel and the sender do.
             const quint64 serial = data.beginLoopRequest(step.scrnID, step.loopID, step.kind == LoopStep::start);
             QCOMPARE(data.getCurLoop(step.scrnID), step.kind == LoopStep::start ? step.loopID : 0);
-            data.bindLoopRequest(serial, requests.sent(host_start_close_loop, step.scrnID, kStateWaitMs,
-                                                       COpenRequests::EAnswerTo::Signal));
+            data.bindLoopRequest(serial, askLoop(step.scrnID));
             open << step;
             break;
         }
         case LoopStep::answer:
             observer.responseData(server_send2host_start_close_loop, &placeholder, step.res);
-            requests.replied(server_send2host_start_close_loop, step.res, false);
+            requests.replied(server_send2host_start_close_loop, &placeholder, step.res, false, 0);
             QCoreApplication::processEvents(); // the verdict comes queued
             if (open.isEmpty() || unsettled > 0)
                 break;
@@ -449,12 +481,11 @@ void tst_WorkspaceObserver::loopAnswersTakeBackRefusals()
 
     // A request the link took with it is never answered: a later answer is
     // not paired with it.
-    data.bindLoopRequest(data.beginLoopRequest(1, kLoopB, true),
-                         requests.sent(host_start_close_loop, 1, kStateWaitMs, COpenRequests::EAnswerTo::Signal));
+    data.bindLoopRequest(data.beginLoopRequest(1, kLoopB, true), askLoop(1));
     sResultOnly placeholder;
     observer.responseData(host_disconnect_state, &placeholder, 0);
-    requests.replied(host_disconnect_state, 0, false);
-    requests.replied(server_send2host_start_close_loop, -1, false);
+    requests.linkEnded(kLink);
+    requests.replied(server_send2host_start_close_loop, &placeholder, -1, false, 0);
     QCoreApplication::processEvents();
     QCOMPARE(answered.count(), answers);
     QCOMPARE(data.getCurLoop(1), kLoopB);

@@ -11,6 +11,7 @@
 #include "observer/cobservercontainer.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "testlink.h"
 
@@ -52,7 +53,10 @@ private slots:
 
 private:
     // Sends request `code` with an empty body and waits for its reply.
-    int requestAndWait(int code, int timeoutMs = 2000);
+    // Sends a request of that code and waits for its answer; `wallRead`: a
+    // read of that wall's list, followed by the read watch as the sender's
+    // reads are.
+    int requestAndWait(int code, int timeoutMs = 2000, qint64 wallRead = 0);
 
     FakeManagerProcess m_manager;
     CTcpclient* m_link = nullptr;
@@ -85,14 +89,23 @@ void TestReplyDelivery::cleanup()
     m_manager.stop();
 }
 
-int TestReplyDelivery::requestAndWait(int code, int timeoutMs)
+int TestReplyDelivery::requestAndWait(int code, int timeoutMs, qint64 wallRead)
 {
     sSyncInfo sync;
     sync.cmd = replyCode(code);
     sync.timeout = timeoutMs;
-    CAutoSync::getInstance().arm(sync); // before sending, so a fast reply is not missed
-    const QByteArray frame = FrameHeader::build(code, 0, QByteArray("{}"));
-    if (m_link->SendData(frame.constData(), frame.size()) != e_send_successed)
+    if (wallRead != 0) {
+        sync.scrnID = wallRead;
+        sync.command = false;
+        sync.pairedByWall = true;
+    }
+    const QByteArray body = wallRead != 0 ? "{\"scrnID\":" + QByteArray::number(wallRead) + "}" : QByteArray("{}");
+    const QByteArray frame = FrameHeader::build(code, 0, body);
+    // Armed before sending, so a fast reply is not missed.
+    const COpenRequests::sTicket ticket = CAutoSync::getInstance().arm(sync, frame);
+    if (wallRead != 0)
+        CReadWatch::getInstance()->sent(code, wallRead, ticket.serial, timeoutMs);
+    if (ticket.handOverNow && m_link->SendData(frame.constData(), frame.size(), ticket.serial) != e_send_successed)
         return -2;
     return CAutoSync::getInstance().wait();
 }
@@ -189,13 +202,13 @@ void TestReplyDelivery::misshapenWallKeepsItsWindows()
     screen["wndInfo"] = QJsonArray{window};
     screen["splitLine"] = QJsonArray{line};
     QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
-    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(requestAndWait(host_get_onescrn, 2000, 3), 0);
     QCOMPARE(wall.getScrnWndPos(3, 101), QRectF(0, 0, 1920, 1080));
 
     screen["wndInfo"] = window;
     screen["splitLine"] = line;
     QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
-    QCOMPARE(requestAndWait(host_get_onescrn), int(KORV_FAILED));
+    QCOMPARE(requestAndWait(host_get_onescrn, 2000, 3), int(KORV_FAILED));
     QCOMPARE(wall.getScrnWnd(3).size(), 1);
     QCOMPARE(wall.getScrnWndPos(3, 101), QRectF(0, 0, 1920, 1080));
     std::vector<int> verti;
@@ -227,7 +240,7 @@ void TestReplyDelivery::nullListsEmptyTheWall()
     screen["splitLine"] =
         QJsonArray{QJsonObject{{"direction", 0}, {"pos", 1920}}, QJsonObject{{"direction", 1}, {"pos", 1080}}};
     QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
-    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(requestAndWait(host_get_onescrn, 2000, 3), 0);
     QCOMPARE(wall.getScrnWnd(3).size(), 1);
     std::vector<int> verti;
     std::vector<int> hori;
@@ -238,7 +251,7 @@ void TestReplyDelivery::nullListsEmptyTheWall()
     screen["wndInfo"] = QJsonArray();
     screen["splitLine"] = QJsonValue(QJsonValue::Null);
     QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
-    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(requestAndWait(host_get_onescrn, 2000, 3), 0);
     QVERIFY(wall.getScrnWnd(3).isEmpty());
     verti.clear();
     hori.clear();
@@ -248,7 +261,7 @@ void TestReplyDelivery::nullListsEmptyTheWall()
 
     screen["wndInfo"] = QJsonArray{QJsonObject{{"wndID", 102}, {"signalID", 8}, {"w", 960}, {"h", 540}}};
     QVERIFY(m_manager.setReplyBody(host_get_onescrn, QJsonObject{{"res", 0}, {"data", screen}}));
-    QCOMPARE(requestAndWait(host_get_onescrn), 0);
+    QCOMPARE(requestAndWait(host_get_onescrn, 2000, 3), 0);
     QCOMPARE(wall.getScrnWnd(3).size(), 1);
     QCOMPARE(wall.getScrnWndPos(3, 102), QRectF(0, 0, 960, 540));
 }
@@ -280,16 +293,13 @@ void TestReplyDelivery::presetsDeletedElsewhereAreCleared()
         {"sceneInfo", QJsonArray{QJsonObject{{"id", 5}, {"name", "p"}}}}};
     // A preset list belongs to the wall whose read it answers: noted as the
     // sender notes its reads.
-    CReadWatch* watch = CReadWatch::getInstance();
     QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", presets}}));
-    watch->sent(host_get_scrn_scenelist, 3, 2000);
-    QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
+    QCOMPARE(requestAndWait(host_get_scrn_scenelist, 2000, 3), 0);
     QCOMPARE(wall.getSceneNameList(3), QStringList{"p"});
     QCOMPARE(wall.getSceneGroupNameList(3), QStringList{"g"});
 
     QVERIFY(m_manager.setReplyBody(host_get_scrn_scenelist, QJsonObject{{"res", 0}, {"data", data}}));
-    watch->sent(host_get_scrn_scenelist, 3, 2000);
-    QCOMPARE(requestAndWait(host_get_scrn_scenelist), 0);
+    QCOMPARE(requestAndWait(host_get_scrn_scenelist, 2000, 3), 0);
     QVERIFY(wall.getScrnScene(3).empty());
     QVERIFY(wall.getScrnSceneGroup(3).empty());
 }

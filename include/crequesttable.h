@@ -302,10 +302,15 @@ private:
     };
     static constexpr int kRowCount = int(sizeof(kRows) / sizeof(kRows[0]));
 
-    // Requests no reply answers (1524, 1525, 1526, 2502, 3009 have none),
-    // or whose replies no parser reads (3011, 3016, 3017, 3028, 3048).
+    // Requests whose answers never reach the dispatch's observers: no reply
+    // exists (1524-1526, 2502, 3009), or the reply is dropped unread (1001,
+    // 1002, 1509, 1523, 1530, 1550, 1555, 2504, 3011, 3016, 3017, 3028,
+    // 3048), or a refusal is (527, whose reply is also the manager's push of
+    // a saved account, never a certain answer).
     static constexpr int kUnanswered[] = {
-        host_set_wndpos, host_set_wndlayer, host_set_wndlock, host_audio_switch, host_close_clipsignalpreview,
+        host_getSingleUserInfo, host_decoderInfo, host_encoderInfo, host_delete_sceneloop, host_delete_scrnwnd,
+        host_set_wndpos, host_set_wndlayer, host_set_wndlock, host_set_scrnspliteline, host_replace_wnd_signal,
+        host_set_wnd_video_svep, host_audio_switch, host_set_audiomatrix_scene, host_close_clipsignalpreview,
         host_signal_rename, host_delete_signal_osdbackpic, host_set_signal, host_set_signal_volume,
         host_set_wnd_audio_output,
     };

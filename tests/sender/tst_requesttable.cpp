@@ -7,13 +7,28 @@
 // read outlives its wait there, waitedReadOutlivesItsWait), the sync
 // observer's re-read of each kind in tst_multidevsync.
 #include "crequesttable.h"
+#include "net/cdataanswer.h"
 #include "net/ctcpsocket.h"
+#include "observer/cobservercontainer.h"
+#include "observer/iobserver.h"
 
 #include <QCoreApplication>
 #include <QTranslator>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(CRequestTable::sRow)
+
+namespace {
+
+// Counts the notifications of one reply code.
+class NotifiedCodes : public IObserver
+{
+public:
+    void responseData(int cmd, void*, int) override { m_codes.push_back(cmd); }
+    std::vector<int> m_codes;
+};
+
+} // namespace
 
 class tst_requesttable : public QObject
 {
@@ -26,6 +41,8 @@ private slots:
     void linkWatchesThePolledReads_data();
     void linkWatchesThePolledReads();
     void everyFollowedPushReadsAgain();
+    void answeredCodesReachTheBook_data();
+    void answeredCodesReachTheBook();
 
 private:
     QTranslator m_english;
@@ -111,6 +128,38 @@ void tst_requesttable::everyFollowedPushReadsAgain()
     }
     QVERIFY(!CRequestTable::followsPush(host_get_onescrn));
     QVERIFY(!CRequestTable::followsPush(0));
+}
+
+// A request waits for the one before of its code only when its answers
+// reach the dispatch's observers (and so the book of open requests): a code
+// whose replies are dropped unread, or that has none, would wait for ever.
+// Every code of the table, answered with a bare success and with a refusal.
+void tst_requesttable::answeredCodesReachTheBook_data()
+{
+    QTest::addColumn<int>("code");
+    for (const CRequestTable::sRow& row : CRequestTable())
+        QTest::newRow(QByteArray::number(row.code).constData()) << row.code;
+}
+
+void tst_requesttable::answeredCodesReachTheBook()
+{
+    QFETCH(int, code);
+    // In place of the sync observer, which every notification reaches.
+    NotifiedCodes notified;
+    CObserverContainer& observers = CObserverContainer::getInstance();
+    IObserver* syncObserver = observers.getSyncObserver();
+    observers.setSyncObserver(&notified);
+    CDataAnswer dispatch;
+    for (const QByteArray& body : {QByteArray("{\"res\":0,\"data\":{}}"), QByteArray("{\"res\":5}")}) {
+        sCmdPack pack;
+        pack.cmdType = code + kReplyCodeOffset;
+        pack.pBuf = body.constData();
+        pack.bufLen = size_t(body.size());
+        dispatch.parseData(pack);
+    }
+    observers.setSyncObserver(syncObserver);
+    const auto own = std::count(notified.m_codes.begin(), notified.m_codes.end(), code + kReplyCodeOffset);
+    QVERIFY2((own >= 2) == CRequestTable::isAnswered(code), qPrintable(QStringLiteral("notified %1 times of %2").arg(own).arg(notified.m_codes.size())));
 }
 
 QTEST_MAIN(tst_requesttable)

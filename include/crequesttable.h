@@ -241,7 +241,7 @@ private:
         {host_set_audiomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
         {host_get_videomatrix_scene, e_read, e_wait_never, e_reread_nothing, nullptr},
         {host_get_audiomatrix_scene, e_read, e_wait_never, e_reread_nothing, nullptr},
-        {host_apply_videomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
+        {host_apply_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案调用失败")},
         {host_apply_audiomatrix_scene, e_command, e_wait_never, e_reread_matrix, nullptr},
         {host_delete_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案删除失败")},
         {host_rename_videomatrix_scene, e_command, e_wait_always, e_reread_matrix, QT_TRANSLATE_NOOP("CLateRefusalTip", "矩阵预案重命名失败")},

@@ -3837,6 +3837,10 @@
         <translation>矩阵预案保存失败</translation>
     </message>
     <message>
+        <source>矩阵预案调用失败</source>
+        <translation>矩阵预案调用失败</translation>
+    </message>
+    <message>
         <source>矩阵预案删除失败</source>
         <translation>矩阵预案删除失败</translation>
     </message>

@@ -3940,6 +3940,10 @@
         <translation>Failed to save the matrix preset.</translation>
     </message>
     <message>
+        <source>矩阵预案调用失败</source>
+        <translation>Failed to load the matrix preset.</translation>
+    </message>
+    <message>
         <source>矩阵预案删除失败</source>
         <translation>Failed to delete the matrix preset.</translation>
     </message>

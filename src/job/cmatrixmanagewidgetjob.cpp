@@ -22,7 +22,7 @@ bool CMatrixManageWidgetJob::getSceneList()
     return dealRes(CSender::getInstance().getVideoMatrixScene());
 }
 
-bool CMatrixManageWidgetJob::getSceneInputAndOutputID(qint64 sceneID)
+COutcome CMatrixManageWidgetJob::getSceneInputAndOutputID(qint64 sceneID)
 {
     startOperation();
     return dealRes(CSender::getInstance().applyVideoMatrixScene(sceneID));

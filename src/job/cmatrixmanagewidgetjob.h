@@ -14,8 +14,9 @@ public:
     bool getSignalInfo();
     bool getVideoMatrixNodeInfo();
     bool getSceneList();
-    // Applies the matrix preset; its switch pairs arrive with the reply.
-    bool getSceneInputAndOutputID(qint64 sceneID);
+    // Recalls the matrix preset and waits for the answer; its routes reach
+    // the data object through the observer (12507), in time or late.
+    COutcome getSceneInputAndOutputID(qint64 sceneID);
     COutcome bindInputAndOutput(const sVideoMatrixInfo& videoMatrixInfo);
     COutcome saveMatrixScene(const QString& name, const std::vector<sVideoMatrixInfo>& vVideoMatrixInfo);
     COutcome clearVideoOutput();

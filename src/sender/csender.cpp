@@ -860,9 +860,9 @@ int CSender::getAudioMatrixScene()
     return request(host_get_audiomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::getAudioMatrixSceneDataGen);
 }
 
-int CSender::applyVideoMatrixScene(int64_t sceneID)
+COutcome CSender::applyVideoMatrixScene(int64_t sceneID)
 {
-    return request(host_apply_videomatrix_scene, e_no_wait, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyVideoMatrixSceneDataGen, sceneID);
+    return waited(host_apply_videomatrix_scene, *m_pMatrixDataGen, &CMatrixCtrlDataGen::applyVideoMatrixSceneDataGen, sceneID);
 }
 
 COutcome CSender::clearVedioMatrixOutput()

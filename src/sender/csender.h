@@ -202,7 +202,7 @@ public:
     int getVideoMatrixNodeInfo();                                        // 2513
     int getVideoMatrixScene();                                           // 2505
     int getAudioMatrixScene();                                           // 2506
-    int applyVideoMatrixScene(int64_t sceneID);                          // 2507
+    COutcome applyVideoMatrixScene(int64_t sceneID);                     // 2507, waits
     COutcome clearVedioMatrixOutput();                                   // 2511, waits
     COutcome UnbindSingleVideoOutput(int64_t decoderID);                 // 2514, waits
     int applyAudioMatrixScene(int64_t sceneID);                          // 2508

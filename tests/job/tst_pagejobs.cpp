@@ -201,7 +201,7 @@ void tst_pagejobs::operationAnswersByItsKind_data()
     row("matrix getSignalInfo", 3002, Sent, [] { return flag(CMatrixManageWidgetJob().getSignalInfo()); });
     row("getVideoMatrixNodeInfo", 2513, Sent, [] { return flag(CMatrixManageWidgetJob().getVideoMatrixNodeInfo()); });
     row("getSceneList", 2505, Sent, [] { return flag(CMatrixManageWidgetJob().getSceneList()); });
-    row("getSceneInputAndOutputID", 2507, Sent, [] { return flag(CMatrixManageWidgetJob().getSceneInputAndOutputID(3)); });
+    row("getSceneInputAndOutputID", 2507, Raw, [] { return result(CMatrixManageWidgetJob().getSceneInputAndOutputID(3)); });
     row("bindInputAndOutput", 2501, Raw, [] { return result(CMatrixManageWidgetJob().bindInputAndOutput({1, 2})); });
     row("saveMatrixScene", 2503, Raw,
         [] { return result(CMatrixManageWidgetJob().saveMatrixScene(QStringLiteral("s"), {{1, 2}})); });
@@ -305,11 +305,15 @@ void tst_pagejobs::operationAnswersByItsKind()
     QFETCH(int, kind);
     QFETCH(Operation, operation);
 
-    // The signal list is answered with well-formed, empty lists: a reply
-    // without them cannot be read, and a waiter hears of that as a failure.
+    // The signal list and a recalled preset's routes are answered with
+    // well-formed, empty lists: a reply without them cannot be read, and a
+    // waiter hears of that as a failure.
     if (code == 3002) {
         const QJsonObject lists{{"groupInfo", QJsonArray{}}, {"signalInfo", QJsonArray{}}};
         QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", 0}, {"data", lists}}}}));
+    } else if (code == 2507) {
+        const QJsonObject routes{{"sceneID", 3}, {"videoMatrix", QJsonArray{}}};
+        QVERIFY(m_manager.queueReply(code, QJsonObject{{"reply", QJsonObject{{"res", 0}, {"data", routes}}}}));
     }
     // Accepted: every kind answers success and the request went out once.
     QCOMPARE(operation(), kind == Raw ? 0 : 1);

@@ -8,6 +8,7 @@
 #include "core/cmatrixmanagewidgetdata.h"
 #include "core/csignalsource.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/claterefusaltip.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/toastdialog.h"
@@ -22,6 +23,8 @@
 #include "dialog/matrixmanage/cmatrixsignaltile.h"
 #include "dialog/matrixmanage/coutputdecoderwidget.h"
 #include "dialog/matrixmanage/coutputwidget.h"
+#include "lateanswer.h"
+#include "modalanswerer.h"
 #include "observer/cmatrixmanageobserver.h"
 #include "pagetestfixture.h"
 #include "sender/ctiminggetsingal.h"
@@ -94,28 +97,6 @@ void onNextModal(std::function<void(QWidget*)> action)
     poll->start();
 }
 
-QStringList toastTexts()
-{
-    QStringList texts;
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ToastDialog*>(widget) && widget->isVisible()) {
-            for (QLabel* label : widget->findChildren<QLabel*>()) {
-                texts << label->text();
-            }
-        }
-    }
-    return texts;
-}
-
-void closeToasts()
-{
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (qobject_cast<ToastDialog*>(widget)) {
-            widget->close();
-        }
-    }
-}
-
 QString messageText(QWidget* dialog)
 {
     QStringList texts;
@@ -180,8 +161,8 @@ private slots:
     void unknownBoundInputShowsNoTitle();
     void recalledRoutesReplaceEveryRoute();
     void saveProposesAFreeNameAndStopsAtTheLimit();
-    void recallReportsTheManagersAnswer_data();
-    void recallReportsTheManagersAnswer();
+    void recallTellsTheManagersAnswer_data();
+    void recallTellsTheManagersAnswer();
     void presetListRenameAndDelete();
     void previewBoxPutsEveryTileOnTheTick();
     void readOnlyPageIsInert();
@@ -193,6 +174,7 @@ private slots:
 
 private:
     CMatrixManageWidget* showPage();
+    void onlyTheMatrixPageInTheShell();
     bool loadThirteenForTheShell();
     QList<int> matrixCodes();
 
@@ -243,7 +225,6 @@ CMatrixManageWidget* tst_matrixpage::showPage()
 {
     m_page = new CMatrixManageWidget;
     m_page->resize(1600, 1000);
-    m_page->setRecallTimeoutMs(300);
     m_page->show();
     m_page->updateWidget();
     QSignalSpy nodes(m_page->observer(), &CMatrixManageObserver::getVideoMatrixNodeDataBack);
@@ -504,57 +485,99 @@ void tst_matrixpage::saveProposesAFreeNameAndStopsAtTheLimit()
     QCOMPARE(m_manager.frameCount(2503), 0);
 }
 
-void tst_matrixpage::recallReportsTheManagersAnswer_data()
+// A recall waits for the manager's answer like every waited command, with
+// the page inside the main window (which tells late refusals). Answered in
+// time it is told done or refused at once. With every answer 3 s late it is
+// never told "Failed to load preset.": the operator hears that the manager
+// has not answered yet, and the late answer then shows what the manager did
+// (the outputs switched and the preset marked current), or tells the
+// refusal by name, without speaking of another client's change.
+void tst_matrixpage::recallTellsTheManagersAnswer_data()
 {
-    QTest::addColumn<QJsonValue>("rule"); // null: the installation answers
-    QTest::addColumn<bool>("ok");
-    QTest::newRow("answered") << QJsonValue() << true;
-    QTest::newRow("withheld") << QJsonValue(QStringLiteral("noreply")) << false;
-    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 0xA00001}}}}) << false;
+    QTest::addColumn<bool>("late");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("answered in time") << false << false;
+    QTest::newRow("refused in time") << false << true;
+    QTest::newRow("answered 3 s late") << true << false;
+    QTest::newRow("refused 3 s late") << true << true;
 }
 
-void tst_matrixpage::recallReportsTheManagersAnswer()
+void tst_matrixpage::recallTellsTheManagersAnswer()
 {
-    QFETCH(QJsonValue, rule);
-    QFETCH(bool, ok);
-    showPage();
-    QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
-    if (!rule.isNull())
-        QVERIFY(m_manager.setReply(2507, rule));
+    QFETCH(bool, late);
+    QFETCH(bool, refused);
+    onlyTheMatrixPageInTheShell();
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = window.findChild<CMatrixManageWidget*>();
+    QVERIFY(page);
+    window.kvmClient()->switch2MatrixCtrl();
+    CListView* view = page->sceneList()->listView();
+    // The list has no model before the first preset list came.
+    QTRY_VERIFY_WITH_TIMEOUT(view->model() && view->model()->rowCount() == 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page->outputWidget()->visibleTileCount(), 2, kStateWaitMs);
+    auto* first = static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().at(0));
+    auto* second = static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().at(1));
+    QTRY_COMPARE_WITH_TIMEOUT(second->getSignalID(), qint64(3), kStateWaitMs);
+    QCOMPARE(first->getSignalID(), qint64(0));
+    QCOMPARE(page->data()->getCurSceneID(), qint64(0));
+    QVERIFY(m_fixture.settle());
+    closeToasts();
 
-    bool warned = false;
-    int ticks = 0;
-    int ticksAtWarning = 0;
-    if (!ok) {
-        onNextModal([&warned, &ticks, &ticksAtWarning](QWidget* modal) {
-            ticksAtWarning = ticks;
-            warned = messageText(modal).contains(QStringLiteral("场景调用失败"));
-            static_cast<QDialog*>(modal)->reject();
-        });
-    }
-    // The event loop keeps running while the page waits for the answer.
-    QTimer ticker;
-    connect(&ticker, &QTimer::timeout, this, [&ticks] { ++ticks; });
-    ticker.start(20);
-    // Double-clicked: the list highlights the row at once.
-    CListView* view = m_page->sceneList()->listView();
+    // A failed check leaves late answers, and the reads again they ask
+    // for, in flight: they must not reach the next test.
+    const auto onTime = qScopeGuard([this] {
+        if (QTest::currentTestFailed() && !(m_fixture.settle() && m_fixture.settle()))
+            qWarning("the late answers did not come");
+        m_manager.setReplyDelay(0);
+    });
+    if (late)
+        QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    if (refused)
+        QVERIFY(m_manager.queueReply(2507, QJsonObject{{"reply", QJsonObject{{"res", 0xA00001}}}}));
+    const QString failure = CMatrixManageWidget::tr("场景调用失败");
+    const QString lateFailure = CLateRefusalTip::textFor(2507);
+    QCOMPARE(lateFailure, CLateRefusalTip::tr("矩阵预案调用失败"));
+    ModalAnswerer boxes;
+    const ToastLog toasts;
+
+    // Double-clicked: returns once answered, or when the wait has passed.
     const QModelIndex row = view->model()->index(0, 0);
     QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(row).center());
-    QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
-    if (ok) {
-        QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("场景调用成功")), kStateWaitMs);
-        QCOMPARE(m_page->data()->getCurSceneID(), qint64(1001));
-        QCOMPARE(view->listDelegate()->curGroupId(), qint64(1001));
-        QCOMPARE(m_page->outputWidget()->tiles().size() > 0, true);
-        auto* first = static_cast<COutputDecoderWidget*>(m_page->outputWidget()->tiles().at(0));
-        QCOMPARE(first->getSignalID(), qint64(2));
-    } else {
-        QTRY_VERIFY_WITH_TIMEOUT(warned, kStateWaitMs);
-        QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
-        QCOMPARE(view->listDelegate()->curGroupId(), qint64(0)); // back on the current preset
-        QVERIFY2(ticksAtWarning >= 2, qPrintable(QString::number(ticksAtWarning)));
+    QCOMPARE(m_manager.bodies(2507), (QList<QJsonObject>{QJsonObject{{"sceneID", 1001}}}));
+    QCOMPARE(toldNotAnsweredYet(), late);
+    QCOMPARE(boxes.sawMessage(failure), refused && !late);
+    const bool done = !late && !refused;
+    QCOMPARE(page->data()->getCurSceneID(), qint64(done ? 1001 : 0));
+    // The highlight follows the current preset: only a done recall marks it.
+    QCOMPARE(view->listDelegate()->curGroupId(), qint64(done ? 1001 : 0));
+
+    const bool switched = !refused;
+    if (late && refused)
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(lateFailure), qPrintable(toasts.seen().join('|')),
+                                  kStateWaitMs);
+    if (switched) {
+        QTRY_COMPARE_WITH_TIMEOUT(page->data()->getCurSceneID(), qint64(1001), kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(first->getSignalID(), qint64(2), kStateWaitMs);
+        // The preset is the whole routing: the output it leaves out is unbound.
+        QTRY_COMPARE_WITH_TIMEOUT(second->getSignalID(), qint64(0), kStateWaitMs);
     }
-    QCOMPARE(m_manager.bodies(2507).value(0), (QJsonObject{{"sceneID", 1001}}));
+    // Every answer has come, and then the answers to the reads again that
+    // the late ones had the page send.
+    QVERIFY(m_fixture.settle());
+    QVERIFY(m_fixture.settle());
+    QCOMPARE(page->data()->getCurSceneID(), qint64(switched ? 1001 : 0));
+    QCOMPARE(view->listDelegate()->curGroupId(), qint64(switched ? 1001 : 0));
+    QCOMPARE(first->getSignalID(), qint64(switched ? 2 : 0));
+    QCOMPARE(second->getSignalID(), qint64(switched ? 0 : 3));
+    QCOMPARE(toasts.seen().contains(CMatrixManageWidget::tr("场景调用成功")), done);
+    QCOMPARE(toasts.told(lateFailure), late && refused ? 1 : 0);
+    QVERIFY2(!toasts.seen().contains(CMatrixManageWidget::tr("矩阵数据已被修改")),
+             qPrintable(toasts.seen().join('|')));
+    QCOMPARE(boxes.messages().size(), refused && !late ? 1 : 0);
 }
 
 void tst_matrixpage::presetListRenameAndDelete()
@@ -712,9 +735,23 @@ void tst_matrixpage::operatorSession()
     QCOMPARE(m_manager.bodies(2514).value(0), (QJsonObject{{"decoderID", 202}}));
 }
 
+// Every page of the main window but this one left empty (the caller clears
+// the registry), and the right to change the matrix.
+void tst_matrixpage::onlyTheMatrixPageInTheShell()
+{
+    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
+        if (slot != e_matrixPage) {
+            CPageRegistry::registerPage(EPageSlot(slot),
+                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+        }
+    }
+    KorvaneRights rights;
+    rights.matrixRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+}
+
 // 13 inputs and 13 outputs at the manager (the shell fetches the inputs
-// itself), matrix rights, and every page of the main window but this one
-// left empty (the caller clears the registry).
+// itself), and the matrix page alone in the shell.
 bool tst_matrixpage::loadThirteenForTheShell()
 {
     QJsonObject installation = matrixInstallation(13);
@@ -727,15 +764,7 @@ bool tst_matrixpage::loadThirteenForTheShell()
     installation.insert(QStringLiteral("signals"), inputs);
     if (!m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation}}))
         return false;
-    for (int slot = 0; slot < e_pageSlotCount; ++slot) {
-        if (slot != e_matrixPage) {
-            CPageRegistry::registerPage(EPageSlot(slot),
-                                        [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-        }
-    }
-    KorvaneRights rights;
-    rights.matrixRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
+    onlyTheMatrixPageInTheShell();
     return true;
 }
 

@@ -328,7 +328,7 @@ void tst_senderops::operationSendsItsRequest_data()
         [routes](QByteArray& d) { matrix.setVideoMatrixSceneDataGen(2601, "m", routes, d); });
     row("getVideoMatrixNodeInfo", 2513, false, [&s] { return s.getVideoMatrixNodeInfo(); }, [](QByteArray& d) { matrix.getVideoMatrixNodeInfoDataGen(d); });
     row("getVideoMatrixScene", 2505, false, [&s] { return s.getVideoMatrixScene(); }, [](QByteArray& d) { matrix.getVideoMatrixSceneDataGen(d); });
-    row("applyVideoMatrixScene", 2507, false, [&s] { return s.applyVideoMatrixScene(2601); }, [](QByteArray& d) { matrix.applyVideoMatrixSceneDataGen(2601, d); });
+    row("applyVideoMatrixScene", 2507, true, [&s] { return result(s.applyVideoMatrixScene(2601)); }, [](QByteArray& d) { matrix.applyVideoMatrixSceneDataGen(2601, d); });
     row("clearVedioMatrixOutput", 2511, true, [&s] { return result(s.clearVedioMatrixOutput()); }, [](QByteArray& d) { matrix.clearVideoMatrixOutputDataGen(d); });
     row("UnbindSingleVideoOutput", 2514, true, [&s] { return result(s.UnbindSingleVideoOutput(17)); }, [](QByteArray& d) { matrix.UnbindSingleVideoMatrixOutputDataGen(17, d); });
     row("deleteMatrixScene", 2509, true, [&s] { return result(s.deleteMatrixScene(2601)); }, [](QByteArray& d) { matrix.deleteMatrixSceneDataGen(2601, d); });

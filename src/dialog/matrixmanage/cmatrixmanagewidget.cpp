@@ -4,7 +4,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "core/cconfig.h"
@@ -29,8 +28,6 @@
 #include "ui/windowfill.h"
 
 namespace {
-const int kRecallTimeoutMs = 2000;
-
 void paintWindow(QWidget* widget)
 {
     fillWindow(widget, QColor(17, 17, 17));
@@ -85,11 +82,6 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
     root->addWidget(m_pIntOutputWidget, 1);
     root->addWidget(m_pSceneList);
 
-    m_pRecallTimer = new QTimer(this);
-    m_pRecallTimer->setSingleShot(true);
-    m_pRecallTimer->setInterval(kRecallTimeoutMs);
-    connect(m_pRecallTimer, &QTimer::timeout, this, &CMatrixManageWidget::recallTimedOut);
-
     updateWidget();
     CObserverContainer::getInstance().addObserver(m_pMatrixManageObserver);
 
@@ -101,7 +93,7 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::applyVideoMatrixSceneDataBack, this,
             &CMatrixManageWidget::updateCurSceneOutputBind);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::applyVideoMatrixSceneDataBack, this,
-            &CMatrixManageWidget::recallAnswered);
+            &CMatrixManageWidget::lateRecallAnswered);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::videoSwitchDataBack, this,
             &CMatrixManageWidget::updateCurSceneOutputBind);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigReadAgain, this,
@@ -245,11 +237,6 @@ void CMatrixManageWidget::setEnableCtl(bool enable)
     m_pSceneList->setEnabled(enable);
 }
 
-void CMatrixManageWidget::setRecallTimeoutMs(int timeoutMs)
-{
-    m_pRecallTimer->setInterval(timeoutMs);
-}
-
 bool CMatrixManageWidget::isEditable() const
 {
     return m_editable;
@@ -260,51 +247,48 @@ void CMatrixManageWidget::currentSceneChanged(int64_t sceneID)
     if (!isEditable()) {
         return;
     }
-    m_pendingSceneID = 0;
-    m_pRecallTimer->stop();
-    if (!m_pMatrixManageJob->getSceneInputAndOutputID(sceneID)) {
-        m_pendingSceneID = sceneID;
-        finishRecall(false);
-        return;
-    }
-    // The outcome is known once the routes (12507) arrive; a refusal carries
-    // none, so silence until the timer counts as failure.
-    m_pendingSceneID = sceneID;
-    m_pRecallTimer->start();
-}
-
-void CMatrixManageWidget::recallAnswered()
-{
-    if (m_pendingSceneID != 0 && m_pRecallTimer->isActive()) {
-        m_pRecallTimer->stop();
-        finishRecall(true);
-    }
-}
-
-void CMatrixManageWidget::recallTimedOut()
-{
-    if (m_pendingSceneID != 0) {
-        finishRecall(false);
-    }
-}
-
-void CMatrixManageWidget::finishRecall(bool ok)
-{
-    const int64_t sceneID = m_pendingSceneID;
-    m_pendingSceneID = 0;
-    if (ok) {
+    // A recall left unanswered before this one is followed no longer: this
+    // one comes after it at the manager, whatever becomes of that one.
+    m_unansweredSceneID = 0;
+    const COutcome outcome = m_pMatrixManageJob->getSceneInputAndOutputID(sceneID);
+    switch (outcome.kind()) {
+    case COutcome::EKind::Done:
         m_pData->setCurSceneID(sceneID);
+        break;
+    case COutcome::EKind::Unanswered:
+        // Not a failure: the manager may still recall it. Its routes, when
+        // they come, switch the outputs (12507, and the matrix read again)
+        // and make it the current preset; a late refusal is told by name by
+        // the main window (CLateRefusalTip).
+        m_unansweredSceneID = sceneID;
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        break;
     }
     // The list highlighted the double-clicked row at once: it follows the
-    // current preset either way.
+    // current preset whatever came of it.
     m_pSceneList->updateGroupData();
-    LOG_OUTPUT(2, "VideoMatrix_Call SetRes: %d，sceneID = %lld, sceneName = %s", ok ? 1 : 0, qlonglong(sceneID),
-               m_pData->getSceneName(sceneID).toUtf8().constData());
-    if (ok) {
-        ToastDialog::popUp(tr("场景调用成功"), e_suc);
-    } else {
-        CMessageDialog::showModal(tr("场景调用失败"), e_warning);
+    LOG_OUTPUT(2, "VideoMatrix_Call SetRes: %d，sceneID = %lld, sceneName = %s", outcome.isDone() ? 1 : 0,
+               qlonglong(sceneID), m_pData->getSceneName(sceneID).toUtf8().constData());
+    CUnansweredTip::tell(outcome, tr("场景调用成功"), tr("场景调用失败"));
+}
+
+void CMatrixManageWidget::lateRecallAnswered()
+{
+    // Routes (12507) come only as answers to this page's recalls: one in
+    // time was taken in by currentSceneChanged, which left nothing
+    // unanswered. The manager answers recalls in the order they came, so
+    // routes that come while a recall is unanswered are its own, or those of
+    // an older recall also left unanswered, carried out just before it.
+    if (m_unansweredSceneID == 0) {
+        return;
     }
+    const int64_t sceneID = m_unansweredSceneID;
+    m_unansweredSceneID = 0;
+    m_pData->setCurSceneID(sceneID);
+    m_pSceneList->updateGroupData();
+    LOG_OUTPUT(2, "VideoMatrix_Call answered late, sceneID = %lld", qlonglong(sceneID));
 }
 
 void CMatrixManageWidget::setPreviewState(int state)

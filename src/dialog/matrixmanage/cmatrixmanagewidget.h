@@ -20,7 +20,6 @@ class CMatrixManageWidgetJob;
 class COutputWidget;
 class QCheckBox;
 class QPushButton;
-class QTimer;
 
 class CMatrixManageWidget : public QWidget
 {
@@ -34,9 +33,6 @@ public:
     void updateWidget();
     void syncCmdReceive();
     void setEnableCtl(bool enable);
-
-    // How long a recall waits for the manager's routes (2000 ms); tests shorten it.
-    void setRecallTimeoutMs(int timeoutMs);
 
     CInputWidget* inputWidget() const { return m_pInputWidget; }
     COutputWidget* outputWidget() const { return m_pOutputWidget; }
@@ -58,8 +54,9 @@ private slots:
     void saveOutputBind();
     void videoSwitch(sVideoMatrixInfo info);
     void SingleOutputUnbind(int64_t decoderID);
-    void recallAnswered();
-    void recallTimedOut();
+    // The routes of a recalled preset came (12507): a recall whose wait
+    // passed unanswered was carried out after all.
+    void lateRecallAnswered();
     // A read of this page that the manager left unanswered, now that it
     // answers again (CMultiDevSyncObserver::sigReadAgain).
     void readAgain(int requestCode);
@@ -67,7 +64,6 @@ private slots:
 private:
     QWidget* createHalf(const QString& title, const QString& hint, int marginLeft, QWidget* grid, QWidget* pager);
     QWidget* createOperateBar();
-    void finishRecall(bool ok);
     bool isEditable() const;
 
     CMatrixGroupListWidget* m_pSceneList = nullptr;
@@ -84,8 +80,8 @@ private:
     CMatrixManageWidgetJob* m_pMatrixManageJob = nullptr;
     const int MARGIN_TOP = 28;
 
-    // A recall sent and not yet answered (0 = none).
-    int64_t m_pendingSceneID = 0;
-    QTimer* m_pRecallTimer = nullptr;
+    // The preset of the last recall, when its wait passed with no answer
+    // (0 = none): its routes may still come, and then it is the current one.
+    int64_t m_unansweredSceneID = 0;
     bool m_editable = true;
 };

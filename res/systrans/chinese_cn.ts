@@ -2796,8 +2796,12 @@
         <translation>轮巡停止失败</translation>
     </message>
     <message>
-        <source>管理设备未应答轮巡请求</source>
-        <translation>管理设备未应答轮巡请求</translation>
+        <source>管理设备报告轮巡未启动</source>
+        <translation>管理设备报告轮巡未启动</translation>
+    </message>
+    <message>
+        <source>管理设备报告轮巡未停止</source>
+        <translation>管理设备报告轮巡未停止</translation>
     </message>
 </context>
 <context>

@@ -2899,8 +2899,12 @@
         <translation>Failed to stop the loop.</translation>
     </message>
     <message>
-        <source>管理设备未应答轮巡请求</source>
-        <translation>The manager did not answer the loop request.</translation>
+        <source>管理设备报告轮巡未启动</source>
+        <translation>The manager reports that the loop has not started.</translation>
+    </message>
+    <message>
+        <source>管理设备报告轮巡未停止</source>
+        <translation>The manager reports that the loop has not stopped.</translation>
     </message>
 </context>
 <context>

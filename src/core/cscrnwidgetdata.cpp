@@ -1331,6 +1331,15 @@ std::optional<CScrnWidgetData::sLoopRequest> CScrnWidgetData::answerLoopRequest(
         m_loopRequests.erase(it);
     else
         takeBackLoopRequest(it);
+    // The wall's requests before it that were left to its description (the
+    // stop of a switch of loops whose start this is) are settled with it:
+    // done, or refused and told so.
+    m_loopStateChecks.erase(std::remove_if(m_loopStateChecks.begin(), m_loopStateChecks.end(),
+                                           [&answered](const sLoopRequest& check) {
+                                               return check.scrnID == answered.scrnID
+                                                      && check.serial < answered.serial;
+                                           }),
+                            m_loopStateChecks.end());
     return answered;
 }
 
@@ -1356,6 +1365,15 @@ std::vector<CScrnWidgetData::sLoopRequest> CScrnWidgetData::takeLoopStateChecks(
     const auto last = std::find_if(m_loopStateChecks.rbegin(), m_loopStateChecks.rend(),
                                    [scrnID](const sLoopRequest& request) { return request.scrnID == scrnID; });
     if (last == m_loopStateChecks.rend())
+        return {};
+    // A later request of the wall still awaits its answer (the start of a
+    // switch of loops whose stop went unanswered): what the operator asked
+    // in the end is not settled yet; its answer, or the description read
+    // when it goes unanswered, decides.
+    const qint64 lastSerial = last->serial;
+    if (std::any_of(m_loopRequests.begin(), m_loopRequests.end(), [scrnID, lastSerial](const sLoopRequest& open) {
+            return open.scrnID == scrnID && open.serial > lastSerial;
+        }))
         return {};
     std::vector<sLoopRequest> differing;
     if (getCurLoop(scrnID) != (last->open ? last->loopID : 0))

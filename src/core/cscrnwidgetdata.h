@@ -350,6 +350,7 @@ public:
     void cancelLoopRequest(quint64 serial);
     // The manager's answer `res` to the request of that serial, which is
     // taken back when `res` is not 0; none when no such request is open.
+    // The wall's earlier requests left to its description go with it.
     std::optional<sLoopRequest> answerLoopRequest(quint64 requestSerial, int res);
     // The request's answer is lost or cannot be read: it is closed as it
     // is, for the wall's description to settle. A request of the wall shown
@@ -358,7 +359,8 @@ public:
     // Under the batch lock, once the wall's description is applied: the last
     // request of that wall left to it, when the wall now runs another loop
     // than it asked for (start: that loop; stop: none). The wall's requests
-    // left to it are forgotten either way.
+    // left to it are forgotten either way, unless a later request of the
+    // wall still awaits its answer: then none is judged yet.
     std::vector<sLoopRequest> takeLoopStateChecks(qint64 scrnID);
     // Whether the wall's oldest loop request still waiting for its answer
     // is a start: after a stop left unanswered, the start of the same

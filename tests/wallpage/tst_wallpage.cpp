@@ -78,6 +78,7 @@ constexpr qint64 kEast = 13;  // 3840 x 1080, one window; added by the tests tha
 constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
+constexpr qint64 kSecondLoop = 703; // north's "second rounds", added by the tests that switch loops
 constexpr qint64 kBanner = 601;
 
 // Closes every message box shown while it lives and keeps their texts.
@@ -289,6 +290,8 @@ private slots:
     void lostLoopAnswerIsSettledByTheWall();
     void slowLoopRequestIsToldOnce_data();
     void slowLoopRequestIsToldOnce();
+    void lostLoopRequestIsToldOnce_data();
+    void lostLoopRequestIsToldOnce();
     void lateAnswersAreEachCommandsOwn_data();
     void lateAnswersAreEachCommandsOwn();
     void slowManagerShowsEachWallOnce();
@@ -368,6 +371,13 @@ private:
     void tryAwaitedAction(const QString& action);
     // The start or stop button of the loop "rounds" on the loops tab.
     CLoopItemWidget* roundsRow();
+    // Gives north a second loop, "second rounds" (kSecondLoop), listed
+    // after "rounds".
+    bool addSecondLoop();
+    // The row of the loop at `index` (name order) once the loops tab lists
+    // north's two loops. Looked up at each use: the list is rebuilt
+    // whenever the page draws the loops again.
+    CLoopItemWidget* northLoopRow(int index);
     // Clicks the switch bar's button of a wall; true once clicked.
     bool clickWall(qint64 scrnID);
     // True once the page shows the wall from its own reply.
@@ -2028,6 +2038,23 @@ CLoopItemWidget* tst_WallPage::roundsRow()
     return qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0)));
 }
 
+bool tst_WallPage::addSecondLoop()
+{
+    return m_manager.ok(QStringLiteral("putRecord"),
+                        {{"kind", "loops"},
+                         {"record", QJsonObject{{"loopID", kSecondLoop}, {"scrnID", kNorth}, {"name", "second rounds"},
+                                                {"speed", 1}, {"sceneID", QJsonArray{501}}}}});
+}
+
+CLoopItemWidget* tst_WallPage::northLoopRow(int index)
+{
+    page()->sceneWidget()->switchToLoop();
+    ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+    if (!QTest::qWaitFor([loops] { return loops->count() == 2; }, kStateWaitMs))
+        return nullptr;
+    return qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(index)));
+}
+
 // The manager refuses a loop start or stop (11546 result not 0): the answer
 // is not waited for, so the page has shown it as done; now it shows the loop
 // as it was (the tool bar, the presets and the tip with it) and says so.
@@ -2628,19 +2655,19 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall_data()
     // refusal is north's late answer (answers come in request order), and
     // south's own start, left without an answer, is settled by south's
     // description.
-    const QString unanswered = QStringLiteral("管理设备未应答轮巡请求");
+    const QString notStarted = QStringLiteral("管理设备报告轮巡未启动");
     QTest::newRow("empty") << QJsonValue(QJsonObject{{"replyText", ""}}) << QStringList{refused};
     QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"replyText", "<html>busy</html>"}}) << QStringList{refused};
     QTest::newRow("no res") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"data", QJsonObject{}}}}})
                             << QStringList{refused};
-    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << QStringList{refused, unanswered};
+    QTest::newRow("none at all") << QJsonValue(QStringLiteral("noreply")) << QStringList{refused, notStarted};
 }
 
 void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
 {
     QFETCH(QJsonValue, rule);
     QFETCH(QStringList, southTold);
-    const QString notAnswered = QStringLiteral("管理设备未应答轮巡请求");
+    const QString notStarted = QStringLiteral("管理设备报告轮巡未启动");
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
                          {{"kind", "loops"},
                           {"record", QJsonObject{{"loopID", 702}, {"scrnID", kSouth}, {"name", "south rounds"},
@@ -2652,7 +2679,7 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     QVERIFY(m_manager.queueReply(1546, rule));
     QTest::mouseClick(roundsRow()->button(), Qt::LeftButton);
     QCOMPARE(waitForBodies(1546).size(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(notAnswered), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(notStarted), kStateWaitMs);
     // The manager runs nothing: once north's description is read again,
     // north is shown without a running loop.
     QTRY_VERIFY_WITH_TIMEOUT(data()->getCurLoop(kNorth) == 0 && roundsRow() && !roundsRow()->isStart()
@@ -2662,7 +2689,7 @@ void tst_WallPage::lostLoopAnswerIsSettledByTheWall()
     for (const QJsonObject& body : m_manager.bodies(1502))
         readAfterStart = readAfterStart || body.value("scrnID").toVariant().toLongLong() == kNorth;
     QVERIFY(readAfterStart);
-    QCOMPARE(toastTexts().count(notAnswered), 1);
+    QCOMPARE(toastTexts().count(notStarted), 1);
 
     // Another client starts north's loop: north shows it running.
     QJsonObject north = installation().value("screens").toArray().at(0).toObject();
@@ -2722,21 +2749,10 @@ void tst_WallPage::slowLoopRequestIsToldOnce()
     QFETCH(bool, switching);
     QFETCH(QString, refused);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    constexpr qint64 kSecondLoop = 703;
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "loops"},
-                          {"record", QJsonObject{{"loopID", kSecondLoop}, {"scrnID", kNorth}, {"name", "second rounds"},
-                                                 {"speed", 1}, {"sceneID", QJsonArray{501}}}}}));
+    QVERIFY(addSecondLoop());
     QVERIFY(enter());
-    // Rows are looked up at each use: the list is rebuilt whenever the page
-    // draws the loops again. In name order: "rounds", "second rounds".
-    auto row = [this](int index) -> CLoopItemWidget* {
-        page()->sceneWidget()->switchToLoop();
-        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
-        if (!QTest::qWaitFor([loops] { return loops->count() == 2; }, kStateWaitMs))
-            return nullptr;
-        return qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(index)));
-    };
+    // In name order: "rounds", "second rounds".
+    auto row = [this](int index) { return northLoopRow(index); };
     QVERIFY(row(0));
     if (running) {
         QTest::mouseClick(row(0)->button(), Qt::LeftButton);
@@ -2788,6 +2804,89 @@ void tst_WallPage::slowLoopRequestIsToldOnce()
         bool countdown = false;
         text.toInt(&countdown);
         if (!countdown && !told.contains(text))
+            others << text;
+    }
+    QVERIFY2(others.isEmpty(), qPrintable(others.join('|')));
+}
+
+// A loop start, a stop, or a switch of loops (a stop and a start) whose
+// answers never come, and which the manager does not carry out: the page
+// says once that the manager has not answered yet, reads the wall again
+// and, as the wall then runs otherwise than asked, says that once more.
+// Never that the manager did not answer, which would contradict the first.
+// A switch whose start the manager carries out and answers ends as asked:
+// at most the start's wait is told (its answer was taken for the stop's),
+// never the stop on its own.
+void tst_WallPage::lostLoopRequestIsToldOnce_data()
+{
+    QTest::addColumn<bool>("running");       // "rounds" runs before the press
+    QTest::addColumn<bool>("switching");     // the press starts "second rounds" instead
+    QTest::addColumn<QJsonValue>("rule");    // what the lost requests get
+    QTest::addColumn<int>("lost");           // the press's requests lost, first ones first
+    QTest::addColumn<QStringList>("told");   // each once, nothing else
+    const QJsonValue none(QStringLiteral("noreply"));
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    const QString notStarted = QStringLiteral("管理设备报告轮巡未启动");
+    QTest::newRow("start") << false << false << none << 1 << QStringList{unanswered, notStarted};
+    QTest::newRow("stop") << true << false << none << 1
+                          << QStringList{unanswered, QStringLiteral("管理设备报告轮巡未停止")};
+    QTest::newRow("switch") << true << true << none << 2 << QStringList{unanswered, notStarted};
+    QTest::newRow("switch, stop lost") << true << true << none << 1 << QStringList{unanswered};
+    // Told unsettled at once, while the start is on its way: the wall read
+    // then is judged by the start, which is answered.
+    QTest::newRow("switch, stop unreadable") << true << true << QJsonValue(QJsonObject{{"replyText", ""}}) << 1
+                                             << QStringList{};
+}
+
+void tst_WallPage::lostLoopRequestIsToldOnce()
+{
+    QFETCH(bool, running);
+    QFETCH(bool, switching);
+    QFETCH(QJsonValue, rule);
+    QFETCH(int, lost);
+    QFETCH(QStringList, told);
+    QVERIFY(addSecondLoop());
+    QVERIFY(enter());
+    QVERIFY(northLoopRow(0));
+    if (running) {
+        QTest::mouseClick(northLoopRow(0)->button(), Qt::LeftButton);
+        QCOMPARE(waitForBodies(1546).size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
+    }
+    QVERIFY(readsSettled());
+    QVERIFY(m_fixture.settle());
+    QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
+    closeToasts();
+    const ToastLog toasts;
+    for (int i = 0; i < lost; ++i)
+        QVERIFY(m_manager.queueReply(1546, rule));
+    const int requests = switching ? 2 : 1;
+    QVERIFY(northLoopRow(switching ? 1 : 0));
+    QTest::mouseClick(northLoopRow(switching ? 1 : 0)->button(), Qt::LeftButton);
+    QCOMPARE(waitForBodies(1546, requests).size(), requests);
+
+    for (const QString& text : told)
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.told(text) >= 1, qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    // What the manager runs, as the wall read again shows it.
+    const qint64 runs = lost == requests ? (running ? kLoop : 0) : kSecondLoop;
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getCurLoop(kNorth), runs, kStateWaitMs);
+    // Past every answer that comes and every read they brought.
+    QVERIFY(readsSettled());
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(northLoopRow(0) && northLoopRow(1));
+    QCOMPARE(northLoopRow(0)->isStart(), runs == kLoop);
+    QCOMPARE(northLoopRow(1)->isStart(), runs == kSecondLoop);
+    QCOMPARE(m_manager.frameCount(1546), requests);
+    for (const QString& text : told)
+        QCOMPARE(toasts.told(text), 1);
+    // Nothing else (a toast's countdown aside), one just shown included.
+    QStringList others;
+    for (const QString& text : toasts.seen() + toastTexts()) {
+        bool countdown = false;
+        text.toInt(&countdown);
+        if (!countdown && !told.contains(text) && !others.contains(text))
             others << text;
     }
     QVERIFY2(others.isEmpty(), qPrintable(others.join('|')));

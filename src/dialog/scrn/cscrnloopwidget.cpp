@@ -277,7 +277,9 @@ void CScrnLoopWidget::loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open
                open ? "Loop_Open" : "Loop_Close", (long long)scrnID, (long long)loopID);
     if (!m_pData || scrnID != m_pData->getCurScrnID() || !window()->isVisible())
         return;
-    ToastDialog::popUp(tr("管理设备未应答轮巡请求"), e_erro);
+    // The operator was told when the wait passed that the manager has not
+    // answered yet; what is new now is the wall's own state, not the answer.
+    ToastDialog::popUp(open ? tr("管理设备报告轮巡未启动") : tr("管理设备报告轮巡未停止"), e_erro);
 }
 
 void CScrnLoopWidget::openLoopEditor()

@@ -51,8 +51,10 @@ public:
     // passed (CMultiDevSyncObserver::sigLateRefusal): told by name, start
     // or stop, as a refusal within the wait is.
     void loopRequestRefusedLate(int requestCode, qint64 scrnID);
-    // That description shows the wall otherwise than the request asked:
-    // the operator is told that the manager did not answer it.
+    // That description shows the wall otherwise than the request asked (for
+    // a switch of loops, its start): the operator, told already that the
+    // manager has not answered yet, is told that the manager reports the
+    // loop not started, or not stopped.
     void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);
 
     // A loop or preset list came: an open loop editor waiting for its lists

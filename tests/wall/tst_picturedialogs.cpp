@@ -141,11 +141,12 @@ QJsonObject heldPicRecord(const QString& name, const QByteArray& png)
 }
 
 // Releases the answers the manager holds for `code` from a thread of its
-// own, as the GUI thread may be in a request's wait meanwhile. The first is
-// released once the manager has received `requests` requests of that code
-// and `notBeforeMs` have passed on `clock` (0: promptly after the last of
-// those requests); the others once releaseRest() is called, or
-// kRestAfterMs after the first.
+// own, as the GUI thread may be in a request's wait meanwhile. The client
+// has one request of a code in flight: the first is released once the
+// manager has it, `notBeforeMs` have passed on `clock` and the test said the
+// next request is asked (nextAsked()); the others go out one by one as the
+// one before is answered, and each is released once it came, the first of
+// them when releaseRest() is called or kRestAfterMs after the first answer.
 class HeldAnswerRelease
 {
 public:
@@ -159,17 +160,28 @@ public:
                 return;
             QElapsedTimer ceiling;
             ceiling.start();
-            while (manager.frameCount(code) < requests || clock.elapsed() < notBeforeMs) {
+            while (manager.frameCount(code) < 1 || clock.elapsed() < notBeforeMs || !m_nextAsked) {
                 if (ceiling.hasExpired(kStateWaitMs))
                     return;
                 QThread::msleep(5);
             }
-            const int first = manager.release(code, 1);
+            int released = manager.release(code, 1);
             QElapsedTimer since;
             since.start();
             while (!m_rest && !since.hasExpired(kRestAfterMs))
                 QThread::msleep(5);
-            m_released = first + manager.release(code);
+            for (int next = 2; next <= requests; ++next) {
+                ceiling.restart();
+                while (manager.frameCount(code) < next) {
+                    if (ceiling.hasExpired(kStateWaitMs)) {
+                        m_released = released;
+                        return;
+                    }
+                    QThread::msleep(5);
+                }
+                released += manager.release(code, 1);
+            }
+            m_released = released;
         }))
     {
         m_thread->start();
@@ -178,6 +190,7 @@ public:
     HeldAnswerRelease(const HeldAnswerRelease&) = delete;
     HeldAnswerRelease& operator=(const HeldAnswerRelease&) = delete;
 
+    void nextAsked() { m_nextAsked = true; }
     void releaseRest() { m_rest = true; }
     // The answers released; -1 when the requests never came.
     int waitReleased()
@@ -187,6 +200,7 @@ public:
     }
 
 private:
+    std::atomic<bool> m_nextAsked{false};
     std::atomic<bool> m_rest{false};
     std::atomic<int> m_released{-1};
     std::unique_ptr<QThread> m_thread;
@@ -1386,6 +1400,9 @@ void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead()
     }
     until(openAtMs);
     CScrnOSDSetDlg second(nullptr);
+    // Its read waits behind the first, held one: that one's answer comes
+    // while the second dialog waits, and the second read goes out after it.
+    release.nextAsked();
     QVERIFY(second.InitOSDParam(kOtherSignal));
     // Its logo comes after the first answer, once the read's wait has
     // returned (or half a second after that answer): what the dialog made

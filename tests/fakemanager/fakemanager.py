@@ -19,6 +19,7 @@ import itertools
 import ipaddress
 import json
 import math
+import random
 import os
 import selectors
 import signal
@@ -277,6 +278,12 @@ class FakeManager:
         self.queued = collections.defaultdict(collections.deque)  # (transport, code) -> rules
         self.held = []  # (code, callable) replies withheld until "release"
         self.reply_delay_ms = 0  # a slow manager: every TCP answer this late, in order
+        # A lossy manager (setLossy): every dropEvery-th request neither carried
+        # out nor answered, every delayEvery-th answered delayMinMs..delayMaxMs
+        # late; one code's answers on one link keep their order.
+        self.lossy = None
+        self.lossy_count = 0
+        self.lossy_due = {}  # (link id, code) -> monotonic time its last answer is due
         self.frames = collections.deque()
         self.recorded_bytes = 0
         self.dropped_frames = 0
@@ -524,7 +531,58 @@ class FakeManager:
             entry.update(describe_body(body))
             self.record(entry)
             self.log("link %d: got %d (%d bytes)" % (link.id, code, length))
+            if self.lossy is not None and self.lossy_answer(link, code, entry):
+                continue
             self.answer("tcp", code, entry, lambda frames, l=link: self.write_link_late(l, frames))
+
+    def lossy_answer(self, link, code, entry):
+        """Drops or delays the answer of a request as setLossy says; True when it
+        was dropped or is answered later."""
+        lossy = self.lossy
+        codes = lossy.get("codes")
+        if codes and code not in codes:
+            return False
+        self.lossy_count += 1
+        n = self.lossy_count
+        if lossy["dropEvery"] and n % lossy["dropEvery"] == 0:
+            self.log("lossy: request %d on link %d dropped" % (code, link.id))
+            return True
+        key = (link.id, code)
+        now = time.monotonic()
+        delayed = lossy["delayEvery"] and n % lossy["delayEvery"] == 0
+        delay_s = lossy["rng"].uniform(lossy["delayMinMs"], lossy["delayMaxMs"]) / 1000.0 if delayed else 0.0
+        due = max(now + delay_s, self.lossy_due.get(key, 0.0))
+        if due <= now:
+            return False
+        self.lossy_due[key] = due
+
+        def later(frames, l=link, k=key):
+            wait_ms = int(max(0.0, self.lossy_due.get(k, 0.0) - time.monotonic()) * 1000)
+            self.call_later(wait_ms, lambda: self.write_link(l, frames))
+        # The request is carried out now; its answer is written when due.
+        self.answer("tcp", code, entry, later)
+        return True
+
+    def cmd_setLossy(self, command):
+        if not command.get("enabled", True):
+            self.lossy = None
+            self.lossy_due.clear()
+            return {"lossy": False}
+        codes = command.get("codes")
+        if codes is not None and (not isinstance(codes, list) or not all(isinstance(c, int) for c in codes)):
+            raise ControlError("'codes' must be a list of request codes")
+        self.lossy = {
+            "dropEvery": int_arg(command, "dropEvery", default=0, minimum=0, maximum=1000),
+            "delayEvery": int_arg(command, "delayEvery", default=0, minimum=0, maximum=1000),
+            "delayMinMs": int_arg(command, "delayMinMs", default=0, minimum=0, maximum=600000),
+            "delayMaxMs": int_arg(command, "delayMaxMs", default=0, minimum=0, maximum=600000),
+            "codes": set(codes) if codes else None,
+            "rng": random.Random(int_arg(command, "seed", default=1, minimum=0, maximum=2 ** 31)),
+        }
+        if self.lossy["delayMaxMs"] < self.lossy["delayMinMs"]:
+            raise ControlError("'delayMaxMs' below 'delayMinMs'")
+        self.lossy_count = 0
+        return {"lossy": True}
 
     def write_link_late(self, link, data):
         """Writes an answer after the slow-manager delay (timers of equal delay keep their order)."""
@@ -1177,6 +1235,8 @@ class FakeManager:
     def cmd_resetScenario(self, command):
         self.scenario = default_scenario()
         self.reply_delay_ms = 0
+        self.lossy = None
+        self.lossy_due.clear()
         self.installation = None
         self.queued.clear()
         self.held.clear()

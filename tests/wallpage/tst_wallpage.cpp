@@ -296,6 +296,7 @@ private slots:
     void lateAnswersAreEachCommandsOwn();
     void slowManagerShowsEachWallOnce();
     void droppedRecallCostsLittle();
+    void lossyManagerNeverCrossesWalls();
     void stalledReadComesRightSoonAfter_data();
     void stalledReadComesRightSoonAfter();
     void loopEditorWaitsForTheList_data();
@@ -1142,8 +1143,8 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         return m_manager.sendFrame(11502, QJsonObject{{"res", 0}, {"data", north}})
                && QTest::qWaitFor([&] { return northTaken > taken; }, kStateWaitMs);
     };
-    const int unaskedPresets = m_log.warnings({"11503", "no open read"});
-    const int unaskedLoops = m_log.warnings({"11504", "no open read"});
+    const int unaskedPresets = m_log.warnings({"11503", "nobody's"});
+    const int unaskedLoops = m_log.warnings({"11504", "nobody's"});
 
     if (road == QLatin1String("late presets")) {
         // North's list is asked for and held back; the operator goes to
@@ -1172,7 +1173,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         QVERIFY(m_manager.sendFrame(11503, northPresets));
         QVERIFY(markHandled());
         QVERIFY(!presetListed(QStringLiteral("morning")));
-        QCOMPARE(m_log.warnings({"11503", "no open read"}), unaskedPresets + 1);
+        QCOMPARE(m_log.warnings({"11503", "nobody's"}), unaskedPresets + 1);
     } else if (road == QLatin1String("unasked loops")) {
         QVERIFY(m_manager.sendFrame(11504, northLoops));
         QVERIFY(markHandled());
@@ -1180,7 +1181,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         page()->sceneWidget()->switchToLoop();
         QVERIFY(page()->sceneWidget()->loopWidget()->isEmptyShown());
         page()->sceneWidget()->switchToScene();
-        QCOMPARE(m_log.warnings({"11504", "no open read"}), unaskedLoops + 1);
+        QCOMPARE(m_log.warnings({"11504", "nobody's"}), unaskedLoops + 1);
     }
     QVERIFY(!presetListed(QStringLiteral("morning")));
     QVERIFY(presetListed(QStringLiteral("evening")));
@@ -4285,6 +4286,82 @@ void tst_WallPage::mainRoad()
     QTRY_VERIFY_WITH_TIMEOUT(!data()->isCurLoopStart(), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(toolBar()->saveButton()->isEnabled(), kStateWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), kStateWaitMs);
+}
+
+// A lossy manager: every fifth request neither carried out nor answered,
+// every other one answered 1-6 s late (one code's answers in order). The
+// operator goes between north and south at a steady pace for half a minute
+// and recalls the preset the panel shows: no list is ever held or shown
+// under the other wall, and no recall names one wall with the other wall's
+// preset. Once the manager answers again, each wall comes right with its
+// own lists.
+void tst_WallPage::lossyManagerNeverCrossesWalls()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(showsOwnLists(kSouth));
+    QStringList wrong;
+    auto check = [&] {
+        for (const sScrnScene& scene : data()->getScrnScene(kNorth))
+            if (scene.sceneID == 502)
+                wrong << QStringLiteral("north holds south's preset");
+        for (const sScrnScene& scene : data()->getScrnScene(kSouth))
+            if (scene.sceneID == 501)
+                wrong << QStringLiteral("south holds north's preset");
+        for (const sSceneLoop& loop : data()->getScrnLoop(kNorth))
+            if (loop.loopID == 702)
+                wrong << QStringLiteral("north holds south's loop");
+        for (const sSceneLoop& loop : data()->getScrnLoop(kSouth))
+            if (loop.loopID == kLoop)
+                wrong << QStringLiteral("south holds north's loop");
+    };
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, check);
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnloopListDataBack, &marks, check);
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, check);
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.ok(QStringLiteral("setLossy"),
+                         {{"dropEvery", 5}, {"delayEvery", 2}, {"delayMinMs", 1000}, {"delayMaxMs", 6000}, {"seed", 7}}));
+    constexpr int kRunMs = 30000;
+    constexpr int kPaceMs = 1500;
+    QElapsedTimer run;
+    run.start();
+    int recalled = 0;
+    int steps = 0;
+    for (int step = 0; !run.hasExpired(kRunMs); ++step, ++steps) {
+        const qint64 wall = step % 2 == 0 ? kNorth : kSouth;
+        QVERIFY(clickWall(wall));
+        QTest::qWait(kPaceMs);
+        // What the panel shows is the wall's own, or nothing yet.
+        const QString other = wall == kNorth ? QStringLiteral("evening") : QStringLiteral("morning");
+        if (data()->getCurScrnID() == wall && presetListed(other))
+            wrong << QStringLiteral("the other wall's preset listed under wall %1").arg(wall);
+        const QString own = wall == kNorth ? QStringLiteral("morning") : QStringLiteral("evening");
+        if (data()->getCurScrnID() == wall && presetListed(own)) {
+            QVERIFY(recallPreset(own));
+            ++recalled;
+        }
+    }
+    QVERIFY(m_manager.ok(QStringLiteral("setLossy"), {{"enabled", false}}));
+    check();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+    // Every recall named a wall with that wall's own preset.
+    const QList<QJsonObject> recalls = m_manager.bodies(1505);
+    QVERIFY2(recalled > 0, qPrintable(QStringLiteral("no preset listed in %1 steps").arg(steps)));
+    for (const QJsonObject& recall : recalls) {
+        const qint64 scene = recall.value("sceneID").toVariant().toLongLong();
+        const qint64 wall = recall.value("scrnID").toVariant().toLongLong();
+        QVERIFY2((wall == kNorth && scene == 501) || (wall == kSouth && scene == 502),
+                 qPrintable(QStringLiteral("preset %1 recalled on wall %2").arg(scene).arg(wall)));
+    }
+    // The manager answers again: both walls come right.
+    QVERIFY(clickWall(kNorth));
+    QVERIFY(showsOwnLists(kNorth));
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(showsOwnLists(kSouth));
+    check();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

@@ -5,8 +5,11 @@
 #include "cprotocolDefine.h"
 #include "logger/clogger.h"
 #include "net/parse/cparsebase.h"
+#include "net/parse/replyrecord.h"
 
 #include <QCoreApplication>
+#include <QDataStream>
+#include <QVector>
 #include <QThread>
 #include <QTimer>
 
@@ -186,6 +189,58 @@ void CReadWatch::armRetry(const Key& key, int delayMs)
         Qt::QueuedConnection);
 }
 
+std::optional<QByteArray> CReadWatch::listDigest(int cmd, const void* pData)
+{
+    // Ids tell another wall's list (they are the manager's, unique); names and
+    // members tell a later state of the wall's own list.
+    QByteArray digest;
+    QDataStream out(&digest, QIODevice::WriteOnly);
+    if (const auto* presets = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
+        out << quint32(presets->vScrnScene.size());
+        for (const sScrnScene& scene : presets->vScrnScene)
+            out << scene.sceneID << QByteArray::fromStdString(scene.name);
+        for (const sSceneGroup& group : presets->vSceneGroup)
+            out << group.groupID << QByteArray::fromStdString(group.groupName)
+                << QVector<qint64>(group.vSceneID.begin(), group.vSceneID.end());
+    } else if (const auto* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
+        for (const sSceneLoop& loop : loops->vSceneLoop)
+            out << loop.loopID << QByteArray::fromStdString(loop.name) << qint32(loop.speed)
+                << QVector<qint64>(loop.vSceneID.begin(), loop.vSceneID.end());
+    } else {
+        return std::nullopt;
+    }
+    return digest;
+}
+
+void CReadWatch::strayList(int cmd, const void* pData, int res, bool unreadable)
+{
+    // A list that answers no read (a copy, or one sent unasked) changes
+    // nothing. But a list sent unasked while the shown wall's read was in
+    // flight was taken as that read's answer (nothing in a list names its
+    // wall), and the wall's own answer then comes as this one: when it
+    // differs from what the wall keeps, the wall's list is read once more.
+    // A copy equal to it asks for nothing.
+    if (!isUsable(pData, res, unreadable))
+        return;
+    const std::optional<QByteArray> digest = listDigest(cmd, pData);
+    if (!digest)
+        return;
+    const int request = cmd - kReplyCodeOffset;
+    qint64 wall = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (!m_shownWall || *m_shownWall <= 0)
+            return;
+        const auto kept = m_keptLists.find(Key(request, *m_shownWall));
+        if (kept == m_keptLists.end() || kept->second == *digest)
+            return;
+        wall = *m_shownWall;
+    }
+    LOG_OUTPUT(2, "reply %d answers no read and differs from the list wall %lld keeps: its list is read again", cmd,
+               static_cast<long long>(wall));
+    emit readDue(request, wall);
+}
+
 void CReadWatch::replied(int cmd, const void* pData, int res)
 {
     if (cmd == host_disconnect_state) {
@@ -194,13 +249,18 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reads.clear();
         m_outages.clear();
+        m_keptLists.clear();
         return;
     }
     const std::optional<COpenRequests::sAnswered> answered =
         COpenRequests::getInstance().answeredRequest(cmd, pData, res);
-    if (!answered || !answered->pairedByWall)
-        return; // not a read the watch follows, or nobody's
     const bool unreadable = CParseBase::replyUnreadable();
+    if (!answered) {
+        strayList(cmd, pData, res, unreadable);
+        return;
+    }
+    if (!answered->pairedByWall)
+        return; // not a read the watch follows
     // An answer taken as the oldest's only (it named no wall while several
     // were in flight) writes nothing: that wall is read again.
     const bool usable = isUsable(pData, res, unreadable) && answered->certain;
@@ -212,6 +272,8 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reads.erase(answered->serial);
         if (usable) {
+            if (std::optional<QByteArray> digest = listDigest(cmd, pData))
+                m_keptLists[key] = std::move(*digest);
             const auto outage = m_outages.find(key);
             if (outage != m_outages.end()) {
                 answeredAfterOutage = outage->second.warned;

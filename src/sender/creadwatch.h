@@ -17,7 +17,9 @@
 // to kRetryMaxMs). One warning per outage. An outage ends only when its wall
 // is answered or left (wallShown names another wall, or the link is lost);
 // reads of other walls never end it. Attempts are asked of the page
-// (readDue), which reads only what it shows.
+// (readDue), which reads only what it shows. A list that answers no read
+// and differs from the list the shown wall keeps has that wall's list read
+// once more: a list sent unasked may have been taken for its read's answer.
 //
 // Threads (doc/threading.md): sent() and cancel() run on the sending thread,
 // answeredWall() and replied() on the socket thread (the link-lost event on
@@ -129,6 +131,12 @@ private:
     static constexpr int kKeptPassedReads = 4;
 
     static bool isUsable(const void* pData, int res, bool unreadable);
+    // What a preset or loop list says, as bytes equal for equal lists; none
+    // for other replies.
+    static std::optional<QByteArray> listDigest(int cmd, const void* pData);
+    // A list that answered no read: the shown wall's list is read again when
+    // the list differs from the one it keeps.
+    void strayList(int cmd, const void* pData, int res, bool unreadable);
     // Under the lock: a wall is shown when the page named it or none yet.
     bool isShown(qint64 scrnID) const;
     // GUI thread, one pace after an attempt was asked for: if the page made
@@ -150,6 +158,7 @@ private:
     mutable std::mutex m_mutex;      // guards everything below
     std::map<quint64, Read> m_reads; // asked and not answered, by serial
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
+    std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
     std::optional<qint64> m_shownWall; // unknown until the page names one
     int m_unansweredPaceMs = kUnansweredPaceMs;
 };

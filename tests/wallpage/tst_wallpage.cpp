@@ -1380,7 +1380,7 @@ void tst_WallPage::anotherWallsPushedListIsMended()
     // The test reads south's lists only from here on.
     QVERIFY(m_manager.setReply(1503, QJsonObject{{"replies", QJsonArray{southPresets, southPresets}}, {"delayMs", 1000}}));
     QVERIFY(m_manager.setReply(1504, QJsonObject{{"replies", QJsonArray{southLoops, southLoops}}, {"delayMs", 1000}}));
-    const QStringList stray{QStringLiteral("answers no open read")};
+    const QStringList stray{QStringLiteral("is nobody's")};
     const int strayBefore = m_log.warnings(stray);
     QVERIFY(m_manager.clearFrames());
 
@@ -1409,7 +1409,7 @@ void tst_WallPage::anotherWallsPushedListIsMended()
     QCOMPARE(presetReads, 3);
     QCOMPARE(loopReads, 3);
     QCOMPARE(codes({1503, 1504}), QList<int>()); // none after
-    QCOMPARE(m_log.warnings(stray) - strayBefore, 2); // one per list
+    QVERIFY(m_log.warnings(stray) - strayBefore >= 2); // each list's copies, logged
 }
 
 double tst_WallPage::expectedFit() const

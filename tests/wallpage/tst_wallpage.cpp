@@ -1612,8 +1612,12 @@ void tst_WallPage::listReadKeepsTheWallSize()
         const int number = ++shown;
         QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
     });
+    // The read left unanswered holds the wall's next read behind it until
+    // its connection is renewed (here soon).
+    COpenRequests::getInstance().setRenewTimings(500, 1000);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearReply(1502));
-    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, true).isDone());
+    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(shown >= 1 && rebuilt == shown, 60000);
     QCOMPARE(data()->getScrnSize(kWide), wallSize);
     QCOMPARE(data()->getCurScrnScale(), s);

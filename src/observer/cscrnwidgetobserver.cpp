@@ -204,6 +204,11 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         if (res != 0)
             return; // the reply could not be read: the group keeps what it shows
         std::vector<CScrnWidgetData::sLoopRequest> notDone;
+        // A loop start or stop of the wall that had not reached the manager
+        // when it took this read (it waited its turn behind the one before)
+        // is not in this description: the wall is judged by a later one.
+        const bool loopRequestOpen =
+            COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_start_close_loop, screen->scrnID);
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -216,7 +221,8 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             model.deleteAllScrnWnd(screen->scrnID);
             for (const sScrnWndInfo& info : screen->vScrnWndInfo)
                 model.addScrnWnd(screen->scrnID, windowOf(info));
-            notDone = model.takeLoopStateChecks(screen->scrnID);
+            if (!loopRequestOpen)
+                notDone = model.takeLoopStateChecks(screen->scrnID);
         }
         emit singleScrnDataBack(screen->scrnID);
         for (const CScrnWidgetData::sLoopRequest& request : notDone)

@@ -437,9 +437,11 @@ void COpenRequests::written(quint64 serial, quint64 link)
             // Never reached the manager: it goes out on the next connection.
             request->state = EState::Waiting;
             request->link = 0;
+            request->writeOrder = 0;
             return;
         }
         request->state = EState::Written;
+        request->writeOrder = ++m_lastWriteOrder;
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
         request->frame.clear();
@@ -655,6 +657,22 @@ int COpenRequests::openCount(int requestCode) const
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto it = m_open.find(requestCode);
     return it == m_open.end() ? 0 : int(it->second.size());
+}
+
+bool COpenRequests::unseenByReply(int cmd, const void* pData, int res, int requestCode, qint64 scrnID)
+{
+    // Decided once per reply, as the observers and the waiter see it.
+    const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    quint64 seenUpTo = m_lastWriteOrder + 1; // none answered: only what is not written yet
+    if (answered) {
+        if (const Request* request = find(answered->serial); request && request->writeOrder != 0)
+            seenUpTo = request->writeOrder;
+    }
+    const auto it = m_open.find(requestCode);
+    return it != m_open.end() && std::any_of(it->second.cbegin(), it->second.cend(), [&](const Request& request) {
+               return request.scrnID == scrnID && (request.writeOrder == 0 || request.writeOrder > seenUpTo);
+           });
 }
 
 int COpenRequests::waitingCount(int requestCode) const

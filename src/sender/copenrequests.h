@@ -197,6 +197,12 @@ public:
     void forgetAll();
     // How many requests of that code are open, in flight or waiting (tests, the log).
     int openCount(int requestCode) const;
+    // During a reply's fan-out (socket thread): whether a request of that
+    // code naming that wall had not reached the manager when the manager
+    // took the request this reply answers (it was written later, or waits
+    // its turn still); a reply that answers none is compared with now. What
+    // the reply reports of the wall says nothing of such a request yet.
+    bool unseenByReply(int cmd, const void* pData, int res, int requestCode, qint64 scrnID);
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
 
@@ -238,6 +244,7 @@ private:
         EState state = EState::Waiting;
         quint64 link = 0; // the connection that wrote it
         std::chrono::steady_clock::time_point writtenAt;
+        quint64 writeOrder = 0; // the order in which requests were written (0: not yet)
         quint64 carrier = 0; // a read asked again: rides on that request's frame
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
     };
@@ -287,4 +294,5 @@ private:
     Writer m_writer;
     Renewer m_renewer;
     quint64 m_nextSerial = 1;
+    quint64 m_lastWriteOrder = 0;
 };

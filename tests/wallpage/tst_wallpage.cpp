@@ -3059,11 +3059,12 @@ void tst_WallPage::droppedRecallCostsLittle()
 // The manager drops one read of the wall's description, or leaves it (or
 // the list of walls) unanswered for several attempts while the wall
 // changes, the change notice coming before the stall or in its middle, then
-// answers again: the next attempt, or every held answer at once. The read is
-// made again at a steady pace all along, so the page is right at the next
-// attempt; the first answer settles every read of it, so once the reads
-// settle it is read no more and nothing more is told unanswered. The pace
-// is the reads' wait here, so that a stall of three attempts is short.
+// answers again: the next attempt, or every held answer at once. The
+// attempts wait behind the read left unanswered, which the renewal of the
+// connection gives up, so the page is right soon after the manager answers
+// again; once the reads settle it is read no more and nothing more is told
+// unanswered. The pace is the reads' wait here, and the renewal comes soon,
+// so that a stall of three attempts is short.
 void tst_WallPage::stalledReadComesRightSoonAfter_data()
 {
     QTest::addColumn<int>("code");
@@ -3084,8 +3085,14 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     QFETCH(bool, held);
     QFETCH(bool, pushMidway);
     CReadWatch* watch = CReadWatch::getInstance();
-    const auto restore = qScopeGuard([watch] { watch->setUnansweredPaceMs(CReadWatch::kUnansweredPaceMs); });
+    const auto restore = qScopeGuard([watch] {
+        watch->setUnansweredPaceMs(CReadWatch::kUnansweredPaceMs);
+        COpenRequests::getInstance().setRenewTimings(-1, -1);
+    });
     watch->setUnansweredPaceMs(CSender::getInstance().replyTimeoutMs());
+    constexpr int kRenewAfterMs = 1500;
+    constexpr int kRenewGapMs = 2500;
+    COpenRequests::getInstance().setRenewTimings(kRenewAfterMs, kRenewGapMs);
     QVERIFY(enter());
     if (stalledAttempts == 0)
         QVERIFY(m_manager.queueReply(code, QJsonValue(QStringLiteral("noreply"))));
@@ -3144,13 +3151,14 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     const qint64 rightAfterMs = sinceAnswering.elapsed();
     qInfo("reads made during the stall: %d; right after %d more, %lld ms after the manager answered again",
           attempts, readsToRight, rightAfterMs);
-    // Once the manager answers again the first read it answers makes the
-    // page right (held answers need none).
-    QVERIFY2(readsToRight <= 1, qPrintable(QString::number(readsToRight)));
-    // Within one pace: the bound is far above it, and far below the wait a
-    // read left to a change notice or the next poll would take.
+    // Once the manager answers again, the read in flight (answered) or the
+    // one that waits behind it after the next renewal, with the page's own
+    // read after the renewal, makes the page right.
+    QVERIFY2(readsToRight <= 3, qPrintable(QString::number(readsToRight)));
+    // Within a renewal and a pace: the bound is far above it, and far below
+    // the wait a read left to a change notice or the next poll would take.
     const int paceMs = CSender::getInstance().replyTimeoutMs();
-    QVERIFY2(rightAfterMs <= 5 * paceMs, qPrintable(QString::number(rightAfterMs)));
+    QVERIFY2(rightAfterMs <= 2 * (kRenewAfterMs + kRenewGapMs + paceMs), qPrintable(QString::number(rightAfterMs)));
 
     // A read kept open would go on with attempts and warnings: once nothing
     // is in its wait, armed or asked for, nothing more is read.
@@ -3161,7 +3169,9 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     QVERIFY(m_fixture.settle()); // every answer handed over before has come
     QVERIFY(readsSettled());
     QCOMPARE(m_manager.frameCount(code), 0);
-    QCOMPARE(m_log.warnings(unanswered), warnings);
+    // At most the read that waited behind the one the stall left open is
+    // told once, when its wait passed before the renewal let it go.
+    QVERIFY(m_log.warnings(unanswered) <= warnings + 1);
 }
 
 // "Loop settings" on a wall whose loop list has not come (its read refused,

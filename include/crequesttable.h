@@ -104,6 +104,13 @@ public:
         }
         return true;
     }
+    // Whether a request of the code goes out at once, never behind the one
+    // before of its code: a camera's motion, whose stop must leave while its
+    // start is unanswered (nobody reads their answers).
+    static constexpr bool leavesAtOnce(int code)
+    {
+        return code == host_PTZ_motion || code == host_keep_PTZ_motion || code == host_restore_motion_step;
+    }
     static constexpr bool isPolled(int code)
     {
         const sRow* row = find(code);

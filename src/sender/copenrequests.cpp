@@ -113,8 +113,9 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const quint64 serial = asked.serial != 0 ? asked.serial : m_nextSerial++;
-        if (!CRequestTable::isAnswered(asked.requestCode)) {
-            // No answer ever comes: nothing to wait for or to keep.
+        if (!CRequestTable::isAnswered(asked.requestCode) || CRequestTable::leavesAtOnce(asked.requestCode)) {
+            // No answer ever comes, or none is read and it must not wait:
+            // nothing to wait for or to keep.
             ticket.serial = serial;
             ticket.handOverNow = true;
             return ticket;

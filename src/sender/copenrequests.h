@@ -23,7 +23,8 @@
 //   wall, a signal, an OSD), or comes with none in flight on its connection,
 //   is nobody's: it settles nothing and is logged.
 // - Codes that no reply answers (the dispatch notifies nobody of them) never
-//   wait: CRequestTable::isAnswered.
+//   wait: CRequestTable::isAnswered; nor do a camera's motions, whose stop
+//   must leave at once (CRequestTable::leavesAtOnce).
 // - A request is given up only with its connection. When a request's answer
 //   has not come kRenewAfterMs after it was written and another request of
 //   its code waits behind it (a read asked again counts), the book has the

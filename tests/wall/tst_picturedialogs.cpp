@@ -1252,7 +1252,7 @@ void tst_PictureDialogs::droppedOsdReadIsReadAgain_data()
 
 // The manager drops the OSD read of a dialog being opened and answers
 // everything else at once: the dialog opens waiting, told so, reads again
-// at the pages' pace, and shows the manager's OSD within about 10 s.
+// at the pages' pace, and shows the manager's OSD within about 12 s.
 void tst_PictureDialogs::droppedOsdReadIsReadAgain()
 {
     QFETCH(qint64, signalID);
@@ -1282,7 +1282,9 @@ void tst_PictureDialogs::droppedOsdReadIsReadAgain()
     QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit() && !dlg.isAwaitingOSD(), kStateWaitMs);
     const qint64 filledAfterMs = opened.elapsed();
     qInfo("the OSD showed %lld ms after the dialog opened", filledAfterMs);
-    QVERIFY2(filledAfterMs <= 10000, qPrintable(QString::number(filledAfterMs)));
+    // The read asked again waits behind the dropped one until the
+    // connection is renewed, 8 s after that one was written.
+    QVERIFY2(filledAfterMs <= 14000, qPrintable(QString::number(filledAfterMs)));
     QCOMPARE(dlg.osdData()->GetOSDParamData()->content, std::string("AGAIN"));
     QVERIFY(m_manager.frameCount(code) >= 2);
     QCOMPARE(m_manager.frameCount(signalID == 0 ? 1517 : 3013), 0);
@@ -1593,10 +1595,10 @@ void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion()
     QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 1, kStateWaitMs);
     dlg.uploadFile(secondPath);
     QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 2, kStateWaitMs);
-    QCOMPARE(m_manager.frameCount(1528), 2);
+    // The second question waits its turn behind the first, held one.
+    QCOMPARE(m_manager.frameCount(1528), 1);
 
-    // The first answer reaches the dialog (not settled: that would forget
-    // the second question's request, which its answer is paired with).
+    // The first answer reaches the dialog; the second question goes out.
     QSignalSpy answers(dlg.observer(), &CScrnBgPicSetWidgetObserver::samePictureBack);
     QCOMPARE(m_manager.release(1528, 1), 1);
     QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, kStateWaitMs);
@@ -1606,6 +1608,7 @@ void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion()
     QCOMPARE(m_manager.frameCount(1527), 0);
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1528), 2, kStateWaitMs);
     QCOMPARE(m_manager.release(1528, 1), 1);
     const QString secondMD5 = QString::fromStdString(genMD5(secondPng));
     if (secondHeld) {

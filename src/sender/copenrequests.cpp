@@ -561,7 +561,11 @@ void COpenRequests::expire(quint64 serial)
 void COpenRequests::armRenewalCheck(int delayMs)
 {
     QMetaObject::invokeMethod(
-        this, [this, delayMs] { QTimer::singleShot(qMax(0, delayMs), this, [this] { considerRenewal(); }); },
+        this,
+        [this, delayMs] {
+            // Precise: a coarse timer of seconds may fire a few percent early.
+            QTimer::singleShot(qMax(0, delayMs), Qt::PreciseTimer, this, [this] { considerRenewal(); });
+        },
         Qt::QueuedConnection);
 }
 
@@ -569,17 +573,20 @@ void COpenRequests::considerRenewal()
 {
     Renewer renewer;
     QString cause;
-    int retryInMs = -1;
+    int retryInMs = -1;   // overdue, within the gap since the last renewal
+    int recheckInMs = -1; // not overdue yet
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_renewer || m_link == 0)
             return;
         const auto now = std::chrono::steady_clock::now();
         const auto overdue = std::chrono::milliseconds(m_renewAfterMs);
+        // The soonest a request with others behind it becomes overdue: a
+        // check that came before that (a timer may fire early) comes again.
+        std::optional<std::chrono::steady_clock::duration> dueIn;
         for (const auto& [code, open] : m_open) {
             for (const Request& request : open) {
-                if (request.carrier != 0 || request.state != EState::Written || request.link != m_link
-                    || now - request.writtenAt < overdue)
+                if (request.carrier != 0 || request.state != EState::Written || request.link != m_link)
                     continue;
                 const qint64 item = request.item;
                 const auto behind = std::count_if(open.cbegin(), open.cend(), [item](const Request& other) {
@@ -587,6 +594,11 @@ void COpenRequests::considerRenewal()
                 });
                 if (behind == 0)
                     continue;
+                if (now - request.writtenAt < overdue) {
+                    const auto left = request.writtenAt + overdue - now;
+                    dueIn = dueIn ? std::min(*dueIn, left) : left;
+                    continue;
+                }
                 const auto ageMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - request.writtenAt);
                 cause = QStringLiteral("request %1 (serial %2) unanswered %3 ms after it was written, %4 of its code "
                                        "waiting behind it")
@@ -599,18 +611,24 @@ void COpenRequests::considerRenewal()
             if (!cause.isEmpty())
                 break;
         }
-        if (cause.isEmpty())
-            return;
-        const auto gap = std::chrono::milliseconds(m_renewGapMs);
-        if (m_lastRenewal && now - *m_lastRenewal < gap) {
-            retryInMs = int(std::chrono::duration_cast<std::chrono::milliseconds>(*m_lastRenewal + gap - now).count());
+        if (cause.isEmpty()) {
+            if (dueIn)
+                recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(*dueIn).count());
         } else {
-            m_lastRenewal = now;
-            renewer = m_renewer;
+            const auto gap = std::chrono::milliseconds(m_renewGapMs);
+            if (m_lastRenewal && now - *m_lastRenewal < gap) {
+                retryInMs =
+                    int(std::chrono::duration_cast<std::chrono::milliseconds>(*m_lastRenewal + gap - now).count());
+            } else {
+                m_lastRenewal = now;
+                renewer = m_renewer;
+            }
         }
     }
-    if (retryInMs >= 0) {
-        QTimer::singleShot(retryInMs + 1, this, [this] { considerRenewal(); });
+    if (!renewer) {
+        // Not yet overdue, or within the gap: looked at again then.
+        if (recheckInMs >= 0 || retryInMs >= 0)
+            QTimer::singleShot(qMax(recheckInMs, retryInMs) + 1, Qt::PreciseTimer, this, [this] { considerRenewal(); });
         return;
     }
     LOG_OUTPUT(3, "the link is renewed: %s", qPrintable(cause));

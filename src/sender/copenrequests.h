@@ -279,7 +279,8 @@ private:
     // GUI thread: the told request's wait has passed.
     void expire(quint64 serial);
     // GUI thread: renews the link when a request in flight is overdue with
-    // another of its code waiting behind it.
+    // another of its code waiting behind it; when none is overdue yet, looks
+    // again when the first will be (a timer may fire early).
     void considerRenewal();
     // Any thread: considerRenewal after `delayMs`, on the GUI thread.
     void armRenewalCheck(int delayMs);

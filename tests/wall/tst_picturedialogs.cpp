@@ -235,6 +235,7 @@ private slots:
     void waitingDialogShowsNoFamily();
     void heldLogoReadAnsweredAfterTheNextRead_data();
     void heldLogoReadAnsweredAfterTheNextRead();
+    void heldLogoReadsOfThreeDialogs();
 
     // Background pictures
     void basemapUploadDelivered();
@@ -263,6 +264,8 @@ private slots:
     void lateQuestionAnswerStaysWithItsQuestion_data();
     void lateQuestionAnswerStaysWithItsQuestion();
     void unansweredQuestionUploadsNothing();
+    void heldQuestionDecidesUnlessRenewed_data();
+    void heldQuestionDecidesUnlessRenewed();
     void slowListIsAwaitedOnTheTipLine();
     void relistKeepsUnsavedFitModes();
     void basemapOkWithSlowManagerSendsAll();
@@ -1429,6 +1432,67 @@ void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead()
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 
+// A manager that carries out each logo read (3012) 6 s after it came and
+// answers every other code at once. The operator opens the logo dialogs of
+// signals C, A (no logo) and D 4.6 s apart, closing each, told "not answered
+// yet", when the next opens. Each read goes out once the one before is
+// answered, so A's "no logo", which names no signal, comes after D's dialog
+// has waited for its own read in vain, and D's read made again waits behind
+// D's first. Only the operator applies a logo: no logo save (3013) goes out,
+// the manager's logos stay as they were, and D's dialog shows D's logo once
+// its own read is answered.
+void tst_PictureDialogs::heldLogoReadsOfThreeDialogs()
+{
+    constexpr int kOpenEveryMs = 4600;
+    constexpr int kHeldMs = 6000;
+    constexpr qint64 kSignalC = kSignal;
+    constexpr qint64 kSignalA = 4203;
+    constexpr qint64 kSignalD = kOtherSignal;
+    const auto logo = [](qint64 signalID, const char* content) {
+        return QJsonObject{
+            {"signalID", double(signalID)}, {"content", content}, {"fontType", "Arial"}, {"enable", true}};
+    };
+    QVERIFY(loadInstallation({{"signalOsds", QJsonArray{logo(kSignalC, "CEE"), logo(kSignalD, "DEE")}}},
+                             {{"3012", QJsonObject{{"installation", true}, {"delayMs", kHeldMs}}}}));
+    const QJsonArray logosBefore = installed(QStringLiteral("signalOsds"));
+    QCOMPARE(logosBefore.size(), 2);
+    QElapsedTimer clock;
+    clock.start();
+    // The operator's pace: each dialog opens at its set time.
+    const auto until = [&clock](qint64 atMs) { QTest::qWait(int(qMax<qint64>(0, atMs - clock.elapsed()))); };
+    ModalAnswerer boxes;
+    int opened = 0;
+    for (const qint64 signalID : {kSignalC, kSignalA}) {
+        CScrnOSDSetDlg dlg(nullptr);
+        QVERIFY(dlg.InitOSDParam(signalID));
+        QVERIFY(dlg.isAwaitingOSD());
+        dlg.show();
+        until(qint64(++opened) * kOpenEveryMs);
+        dlg.onReject();
+    }
+    CScrnOSDSetDlg last(nullptr);
+    QVERIFY(last.InitOSDParam(kSignalD));
+    QVERIFY(last.isAwaitingOSD());
+    last.show();
+    QTRY_VERIFY_WITH_TIMEOUT(last.isInit() && !last.isAwaitingOSD(), kStateWaitMs);
+    QCOMPARE(last.osdData()->GetOSDParamData()->signalID, kSignalD);
+    QCOMPARE(QString::fromStdString(last.osdData()->GetOSDParamData()->content), QStringLiteral("DEE"));
+    qInfo("D's logo showed %lld ms after C's dialog opened", clock.elapsed());
+
+    // Every read answered, those made again too, and past what the answers
+    // started: an apply would have left the picture worker and reached the
+    // manager by the second settle.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(host_get_signal_osd), 0, kStateWaitMs);
+    QVERIFY(m_settle.settle());
+    QVERIFY(QMetaObject::invokeMethod(last.observer()->converter(), [] {}, Qt::BlockingQueuedConnection));
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(host_set_signal_osd), 0);
+    QCOMPARE(installed(QStringLiteral("signalOsds")), logosBefore);
+    QVERIFY(!last.isAwaitingOSD());
+    QCOMPARE(QString::fromStdString(last.osdData()->GetOSDParamData()->content), QStringLiteral("DEE"));
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
 void tst_PictureDialogs::lateQuestionAnswerDecides_data()
 {
     QTest::addColumn<bool>("held");              // the manager holds the picture already
@@ -1561,8 +1625,9 @@ void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion_data()
 
 // The manager holds the answers to the duplicate questions: the first
 // picture's question passes its wait, then the operator uploads a second
-// picture, whose question passes its wait too. The manager answers the
-// first question, then the second. Only the second one's own answer
+// picture, whose question waits for the first one's answer and passes its
+// wait too. The manager answers the first question, then the second, which
+// went out after that answer. Only the second one's own answer
 // decides: a held second picture is warned about and never uploaded (the
 // first's "not held" uploads nothing), a new one is uploaded without a
 // false "already exists" (the first's "held").
@@ -1595,8 +1660,9 @@ void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion()
     QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 1, kStateWaitMs);
     dlg.uploadFile(secondPath);
     QTRY_COMPARE_WITH_TIMEOUT(toasts.told(awaited), 2, kStateWaitMs);
-    // The second question waits its turn behind the first, held one.
+    // The second question waits for the first one's answer.
     QCOMPARE(m_manager.frameCount(1528), 1);
+    QCOMPARE(COpenRequests::getInstance().waitingCount(host_query_samepic), 1);
 
     // The first answer reaches the dialog; the second question goes out.
     QSignalSpy answers(dlg.observer(), &CScrnBgPicSetWidgetObserver::samePictureBack);
@@ -1608,6 +1674,7 @@ void tst_PictureDialogs::lateQuestionAnswerStaysWithItsQuestion()
     QCOMPARE(m_manager.frameCount(1527), 0);
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 
+    // The second question went out once the first was answered.
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1528), 2, kStateWaitMs);
     QCOMPARE(m_manager.release(1528, 1), 1);
     const QString secondMD5 = QString::fromStdString(genMD5(secondPng));
@@ -1672,6 +1739,89 @@ void tst_PictureDialogs::unansweredQuestionUploadsNothing()
     QCOMPARE(m_manager.frameCount(1528), 2);
     QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), QString::fromStdString(genMD5(png)));
     QCOMPARE(boxes.messages().size(), 1);
+}
+
+void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed_data()
+{
+    QTest::addColumn<int>("heldMs");       // each duplicate question answered this long after it came
+    QTest::addColumn<int>("renewAfterMs"); // unanswered this long with another behind it: the link is renewed
+    QTest::addColumn<int>("patienceMs");   // the dialog's patience for its question's answer after the wait
+    QTest::newRow("held 8 s, answered before a renewal") << 8000 << 10000 << 15000;
+    QTest::newRow("held 8 s, the link renewed at 5 s first") << 8000 << 5000 << 15000;
+}
+
+// The manager answers every duplicate question (1528) 8 s after it came,
+// every other code at once. The operator uploads a new picture; while its
+// question is awaited, another question (of another picture) is asked and
+// waits behind it. Answered before any renewal, the picture's own "not
+// held" decides: told once "not answered yet", then uploaded once, never
+// dropped; the other question's "not held" uploads nothing more. When a
+// renewal ends the question's connection first, its answer can no longer
+// come: once the dialog's patience has passed, the operator is told that the
+// manager did not answer, and nothing is uploaded, not on the other
+// question's "not held", which comes while the dialog still awaits its own.
+void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed()
+{
+    QFETCH(int, heldMs);
+    QFETCH(int, renewAfterMs);
+    QFETCH(int, patienceMs);
+    const bool renewedFirst = renewAfterMs < heldMs;
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.setRenewTimings(renewAfterMs, COpenRequests::kRenewGapMs);
+    const auto restoreTimings = qScopeGuard([&requests] { requests.setRenewTimings(-1, -1); });
+    addScreen(1920, 1080);
+    const QByteArray png = plainPng(320, 180, Qt::darkCyan);
+    const QString path = writeFile(QStringLiteral("held8.png"), png);
+    const QString md5 = QString::fromStdString(genMD5(png));
+    QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}},
+                             {{"1528", QJsonObject{{"installation", true}, {"readNow", true}, {"delayMs", heldMs}}}}));
+    CBgPicSetDlg dlg(m_model.get());
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.progressDialog()->ProgressIsStop(), kStateWaitMs); // the list is in
+    dlg.setQuestionPatienceMs(patienceMs);
+    const int linksBefore = m_manager.acceptedCount();
+    ToastLog toasts;
+    ModalAnswerer boxes;
+    QSignalSpy handled(&dlg, &CBgPicSetDlg::uploadHandled);
+    dlg.uploadFile(path);
+    QTRY_VERIFY_WITH_TIMEOUT(toldNotAnsweredYet(), kStateWaitMs);
+    QVERIFY(dlg.isAwaitingQuestion());
+    // Another question, of a picture the manager does not hold either: it
+    // waits behind the dialog's, and its own wait runs out too.
+    sQuerySameScrnPicInfo other;
+    other.scrnID = kScrn;
+    other.fileName = "other";
+    other.MD5 = genMD5(plainPng(320, 180, Qt::darkMagenta));
+    bool repeated = true;
+    QCOMPARE(CSender::getInstance().querySameScrnBackPicture(other, repeated).kind(), COutcome::EKind::Unanswered);
+    QVERIFY(!repeated);
+    QCOMPARE(requests.waitingCount(host_query_samepic), 1);
+
+    if (renewedFirst) {
+        QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("管理设备未应答，底图未上传，请重试")), kStateWaitMs);
+        QVERIFY(!dlg.isAwaitingQuestion());
+        QCOMPARE(m_manager.acceptedCount(), linksBefore + 1);
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(handled.size(), 1, kStateWaitMs);
+        QVERIFY(handled.first().first().toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(toasts.told(QStringLiteral("上传成功")), 1, kStateWaitMs);
+        QCOMPARE(m_manager.bodies(1527).first().value("md5").toString(), md5);
+    }
+    // Past the other question's answer and what it could start.
+    QTRY_COMPARE_WITH_TIMEOUT(requests.openCount(host_query_samepic), 0, kStateWaitMs);
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(1528), 2);
+    QCOMPARE(m_manager.frameCount(1527), renewedFirst ? 0 : 1);
+    QStringList stored;
+    for (const QJsonValue& pic : installed(QStringLiteral("backPics")))
+        stored << pic.toObject().value("md5").toString();
+    QCOMPARE(stored, renewedFirst ? QStringList() : QStringList{md5});
+    if (renewedFirst)
+        QCOMPARE(m_manager.frames(201, QStringLiteral("udp")).size(), 0);
+    QCOMPARE(m_manager.acceptedCount(), linksBefore + (renewedFirst ? 1 : 0));
+    QCOMPARE(handled.size(), renewedFirst ? 0 : 1);
+    QCOMPARE(toasts.told(CUnansweredTip::tr("管理设备尚未应答，请稍候")), 1);
+    QCOMPARE(boxes.messages().size(), renewedFirst ? 1 : 0);
+    QVERIFY(!dlg.isAwaitingQuestion());
 }
 
 // Opened while every answer comes 3 s late, the dialog says on its tip line

@@ -294,9 +294,13 @@ private slots:
     void lostLoopRequestIsToldOnce();
     void lateAnswersAreEachCommandsOwn_data();
     void lateAnswersAreEachCommandsOwn();
+    void heldRecallsAreEachToldTheirOwn_data();
+    void heldRecallsAreEachToldTheirOwn();
     void slowManagerShowsEachWallOnce();
+    void droppedRecallCostsLittle_data();
     void droppedRecallCostsLittle();
     void lossyManagerNeverCrossesWalls();
+    void heldPresetListsOfAWallLeftStayItsOwn();
     void stalledReadComesRightSoonAfter_data();
     void stalledReadComesRightSoonAfter();
     void loopEditorWaitsForTheList_data();
@@ -315,7 +319,7 @@ private slots:
     void presetDeleteTakesOnlyTheLoopsNamed();
     void givenUpLoopSaveIsTold_data();
     void givenUpLoopSaveIsTold();
-    void loopEditorRefillsFromAListReadAgain();
+    void loopEditorKeepsTheListOfItsOwnRead();
     void releasedLoopReadIsNoFailure();
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
@@ -1143,8 +1147,8 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         return m_manager.sendFrame(11502, QJsonObject{{"res", 0}, {"data", north}})
                && QTest::qWaitFor([&] { return northTaken > taken; }, kStateWaitMs);
     };
-    const int unaskedPresets = m_log.warnings({"11503", "nobody's"});
-    const int unaskedLoops = m_log.warnings({"11504", "nobody's"});
+    const int unaskedPresets = m_log.warnings({"11503", "is nobody's"});
+    const int unaskedLoops = m_log.warnings({"11504", "is nobody's"});
 
     if (road == QLatin1String("late presets")) {
         // North's list is asked for and held back; the operator goes to
@@ -1173,7 +1177,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         QVERIFY(m_manager.sendFrame(11503, northPresets));
         QVERIFY(markHandled());
         QVERIFY(!presetListed(QStringLiteral("morning")));
-        QCOMPARE(m_log.warnings({"11503", "nobody's"}), unaskedPresets + 1);
+        QCOMPARE(m_log.warnings({"11503", "is nobody's"}), unaskedPresets + 1);
     } else if (road == QLatin1String("unasked loops")) {
         QVERIFY(m_manager.sendFrame(11504, northLoops));
         QVERIFY(markHandled());
@@ -1181,7 +1185,7 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
         page()->sceneWidget()->switchToLoop();
         QVERIFY(page()->sceneWidget()->loopWidget()->isEmptyShown());
         page()->sceneWidget()->switchToScene();
-        QCOMPARE(m_log.warnings({"11504", "nobody's"}), unaskedLoops + 1);
+        QCOMPARE(m_log.warnings({"11504", "is nobody's"}), unaskedLoops + 1);
     }
     QVERIFY(!presetListed(QStringLiteral("morning")));
     QVERIFY(presetListed(QStringLiteral("evening")));
@@ -1591,8 +1595,8 @@ void tst_WallPage::listReadKeepsTheWallSize()
     QTRY_VERIFY_WITH_TIMEOUT(data()->getCurScrnID() == kWide && data()->getScrnSize(kWide) == wallSize, 60000);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(data()->getCurScrnScale() - expectedFit()) < 1e-9, 60000);
 
-    // The list comes, the wall's description does not (yet).
-    QVERIFY(m_manager.setNoReply(1502));
+    // The list comes, the wall's description not yet: the manager holds it.
+    QVERIFY(m_manager.setReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
     QVERIFY(m_manager.clearFrames());
     m_main->kvmClient()->UpdateWidget(); // waits for the list
     QTRY_VERIFY_WITH_TIMEOUT(wallReadAfterLastList(kWide), 60000);
@@ -1612,13 +1616,11 @@ void tst_WallPage::listReadKeepsTheWallSize()
         const int number = ++shown;
         QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, &marks, [&rebuilt, number] { rebuilt = number; });
     });
-    // The read left unanswered holds the wall's next read behind it until
-    // its connection is renewed (here soon).
-    COpenRequests::getInstance().setRenewTimings(500, 1000);
-    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearReply(1502));
-    QVERIFY(CSender::getInstance().getOneScrn(0, kWide, false) != COutcome::notSent());
+    QVERIFY(m_manager.release(1502) >= 1);
     QTRY_VERIFY_WITH_TIMEOUT(shown >= 1 && rebuilt == shown, 60000);
+    QVERIFY(readsSettled()); // a read asked again meanwhile has come too
+    QTRY_VERIFY_WITH_TIMEOUT(rebuilt == shown, 60000);
     QCOMPARE(data()->getScrnSize(kWide), wallSize);
     QCOMPARE(data()->getCurScrnScale(), s);
     QCOMPARE(canvas()->size(), QSizeF(wallSize.width() * s, wallSize.height() * s).toSize());
@@ -2819,9 +2821,11 @@ void tst_WallPage::slowLoopRequestIsToldOnce()
 // says once that the manager has not answered yet, reads the wall again
 // and, as the wall then runs otherwise than asked, says that once more.
 // Never that the manager did not answer, which would contradict the first.
-// A switch whose start the manager carries out and answers ends as asked:
-// at most the start's wait is told (its answer was taken for the stop's),
-// never the stop on its own.
+// A switch whose stop is lost and whose start the manager carries out and
+// answers ends as asked: the start waits behind the stop until the
+// connection is renewed, and goes out on the new one; the switch is told
+// unanswered once, never the stop on its own, and nothing says that the
+// loop did not start. (The renewal's timings are shortened here.)
 void tst_WallPage::lostLoopRequestIsToldOnce_data()
 {
     QTest::addColumn<bool>("running");       // "rounds" runs before the press
@@ -2850,6 +2854,8 @@ void tst_WallPage::lostLoopRequestIsToldOnce()
     QFETCH(QJsonValue, rule);
     QFETCH(int, lost);
     QFETCH(QStringList, told);
+    COpenRequests::getInstance().setRenewTimings(3000, 4000);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(addSecondLoop());
     QVERIFY(enter());
     QVERIFY(northLoopRow(0));
@@ -2984,6 +2990,109 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     QCOMPARE(seen.count(refused), 1);
 }
 
+// Only the recalls' answers are held, 4.5, 6 or 10 s (every other code is
+// answered at once), while the operator recalls a preset every 1, 3 or 5 s:
+// "morning", "noon", then "morning" again, which the manager refuses; it
+// carries the first two out. A recall goes out only once the one before is
+// answered, so every press is told that the manager has not answered yet,
+// and each late answer is its own recall's: nothing is told done or failed
+// at a press, the refusal is told by name once and the successes never are,
+// and the wall ends on what the manager holds, "noon". Held past
+// COpenRequests::kRenewAfterMs with a recall waiting, a recall has the
+// connection renewed: it is given up (its wall read again), and the recalls
+// waiting go out on the new connection. A refusal whose connection was
+// renewed before it came is not told, but its wall is read again.
+void tst_WallPage::heldRecallsAreEachToldTheirOwn_data()
+{
+    QTest::addColumn<int>("holdMs");
+    QTest::addColumn<int>("paceMs");
+    QTest::newRow("held 4.5 s, pressed every 1 s") << 4500 << 1000;
+    QTest::newRow("held 6 s, pressed every 3 s") << 6000 << 3000;
+    QTest::newRow("held 10 s, pressed every 5 s") << 10000 << 5000;
+}
+
+void tst_WallPage::heldRecallsAreEachToldTheirOwn()
+{
+    QFETCH(int, holdMs);
+    QFETCH(int, paceMs);
+    const QString done = QStringLiteral("调取成功");
+    const QString failed = QStringLiteral("调取失败");
+    const QString refused = QStringLiteral("场景调用失败");
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    constexpr qint64 kNoon = 503;
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "scenes"},
+                          {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
+                                                 {"wndInfo", QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}},
+                                                 {"splitLine", QJsonArray{}}}}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")),
+                             kStateWaitMs);
+    QVERIFY(readsSettled());
+    closeToasts();
+    const ToastLog toasts;
+    const QList<qint64> presets{501, kNoon, 501};
+    const QJsonObject carriedOut{{"installation", true}, {"delayMs", holdMs}};
+    QVERIFY(m_manager.queueReply(1505, carriedOut));
+    QVERIFY(m_manager.queueReply(1505, carriedOut));
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", holdMs}}));
+    QVERIFY(m_manager.clearFrames());
+
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    for (int i = 0; i < presets.size(); ++i) {
+        QTest::qWait(int(qMax<qint64>(0, i * paceMs - sinceFirst.elapsed())));
+        closeToasts();
+        page()->sceneWidget()->applyScene(presets[i]); // returns when its wait has passed
+        const QStringList told = toastTexts();
+        QVERIFY2(told.contains(unanswered) && !told.contains(done) && !told.contains(failed),
+                 qPrintable(QStringLiteral("recall %1: %2").arg(i + 1).arg(told.join('|'))));
+    }
+
+    // Each recall reached the manager only once the one before was answered
+    // or, held past the renewal's time, given up with its connection.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 3, kStateWaitMs);
+    const QList<QJsonObject> recalls = m_manager.frames(1505);
+    const double inFlightMs = qMin(holdMs, COpenRequests::kRenewAfterMs);
+    for (int i = 1; i < recalls.size(); ++i) {
+        const double gapMs = recalls[i].value("timeMs").toDouble() - recalls[i - 1].value("timeMs").toDouble();
+        QVERIFY2(gapMs >= inFlightMs - 250, qPrintable(QStringLiteral("recall %1 %2 ms after the one before")
+                                                             .arg(i + 1)
+                                                             .arg(gapMs)));
+        QCOMPARE(recalls[i].value("body").toObject().value("sceneID").toVariant().toLongLong(), presets[i]);
+    }
+    // The refusal comes one hold after the third recall, on its connection.
+    const int refusedLink = recalls[2].value("conn").toInt();
+    auto linkUp = [this](int conn) {
+        for (const QJsonValue& link : m_manager.command(QStringLiteral("connections")).value("links").toArray())
+            if (link.toObject().value("conn").toInt() == conn)
+                return true;
+        return false;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(refused) || !linkUp(refusedLink),
+                              qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    const bool renewed = !toasts.seen().contains(refused);
+    if (renewed)
+        qInfo("the refused recall's connection was renewed before its answer");
+    // The manager holds "noon": the late answers and the renewals read the
+    // wall again.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1511), kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept)); // every answer that comes has come
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(1511));
+    if (renewed) {
+        bool readAgain = false;
+        for (const QJsonObject& frame : m_manager.frames(1502))
+            readAgain = readAgain
+                        || (frame.value("seq").toInt() > recalls[2].value("seq").toInt()
+                            && frame.value("body").toObject().value("scrnID").toVariant().toLongLong() == kNorth);
+        QVERIFY(readAgain);
+    }
+    QCOMPARE(toasts.told(refused), renewed ? 0 : 1);
+    QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(toasts.seen().join('|')));
+}
+
 // Every answer comes 3 s late, past the 2 s wait. Each wall the operator
 // chooses comes right, with its own lists, and once right nothing is read
 // again.
@@ -3007,53 +3116,152 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
 }
 
 // One recall the manager never answers, every other request answered at
-// once, and the operator recalls a preset every 5 s. The next recall's
-// answer, which comes at once, may be the dropped one's held late: it is
-// taken so, and that recall is told "not answered yet". Nothing more comes
-// for it within a few seconds, so the doubt ends before the next recall,
-// and every recall from then on is told done: by the third recall after the
-// dropped one at the latest (a loaded machine may push the doubt's end past
-// the second). Kept until its 30 s keep passes instead, the dropped recall
-// would take the answers of six recalls.
+// once, and the operator recalls a preset every 1, 3 or 5 s. The recalls
+// after it wait for its answer, and are told that the manager has not
+// answered yet; once it has gone unanswered COpenRequests::kRenewAfterMs
+// with recalls waiting, the connection is renewed and those go out on the
+// new one. Recalls are told done again within about 12 s of the drop
+// (the renewal, the new connection and its login), and from then on: the
+// first recall asked past that bound and every one after the first told
+// done are told done, and none is ever told failed.
+void tst_WallPage::droppedRecallCostsLittle_data()
+{
+    QTest::addColumn<int>("paceMs");
+    QTest::newRow("every 1 s") << 1000;
+    QTest::newRow("every 3 s") << 3000;
+    QTest::newRow("every 5 s") << 5000;
+}
+
 void tst_WallPage::droppedRecallCostsLittle()
 {
+    QFETCH(int, paceMs);
     const QString done = QStringLiteral("调取成功");
+    const QString failed = QStringLiteral("调取失败");
+    const QString refused = QStringLiteral("场景调用失败");
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    constexpr qint64 kDoneAgainWithinMs = COpenRequests::kRenewAfterMs + 4000;
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
     QVERIFY(readsSettled());
     closeToasts();
+    const ToastLog toasts;
+    const int links = m_manager.acceptedCount();
     QVERIFY(m_manager.queueReply(1505, QJsonValue(QStringLiteral("noreply"))));
     QElapsedTimer sinceDropped;
     sinceDropped.start();
     page()->sceneWidget()->applyScene(501); // returns when its wait has passed
     QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
 
-    // The operator's pace, from one recall to the next.
-    constexpr int kPaceMs = 5000;
-    QElapsedTimer sinceRecall;
-    sinceRecall.start();
-    auto recall = [&] {
-        QTest::qWait(int(qMax<qint64>(0, kPaceMs - sinceRecall.elapsed())));
-        closeToasts();
-        sinceRecall.restart();
-        page()->sceneWidget()->applyScene(501);
-        return toastTexts().contains(done);
+    // The operator's pace, from one recall to the next, until one was asked
+    // past the bound.
+    struct Recall
+    {
+        qint64 askedMs = 0; // after the dropped one
+        QStringList told;
     };
-    constexpr int kMostRecalls = 3;
-    int recalls = 0;
-    bool told = false;
-    while (!told && recalls < kMostRecalls) {
-        told = recall();
-        ++recalls;
+    QList<Recall> recalls;
+    while (recalls.isEmpty() || recalls.last().askedMs <= kDoneAgainWithinMs) {
+        QTest::qWait(int(qMax<qint64>(0, (recalls.size() + 1) * qint64(paceMs) - sinceDropped.elapsed())));
+        closeToasts();
+        Recall recall;
+        recall.askedMs = sinceDropped.elapsed();
+        page()->sceneWidget()->applyScene(501);
+        recall.told = toastTexts();
+        recalls << recall;
     }
-    const qint64 doneAfterMs = sinceDropped.elapsed();
-    qInfo("told done again at recall %d after the dropped one, %lld ms after it", recalls, doneAfterMs);
-    QVERIFY2(told, qPrintable(toastTexts().join('|')));
-    // From then on every recall answered at once is told done.
-    for (int i = 0; i < 2; ++i)
-        QVERIFY2(recall(), qPrintable(toastTexts().join('|')));
+    bool toldDone = false;
+    for (int i = 0; i < recalls.size(); ++i) {
+        const Recall& recall = recalls[i];
+        const QString what = QStringLiteral("recall %1 after the dropped one, asked %2 ms after it: %3")
+                                 .arg(i + 1)
+                                 .arg(recall.askedMs)
+                                 .arg(recall.told.join('|'));
+        if (!toldDone && recall.told.contains(done))
+            qInfo("%s", qPrintable(QStringLiteral("told done again at %1").arg(what)));
+        QVERIFY2(!recall.told.contains(failed), qPrintable(what));
+        QVERIFY2(recall.told.contains(done) || recall.told.contains(unanswered), qPrintable(what));
+        // Done within the bound, and from then on.
+        toldDone = toldDone || recall.told.contains(done);
+        if (toldDone || recall.askedMs > kDoneAgainWithinMs)
+            QVERIFY2(recall.told.contains(done), qPrintable(what));
+    }
+    QVERIFY(m_manager.acceptedCount() > links); // renewed
     QVERIFY(m_fixture.settle());
+    QVERIFY2(!toasts.seen().contains(failed) && !toasts.seen().contains(refused), qPrintable(toasts.seen().join('|')));
+}
+
+// Two walls' preset lists read while the manager holds every one 5 s. North,
+// shown, is described twice back to back (its description held, then
+// released with the one asked behind it), so its presets are read twice;
+// south is chosen while those are held, and its own read goes out after
+// them. Each list answers its own read: south's panel never shows north's
+// preset, shows its own once its list has come, and a recall there sends
+// south's preset for south.
+void tst_WallPage::heldPresetListsOfAWallLeftStayItsOwn()
+{
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.setReply(1503, QJsonObject{{"installation", true}, {"delayMs", 5000}}));
+    const auto answeredAtOnce = qScopeGuard([this] { m_manager.clearReply(1503); });
+    QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
+    QVERIFY(m_manager.clearFrames());
+
+    // Whenever a preset list is drawn on south: never north's.
+    QStringList wrong;
+    auto check = [&] {
+        if (data()->getCurScrnID() != kSouth)
+            return;
+        for (const sScrnScene& scene : data()->getScrnScene(kSouth))
+            if (scene.sceneID == 501)
+                wrong << QStringLiteral("south holds north's preset");
+        if (presetListed(QStringLiteral("morning")))
+            wrong << QStringLiteral("north's preset listed under south");
+    };
+    QObject marks;
+    connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, check);
+    connect(page()->scrnWidget(), &CScrnWidget::sigScrnSwitch, &marks, check);
+
+    // Windows of north changed elsewhere, twice: the second description
+    // read waits behind the first, held.
+    for (int push = 0; push < 2; ++push)
+        emit CMultiDevSyncObserver::getInstanceObject()->sigScrnWndSync(kNorth);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) == 1 && COpenRequests::getInstance().openCount(1502) == 2,
+                             kStateWaitMs);
+    QCOMPARE(m_manager.release(1502), 1);
+    // Each description of the wall shown reads its lists: north's presets
+    // twice, the second read waiting behind the first.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) == 2 && m_manager.frameCount(1503) == 1
+                                 && COpenRequests::getInstance().openCount(1503) == 2,
+                             kStateWaitMs);
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    // South's read reaches the manager after north's two; the reads asked
+    // after it are answered at once.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1503), 3, kStateWaitMs);
+    QVERIFY(m_manager.clearReply(1503));
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    QList<qint64> read;
+    for (const QJsonObject& body : m_manager.bodies(1503))
+        read << body.value("scrnID").toVariant().toLongLong();
+    // South's read asked again while its first was in flight goes out after it.
+    QCOMPARE(read.mid(0, 3), (QList<qint64>{kNorth, kNorth, kSouth}));
+    QCOMPARE(read.count(kNorth), 2);
+    check();
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+    QCOMPARE(data()->getScrnScene(kSouth).size(), size_t(1));
+
+    // A list held still comes before the next test.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1503), 0, kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(recallPreset(QStringLiteral("evening")));
+    const QList<QJsonObject> recalls = waitForBodies(1505);
+    QCOMPARE(recalls.size(), 1);
+    QCOMPARE(recalls[0].value("sceneID").toVariant().toLongLong(), qint64(502));
+    QCOMPARE(recalls[0].value("scrnID").toVariant().toLongLong(), kSouth);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 }
 
 // The manager drops one read of the wall's description, or leaves it (or
@@ -3241,7 +3449,9 @@ void tst_WallPage::loopEditorWaitsForTheList()
     closeToasts();
     QTest::mouseClick(loops->loopButton(), Qt::LeftButton);
     QVERIFY2(toastTexts().contains(awaited), qPrintable(toastTexts().join('|')));
-    QVERIFY(m_manager.frameCount(1504) >= 1); // the editor's own read, not answered usably
+    // The editor's own read, not answered usably: refused, or waiting
+    // behind the read the manager has not answered.
+    QVERIFY(m_manager.frameCount(1504) >= 1 || COpenRequests::getInstance().waitingCount(1504) >= 1);
     QCoreApplication::processEvents();
     QCOMPARE(editorLoops, QList<int>());
     QCOMPARE(m_manager.frameCount(1534), 0);
@@ -3864,12 +4074,11 @@ void tst_WallPage::givenUpLoopSaveIsTold()
 }
 
 // North's loop editor waits for a list read after this client's loop save;
-// its read is held by the manager. South's three loops sent unasked answer
-// that read and fill the editor; north's own list, released, answers no read
-// and differs: north's list is in doubt and read again. The editor does not
-// keep south's loops: it waits for the list read again and is filled from
-// it, with north's own loop, and OK saves that one.
-void tst_WallPage::loopEditorRefillsFromAListReadAgain()
+// its read is held by the manager, and the editor waits with OK off. The
+// held list is that read's own: once it comes the editor is filled from it,
+// with north's own loop. South's three loops sent unasked afterwards answer
+// no read: the editor keeps north's loop, and OK saves that one.
+void tst_WallPage::loopEditorKeepsTheListOfItsOwnRead()
 {
     MessageBoxes boxes; // a save refused would warn with one
     QVERIFY(enter());
@@ -3892,22 +4101,24 @@ void tst_WallPage::loopEditorRefillsFromAListReadAgain()
                                       {"sceneID", QJsonArray{502}}});
 
     bool waitedFirst = false;
-    bool tookSouths = false;
-    bool waitedAgain = false;
     bool okOffMeanwhile = false;
+    bool filled = false;
+    bool keptAfterUnasked = false;
     QList<qint64> ended;
     answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
         waitedFirst = editor->awaitsLists();
-        if (!m_manager.sendFrame(11504, QJsonObject{{"res", 0}, {"data", southLoops}}))
-            return editor->reject();
-        tookSouths = QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->workingLoops().size() == 3; },
-                                     kStateWaitMs);
+        okOffMeanwhile = !editor->okButton()->isEnabled() && editor->workingLoops().empty();
         // North's own answer comes; later reads are answered at once.
         m_manager.clearReply(1504);
         m_manager.release(1504);
-        waitedAgain = QTest::qWaitFor([editor] { return editor->awaitsLists(); }, kStateWaitMs);
-        okOffMeanwhile = waitedAgain && !editor->okButton()->isEnabled() && editor->workingLoops().empty();
-        (void)QTest::qWaitFor([editor] { return !editor->awaitsLists(); }, kStateWaitMs);
+        filled = QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->okButton()->isEnabled(); },
+                                 kStateWaitMs);
+        // Handled once the link has settled behind it.
+        if (!filled || !m_manager.sendFrame(11504, QJsonObject{{"res", 0}, {"data", southLoops}})
+            || !m_fixture.settle(PageTestFixture::Record::Kept))
+            return editor->reject();
+        QCoreApplication::processEvents();
+        keptAfterUnasked = !editor->awaitsLists() && editor->okButton()->isEnabled();
         for (const sSceneLoop& loop : editor->workingLoops())
             ended << loop.loopID;
         editor->onOK();
@@ -3915,13 +4126,14 @@ void tst_WallPage::loopEditorRefillsFromAListReadAgain()
     });
     QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
     QVERIFY(waitedFirst);
-    QVERIFY(tookSouths);
-    QVERIFY(waitedAgain);
     QVERIFY(okOffMeanwhile);
+    QVERIFY(filled);
+    QVERIFY(keptAfterUnasked);
     QCOMPARE(ended, QList<qint64>{kLoop});
     const QList<QJsonObject> saved = waitForBodies(1534);
     QCOMPARE(saved.size(), 1);
     QCOMPARE(sentLoopIds(saved[0]), QList<qint64>{kLoop});
+    QCOMPARE(data()->getScrnLoop(kNorth).size(), size_t(1));
     QVERIFY(m_fixture.settle());
 }
 

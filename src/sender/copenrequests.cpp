@@ -113,9 +113,8 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const quint64 serial = asked.serial != 0 ? asked.serial : m_nextSerial++;
-        if (!CRequestTable::isAnswered(asked.requestCode) || CRequestTable::leavesAtOnce(asked.requestCode)) {
-            // No answer ever comes, or none is read and it must not wait:
-            // nothing to wait for or to keep.
+        if (!CRequestTable::isAnswered(asked.requestCode)) {
+            // No answer ever comes: nothing to wait for or to keep.
             ticket.serial = serial;
             ticket.handOverNow = true;
             return ticket;
@@ -138,7 +137,12 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
             if (same != open.cend())
                 request.carrier = same->serial;
         }
-        if (request.carrier == 0) {
+        if (CRequestTable::leavesAtOnce(asked.requestCode)) {
+            // Never behind the one before: its answers are paired in order.
+            request.carrier = 0;
+            request.state = EState::HandedOver;
+            ticket.handOverNow = true;
+        } else if (request.carrier == 0) {
             const qint64 item = request.item;
             const bool busy = std::any_of(open.cbegin(), open.cend(), [item](const Request& other) {
                 return other.carrier == 0 && other.item == item;

@@ -24,7 +24,8 @@
 //   is nobody's: it settles nothing and is logged.
 // - Codes that no reply answers (the dispatch notifies nobody of them) never
 //   wait: CRequestTable::isAnswered; nor do a camera's motions, whose stop
-//   must leave at once (CRequestTable::leavesAtOnce).
+//   must leave at once (CRequestTable::leavesAtOnce): their answers, which
+//   nobody reads, are paired in order.
 // - A request is given up only with its connection. When a request's answer
 //   has not come kRenewAfterMs after it was written and another request of
 //   its code waits behind it (a read asked again counts), the book has the

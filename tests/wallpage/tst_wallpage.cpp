@@ -3818,6 +3818,10 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave_data()
 void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
 {
     QFETCH(int, lateCode);
+    // Late answers, every one of which comes: no renewal gives one up, so
+    // that every read the manager took is answered to the client.
+    COpenRequests::getInstance().setRenewTimings(kStateWaitMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     const QString awaitedTip = QStringLiteral("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑");
     QVERIFY(enterDemoHall());
     CScrnSceneWidget* panel = page()->sceneWidget();

@@ -85,6 +85,11 @@ qint64 COpenRequests::itemOfReply(int cmd, const void* pData)
     return qMax<qint64>(0, item);
 }
 
+bool COpenRequests::decidedFor(int cmd) const
+{
+    return m_decided && m_decided->notification == CParseBase::notificationSerial() && m_decided->cmd == cmd;
+}
+
 COpenRequests::Request* COpenRequests::find(quint64 serial)
 {
     for (auto& [code, open] : m_open) {
@@ -326,7 +331,7 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     const bool unreadable = CParseBase::replyUnreadable();
     const quint64 link = CLinkIdentity::replyLink();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!m_decided || m_decided->notification != CParseBase::notificationSerial() || m_decided->cmd != cmd)
+    if (!decidedFor(cmd))
         m_decided = decide(cmd, pData, res, unreadable, link);
     if (!m_decided->answered)
         return std::nullopt;
@@ -367,7 +372,7 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The decision an observer was told during this reply's fan-out stands.
-        if (m_decided && m_decided->notification == CParseBase::notificationSerial() && m_decided->cmd == cmd)
+        if (decidedFor(cmd))
             decision = *m_decided;
         else
             decision = decide(cmd, pData, res, unreadable, link);
@@ -433,6 +438,7 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
 
 void COpenRequests::written(quint64 serial, quint64 link)
 {
+    int renewAfterMs = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Request* request = find(serial);
@@ -450,10 +456,6 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
         request->frame.clear();
-    }
-    int renewAfterMs = 0;
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
         renewAfterMs = m_renewAfterMs;
     }
     armRenewalCheck(renewAfterMs);

@@ -264,6 +264,8 @@ private:
     // Under the lock.
     Decision decide(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
     Request* find(quint64 serial);
+    // Under the lock: the decision made already for the reply being handed out.
+    bool decidedFor(int cmd) const;
     bool inFlight(int requestCode, qint64 item) const;
     // Under the lock: takes `serial` and the reads riding on it out of the book.
     std::vector<Request> take(quint64 serial);

@@ -1370,7 +1370,7 @@ std::vector<CScrnWidgetData::sLoopRequest> CScrnWidgetData::takeLoopStateChecks(
     // switch of loops whose stop went unanswered): what the operator asked
     // in the end is not settled yet; its answer, or the description read
     // when it goes unanswered, decides.
-    const qint64 lastSerial = last->serial;
+    const quint64 lastSerial = last->serial;
     if (std::any_of(m_loopRequests.begin(), m_loopRequests.end(), [scrnID, lastSerial](const sLoopRequest& open) {
             return open.scrnID == scrnID && open.serial > lastSerial;
         }))

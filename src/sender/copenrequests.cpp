@@ -176,7 +176,8 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         const quint64 serial = ticket.serial;
         const int timeoutMs = qMax(0, asked.timeoutMs);
         auto arm = [this, serial, timeoutMs] {
-            QTimer::singleShot(timeoutMs, this, [this, serial] { expire(serial); });
+            // Precise: a coarse timer would end the wait up to 5 % early.
+            QTimer::singleShot(timeoutMs, Qt::PreciseTimer, this, [this, serial] { expire(serial); });
         };
         if (QThread::currentThread() == thread())
             arm();
@@ -184,7 +185,7 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
             QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
     }
     if (queued)
-        armRenewalCheck(0); // the one in flight may be overdue already
+        armRenewalCheck(std::chrono::steady_clock::now()); // the one in flight may be overdue already
     return ticket;
 }
 
@@ -438,7 +439,7 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
 
 void COpenRequests::written(quint64 serial, quint64 link)
 {
-    int renewAfterMs = 0;
+    std::chrono::steady_clock::time_point overdueAt;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Request* request = find(serial);
@@ -456,9 +457,9 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
         request->frame.clear();
-        renewAfterMs = m_renewAfterMs;
+        overdueAt = request->writtenAt + std::chrono::milliseconds(m_renewAfterMs);
     }
-    armRenewalCheck(renewAfterMs);
+    armRenewalCheck(overdueAt);
 }
 
 void COpenRequests::linkUp(quint64 link)
@@ -508,6 +509,7 @@ void COpenRequests::giveUp(const std::vector<Request>& given, const char* why)
     for (const Request& request : given) {
         if (request.answerTo == EAnswerTo::Nobody)
             continue;
+        emit givenUp(request.requestCode, request.scrnID, request.serial);
         // A waiter still waiting hears "not answered" now; its own answer
         // can no longer come.
         if (request.answerTo == EAnswerTo::Waiter)
@@ -564,13 +566,17 @@ void COpenRequests::expire(quint64 serial)
         handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
 }
 
-void COpenRequests::armRenewalCheck(int delayMs)
+void COpenRequests::armRenewalCheck(std::chrono::steady_clock::time_point at)
 {
     QMetaObject::invokeMethod(
         this,
-        [this, delayMs] {
+        [this, at] {
+            // The time left is taken only now: the GUI thread may have been
+            // blocked in a waited command since the check was asked for.
+            const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(at - std::chrono::steady_clock::now());
             // Precise: a coarse timer of seconds may fire a few percent early.
-            QTimer::singleShot(qMax(0, delayMs), Qt::PreciseTimer, this, [this] { considerRenewal(); });
+            QTimer::singleShot(int(qMax<qint64>(0, leftMs.count())), Qt::PreciseTimer, this,
+                               [this] { considerRenewal(); });
         },
         Qt::QueuedConnection);
 }

@@ -221,6 +221,9 @@ signals:
     // cannot be read, or its connection ended first: what it did is known
     // only from the manager's own word.
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
+    // The request `serial` was given up with its connection, within its wait
+    // or after it: its answer can no longer come.
+    void givenUp(int requestCode, qint64 scrnID, quint64 serial);
 
 private:
     COpenRequests();
@@ -285,8 +288,8 @@ private:
     // another of its code waiting behind it; when none is overdue yet, looks
     // again when the first will be (a timer may fire early).
     void considerRenewal();
-    // Any thread: considerRenewal after `delayMs`, on the GUI thread.
-    void armRenewalCheck(int delayMs);
+    // Any thread: considerRenewal at `at`, on the GUI thread.
+    void armRenewalCheck(std::chrono::steady_clock::time_point at);
 
     mutable std::mutex m_mutex;               // guards everything below
     std::map<int, std::deque<Request>> m_open; // request code -> in the order asked

@@ -19,7 +19,9 @@
 #include <QtTest>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -83,6 +85,7 @@ private slots:
     void overdueRequestWithOneBehindRenewsTheLink_data();
     void overdueRequestWithOneBehindRenewsTheLink();
     void droppedAnswerCostsOneRenewal();
+    void renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy();
 
 private:
     // Hands the replies to the dispatch on a thread of their own, as
@@ -489,6 +492,24 @@ void tst_OpenRequests::droppedAnswerCostsOneRenewal()
     // The dropped one was told unsettled once (at its wait), never done.
     QTRY_COMPARE_WITH_TIMEOUT(unsettled.count(), 1, kStateWaitMs);
     QCOMPARE(unsettled.at(0).at(2).toULongLong(), dropped);
+}
+
+// A request written while the GUI thread is blocked (a waited command) is
+// overdue its renewal time after it was written, not after the GUI thread
+// came free: blocked for as long as the renewal time, the link is renewed
+// as soon as it is free, well before a second renewal time has passed.
+void tst_OpenRequests::renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    constexpr int kRenewAfterMs = 4000;
+    requests.setRenewTimings(kRenewAfterMs, kStateWaitMs);
+    const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Nobody);
+    requests.written(held, kOldLink);
+    std::this_thread::sleep_for(std::chrono::milliseconds(kRenewAfterMs));
+    QCOMPARE(m_renewals.load(), 0);
+    // Counted from the block's end, the renewal time would end only here.
+    QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kRenewAfterMs * 3 / 4);
 }
 
 QTEST_GUILESS_MAIN(tst_OpenRequests)

@@ -1747,7 +1747,8 @@ void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed_data()
     QTest::addColumn<int>("renewAfterMs"); // unanswered this long with another behind it: the link is renewed
     QTest::addColumn<int>("patienceMs");   // the dialog's patience for its question's answer after the wait
     QTest::newRow("held 8 s, answered before a renewal") << 8000 << 10000 << 15000;
-    QTest::newRow("held 8 s, the link renewed at 5 s first") << 8000 << 5000 << 15000;
+    // The patience far past the test's ceiling: told by the renewal itself.
+    QTest::newRow("held 8 s, the link renewed at 5 s first") << 8000 << 5000 << 600000;
 }
 
 // The manager answers every duplicate question (1528) 8 s after it came,
@@ -1757,9 +1758,8 @@ void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed_data()
 // held" decides: told once "not answered yet", then uploaded once, never
 // dropped; the other question's "not held" uploads nothing more. When a
 // renewal ends the question's connection first, its answer can no longer
-// come: once the dialog's patience has passed, the operator is told that the
-// manager did not answer, and nothing is uploaded, not on the other
-// question's "not held", which comes while the dialog still awaits its own.
+// come: the operator is told at once that the manager did not answer, and
+// nothing is uploaded, not on the other question's "not held".
 void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed()
 {
     QFETCH(int, heldMs);

@@ -2,6 +2,7 @@
 
 #include "core/cmatrixmanagewidgetdata.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 CMatrixManageObserver::CMatrixManageObserver(CMatrixManageWidgetData* pMatrixData, QObject* parent)
     : QObject(parent)
@@ -21,7 +22,7 @@ void CMatrixManageObserver::responseData(int cmd, void* pData, int res)
         emit videoSwitchDataBack();
     } else if (const auto* applied = recordOf<server_send2host_applymatrixvideoscene>(cmd, pData)) {
         m_pMatrixData->applyVideoMatrixScene(applied->videoMatrix);
-        emit applyVideoMatrixSceneDataBack();
+        emit applyVideoMatrixSceneDataBack(COpenRequests::getInstance().surelyAnswered(cmd, pData, res));
     } else if (const auto* nodes = recordOf<server_send2host_get_videomatrix_nodeInfo>(cmd, pData)) {
         m_pMatrixData->replaceVideoMatrixNodes(nodes->vVideoMatrixNodeList);
         emit getVideoMatrixNodeDataBack();

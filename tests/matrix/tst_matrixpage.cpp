@@ -27,6 +27,7 @@
 #include "modalanswerer.h"
 #include "observer/cmatrixmanageobserver.h"
 #include "pagetestfixture.h"
+#include "sender/copenrequests.h"
 #include "sender/ctiminggetsingal.h"
 #include "statewait.h"
 #include "ui/clistdelegate.h"
@@ -163,6 +164,7 @@ private slots:
     void saveProposesAFreeNameAndStopsAtTheLimit();
     void recallTellsTheManagersAnswer_data();
     void recallTellsTheManagersAnswer();
+    void heldRecallsMarkEachItsOwnPreset();
     void presetListRenameAndDelete();
     void previewBoxPutsEveryTileOnTheTick();
     void readOnlyPageIsInert();
@@ -578,6 +580,44 @@ void tst_matrixpage::recallTellsTheManagersAnswer()
     QVERIFY2(!toasts.seen().contains(CMatrixManageWidget::tr("矩阵数据已被修改")),
              qPrintable(toasts.seen().join('|')));
     QCOMPARE(boxes.messages().size(), refused && !late ? 1 : 0);
+}
+
+// Two recalls left unanswered, the second waiting behind the first: the
+// first one's routes make its own preset the current one, not the later
+// recall's, which becomes current only when its own routes come.
+void tst_matrixpage::heldRecallsMarkEachItsOwnPreset()
+{
+    // No renewal gives up the first recall while the test holds it.
+    COpenRequests::getInstance().setRenewTimings(10 * kStateWaitMs, 10 * kStateWaitMs);
+    const auto restore = qScopeGuard([this] {
+        COpenRequests::getInstance().setRenewTimings(-1, -1);
+        m_manager.clearReply(2507);
+        m_manager.release(2507);
+        m_fixture.settle();
+    });
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "matrixScenes"},
+                          {"record", QJsonObject{{"sceneID", 1002}, {"sceneName", "night"},
+                                                 {"videoMatrix", QJsonArray{QJsonObject{{"decoderID", 202}, {"signalID", 2}}}}}}}));
+    showPage();
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->sceneList()->listView()->model()->rowCount(), 2, kStateWaitMs);
+    QVERIFY(m_manager.setReply(2507, QJsonObject{{"installation", true}, {"hold", true}}));
+    QVERIFY(m_manager.clearFrames());
+
+    // Each returns when its wait has passed unanswered.
+    emit m_page->sceneList()->sigCurrentItemChanged(1001);
+    emit m_page->sceneList()->sigCurrentItemChanged(1002);
+    QCOMPARE(m_page->data()->getCurSceneID(), qint64(0));
+    QCOMPARE(m_manager.frameCount(2507), 1);
+
+    QCOMPARE(m_manager.release(2507), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getCurSceneID(), qint64(1001), kStateWaitMs);
+    // The second goes out once the first is answered; held, it marks nothing.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(2507), 2, kStateWaitMs);
+    QCOMPARE(m_page->data()->getCurSceneID(), qint64(1001));
+
+    QCOMPARE(m_manager.release(2507), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getCurSceneID(), qint64(1002), kStateWaitMs);
 }
 
 void tst_matrixpage::presetListRenameAndDelete()

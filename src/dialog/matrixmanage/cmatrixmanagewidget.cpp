@@ -24,6 +24,7 @@
 #include "observer/cmatrixmanageobserver.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
+#include "sender/cautosync.h"
 #include "ui/cvertspacewidget.h"
 #include "ui/windowfill.h"
 
@@ -247,9 +248,6 @@ void CMatrixManageWidget::currentSceneChanged(int64_t sceneID)
     if (!isEditable()) {
         return;
     }
-    // A recall left unanswered before this one is followed no longer: this
-    // one comes after it at the manager, whatever becomes of that one.
-    m_unansweredSceneID = 0;
     const COutcome outcome = m_pMatrixManageJob->getSceneInputAndOutputID(sceneID);
     switch (outcome.kind()) {
     case COutcome::EKind::Done:
@@ -260,7 +258,7 @@ void CMatrixManageWidget::currentSceneChanged(int64_t sceneID)
         // they come, switch the outputs (12507, and the matrix read again)
         // and make it the current preset; a late refusal is told by name by
         // the main window (CLateRefusalTip).
-        m_unansweredSceneID = sceneID;
+        m_unansweredRecalls[CAutoSync::getInstance().lastSerial()] = sceneID;
         break;
     case COutcome::EKind::Refused:
     case COutcome::EKind::NotSent:
@@ -274,18 +272,19 @@ void CMatrixManageWidget::currentSceneChanged(int64_t sceneID)
     CUnansweredTip::tell(outcome, tr("场景调用成功"), tr("场景调用失败"));
 }
 
-void CMatrixManageWidget::lateRecallAnswered()
+void CMatrixManageWidget::lateRecallAnswered(quint64 serial)
 {
-    // Routes (12507) come only as answers to this page's recalls: one in
-    // time was taken in by currentSceneChanged, which left nothing
-    // unanswered. The manager answers recalls in the order they came, so
-    // routes that come while a recall is unanswered are its own, or those of
-    // an older recall also left unanswered, carried out just before it.
-    if (m_unansweredSceneID == 0) {
+    // Routes answering a recall in time were taken in by
+    // currentSceneChanged. Those of a recall left unanswered make its preset
+    // the current one, even while a later recall still waits its turn.
+    const auto recall = m_unansweredRecalls.find(serial);
+    if (serial == 0 || recall == m_unansweredRecalls.end()) {
         return;
     }
-    const int64_t sceneID = m_unansweredSceneID;
-    m_unansweredSceneID = 0;
+    const int64_t sceneID = recall->second;
+    // Recalls are answered in the order asked: the older ones left
+    // unanswered were refused or given up with their connection.
+    m_unansweredRecalls.erase(m_unansweredRecalls.begin(), std::next(recall));
     m_pData->setCurSceneID(sceneID);
     m_pSceneList->updateGroupData();
     LOG_OUTPUT(2, "VideoMatrix_Call answered late, sceneID = %lld", qlonglong(sceneID));

@@ -10,6 +10,8 @@
 
 #include <QWidget>
 
+#include <map>
+
 #include "cprotocoldata.h"
 
 class CInputWidget;
@@ -54,9 +56,9 @@ private slots:
     void saveOutputBind();
     void videoSwitch(sVideoMatrixInfo info);
     void SingleOutputUnbind(int64_t decoderID);
-    // The routes of a recalled preset came (12507): a recall whose wait
-    // passed unanswered was carried out after all.
-    void lateRecallAnswered();
+    // The routes of a recalled preset came (12507), answering the recall
+    // `serial`: when its wait passed unanswered, it was carried out after all.
+    void lateRecallAnswered(quint64 serial);
     // A read of this page that the manager left unanswered, now that it
     // answers again (CMultiDevSyncObserver::sigReadAgain).
     void readAgain(int requestCode);
@@ -80,8 +82,8 @@ private:
     CMatrixManageWidgetJob* m_pMatrixManageJob = nullptr;
     const int MARGIN_TOP = 28;
 
-    // The preset of the last recall, when its wait passed with no answer
-    // (0 = none): its routes may still come, and then it is the current one.
-    int64_t m_unansweredSceneID = 0;
+    // Recalls whose wait passed with no answer, by serial -> preset: their
+    // routes may still come, and then that preset is the current one.
+    std::map<quint64, int64_t> m_unansweredRecalls;
     bool m_editable = true;
 };

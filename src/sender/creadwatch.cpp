@@ -136,9 +136,8 @@ bool CReadWatch::isRetryPending(int requestCode, qint64 scrnID) const
 
 bool CReadWatch::listInDoubt(int requestCode, qint64 scrnID) const
 {
-    Q_UNUSED(requestCode);
-    Q_UNUSED(scrnID);
-    return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_doubted.count(Key(requestCode, scrnID)) != 0;
 }
 
 bool CReadWatch::isIdle() const
@@ -218,8 +217,9 @@ void CReadWatch::strayList(int cmd, const void* pData, int res, bool unreadable)
     // nothing. But a list sent unasked while the shown wall's read was in
     // flight was taken as that read's answer (nothing in a list names its
     // wall), and the wall's own answer then comes as this one: when it
-    // differs from what the wall keeps, the wall's list is read once more.
-    // A copy equal to it asks for nothing.
+    // differs from what the wall keeps, what the wall keeps is in doubt
+    // until its list, read once more, is answered. A copy equal to it asks
+    // for nothing.
     if (!isUsable(pData, res, unreadable))
         return;
     const std::optional<QByteArray> digest = listDigest(cmd, pData);
@@ -235,6 +235,7 @@ void CReadWatch::strayList(int cmd, const void* pData, int res, bool unreadable)
         if (kept == m_keptLists.end() || kept->second == *digest)
             return;
         wall = *m_shownWall;
+        m_doubted.insert(Key(request, wall));
     }
     LOG_OUTPUT(2, "reply %d answers no read and differs from the list wall %lld keeps: its list is read again", cmd,
                static_cast<long long>(wall));
@@ -250,6 +251,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         m_reads.clear();
         m_outages.clear();
         m_keptLists.clear();
+        m_doubted.clear();
         return;
     }
     const std::optional<COpenRequests::sAnswered> answered =
@@ -274,6 +276,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         if (usable) {
             if (std::optional<QByteArray> digest = listDigest(cmd, pData))
                 m_keptLists[key] = std::move(*digest);
+            m_doubted.erase(key);
             const auto outage = m_outages.find(key);
             if (outage != m_outages.end()) {
                 answeredAfterOutage = outage->second.warned;

@@ -83,9 +83,10 @@ public:
     int openReadCount(int requestCode) const;
     // A failed read of that wall waits for its next attempt.
     bool isRetryPending(int requestCode, qint64 scrnID) const;
-    // Whether the wall's list of that request may be another wall's. Never:
-    // a list answers only the read of its wall, for certain. Kept for the
-    // pages that ask before they save a list back.
+    // Whether the wall's list of that request may be another wall's: a list
+    // that answered no read and differed from it came (see strayList), and
+    // the wall's read asked then has not been answered yet. Pages send
+    // nothing built from a list in doubt.
     bool listInDoubt(int requestCode, qint64 scrnID) const;
     // Nothing in its wait or armed: no read will be asked for unless a page
     // reads or the manager answers.
@@ -159,6 +160,7 @@ private:
     std::map<quint64, Read> m_reads; // asked and not answered, by serial
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
     std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
+    std::set<Key> m_doubted; // lists in doubt until their wall's read is answered
     std::optional<qint64> m_shownWall; // unknown until the page names one
     int m_unansweredPaceMs = kUnansweredPaceMs;
 };

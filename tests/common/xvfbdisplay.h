@@ -17,6 +17,7 @@
 #include <link.h>
 
 #include "statewait.h"
+#include "testshard.h"
 
 class XvfbDisplay
 {
@@ -95,8 +96,9 @@ inline void keepOpenGlDriversLoaded()
 
 // main() for a test that draws with OpenGL: a private X server with screen 0
 // of `screen` (Xvfb's WxHxDepth), then `prepare()` once the application
-// exists, then the test runs like under QTEST_MAIN. The test includes
-// <QApplication> and <QtTest> itself (benchmarks use this header without them).
+// exists, then the test runs like under QTEST_MAIN (or one part of it: see
+// testshard.h). The test includes <QApplication> and <QtTest> itself
+// (benchmarks use this header without them).
 #define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)      \
     int main(int argc, char** argv)                                   \
     {                                                                 \
@@ -108,7 +110,8 @@ inline void keepOpenGlDriversLoaded()
         QApplication app(argc, argv);                                 \
         prepare();                                                    \
         TestObject test;                                              \
-        const int failures = QTest::qExec(&test, argc, argv);         \
+        const int failures =                                          \
+            QTest::qExec(&test, testShardArguments(test, argc, argv)); \
         keepOpenGlDriversLoaded();                                    \
         return failures;                                              \
     }

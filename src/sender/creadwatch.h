@@ -160,7 +160,7 @@ private:
     std::map<quint64, Read> m_reads; // asked and not answered, by serial
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
     std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
-    std::set<Key> m_doubted; // lists in doubt until their wall's read is answered
+    std::set<Key> m_doubted;               // lists in doubt until their wall's read is answered
     std::optional<qint64> m_shownWall; // unknown until the page names one
     int m_unansweredPaceMs = kUnansweredPaceMs;
 };

@@ -99,21 +99,21 @@ inline void keepOpenGlDriversLoaded()
 // exists, then the test runs like under QTEST_MAIN (or one part of it: see
 // testshard.h). The test includes <QApplication> and <QtTest> itself
 // (benchmarks use this header without them).
-#define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)      \
-    int main(int argc, char** argv)                                   \
-    {                                                                 \
-        XvfbDisplay display;                                          \
-        if (!display.start(kStateWaitMs, QStringLiteral(screen))) {   \
-            std::fprintf(stderr, "cannot start Xvfb\n");              \
-            return 1;                                                 \
-        }                                                             \
-        QApplication app(argc, argv);                                 \
-        prepare();                                                    \
-        TestObject test;                                              \
-        const int failures =                                          \
-            QTest::qExec(&test, testShardArguments(test, argc, argv)); \
-        keepOpenGlDriversLoaded();                                    \
-        return failures;                                              \
+#define KORVANE_XVFB_TEST_MAIN_WITH(TestObject, screen, prepare)             \
+    int main(int argc, char** argv)                                          \
+    {                                                                        \
+        XvfbDisplay display;                                                 \
+        if (!display.start(kStateWaitMs, QStringLiteral(screen))) {          \
+            std::fprintf(stderr, "cannot start Xvfb\n");                     \
+            return 1;                                                        \
+        }                                                                    \
+        QApplication app(argc, argv);                                        \
+        prepare();                                                           \
+        TestObject test;                                                     \
+        const QStringList arguments = testShardArguments(test, argc, argv);  \
+        const int failures = QTest::qExec(&test, arguments);                 \
+        keepOpenGlDriversLoaded();                                           \
+        return failures;                                                     \
     }
 
 #define KORVANE_XVFB_TEST_MAIN(TestObject) KORVANE_XVFB_TEST_MAIN_WITH(TestObject, "1024x768x24", [] {})

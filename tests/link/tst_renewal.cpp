@@ -19,6 +19,7 @@
 #include "testlink.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMutex>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -129,10 +130,21 @@ void TestRenewal::otherCodeAnswered()
 // poll was written, then once a gap (10 s) after each renewal, each new
 // connection starting with the login. Once the manager answers polls again,
 // the poll waiting behind the one it dropped is answered at the next
-// renewal, within a gap or so.
+// renewal, within a gap or so. A longer stall by hand: KORVANE_STALL_S
+// (e.g. 600), which also prints the memory and threads before and after.
 void TestRenewal::stalledCodeRenewsTheLink()
 {
-    constexpr qint64 kStallMs = 20000;
+    const qint64 kStallMs = 1000 * qMax(20, qEnvironmentVariableIntValue("KORVANE_STALL_S"));
+    // Resident memory and threads, from the kernel's own account.
+    auto usage = [] {
+        QFile status(QStringLiteral("/proc/self/status"));
+        QStringList found;
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:") || line.startsWith("Threads:"))
+                    found << QString::fromLatin1(line.simplified());
+        return found.join(QStringLiteral(", "));
+    };
     static_assert(CTimingGetNode::kIntervalMs < COpenRequests::kRenewAfterMs,
                   "the next poll waits before the one unanswered is overdue");
     QVERIFY(m_manager.setReplyBody(host_get_scrnlist, QJsonObject{{"res", 0}, {"data", QJsonArray()}}));
@@ -154,7 +166,10 @@ void TestRenewal::stalledCodeRenewsTheLink()
         qInfo("renewal %d at %lld ms into the stall", links - 1, stall.elapsed());
         otherCodeAnswered();
     }
+    qInfo("at %lld ms into the stall: %s", stall.elapsed(), qPrintable(usage()));
     QTest::qWait(int(qMax<qint64>(0, kStallMs - stall.elapsed())));
+    qInfo("at %lld ms into the stall: %s, %d connections", stall.elapsed(), qPrintable(usage()),
+          m_manager.acceptedCount());
 
     // Answered again: the poll waiting behind the one the manager dropped
     // goes out at the next renewal.

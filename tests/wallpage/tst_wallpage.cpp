@@ -65,6 +65,7 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -3745,6 +3746,11 @@ void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt_data()
 void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
 {
     QFETCH(bool, held);
+    // Late answers, every one of which comes: no renewal gives one up (a
+    // list 8 s late is as late as a renewal comes), so that every read the
+    // manager took is answered to the client.
+    COpenRequests::getInstance().setRenewTimings(kStateWaitMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(enterDemoHall());
     QVERIFY(readsSettled());
     QJsonObject late{{"installation", true}, {"readNow", true}};
@@ -4520,31 +4526,61 @@ void tst_WallPage::mainRoad()
 
 // A lossy manager: every fifth request neither carried out nor answered,
 // every other one answered 1-6 s late (one code's answers in order). The
-// operator goes between north and south at a steady pace for half a minute
-// and recalls the preset the panel shows: no list is ever held or shown
-// under the other wall, and no recall names one wall with the other wall's
-// preset. Once the manager answers again, each wall comes right with its
-// own lists.
+// operator goes from wall to wall at a steady pace for half a minute and
+// recalls the preset the panel shows: no list is ever held or shown under
+// another wall, and no recall names one wall with another wall's preset.
+// Once the manager answers again, each wall comes right with its own lists.
+// North and south by default; a longer run over more walls by hand, e.g.
+// KORVANE_LOSSY_WALLS=5 KORVANE_LOSSY_RUN_S=300.
 void tst_WallPage::lossyManagerNeverCrossesWalls()
 {
+    struct Wall
+    {
+        qint64 id;
+        qint64 preset;
+        QString presetName;
+        qint64 loop;
+        QString loopName;
+    };
+    const int wallCount = qBound(2, qEnvironmentVariableIsSet("KORVANE_LOSSY_WALLS")
+                                        ? qEnvironmentVariableIntValue("KORVANE_LOSSY_WALLS")
+                                        : 2,
+                                 9);
+    const qint64 runMs = 1000 * qMax(1, qEnvironmentVariableIsSet("KORVANE_LOSSY_RUN_S")
+                                            ? qEnvironmentVariableIntValue("KORVANE_LOSSY_RUN_S")
+                                            : 30);
+    QList<Wall> walls{{kNorth, 501, QStringLiteral("morning"), kLoop, QStringLiteral("rounds")},
+                      {kSouth, 502, QStringLiteral("evening"), 702, QStringLiteral("south rounds")}};
     QVERIFY(addSouthLists());
+    for (int i = 2; i < wallCount; ++i) {
+        const qint64 id = 30 + i;
+        const Wall wall{id, 520 + i, QStringLiteral("preset of wall %1").arg(id), 720 + i,
+                        QStringLiteral("rounds of wall %1").arg(id)};
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"}, {"record", screen(id, QStringLiteral("wall %1").arg(id), {}, {})}}));
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "scenes"},
+                              {"record", QJsonObject{{"id", wall.preset}, {"scrnID", id}, {"name", wall.presetName},
+                                                     {"wndInfo", QJsonArray{}}, {"splitLine", QJsonArray{}}}}}));
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "loops"},
+                              {"record", QJsonObject{{"loopID", wall.loop}, {"scrnID", id}, {"name", wall.loopName},
+                                                     {"speed", 1}, {"sceneID", QJsonArray{wall.preset}}}}}));
+        walls << wall;
+    }
     QVERIFY(enter());
     QVERIFY(clickWall(kSouth));
     QVERIFY(showsOwnLists(kSouth));
     QStringList wrong;
     auto check = [&] {
-        for (const sScrnScene& scene : data()->getScrnScene(kNorth))
-            if (scene.sceneID == 502)
-                wrong << QStringLiteral("north holds south's preset");
-        for (const sScrnScene& scene : data()->getScrnScene(kSouth))
-            if (scene.sceneID == 501)
-                wrong << QStringLiteral("south holds north's preset");
-        for (const sSceneLoop& loop : data()->getScrnLoop(kNorth))
-            if (loop.loopID == 702)
-                wrong << QStringLiteral("north holds south's loop");
-        for (const sSceneLoop& loop : data()->getScrnLoop(kSouth))
-            if (loop.loopID == kLoop)
-                wrong << QStringLiteral("south holds north's loop");
+        for (const Wall& wall : walls) {
+            for (const sScrnScene& scene : data()->getScrnScene(wall.id))
+                if (scene.sceneID != wall.preset)
+                    wrong << QStringLiteral("wall %1 holds preset %2").arg(wall.id).arg(scene.sceneID);
+            for (const sSceneLoop& loop : data()->getScrnLoop(wall.id))
+                if (loop.loopID != wall.loop)
+                    wrong << QStringLiteral("wall %1 holds loop %2").arg(wall.id).arg(loop.loopID);
+        }
     };
     QObject marks;
     connect(page()->scrnObserver(), &CScrnWidgetObserver::scrnSceneListDataBack, &marks, check);
@@ -4553,23 +4589,23 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
     QVERIFY(m_manager.clearFrames());
     QVERIFY(m_manager.ok(QStringLiteral("setLossy"),
                          {{"dropEvery", 5}, {"delayEvery", 2}, {"delayMinMs", 1000}, {"delayMaxMs", 6000}, {"seed", 7}}));
-    constexpr int kRunMs = 30000;
     constexpr int kPaceMs = 1500;
     QElapsedTimer run;
     run.start();
     int recalled = 0;
     int steps = 0;
-    for (int step = 0; !run.hasExpired(kRunMs); ++step, ++steps) {
-        const qint64 wall = step % 2 == 0 ? kNorth : kSouth;
-        QVERIFY(clickWall(wall));
+    for (int step = 0; !run.hasExpired(runMs); ++step, ++steps) {
+        const Wall& wall = walls[step % walls.size()];
+        QVERIFY(clickWall(wall.id));
         QTest::qWait(kPaceMs);
         // What the panel shows is the wall's own, or nothing yet.
-        const QString other = wall == kNorth ? QStringLiteral("evening") : QStringLiteral("morning");
-        if (data()->getCurScrnID() == wall && presetListed(other))
-            wrong << QStringLiteral("the other wall's preset listed under wall %1").arg(wall);
-        const QString own = wall == kNorth ? QStringLiteral("morning") : QStringLiteral("evening");
-        if (data()->getCurScrnID() == wall && presetListed(own)) {
-            QVERIFY(recallPreset(own));
+        if (data()->getCurScrnID() != wall.id)
+            continue;
+        for (const Wall& other : walls)
+            if (other.id != wall.id && presetListed(other.presetName))
+                wrong << QStringLiteral("wall %1's preset listed under wall %2").arg(other.id).arg(wall.id);
+        if (presetListed(wall.presetName)) {
+            QVERIFY(recallPreset(wall.presetName));
             ++recalled;
         }
     }
@@ -4582,14 +4618,26 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
     for (const QJsonObject& recall : recalls) {
         const qint64 scene = recall.value("sceneID").toVariant().toLongLong();
         const qint64 wall = recall.value("scrnID").toVariant().toLongLong();
-        QVERIFY2((wall == kNorth && scene == 501) || (wall == kSouth && scene == 502),
+        QVERIFY2(std::any_of(walls.cbegin(), walls.cend(),
+                             [&](const Wall& own) { return own.id == wall && own.preset == scene; }),
                  qPrintable(QStringLiteral("preset %1 recalled on wall %2").arg(scene).arg(wall)));
     }
-    // The manager answers again: both walls come right.
-    QVERIFY(clickWall(kNorth));
-    QVERIFY(showsOwnLists(kNorth));
-    QVERIFY(clickWall(kSouth));
-    QVERIFY(showsOwnLists(kSouth));
+    qInfo("%d steps over %d walls in %lld s: %d recalls pressed, %d reached the manager, %d connections", steps,
+          int(walls.size()), runMs / 1000, recalled, int(recalls.size()), m_manager.acceptedCount());
+    // The manager answers again: every wall comes right.
+    for (const Wall& wall : walls) {
+        QVERIFY(clickWall(wall.id));
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const std::vector<sScrnScene> scenes = data()->getScrnScene(wall.id);
+                         const std::vector<sSceneLoop> loops = data()->getScrnLoop(wall.id);
+                         return data()->getCurScrnID() == wall.id && scenes.size() == 1
+                                && scenes[0].sceneID == wall.preset && loops.size() == 1
+                                && loops[0].loopID == wall.loop && presetListed(wall.presetName);
+                     },
+                     kStateWaitMs),
+                 qPrintable(QStringLiteral("wall %1 not right").arg(wall.id)));
+    }
     check();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 }

@@ -102,11 +102,10 @@ CBgPicSetDlg::CBgPicSetDlg(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(m_questionTimer, &QTimer::timeout, this, &CBgPicSetDlg::questionUnanswered);
     // A question given up with its connection is told at once: its answer
     // can no longer come.
-    connect(&COpenRequests::getInstance(), &COpenRequests::givenUp, this,
-            [this](int, qint64, quint64 serial) {
-                if (m_question && m_question->serial == serial)
-                    questionUnanswered();
-            });
+    connect(&COpenRequests::getInstance(), &COpenRequests::givenUp, this, [this](int, qint64, quint64 serial) {
+        if (m_question && m_question->serial == serial)
+            questionUnanswered();
+    });
     // Closed, the dialog uploads nothing more (Cancel, the close button and
     // Escape all finish it).
     connect(this, &QDialog::finished, this, [this] {

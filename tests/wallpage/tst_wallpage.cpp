@@ -79,6 +79,7 @@ constexpr qint64 kEast = 13;  // 3840 x 1080, one window; added by the tests tha
 constexpr qint64 kSignalA = 301;
 constexpr qint64 kSignalB = 302;
 constexpr qint64 kLoop = 701;
+constexpr qint64 kNoon = 503; // north's preset "noon", added by the tests that recall two presets
 constexpr qint64 kSecondLoop = 703; // north's "second rounds", added by the tests that switch loops
 constexpr qint64 kBanner = 601;
 
@@ -392,6 +393,9 @@ private:
     void verifyShowsOnly(qint64 scrnID, bool described);
     // Gives south a preset "evening" (502) and a loop "south rounds" (702).
     bool addSouthLists();
+    // Gives north a second preset, "noon" (kNoon), enters the page and waits
+    // until both of north's presets are listed and the reads have settled.
+    bool enterWithNoon();
     // Loads the demo installation and shows its wall 101 with its presets
     // and loops read.
     bool enterDemoHall();
@@ -1219,6 +1223,23 @@ bool tst_WallPage::addSouthLists()
                                                    {"name", "south rounds"},
                                                    {"speed", 1},
                                                    {"sceneID", QJsonArray{502}}}}});
+}
+
+bool tst_WallPage::enterWithNoon()
+{
+    if (!m_manager.ok(QStringLiteral("putRecord"),
+                      {{"kind", "scenes"},
+                       {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
+                                              {"wndInfo", QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}},
+                                              {"splitLine", QJsonArray{}}}}})
+        || !enter()
+        || !QTest::qWaitFor(
+            [this] { return presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")); },
+            kStateWaitMs)
+        || !readsSettled())
+        return false;
+    closeToasts();
+    return true;
 }
 
 QStringList tst_WallPage::loopNames()
@@ -2934,18 +2955,8 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     QFETCH(QString, refused);
     QFETCH(bool, heldCodeOnly);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    constexpr qint64 kNoon = 503;
     constexpr int kLateMs = 3000;
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "scenes"},
-                          {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
-                                                 {"wndInfo", QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}},
-                                                 {"splitLine", QJsonArray{}}}}}));
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")),
-                             kStateWaitMs);
-    QVERIFY(readsSettled());
-    closeToasts();
+    QVERIFY(enterWithNoon());
     const ToastLog toasts;
     const QStringList& seen = toasts.seen();
     auto command = [this, code](qint64 sceneID) {
@@ -3020,17 +3031,7 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
     const QString failed = QStringLiteral("调取失败");
     const QString refused = QStringLiteral("场景调用失败");
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    constexpr qint64 kNoon = 503;
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "scenes"},
-                          {"record", QJsonObject{{"id", kNoon}, {"scrnID", kNorth}, {"name", "noon"},
-                                                 {"wndInfo", QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}},
-                                                 {"splitLine", QJsonArray{}}}}}));
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")),
-                             kStateWaitMs);
-    QVERIFY(readsSettled());
-    closeToasts();
+    QVERIFY(enterWithNoon());
     const ToastLog toasts;
     const QList<qint64> presets{501, kNoon, 501};
     const QJsonObject carriedOut{{"installation", true}, {"delayMs", holdMs}};

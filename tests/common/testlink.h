@@ -35,6 +35,16 @@ inline bool connectBareLink(CSender& sender, int tcpPort, int waitMs = kStateWai
     return sender.tcpClient()->waitForLink(waitMs);
 }
 
+// The sender's link closed before the fake manager stops: a reconnection to
+// a stopped manager would raise a link-lost event in the next test. True once
+// the link is down.
+inline bool closeSenderLink(int waitMs = kStateWaitMs)
+{
+    CTcpclient* link = CSender::getInstance().tcpClient();
+    link->CloseTcpLink();
+    return QTest::qWaitFor([link] { return link->GetLinkState() == e_link_failed; }, waitMs);
+}
+
 // The end of a test program that started the link: the shutdown road the
 // client takes (link and picture-channel threads stopped and joined, log
 // written out), so no thread of ours is left when static destructors run.

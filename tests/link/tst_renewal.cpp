@@ -99,11 +99,7 @@ void TestRenewal::init()
 
 void TestRenewal::cleanup()
 {
-    // The sender's link leaves before the manager stops: a reconnection to a
-    // stopped manager would raise a link-lost event in the next test.
-    CTcpclient* link = CSender::getInstance().tcpClient();
-    link->CloseTcpLink();
-    QTRY_COMPARE_WITH_TIMEOUT(link->GetLinkState(), e_link_failed, kStateWaitMs);
+    QVERIFY(closeSenderLink());
     COpenRequests::getInstance().forgetAll();
     m_manager.stop();
 }

@@ -381,6 +381,10 @@ private:
     // Gives north a second loop, "second rounds" (kSecondLoop), listed
     // after "rounds".
     bool addSecondLoop();
+    // Gives north its second loop and enters the page, with "rounds"
+    // started when `running`; true once the reads have settled and the
+    // page holds the loop as asked.
+    bool enterWithTwoLoops(bool running);
     // The row of the loop at `index` (name order) once the loops tab lists
     // north's two loops. Looked up at each use: the list is rebuilt
     // whenever the page draws the loops again.
@@ -1237,6 +1241,22 @@ bool tst_WallPage::enterWithNoon()
             [this] { return presetListed(QStringLiteral("morning")) && presetListed(QStringLiteral("noon")); },
             kStateWaitMs)
         || !readsSettled())
+        return false;
+    closeToasts();
+    return true;
+}
+
+bool tst_WallPage::enterWithTwoLoops(bool running)
+{
+    if (!addSecondLoop() || !enter() || !northLoopRow(0))
+        return false;
+    if (running) {
+        QTest::mouseClick(northLoopRow(0)->button(), Qt::LeftButton);
+        if (waitForBodies(1546).size() != 1
+            || !QTest::qWaitFor([] { return COpenRequests::getInstance().openCount(1546) == 0; }, kStateWaitMs))
+            return false;
+    }
+    if (!readsSettled() || !m_fixture.settle() || data()->getCurLoop(kNorth) != (running ? kLoop : 0))
         return false;
     closeToasts();
     return true;
@@ -2778,20 +2798,9 @@ void tst_WallPage::slowLoopRequestIsToldOnce()
     QFETCH(bool, switching);
     QFETCH(QString, refused);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    QVERIFY(addSecondLoop());
-    QVERIFY(enter());
+    QVERIFY(enterWithTwoLoops(running));
     // In name order: "rounds", "second rounds".
     auto row = [this](int index) { return northLoopRow(index); };
-    QVERIFY(row(0));
-    if (running) {
-        QTest::mouseClick(row(0)->button(), Qt::LeftButton);
-        QCOMPARE(waitForBodies(1546).size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
-    }
-    QVERIFY(readsSettled());
-    QVERIFY(m_fixture.settle());
-    QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
-    closeToasts();
     const ToastLog toasts;
     QVERIFY(m_manager.setReplyDelay(3000));
     if (!refused.isEmpty())
@@ -2878,18 +2887,7 @@ void tst_WallPage::lostLoopRequestIsToldOnce()
     QFETCH(QStringList, told);
     COpenRequests::getInstance().setRenewTimings(3000, 4000);
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
-    QVERIFY(addSecondLoop());
-    QVERIFY(enter());
-    QVERIFY(northLoopRow(0));
-    if (running) {
-        QTest::mouseClick(northLoopRow(0)->button(), Qt::LeftButton);
-        QCOMPARE(waitForBodies(1546).size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
-    }
-    QVERIFY(readsSettled());
-    QVERIFY(m_fixture.settle());
-    QCOMPARE(data()->getCurLoop(kNorth), running ? kLoop : 0);
-    closeToasts();
+    QVERIFY(enterWithTwoLoops(running));
     const ToastLog toasts;
     for (int i = 0; i < lost; ++i)
         QVERIFY(m_manager.queueReply(1546, rule));

@@ -219,7 +219,8 @@ void CReadWatch::strayList(int cmd, const void* pData, int res, bool unreadable)
     // wall), and the wall's own answer then comes as this one: when it
     // differs from what the wall keeps, what the wall keeps is in doubt
     // until its list, read once more, is answered. A copy equal to it asks
-    // for nothing.
+    // for nothing, nor does one that comes while the wall's list is in doubt
+    // already: the read asked then settles it.
     if (!isUsable(pData, res, unreadable))
         return;
     const std::optional<QByteArray> digest = listDigest(cmd, pData);
@@ -235,7 +236,8 @@ void CReadWatch::strayList(int cmd, const void* pData, int res, bool unreadable)
         if (kept == m_keptLists.end() || kept->second == *digest)
             return;
         wall = *m_shownWall;
-        m_doubted.insert(Key(request, wall));
+        if (!m_doubted.insert(Key(request, wall)).second)
+            return;
     }
     LOG_OUTPUT(2, "reply %d answers no read and differs from the list wall %lld keeps: its list is read again", cmd,
                static_cast<long long>(wall));

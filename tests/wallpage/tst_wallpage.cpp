@@ -3640,10 +3640,16 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     } else if (how == QLatin1String("refused")) {
         QVERIFY(m_manager.refuseReads(1504, kDemoHall));
     } else {
-        QVERIFY(m_manager.queueReply(1504, QJsonObject{{"noreply", true}}));
+        // The other wall's read held until after the delete, then answered:
+        // the wall's own read waits behind it (no renewal gives it up).
+        QVERIFY(m_manager.queueReply(1504, QJsonObject{{"hold", true}, {"installation", true}}));
         QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoLed, false) != COutcome::notSent());
         QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1504), 1, kStateWaitMs);
     }
+    const bool behind = how == QLatin1String("behind");
+    if (behind)
+        COpenRequests::getInstance().setRenewTimings(kStateWaitMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     MessageBoxes boxes; // the old road warned with one
     QString question;
     answerNext<CDeleteConfirmDlg>([&question](CDeleteConfirmDlg* dialog) {
@@ -3654,6 +3660,8 @@ void tst_WallPage::presetDeleteSendsTheWallsOwnLoops()
     QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
     QVERIFY2(question.contains(QStringLiteral("以及上述轮巡")), qPrintable(question));
     QCOMPARE(m_manager.frameCount(1508), 1);
+    if (behind)
+        QCOMPARE(m_manager.release(1504), 1);
     if (how == QLatin1String("refused")) {
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(loopsKept), kStateWaitMs);
         QCOMPARE(m_manager.frameCount(1534), 0);

@@ -323,6 +323,9 @@ public:
     // answered); false: it reads and answers what came meanwhile.
     // A slow manager: every answer `delayMs` late, in request order (0 ends it).
     bool setReplyDelay(int delayMs) { return ok(QStringLiteral("setReplyDelay"), {{QStringLiteral("delayMs"), delayMs}}); }
+    // Each link's answers leave in the order of their requests: one late
+    // answer holds back all behind it.
+    bool setOrdered(bool enabled) { return ok(QStringLiteral("setOrdered"), {{QStringLiteral("enabled"), enabled}}); }
     bool setPaused(bool paused) { return ok(QStringLiteral("pause"), {{QStringLiteral("paused"), paused}}); }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }

@@ -264,6 +264,9 @@ class ClientLink:
         self.closed = False
         self.close_when_flushed = False
         self.user_id = None  # the installation's user logged in on this link
+        # setOrdered: the answers of the requests taken, oldest first, each
+        # [frames, answered]; an answer leaves once those before it left.
+        self.slots = collections.deque()
 
 
 class FakeManager:
@@ -278,6 +281,7 @@ class FakeManager:
         self.queued = collections.defaultdict(collections.deque)  # (transport, code) -> rules
         self.held = []  # (code, callable) replies withheld until "release"
         self.reply_delay_ms = 0  # a slow manager: every TCP answer this late, in order
+        self.ordered = False  # a manager answering one request after another (setOrdered)
         # A lossy manager (setLossy): every dropEvery-th request neither carried
         # out nor answered, every delayEvery-th answered delayMinMs..delayMaxMs
         # late; one code's answers on one link keep their order.
@@ -533,7 +537,30 @@ class FakeManager:
             self.log("link %d: got %d (%d bytes)" % (link.id, code, length))
             if self.lossy is not None and self.lossy_answer(link, code, entry):
                 continue
+            if self.ordered:
+                slot = [bytearray(), False]
+                link.slots.append(slot)
+                self.answer("tcp", code, entry, lambda frames, l=link, s=slot: self.answer_in_order(l, s, frames))
+                continue
             self.answer("tcp", code, entry, lambda frames, l=link: self.write_link_late(l, frames))
+
+    def answer_in_order(self, link, slot, frames):
+        """setOrdered: the answer of one request; it leaves after the answers of
+        the requests taken before it on its link."""
+        slot[0] += frames
+        slot[1] = True
+        while link.slots and link.slots[0][1]:
+            self.write_link_late(link, bytes(link.slots.popleft()[0]))
+
+    def cmd_setOrdered(self, command):
+        self.ordered = bool(command.get("enabled", True))
+        if not self.ordered:
+            for link in list(self.links.values()):
+                while link.slots:
+                    frames, answered = link.slots.popleft()
+                    if answered:
+                        self.write_link_late(link, bytes(frames))
+        return {"ordered": self.ordered}
 
     def lossy_answer(self, link, code, entry):
         """Drops or delays the answer of a request as setLossy says; True when it
@@ -1235,6 +1262,7 @@ class FakeManager:
     def cmd_resetScenario(self, command):
         self.scenario = default_scenario()
         self.reply_delay_ms = 0
+        self.ordered = False
         self.lossy = None
         self.lossy_due.clear()
         self.installation = None

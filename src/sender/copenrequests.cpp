@@ -15,6 +15,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
 
 COpenRequests& COpenRequests::getInstance()
 {
@@ -115,6 +116,7 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
 {
     sTicket ticket;
     bool queued = false;
+    int withdrawAfterMs = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const quint64 serial = asked.serial != 0 ? asked.serial : m_nextSerial++;
@@ -133,6 +135,7 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         request.pairedByWall = asked.pairedByWall;
         request.frame = asked.frame;
         request.named = itemOfRequest(asked.requestCode, asked.frame);
+        request.commandsBefore = m_lastCommandWriteOrder;
         request.item = readPerItem(asked.requestCode) ? request.named : 0;
         if (!asked.command && !asked.frame.isEmpty()) {
             // The same read waiting already: answered with it.
@@ -169,7 +172,20 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         request.serial = serial;
         ticket.serial = request.serial;
         queued = request.state == EState::Waiting;
+        withdrawAfterMs = m_withdrawAfterMs;
         open.push_back(std::move(request));
+    }
+    if (queued && asked.command) {
+        // Sent long after it was asked, it would change what the operator
+        // has done since: withdrawn if its turn has not come by then.
+        const quint64 serial = ticket.serial;
+        auto arm = [this, serial, withdrawAfterMs] {
+            QTimer::singleShot(withdrawAfterMs, Qt::PreciseTimer, this, [this, serial] { withdraw(serial); });
+        };
+        if (QThread::currentThread() == thread())
+            arm();
+        else
+            QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
     }
     if (asked.answerTo == EAnswerTo::Signal) {
         // Its wait runs from now, written or not.
@@ -272,8 +288,52 @@ void COpenRequests::handOver(const std::vector<std::pair<QByteArray, quint64>>& 
     }
 }
 
+std::vector<quint64> COpenRequests::answeredWith(const Request& answered) const
+{
+    std::vector<quint64> with;
+    const auto it = m_open.find(answered.requestCode);
+    if (it == m_open.end())
+        return with;
+    for (const Request& other : it->second) {
+        if (other.carrier == answered.serial) {
+            with.push_back(other.serial);
+            continue;
+        }
+        // The same read asked again while it was in flight: sent after it, it
+        // would only repeat it, and a manager slower than a page's attempts
+        // would never see the end of them. Not when a command was written
+        // between its write and the ask: its answer may predate that command.
+        if (answered.command || other.command || other.carrier != 0 || other.state != EState::Waiting
+            || answered.frame.isEmpty() || other.frame != answered.frame
+            || other.commandsBefore > answered.writeOrder)
+            continue;
+        with.push_back(other.serial);
+        for (const Request& rider : it->second) {
+            if (rider.carrier == other.serial)
+                with.push_back(rider.serial);
+        }
+    }
+    return with;
+}
+
 COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int res, bool unreadable,
                                               quint64 link) const
+{
+    Decision decision = decideOwner(cmd, pData, res, unreadable, link);
+    if (decision.answered && decision.certain && pData != nullptr && res == 0 && !unreadable) {
+        const auto it = m_open.find(cmd - kReplyCodeOffset);
+        if (it != m_open.end()) {
+            for (const Request& request : it->second) {
+                if (request.serial == *decision.answered)
+                    decision.alsoAnswered = answeredWith(request);
+            }
+        }
+    }
+    return decision;
+}
+
+COpenRequests::Decision COpenRequests::decideOwner(int cmd, const void* pData, int res, bool unreadable,
+                                                   quint64 link) const
 {
     Decision decision;
     decision.notification = CParseBase::notificationSerial();
@@ -340,7 +400,7 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     if (!request)
         return std::nullopt;
     return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall,
-                     m_decided->certain};
+                     m_decided->certain, m_decided->alsoAnswered};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
@@ -370,6 +430,7 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
     std::vector<Request> taken;
     std::vector<std::pair<QByteArray, quint64>> hand;
     Decision decision;
+    bool passedOverdue = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The decision an observer was told during this reply's fan-out stands.
@@ -380,10 +441,27 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
         m_decided.reset();
         if (decision.answered) {
             taken = take(*decision.answered);
-            if (!taken.empty())
+            for (const quint64 serial : decision.alsoAnswered) {
+                std::vector<Request> alike = take(serial);
+                std::move(alike.begin(), alike.end(), std::back_inserter(taken));
+            }
+            if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
+                const Request& request = taken.front();
+                const auto now = std::chrono::steady_clock::now();
+                if (request.state == EState::Written && request.link != 0 && request.link == m_link) {
+                    measure(request, now);
+                    if (request.writeOrder > m_answeredUpTo) {
+                        m_answeredUpTo = request.writeOrder;
+                        // An overdue request this answer passed by may renew now.
+                        passedOverdue = renewalDueLocked(now);
+                    }
+                }
+            }
         }
     }
+    if (passedOverdue)
+        armRenewalCheck(std::chrono::steady_clock::now());
     if (taken.empty()) {
         if (!decision.nobodys.isEmpty())
             LOG_OUTPUT(3, "answer %d is nobody's: %s", cmd, qPrintable(decision.nobodys));
@@ -454,10 +532,15 @@ void COpenRequests::written(quint64 serial, quint64 link)
         }
         request->state = EState::Written;
         request->writeOrder = ++m_lastWriteOrder;
+        if (request->command)
+            m_lastCommandWriteOrder = request->writeOrder;
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
-        request->frame.clear();
-        overdueAt = request->writtenAt + std::chrono::milliseconds(m_renewAfterMs);
+        // A read keeps its frame: the same read asked again behind it is
+        // answered with it (replied).
+        if (request->command)
+            request->frame.clear();
+        overdueAt = request->writtenAt + patienceLocked(request->requestCode);
     }
     armRenewalCheck(overdueAt);
 }
@@ -468,6 +551,7 @@ void COpenRequests::linkUp(quint64 link)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_link = link;
+        m_answeredUpTo = 0; // only answers on this connection pass its requests by
         pump(0, hand);
     }
     handOver(hand);
@@ -566,6 +650,33 @@ void COpenRequests::expire(quint64 serial)
         handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
 }
 
+void COpenRequests::withdraw(quint64 serial)
+{
+    std::vector<Request> taken;
+    int afterMs = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const Request* request = find(serial);
+        // Handed over meanwhile (it left), or answered, or given up.
+        if (!request || request->state != EState::Waiting)
+            return;
+        taken = take(serial);
+        afterMs = m_withdrawAfterMs;
+    }
+    if (taken.empty())
+        return;
+    const Request& request = taken.front();
+    LOG_OUTPUT(3, "request %d for wall %lld withdrawn: %d ms after it was asked, the one of its code before it is "
+                  "still unanswered",
+               request.requestCode, static_cast<long long>(request.scrnID), afterMs);
+    emit withdrawn(request.requestCode, request.scrnID, request.serial);
+    emit givenUp(request.requestCode, request.scrnID, request.serial);
+    if (request.answerTo == EAnswerTo::Waiter)
+        CAutoSync::getInstance().giveUp(request.serial);
+    else if (request.answerTo == EAnswerTo::Signal && !request.waitPassed)
+        emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
+}
+
 void COpenRequests::armRenewalCheck(std::chrono::steady_clock::time_point at)
 {
     QMetaObject::invokeMethod(
@@ -581,6 +692,59 @@ void COpenRequests::armRenewalCheck(std::chrono::steady_clock::time_point at)
         Qt::QueuedConnection);
 }
 
+std::chrono::milliseconds COpenRequests::patienceLocked(int requestCode) const
+{
+    double patienceMs = m_leastPatienceMs;
+    int backoffs = 0;
+    const auto it = m_pace.find(requestCode);
+    if (it != m_pace.end()) {
+        if (it->second.measured)
+            patienceMs = qMax(patienceMs, it->second.smoothedMs + 4 * it->second.variationMs);
+        backoffs = it->second.backoffs;
+    }
+    for (int i = 0; i < backoffs && patienceMs < m_mostPatienceMs; ++i)
+        patienceMs *= 2;
+    patienceMs = qMin<double>(patienceMs, qMax(m_mostPatienceMs, m_leastPatienceMs));
+    return std::chrono::milliseconds(qint64(std::ceil(patienceMs)));
+}
+
+void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::time_point now)
+{
+    // Only a request no renewal gave up is ever answered here (Karn's rule
+    // holds by construction): its time runs from its one write.
+    const double sampleMs = std::chrono::duration<double, std::milli>(now - answered.writtenAt).count();
+    Pace& pace = m_pace[answered.requestCode];
+    if (!pace.measured) {
+        pace.measured = true;
+        pace.smoothedMs = sampleMs;
+        pace.variationMs = sampleMs / 2;
+    } else {
+        // RFC 6298, 2.3: alpha 1/8, beta 1/4.
+        pace.variationMs = 0.75 * pace.variationMs + 0.25 * std::abs(pace.smoothedMs - sampleMs);
+        pace.smoothedMs = 0.875 * pace.smoothedMs + 0.125 * sampleMs;
+    }
+    pace.backoffs = 0;
+}
+
+bool COpenRequests::renewalDueLocked(std::chrono::steady_clock::time_point now) const
+{
+    if (m_link == 0)
+        return false;
+    for (const auto& [code, open] : m_open) {
+        for (const Request& request : open) {
+            if (request.carrier != 0 || request.state != EState::Written || request.link != m_link
+                || request.writeOrder >= m_answeredUpTo || now - request.writtenAt < patienceLocked(code))
+                continue;
+            const qint64 item = request.item;
+            if (std::any_of(open.cbegin(), open.cend(), [item](const Request& other) {
+                    return other.carrier == 0 && other.item == item && other.state == EState::Waiting;
+                }))
+                return true;
+        }
+    }
+    return false;
+}
+
 void COpenRequests::considerRenewal()
 {
     Renewer renewer;
@@ -592,11 +756,13 @@ void COpenRequests::considerRenewal()
         if (!m_renewer || m_link == 0)
             return;
         const auto now = std::chrono::steady_clock::now();
-        const auto overdue = std::chrono::milliseconds(m_renewAfterMs);
         // The soonest a request with others behind it becomes overdue: a
         // check that came before that (a timer may fire early) comes again.
+        // One overdue that the manager has not passed by yet is looked at
+        // again when an answer passes it (replied).
         std::optional<std::chrono::steady_clock::duration> dueIn;
-        for (const auto& [code, open] : m_open) {
+        for (auto& [code, open] : m_open) {
+            const std::chrono::milliseconds patience = patienceLocked(code);
             for (const Request& request : open) {
                 if (request.carrier != 0 || request.state != EState::Written || request.link != m_link)
                     continue;
@@ -606,36 +772,43 @@ void COpenRequests::considerRenewal()
                 });
                 if (behind == 0)
                     continue;
-                if (now - request.writtenAt < overdue) {
-                    const auto left = request.writtenAt + overdue - now;
+                if (now - request.writtenAt < patience) {
+                    const auto left = request.writtenAt + patience - now;
                     dueIn = dueIn ? std::min(*dueIn, left) : left;
                     continue;
                 }
+                if (request.writeOrder >= m_answeredUpTo)
+                    continue; // slow, not passed by: waited for
                 const auto ageMs = std::chrono::duration_cast<std::chrono::milliseconds>(now - request.writtenAt);
-                cause = QStringLiteral("request %1 (serial %2) unanswered %3 ms after it was written, %4 of its code "
-                                       "waiting behind it")
+                cause = QStringLiteral("request %1 (serial %2) unanswered %3 ms after it was written (its code's "
+                                       "patience %4 ms), %5 of its code waiting behind it, a request written "
+                                       "after it answered")
                             .arg(code)
                             .arg(request.serial)
                             .arg(ageMs.count())
+                            .arg(patience.count())
                             .arg(behind);
                 break;
             }
-            if (!cause.isEmpty())
+            if (!cause.isEmpty()) {
+                const auto gap = std::chrono::milliseconds(m_renewGapMs);
+                if (m_lastRenewal && now - *m_lastRenewal < gap) {
+                    retryInMs = int(
+                        std::chrono::duration_cast<std::chrono::milliseconds>(*m_lastRenewal + gap - now).count());
+                } else {
+                    m_lastRenewal = now;
+                    renewer = m_renewer;
+                    ++m_renewals;
+                    // Its next request waits twice as long, until an answer of it comes.
+                    Pace& pace = m_pace[code];
+                    if (patience.count() < m_mostPatienceMs)
+                        ++pace.backoffs;
+                }
                 break;
-        }
-        if (cause.isEmpty()) {
-            if (dueIn)
-                recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(*dueIn).count());
-        } else {
-            const auto gap = std::chrono::milliseconds(m_renewGapMs);
-            if (m_lastRenewal && now - *m_lastRenewal < gap) {
-                retryInMs =
-                    int(std::chrono::duration_cast<std::chrono::milliseconds>(*m_lastRenewal + gap - now).count());
-            } else {
-                m_lastRenewal = now;
-                renewer = m_renewer;
             }
         }
+        if (cause.isEmpty() && dueIn)
+            recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(*dueIn).count());
     }
     if (!renewer) {
         // Not yet overdue, or within the gap: looked at again then.
@@ -668,11 +841,30 @@ COpenRequests::LateAnswerHandler COpenRequests::setLateAnswerHandler(LateAnswerH
     return handler;
 }
 
-void COpenRequests::setRenewTimings(int renewAfterMs, int renewGapMs)
+void COpenRequests::setRenewTimings(int leastPatienceMs, int renewGapMs, int mostPatienceMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_renewAfterMs = renewAfterMs < 0 ? kRenewAfterMs : renewAfterMs;
+    m_leastPatienceMs = leastPatienceMs < 0 ? kLeastPatienceMs : leastPatienceMs;
     m_renewGapMs = renewGapMs < 0 ? kRenewGapMs : renewGapMs;
+    m_mostPatienceMs = mostPatienceMs < 0 ? kMostPatienceMs : mostPatienceMs;
+}
+
+void COpenRequests::setWithdrawAfterMs(int withdrawAfterMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_withdrawAfterMs = withdrawAfterMs < 0 ? kWithdrawAfterMs : withdrawAfterMs;
+}
+
+int COpenRequests::patienceMs(int requestCode) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(patienceLocked(requestCode).count());
+}
+
+int COpenRequests::renewalCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_renewals;
 }
 
 void COpenRequests::forgetAll()
@@ -681,6 +873,9 @@ void COpenRequests::forgetAll()
     m_open.clear();
     m_decided.reset();
     m_lastRenewal.reset();
+    m_pace.clear();
+    m_answeredUpTo = 0;
+    m_renewals = 0;
 }
 
 int COpenRequests::openCount(int requestCode) const

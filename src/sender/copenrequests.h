@@ -26,13 +26,23 @@
 //   wait: CRequestTable::isAnswered; nor do a camera's motions, whose stop
 //   must leave at once (CRequestTable::leavesAtOnce): their answers, which
 //   nobody reads, are paired in order.
-// - A request is given up only with its connection. When a request's answer
-//   has not come kRenewAfterMs after it was written and another request of
-//   its code waits behind it (a read asked again counts), the book has the
-//   link renewed (the renewer): the old connection ends, every request of it
-//   is given up, and those waiting go out on the new one. Never more often
-//   than every kRenewGapMs. With nothing waiting behind it a request simply
-//   stays open; its answer, whenever it comes, is its own.
+// - A request is given up only with its connection. A request of a code
+//   whose answer has not come within its code's patience after it was
+//   written, with another of its code waiting behind it (a read asked again
+//   counts), has the link renewed (the renewer) only once the manager has
+//   passed it by: it answered, on that connection, a request written after
+//   it. The old connection ends, every request of it is given up, and those
+//   waiting go out on the new one. A manager that answers nothing at all is
+//   slow, not losing answers: it is waited for (the link watch ends a link
+//   that stays silent). Never more often than every kRenewGapMs. With
+//   nothing waiting behind it a request simply stays open; its answer,
+//   whenever it comes, is its own.
+// - A code's patience follows its answers, as a retransmission time does: a
+//   smoothed answer time plus four times its variation (measured from the
+//   write to the answer, on answers of requests no renewal gave up), at
+//   least kLeastPatienceMs; doubled after each renewal the code caused that
+//   brought no answer of it, up to kMostPatienceMs; back to the measured
+//   value once an answer of it comes.
 //
 // What becomes of an answer depends on who asked:
 // - nobody (a request not waited for): it only settles the request;
@@ -73,13 +83,20 @@ class COpenRequests : public QObject
 {
     Q_OBJECT
 public:
-    // How long a request written may go unanswered, with another of its
-    // code waiting behind it, before its connection is renewed: past a slow
-    // manager's usual hold (3 s), short for an operator.
-    static constexpr int kRenewAfterMs = 8000;
-    // The least time between two renewals: a code the manager stops
-    // answering costs one about every 10 s, and no more often.
+    // The least time a request written may go unanswered, with another of
+    // its code waiting behind it and the manager answering later requests,
+    // before its connection is renewed: past a slow manager's usual hold
+    // (3 s), short for an operator.
+    static constexpr int kLeastPatienceMs = 8000;
+    // The most a code's patience grows to while its renewals bring no answer
+    // of it: a code the manager stopped answering costs a renewal a minute.
+    static constexpr int kMostPatienceMs = 60000;
+    // The least time between two renewals.
     static constexpr int kRenewGapMs = 10000;
+    // A command still waiting its turn this long after it was asked is
+    // withdrawn: never sent, since the operator may have done anything
+    // since (withdrawn). Reads keep their road.
+    static constexpr int kWithdrawAfterMs = 15000;
     // The most requests of one code waiting behind the one in flight; a
     // request asked beyond that is not sent (reads asked again ride on the
     // one waiting and never count).
@@ -156,6 +173,10 @@ public:
         // while several of its requests are in flight: it is taken as the
         // oldest's, and nothing is written from it.
         bool certain = true;
+        // The reads answered with it: those that rode on it, and the same
+        // read asked again while it was in flight, with no command written
+        // between its write and their ask (its answer is as fresh as theirs).
+        std::vector<quint64> alsoAnswered;
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers; none for a push, a duplicate, or an answer naming
@@ -194,7 +215,14 @@ public:
     // replaces (tests put it back).
     LateAnswerHandler setLateAnswerHandler(LateAnswerHandler handler);
     // Tests: shorter renewal timings (negative: the defaults).
-    void setRenewTimings(int renewAfterMs, int renewGapMs);
+    void setRenewTimings(int leastPatienceMs, int renewGapMs, int mostPatienceMs = -1);
+    // Tests: a shorter time before a waiting command is withdrawn (negative: the default).
+    void setWithdrawAfterMs(int withdrawAfterMs);
+    // The patience of a code now: how long a request of it written may go
+    // unanswered before a renewal is considered (tests, the log).
+    int patienceMs(int requestCode) const;
+    // How many renewals the book has asked for (tests).
+    int renewalCount() const;
     // Forgets every request, telling nothing (tests, between cases).
     void forgetAll();
     // How many requests of that code are open, in flight or waiting (tests, the log).
@@ -224,6 +252,9 @@ signals:
     // The request `serial` was given up with its connection, within its wait
     // or after it: its answer can no longer come.
     void givenUp(int requestCode, qint64 scrnID, quint64 serial);
+    // The command `serial` waited its turn kWithdrawAfterMs and was
+    // withdrawn: it never reached the manager (givenUp is emitted too).
+    void withdrawn(int requestCode, qint64 scrnID, quint64 serial);
 
 private:
     COpenRequests();
@@ -251,6 +282,7 @@ private:
         std::chrono::steady_clock::time_point writtenAt;
         quint64 writeOrder = 0; // the order in which requests were written (0: not yet)
         quint64 carrier = 0; // a read asked again: rides on that request's frame
+        quint64 commandsBefore = 0; // the write order of the last command written when it was asked
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
     };
 
@@ -260,12 +292,18 @@ private:
         quint64 notification = 0;
         int cmd = 0;
         std::optional<quint64> answered; // the request it answers
+        std::vector<quint64> alsoAnswered; // reads answered with it (sAnswered::alsoAnswered)
         bool certain = true;
         QString nobodys; // why it answers none (logged), empty for a push
     };
 
     // Under the lock.
     Decision decide(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
+    // Under the lock: the request a reply answers, as decide() without the
+    // reads answered with it.
+    Decision decideOwner(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
+    // Under the lock: the reads a usable answer of `answered` answers too.
+    std::vector<quint64> answeredWith(const Request& answered) const;
     Request* find(quint64 serial);
     // Under the lock: the decision made already for the reply being handed out.
     bool decidedFor(int cmd) const;
@@ -284,10 +322,21 @@ private:
     void tell(const Request& answered, int cmd, int res, bool unreadable, bool certain);
     // GUI thread: the told request's wait has passed.
     void expire(quint64 serial);
+    // GUI thread: the command, if it still waits its turn, is withdrawn.
+    void withdraw(quint64 serial);
     // GUI thread: renews the link when a request in flight is overdue with
-    // another of its code waiting behind it; when none is overdue yet, looks
-    // again when the first will be (a timer may fire early).
+    // another of its code waiting behind it and the manager passed it by;
+    // when none is overdue yet, looks again when the first will be (a timer
+    // may fire early); one overdue but not passed by is looked at again when
+    // an answer passes it.
     void considerRenewal();
+    // Under the lock: the patience of a code now.
+    std::chrono::milliseconds patienceLocked(int requestCode) const;
+    // Under the lock: takes the answer time of `answered` into its code's pace.
+    void measure(const Request& answered, std::chrono::steady_clock::time_point now);
+    // Under the lock: whether a request in flight on the connection up is
+    // overdue with another behind it and passed by (a renewal to consider).
+    bool renewalDueLocked(std::chrono::steady_clock::time_point now) const;
     // Any thread: considerRenewal at `at`, on the GUI thread.
     void armRenewalCheck(std::chrono::steady_clock::time_point at);
 
@@ -296,11 +345,27 @@ private:
     std::optional<Decision> m_decided;         // made by answeredRequest, applied by replied
     quint64 m_link = 0;                        // the connection up (0: none known)
     std::optional<std::chrono::steady_clock::time_point> m_lastRenewal;
-    int m_renewAfterMs = kRenewAfterMs;
+    // The pace of a code's answers (RFC 6298's estimator, per code).
+    struct Pace
+    {
+        bool measured = false;
+        double smoothedMs = 0;  // SRTT
+        double variationMs = 0; // RTTVAR
+        int backoffs = 0;       // renewals it caused with no answer of it since
+    };
+    std::map<int, Pace> m_pace;
+    // The latest write order answered on the connection up: a request
+    // written before it was passed by.
+    quint64 m_answeredUpTo = 0;
+    int m_renewals = 0;
+    int m_leastPatienceMs = kLeastPatienceMs;
+    int m_mostPatienceMs = kMostPatienceMs;
     int m_renewGapMs = kRenewGapMs;
+    int m_withdrawAfterMs = kWithdrawAfterMs;
     LateAnswerHandler m_lateAnswer;
     Writer m_writer;
     Renewer m_renewer;
     quint64 m_nextSerial = 1;
     quint64 m_lastWriteOrder = 0;
+    quint64 m_lastCommandWriteOrder = 0;
 };

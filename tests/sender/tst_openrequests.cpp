@@ -14,10 +14,13 @@
 #include "sender/copenrequests.h"
 #include "statewait.h"
 
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -84,6 +87,8 @@ private slots:
     void endedLinkGivesUpItsRequestsAndTheRestGoOnTheNext();
     void overdueRequestWithOneBehindRenewsTheLink_data();
     void overdueRequestWithOneBehindRenewsTheLink();
+    void patienceFollowsTheAnswers();
+    void commandWaitingTooLongIsWithdrawn();
     void droppedAnswerCostsOneRenewal();
     void renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy();
 
@@ -112,6 +117,7 @@ private:
     Late m_late;
     std::vector<quint64> m_handed;
     std::atomic<int> m_renewals{0};
+    std::vector<std::chrono::steady_clock::time_point> m_renewedAt; // when each renewal was asked for
     COpenRequests::LateAnswerHandler m_previousHandler;
     COpenRequests::Writer m_previousWriter;
     COpenRequests::Renewer m_previousRenewer;
@@ -132,7 +138,12 @@ void tst_OpenRequests::init()
         std::lock_guard<std::mutex> lock(m_mutex);
         m_handed.push_back(serial);
     });
-    m_previousRenewer = requests.setRenewer([this](const QString&) { ++m_renewals; });
+    m_renewedAt.clear();
+    m_previousRenewer = requests.setRenewer([this](const QString&) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_renewedAt.push_back(std::chrono::steady_clock::now());
+        ++m_renewals;
+    });
     requests.linkUp(kOldLink);
 }
 
@@ -287,9 +298,13 @@ void tst_OpenRequests::waitRunsFromTheAskAndItsLateAnswerIsItsOwn()
     QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
 }
 
-// A read asked again while the same read waits its turn is asked once: one
-// frame goes out and its answer releases the waiter that rode on it. A read
-// of other content waits on its own.
+// A read asked again while the same read waits its turn is asked once: it
+// rides on the one waiting. One asked again while the same read is in flight
+// waits behind it, and is answered with it when its answer comes (its
+// waiter, and the waiter riding on it, released): nothing more goes out for
+// it. A read of other content waits on its own. A read asked again after a
+// command was written, behind the same read written before that command,
+// goes out on its own: the answer in flight may predate the command.
 void tst_OpenRequests::readAskedAgainRidesOnTheOneWaiting()
 {
     COpenRequests& requests = COpenRequests::getInstance();
@@ -306,15 +321,26 @@ void tst_OpenRequests::readAskedAgainRidesOnTheOneWaiting()
     QVERIFY(!rider.handOverNow);
     const quint64 other = ask(host_deviceNode, 0, COpenRequests::EAnswerTo::Nobody, false, "{\"userID\":2}").serial;
     QCOMPARE(requests.waitingCount(host_deviceNode), 3);
-    reply({{server_send2host_deviceNode, result(0)}});
-    QCOMPARE(handed(), std::vector<quint64>{waiting});
-    requests.written(waiting, kOldLink);
     QThread* thread = replyLater({{server_send2host_deviceNode, result(0)}});
     QCOMPARE(waiter.wait(), 0);
     thread->wait();
     delete thread;
-    QCOMPARE(handed(), (std::vector<quint64>{waiting, other}));
+    QCOMPARE(handed(), std::vector<quint64>{other}); // not `waiting`
+    QVERIFY(waiting != other);
     QCOMPARE(requests.openCount(host_deviceNode), 1);
+    requests.written(other, kOldLink);
+    reply({{server_send2host_deviceNode, result(0)}});
+    QCOMPARE(requests.openCount(host_deviceNode), 0);
+
+    // A command written between the read's write and its ask again.
+    const QByteArray wall = wallBody(31);
+    const quint64 before = ask(host_get_onescrn, 31, COpenRequests::EAnswerTo::Nobody, false, wall).serial;
+    requests.written(before, kOldLink);
+    const quint64 recall = ask(host_apply_scrn_scene, 31, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(recall, kOldLink);
+    const quint64 after = ask(host_get_onescrn, 31, COpenRequests::EAnswerTo::Nobody, false, wall).serial;
+    reply({{server_send2host_onescrn, "{\"res\":0,\"data\":{\"scrnID\":31}}"}});
+    QCOMPARE(handed(), (std::vector<quint64>{other, after}));
 }
 
 // Descriptions of two walls are in flight side by side; a usable answer
@@ -364,10 +390,10 @@ void tst_OpenRequests::readsPerWallAreAnsweredByTheWallTheyName()
     QCOMPARE(waiter.wait(), certain ? 0 : int(CAutoSync::kNoAnswer));
     thread->wait();
     delete thread;
-    // Wall 22's read again goes out once wall 22's read in flight is answered.
+    // Wall 22's read again is answered with wall 22's read in flight.
     const bool secondAnswered = answeredWall == 22;
-    QCOMPARE(handed().size(), size_t(secondAnswered ? 1 : 0));
-    QCOMPARE(requests.openCount(host_get_onescrn), secondAnswered ? 1 : 2);
+    QVERIFY(handed().empty());
+    QCOMPARE(requests.openCount(host_get_onescrn), secondAnswered ? 0 : 2);
 }
 
 // A signal's OSD read answered with another signal's OSD: nobody's, and the
@@ -433,38 +459,146 @@ void tst_OpenRequests::endedLinkGivesUpItsRequestsAndTheRestGoOnTheNext()
     QCOMPARE(answered.at(0), (QList<QVariant>{int(host_start_close_loop), qint64(13), behind, 5}));
 }
 
-// A request unanswered past the renewal time with another of its code
-// waiting behind it has the connection renewed, once per gap; with nothing
-// behind it, it simply stays open.
+// A request unanswered past its code's patience with another of its code
+// waiting behind it has the connection renewed once the manager has passed
+// it by (answered a request written after it), and at most once per gap: a
+// second renewal comes only after the gap. With nothing behind it, or with
+// the manager answering nothing written after it (slow, answering in
+// order), it simply stays open.
 void tst_OpenRequests::overdueRequestWithOneBehindRenewsTheLink_data()
 {
     QTest::addColumn<bool>("oneBehind");
-    QTest::newRow("one waiting behind") << true;
-    QTest::newRow("nothing behind") << false;
+    QTest::addColumn<bool>("passedBy");
+    QTest::newRow("one behind, passed by") << true << true;
+    QTest::newRow("one behind, the manager answering nothing later") << true << false;
+    QTest::newRow("nothing behind, passed by") << false << true;
 }
 
 void tst_OpenRequests::overdueRequestWithOneBehindRenewsTheLink()
 {
     QFETCH(bool, oneBehind);
+    QFETCH(bool, passedBy);
     COpenRequests& requests = COpenRequests::getInstance();
-    constexpr int kRenewAfterMs = 100;
+    constexpr int kPatienceMs = 100;
+    constexpr int kGapMs = 1500;
     // Far above the time a renewal takes to be decided: a "never" bound.
-    constexpr int kNeverMs = 20 * kRenewAfterMs;
-    requests.setRenewTimings(kRenewAfterMs, kNeverMs * 10);
+    constexpr int kNeverMs = 20 * kPatienceMs;
+    requests.setRenewTimings(kPatienceMs, kGapMs);
     const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
     requests.written(held, kOldLink);
     if (oneBehind)
         ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Nobody);
-    if (oneBehind) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kStateWaitMs);
-        // The same stall asks again within the gap: no second renewal.
-        QTest::qWait(kNeverMs);
-        QCOMPARE(m_renewals.load(), 1);
-    } else {
+    // Another code asked after it, and answered.
+    const quint64 later = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(later, kOldLink);
+    if (passedBy)
+        reply({{server_send2host_start_close_loop, result(0)}});
+    if (!oneBehind || !passedBy) {
         QTest::qWait(kNeverMs);
         QCOMPARE(m_renewals.load(), 0);
-        QCOMPARE(requests.openCount(host_apply_scrn_scene), 1);
+        QCOMPARE(requests.openCount(host_apply_scrn_scene), oneBehind ? 2 : 1);
+        return;
     }
+    QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kStateWaitMs);
+    // Nothing renewed in fact (the test plays the link): the same stall
+    // renews again, but only a gap after the first.
+    QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 2, kStateWaitMs);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto apartMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_renewedAt[1] - m_renewedAt[0]).count();
+    QVERIFY2(apartMs >= kGapMs, qPrintable(QString::number(apartMs)));
+}
+
+// A code's patience follows its answers: at least the least patience; a
+// code answered slowly waits longer (its smoothed time plus four times its
+// variation); each renewal it causes doubles it up to the most, and an
+// answer of it brings it back to the measured value.
+void tst_OpenRequests::patienceFollowsTheAnswers()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    constexpr int kLeastMs = 100;
+    constexpr int kMostMs = 700;
+    requests.setRenewTimings(kLeastMs, 0, 10 * kMostMs);
+    QCOMPARE(requests.patienceMs(host_apply_scrn_scene), kLeastMs);
+    // Answered about 300 ms after the write: 300 + 4 * 150 from one sample.
+    constexpr int kAnswerMs = 300;
+    const quint64 first = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(first, kOldLink);
+    QElapsedTimer sinceWrite;
+    sinceWrite.start();
+    QTest::qWait(kAnswerMs);
+    reply({{server_send2host_apply_scene, result(0)}});
+    const qint64 sampleMs = sinceWrite.elapsed(); // the answer came before this
+    const int measuredMs = requests.patienceMs(host_apply_scrn_scene);
+    // The book's clock started just before the test's, at the write.
+    QVERIFY2(measuredMs >= 3 * kAnswerMs && measuredMs <= 3 * (sampleMs + 5), qPrintable(QString::number(measuredMs)));
+    // Another code is not measured by it.
+    QCOMPARE(requests.patienceMs(host_start_close_loop), kLeastMs);
+
+    // A dropped answer of the loop start: renewed after the least patience,
+    // then twice, four times ... up to the most. (The gap keeps a renewal
+    // asked for from being asked again before the test has played it.)
+    requests.setRenewTimings(kLeastMs, 1000, kMostMs);
+    QVector<int> patiences;
+    quint64 dropped = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(dropped, kOldLink);
+    quint64 link = kOldLink;
+    for (int renewal = 1; renewal <= 4; ++renewal) {
+        patiences << requests.patienceMs(host_start_close_loop);
+        const quint64 behind = ask(host_start_close_loop, 11 + renewal, COpenRequests::EAnswerTo::Nobody).serial;
+        const quint64 other = ask(host_get_scrn_scenelist, 0, COpenRequests::EAnswerTo::Nobody, false).serial;
+        requests.written(other, link);
+        reply({{server_send2host_scrn_scenelist, "{\"res\":0,\"data\":[]}"}}, link);
+        QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), renewal, kStateWaitMs);
+        requests.linkEnded(link);
+        link = link == kOldLink ? kNewLink : kOldLink;
+        requests.linkUp(link);
+        requests.written(behind, link);
+        dropped = behind;
+    }
+    QCOMPARE(patiences, (QVector<int>{kLeastMs, 2 * kLeastMs, 4 * kLeastMs, kMostMs}));
+    // Its answer comes: back to what its answers measure.
+    reply({{server_send2host_start_close_loop, result(0)}}, link);
+    QVERIFY(requests.patienceMs(host_start_close_loop) < kMostMs);
+}
+
+// A command still waiting its turn behind an unanswered one of its code when
+// the withdrawal time has passed is withdrawn: told, given up, and never
+// handed to the link, not even when the one before is answered. One whose
+// turn came before is sent as ever, and a read waiting keeps its road.
+void tst_OpenRequests::commandWaitingTooLongIsWithdrawn()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    constexpr int kWithdrawMs = 300;
+    requests.setWithdrawAfterMs(kWithdrawMs);
+    const auto restore = qScopeGuard([&requests] { requests.setWithdrawAfterMs(-1); });
+    QSignalSpy withdrawn(&requests, &COpenRequests::withdrawn);
+    QSignalSpy givenUp(&requests, &COpenRequests::givenUp);
+    const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(held, kOldLink);
+    const quint64 behind = ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Signal, true, "{}", kShortWaitMs).serial;
+    const quint64 read = ask(host_get_scrn_scenelist, 0, COpenRequests::EAnswerTo::Nobody, false).serial;
+    requests.written(read, kOldLink);
+    const quint64 readBehind =
+        ask(host_get_scrn_scenelist, 0, COpenRequests::EAnswerTo::Nobody, false, "{\"scrnID\":1}").serial;
+    // Its turn comes before the withdrawal: sent.
+    const quint64 loopStart = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(loopStart, kOldLink);
+    const quint64 nextStart = ask(host_start_close_loop, 12, COpenRequests::EAnswerTo::Nobody).serial;
+    reply({{server_send2host_start_close_loop, result(0)}});
+    QCOMPARE(handed(), std::vector<quint64>{nextStart});
+
+    QTRY_COMPARE_WITH_TIMEOUT(withdrawn.count(), 1, kStateWaitMs);
+    QCOMPARE(withdrawn.at(0), (QList<QVariant>{int(host_apply_scrn_scene), qint64(12), behind}));
+    QVERIFY(std::any_of(givenUp.cbegin(), givenUp.cend(),
+                        [behind](const QList<QVariant>& args) { return args.at(2).toULongLong() == behind; }));
+    QCOMPARE(requests.waitingCount(host_apply_scrn_scene), 0);
+    QCOMPARE(requests.waitingCount(host_get_scrn_scenelist), 1);
+    // The one before answered at last: nothing of the withdrawn one leaves.
+    reply({{server_send2host_apply_scene, result(0)}});
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
+    reply({{server_send2host_scrn_scenelist, "{\"res\":0,\"data\":[]}"}});
+    QCOMPARE(handed(), (std::vector<quint64>{nextStart, readBehind}));
+    QCOMPARE(withdrawn.count(), 1);
 }
 
 // One answer the manager never gives, then requests of its code at a steady
@@ -480,6 +614,10 @@ void tst_OpenRequests::droppedAnswerCostsOneRenewal()
     const quint64 dropped = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Signal, true, "{}", kShortWaitMs).serial;
     requests.written(dropped, kOldLink);
     const quint64 next = ask(host_start_close_loop, 12, COpenRequests::EAnswerTo::Signal).serial;
+    // The wall read again after the passed wait is answered: the manager passed the start by.
+    const quint64 reread = ask(host_get_onescrn, 11, COpenRequests::EAnswerTo::Nobody, false, wallBody(11)).serial;
+    requests.written(reread, kOldLink);
+    reply({{server_send2host_onescrn, "{\"res\":0,\"data\":{\"scrnID\":11}}"}});
     QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kStateWaitMs);
     // The link renews: the old connection ends, the new one comes up.
     requests.linkEnded(kOldLink);
@@ -506,6 +644,9 @@ void tst_OpenRequests::renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy()
     const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
     ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Nobody);
     requests.written(held, kOldLink);
+    const quint64 later = ask(host_start_close_loop, 11, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(later, kOldLink);
+    reply({{server_send2host_start_close_loop, result(0)}});
     std::this_thread::sleep_for(std::chrono::milliseconds(kRenewAfterMs));
     QCOMPARE(m_renewals.load(), 0);
     // Counted from the block's end, the renewal time would end only here.

@@ -540,7 +540,8 @@ private:
 // to be answered, and each list is taken to answer its own read, so only the
 // second's list looks read after the mark. The first answered late is the
 // first's; the first dropped is given up with its connection (renewed, since
-// the second waits behind it), and the only list is the second's.
+// the second waits behind it and the manager answers a request asked after
+// it), and the only list is the second's.
 void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt_data()
 {
     QTest::addColumn<QJsonValue>("firstRule");
@@ -575,6 +576,9 @@ void tst_senderops::listReadBeforeAMarkNeverLooksReadAfterIt()
     const quint64 mark = CReadWatch::getInstance()->nextSerial();
     QVERIFY(mark > first);
     QCOMPARE(handed(sender.getScrnLoop(101, false)), 0);
+    // Another code asked after them and answered: the manager passed the
+    // first by.
+    QVERIFY(sender.getDeviceNodeInfo(false) != COutcome::notSent());
     const size_t expected = firstAnswered ? 2 : 1;
     QTRY_COMPARE_WITH_TIMEOUT(serials.serials().size(), expected, kStateWaitMs);
     const std::vector<std::optional<quint64>> taken = serials.serials();

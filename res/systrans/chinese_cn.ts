@@ -3919,6 +3919,10 @@
         <source>管理设备尚未应答，请稍候</source>
         <translation>管理设备尚未应答，请稍候</translation>
     </message>
+    <message>
+        <source>管理设备尚未应答上一条同类命令，此命令未发送</source>
+        <translation>管理设备尚未应答上一条同类命令，此命令未发送</translation>
+    </message>
 </context>
 <context>
     <name>CAwaitedWallTip</name>

@@ -4022,6 +4022,10 @@
         <source>管理设备尚未应答，请稍候</source>
         <translation>The manager has not answered yet. Please wait.</translation>
     </message>
+    <message>
+        <source>管理设备尚未应答上一条同类命令，此命令未发送</source>
+        <translation>Not sent: the manager has not answered the command of this kind before it.</translation>
+    </message>
 </context>
 <context>
     <name>CAwaitedWallTip</name>

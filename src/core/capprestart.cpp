@@ -73,7 +73,7 @@ bool CAppRestart::isArmed()
     return g_armed;
 }
 
-bool CAppRestart::restart(Reason reason)
+bool CAppRestart::restart(Reason reason, int loginStatus)
 {
     if (!g_armed) {
         LOG_OUTPUT(3, "Restart requested before the client runs: ignored");
@@ -86,7 +86,7 @@ bool CAppRestart::restart(Reason reason)
     CConfig::getInstance()->saveConfig();
     CSingleInstance::getInstance()->release();
     markDescriptorsCloseOnExec();
-    const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments(reason));
+    const bool started = starter()(QCoreApplication::applicationFilePath(), restartArguments(reason, loginStatus));
     if (!started) {
         LOG_OUTPUT(4, "The new copy of the client could not be started");
     }
@@ -99,25 +99,29 @@ bool CAppRestart::hasRestarted()
     return g_restarted;
 }
 
-QStringList CAppRestart::restartArguments(Reason reason)
+QStringList CAppRestart::restartArguments(Reason reason, int loginStatus)
 {
-    return restartArguments(QCoreApplication::arguments().mid(1), reason, QDateTime::currentDateTimeUtc());
+    return restartArguments(QCoreApplication::arguments().mid(1), reason, QDateTime::currentDateTimeUtc(),
+                            loginStatus);
 }
 
-QStringList CAppRestart::restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now)
+QStringList CAppRestart::restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now,
+                                          int loginStatus)
 {
     QStringList arguments;
     bool noticeGiven = g_settingsNoticeGiven;
     for (const QString& argument : ownArguments) {
         if (argument == settingsNoticeOption())
             noticeGiven = true; // handed on, once, at the end
-        else if (!argument.startsWith(linkLostOption()))
+        else if (!argument.startsWith(linkLostOption()) && !argument.startsWith(refusedLoginOption()))
             arguments << argument;
     }
     if (noticeGiven)
         arguments << settingsNoticeOption();
-    if (reason == Reason::LinkLost)
+    if (reason == Reason::LinkLost || reason == Reason::LoginRefused)
         arguments << linkLostOption() + now.toUTC().toString(Qt::ISODate);
+    if (reason == Reason::LoginRefused)
+        arguments << refusedLoginOption() + QString::number(loginStatus);
     return arguments;
 }
 
@@ -139,6 +143,25 @@ QDateTime CAppRestart::linkLostAt(const QStringList& arguments)
 QString CAppRestart::linkLostOption()
 {
     return QStringLiteral("--link-lost-at=");
+}
+
+std::optional<int> CAppRestart::refusedLoginStatus(const QStringList& arguments)
+{
+    for (const QString& argument : arguments) {
+        if (!argument.startsWith(refusedLoginOption()))
+            continue;
+        const QString value = argument.mid(refusedLoginOption().size());
+        bool valid = false;
+        const int status = value.size() <= kMaxLinkLostValueChars ? value.toInt(&valid) : 0;
+        if (valid)
+            return status;
+    }
+    return std::nullopt;
+}
+
+QString CAppRestart::refusedLoginOption()
+{
+    return QStringLiteral("--link-lost-login=");
 }
 
 qint64 CAppRestart::takePredecessorPid()

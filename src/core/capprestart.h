@@ -10,8 +10,9 @@
 //
 // A restart after a lost link tells the new copy why, so that its login
 // dialog can say so: one argument "--link-lost-at=" + the moment in UTC
-// (ISO 8601). The new copy reads it and does not hand it on: its own later
-// restarts carry a fresh reason or none.
+// (ISO 8601), and after a refused login "--link-lost-login=" + its status.
+// The new copy reads them and does not hand them on: its own later restarts
+// carry a fresh reason or none.
 //
 // The new copy is told which process started it (environment variable
 // KORVANE_PREDECESSOR_PID), so that its single-instance guard waits for that
@@ -30,6 +31,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class CAppRestart
 {
@@ -46,24 +48,33 @@ public:
     {
         None,     // log-out and the like: the new copy says nothing
         LinkLost, // the link to the manager was lost; the new copy says when
+        // The login a connection made again starts with was refused: told as
+        // a lost link, with the manager's reason (the login's status).
+        LoginRefused,
     };
 
     // Restarts unless this process already did or the road is not armed;
     // false then, or when the new copy could not be started (the loop is
     // quit in both armed first-time cases).
-    static bool restart(Reason reason = Reason::None);
+    // `loginStatus`: the refused login's status (Reason::LoginRefused).
+    static bool restart(Reason reason = Reason::None, int loginStatus = 0);
     static bool hasRestarted();
 
     // The arguments handed to the new copy: this copy's, without argv[0] and
     // without the reason this copy was started with, plus the new reason
     // (the moment of a lost link is now).
-    static QStringList restartArguments(Reason reason = Reason::None);
-    static QStringList restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now);
+    static QStringList restartArguments(Reason reason = Reason::None, int loginStatus = 0);
+    static QStringList restartArguments(const QStringList& ownArguments, Reason reason, const QDateTime& now,
+                                        int loginStatus = 0);
 
     // When the link was lost, read from a start's arguments (argv[0]
     // included or not); invalid when no readable reason is among them.
     static QDateTime linkLostAt(const QStringList& arguments);
     static QString linkLostOption(); // "--link-lost-at="
+    // The status of the refused login that ended the link, read the same
+    // way; none when the link was lost otherwise.
+    static std::optional<int> refusedLoginStatus(const QStringList& arguments);
+    static QString refusedLoginOption(); // "--link-lost-login="
 
     // The process that started this copy by a restart, 0 for any other start.
     // Read once and removed from the environment, so that nothing this copy

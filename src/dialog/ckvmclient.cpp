@@ -46,6 +46,7 @@ CKvmClient::CKvmClient(QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigScrnSync, this, &CKvmClient::scrnSync);
     connect(sync, &CMultiDevSyncObserver::sigMatrixSync, this, &CKvmClient::matrixSync);
     connect(sync, &CMultiDevSyncObserver::sigLinkRestored, this, &CKvmClient::linkRestored);
+    connect(sync, &CMultiDevSyncObserver::sigLinkRenewed, this, &CKvmClient::linkRenewed);
     connect(m_pScrnWidget, &CShellPage::sigGotoSpliceSet, this, &CKvmClient::gotoSpliceSet);
 
     m_pGetSingal = new CTimingGetSingal(g_pollIntervalMs);
@@ -204,6 +205,21 @@ void CKvmClient::linkRestored()
     // wall: the list of walls, then the current wall's windows, presets,
     // loops, OSD and background).
     UpdateWidget();
+}
+
+void CKvmClient::linkRenewed()
+{
+    // Nothing was lost but the answers of the requests the old connection
+    // carried: the page shown reads again what it shows, in place, so that
+    // nothing on it goes away meanwhile (entering it again would start it
+    // from nothing).
+    if (currentIndex() == CShellRights::e_systemModule) {
+        m_pSystemSetWidget->linkRenewed();
+        return;
+    }
+    CShellPage* shown = page(currentIndex());
+    if (!shown || !shown->readAgain())
+        UpdateWidget();
 }
 
 void CKvmClient::matrixSync()

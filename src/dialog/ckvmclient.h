@@ -43,6 +43,7 @@ public slots:
     void matrixSync();
     // The link came back after a loss: the current page reads again what it shows.
     void linkRestored();
+    void linkRenewed();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

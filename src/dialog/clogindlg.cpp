@@ -382,9 +382,10 @@ void CLoginDlg::InitNameData()
     updateNotice();
 }
 
-void CLoginDlg::showLinkLost(const QDateTime& lostAt)
+void CLoginDlg::showLinkLost(const QDateTime& lostAt, std::optional<int> refusedLogin)
 {
     m_linkLostAt = lostAt;
+    m_refusedLogin = lostAt.isValid() ? refusedLogin : std::nullopt;
     updateNotice();
 }
 
@@ -397,7 +398,10 @@ void CLoginDlg::updateNotice()
     }
     const QString time = m_linkLostAt.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
     // Two lines, so that neither language breaks inside a phrase.
-    m_pNotice->setText(tr("与管理设备的连接已于 %1 断开").arg(time) + QLatin1Char('\n') + tr("请重新登录"));
+    // A login the manager refused on a connection made again says why.
+    const char* refusal = m_refusedLogin ? outcomeOf(*m_refusedLogin).message : nullptr;
+    const QString reason = refusal ? tr(refusal) + QLatin1Char('\n') : QString();
+    m_pNotice->setText(tr("与管理设备的连接已于 %1 断开").arg(time) + QLatin1Char('\n') + reason + tr("请重新登录"));
     m_pNotice->show();
     fitNoticeHeight();
 }

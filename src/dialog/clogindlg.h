@@ -14,6 +14,8 @@
 #include <QPoint>
 #include <QTranslator>
 
+#include <optional>
+
 class AutofitTextComboBox;
 class CBanWheelComboBox;
 class CCustomListView;
@@ -39,7 +41,9 @@ public:
     // The previous copy restarted because the link to the manager was lost
     // at this moment: the entry page says so, in the chosen language, until
     // the operator logs in. An invalid moment shows nothing.
-    void showLinkLost(const QDateTime& lostAt);
+    // `refusedLogin`: the status of the login the manager refused on a
+    // connection made again, which ended the link (none: lost otherwise).
+    void showLinkLost(const QDateTime& lostAt, std::optional<int> refusedLogin = std::nullopt);
 
     // The style sheet of the dialog for a display scale factor.
     static QString GetBkgImgSheet(double scaleFactor);
@@ -108,6 +112,7 @@ private:
     QLabel* _companyNameImg = nullptr;
     QLabel* m_pNotice = nullptr; // why the operator is back at the login
     QDateTime m_linkLostAt;
+    std::optional<int> m_refusedLogin;
     CLoginJob* m_pJob = nullptr;
     CManagerLoginObserver* m_pLoginObserver = nullptr;
     QTranslator _appTranslator;

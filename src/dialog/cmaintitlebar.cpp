@@ -147,6 +147,8 @@ CMainTitleBar::CMainTitleBar(QWidget* parent)
 
     CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
     connect(CLocalObserver::getInstanceObject(), &CLocalObserver::sigDisconnect, this, &CMainTitleBar::onDisconnect);
+    connect(CLocalObserver::getInstanceObject(), &CLocalObserver::sigLoginRefused, this,
+            &CMainTitleBar::onLoginRefused);
     connect(this, &CMainTitleBar::sigMouseRelease, AppEvent::getInstance(), &AppEvent::SigScrnExternalMouseRelease);
 
     setCurLableSel();
@@ -334,6 +336,18 @@ void CMainTitleBar::onDisconnect()
     LOG_OUTPUT(2, "Network Disconnect And Reboot, Current Account is: %s", accountName().constData());
     // The new copy's login dialog says when the link was lost.
     CAppRestart::restart(CAppRestart::Reason::LinkLost);
+}
+
+void CMainTitleBar::onLoginRefused(int loginStatus)
+{
+    if (CAppRestart::hasRestarted()) {
+        return;
+    }
+    LOG_OUTPUT(2, "Login refused on the link made again (status %d), Current Account is: %s", loginStatus,
+               accountName().constData());
+    // Not logged in any more: as a lost link, the new copy's login dialog
+    // says when and why.
+    CAppRestart::restart(CAppRestart::Reason::LoginRefused, loginStatus);
 }
 
 void CMainTitleBar::reboot()

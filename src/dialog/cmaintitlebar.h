@@ -52,6 +52,8 @@ private slots:
     void onPushButtonMatrixCtrl();
     void OnPushButtonEnvCtrl();
     void onDisconnect();
+    // The manager refused the login a connection made again started with.
+    void onLoginRefused(int loginStatus);
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override;

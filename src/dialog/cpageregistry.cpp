@@ -46,6 +46,7 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
             auto* shellPage = new CShellPage(page, {[page] { page->updateWidget(); },
                                                     [page](bool on) { page->setEnableCtl(on); }, {}, {},
                                                     [page] { page->scrnSyncDlg(); }});
+            shellPage->setReadAgain([page] { page->readShownAgain(); });
             QObject::connect(page, &CScrnCtrlWidget::sigGotoSpliceSet, shellPage, &CShellPage::sigGotoSpliceSet);
             return shellPage;
         };

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <utility>
+
 CShellPage::CShellPage(QWidget* widget, Calls calls)
     : QObject(widget)
     , m_widget(widget)
@@ -47,4 +49,22 @@ void CShellPage::scrnSyncDlg()
     if (m_calls.scrnSyncDlg) {
         m_calls.scrnSyncDlg();
     }
+}
+
+void CShellPage::setReadAgain(std::function<void()> readAgain)
+{
+    m_readAgain = std::move(readAgain);
+}
+
+bool CShellPage::readAgain()
+{
+    if (m_readAgain) {
+        m_readAgain();
+        return true;
+    }
+    if (m_calls.syncCmdReceive) {
+        m_calls.syncCmdReceive();
+        return true;
+    }
+    return false;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // What the shell needs of one module page or settings tab: the widget and the
-// five calls the shell makes on it, plus the one request a page makes of the
-// shell (open the screen-group settings). Pages keep their own classes and
+// five calls the shell makes on it (and a sixth, readAgain, set apart), plus
+// the one request a page makes of the shell (open the screen-group settings). Pages keep their own classes and
 // bases; the factory that registers a page (cpageregistry.cpp) binds its
 // methods to these calls. A call the page does not bind does nothing, so an
 // empty slot and a half-built page both accept every call.
@@ -36,6 +36,11 @@ public:
     void SetModuleRights();
     void syncCmdReceive();
     void scrnSyncDlg();
+    // The link was made anew: the page reads again, in place, what it shows
+    // (the call set here; unset: its syncCmdReceive, which re-reads as after
+    // a change). False when it has neither (the shell then enters it again).
+    bool readAgain();
+    void setReadAgain(std::function<void()> readAgain);
 
 signals:
     // The page asks for the settings module at its screen-group tab.
@@ -44,4 +49,5 @@ signals:
 private:
     QPointer<QWidget> m_widget;
     Calls m_calls;
+    std::function<void()> m_readAgain;
 };

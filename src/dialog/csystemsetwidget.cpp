@@ -258,6 +258,14 @@ void CSystemSetWidget::updateWidget()
     }
 }
 
+void CSystemSetWidget::linkRenewed()
+{
+    buildAllPages();
+    CShellPage* page = shellPage(m_stackedWidget->currentIndex());
+    if (!page || !page->readAgain())
+        updateWidget();
+}
+
 void CSystemSetWidget::SetModuleRights()
 {
     buildAllPages();

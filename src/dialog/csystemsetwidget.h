@@ -24,6 +24,9 @@ public:
     explicit CSystemSetWidget(QWidget* parent = nullptr);
 
     void updateWidget();
+    // The link was made anew: the tab shown reads again in place what it
+    // shows where it can, else it is entered again.
+    void linkRenewed();
     void SetModuleRights();
     void LoopSetVisibleRightToCur();
     void SetEnableRights();

@@ -14,12 +14,14 @@
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/customUI/claterefusaltip.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "player/crenderthread.h"
+#include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "ui/overridecursor.h"
 
@@ -85,6 +87,12 @@ MainWindow::MainWindow(QWidget* parent)
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);
+    // A command that waited too long for its turn was never sent.
+    connect(&COpenRequests::getInstance(), &COpenRequests::withdrawn, this,
+            [] { CUnansweredTip::showNotSent(); });
+    // A link made anew on purpose changed nothing the manager holds.
+    connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed,
+            CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRenewed);
 
     CRenderThread::getInstance()->startRender();
 }

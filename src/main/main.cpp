@@ -253,7 +253,8 @@ int main(int argc, char* argv[])
     CStartupTrace::mark("login dialog built");
     loginDlg.InitData();
     // Back here after a lost link: the dialog says when it was lost.
-    loginDlg.showLinkLost(CAppRestart::linkLostAt(QCoreApplication::arguments().mid(1)));
+    loginDlg.showLinkLost(CAppRestart::linkLostAt(QCoreApplication::arguments().mid(1)),
+                          CAppRestart::refusedLoginStatus(QCoreApplication::arguments().mid(1)));
     loginDlg.setFocus(Qt::ActiveWindowFocusReason);
     CStartupTrace::mark("login dialog filled");
     if (!folderUsable && !CAppRestart::isSettingsNoticeGiven()) {

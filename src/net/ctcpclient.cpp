@@ -21,6 +21,7 @@ CTcpclient::CTcpclient(QObject* parent)
     connect(&m_tcpSocket, &CTcpSocket::notifyDisconnected, this, &CTcpclient::NotifyDisconnect, Qt::QueuedConnection);
     // Queued: the return is announced on this object's thread.
     connect(&m_tcpSocket, &CTcpSocket::linkReturned, this, &CTcpclient::NotifyReconnect, Qt::QueuedConnection);
+    connect(&m_tcpSocket, &CTcpSocket::linkRenewed, this, &CTcpclient::NotifyRenewed, Qt::QueuedConnection);
     m_thread.setObjectName(QStringLiteral("tcp link"));
     m_thread.start(QThread::HighPriority);
     m_pDataAnswer = new CDataAnswer;
@@ -181,4 +182,10 @@ void CTcpclient::NotifyReconnect()
 {
     if (!m_tcpSocket.isStopping())
         emit sigLinkRestored();
+}
+
+void CTcpclient::NotifyRenewed()
+{
+    if (!m_tcpSocket.isStopping())
+        emit sigLinkRenewed();
 }

@@ -17,7 +17,7 @@ class CDataAnswer;
 // The TCP link to the manager as the sender sees it. Every network
 // operation runs on the link's own thread (CTcpSocket); received frames are
 // dispatched there, the link-lost event 9000 on the thread that created this
-// object (the GUI thread), and so is sigLinkRestored.
+// object (the GUI thread), and so are sigLinkRestored and sigLinkRenewed.
 class CTcpclient : public QObject
 {
     Q_OBJECT
@@ -73,11 +73,15 @@ signals:
     // (not the first connection, nor one to another manager). Pushes sent
     // meanwhile are lost; emitted on this object's thread.
     void sigLinkRestored();
+    // The connection was made anew on purpose (renewLink) and is up again,
+    // with no loss between: only the requests of the old one were given up.
+    void sigLinkRenewed();
 
 private slots:
     void NotifyData(char* lpData, qint64 nDataLen);
     void NotifyDisconnect();
     void NotifyReconnect();
+    void NotifyRenewed();
 
 private:
     void ProtocolParseData(int cmdType, const char* pBuf, size_t bufLen);

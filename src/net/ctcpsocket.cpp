@@ -154,6 +154,7 @@ void CTcpSocket::takeConnectRequest()
     QString ip;
     int port = 0;
     quint64 upTo = 0;
+    bool afreshWhileUp = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_requestQueued)
@@ -173,13 +174,16 @@ void CTcpSocket::takeConnectRequest()
             return;
         }
         m_triedUpTo = upTo;
+        afreshWhileUp = afresh && m_phase == e_phase_connected && ip == _ip && port == _port;
     }
-    startAttempts(ip, port);
+    startAttempts(ip, port, afreshWhileUp);
 }
 
-void CTcpSocket::startAttempts(const QString& ip, int port)
+void CTcpSocket::startAttempts(const QString& ip, int port, bool afresh)
 {
     m_reconnectTimer->stop();
+    // Made anew on purpose, not lost: the pages keep what they show.
+    m_renewing = afresh;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // A request for another manager than the connected one moves the link there.
@@ -253,9 +257,13 @@ void CTcpSocket::connected()
     LOG_OUTPUT(2, "QTcpSocket::connected success");
     const QString peer = m_pTcpSocket->peerName() + QLatin1Char(':') + QString::number(m_pTcpSocket->peerPort());
     const bool back = m_lostSinceUp && peer == m_lastPeer;
+    const bool renewed = back && m_renewing;
     m_lostSinceUp = false;
+    m_renewing = false;
     m_lastPeer = peer;
-    if (back)
+    if (renewed)
+        emit linkRenewed();
+    else if (back)
         emit linkReturned();
 }
 

@@ -96,6 +96,10 @@ signals:
     // one was lost: the link is back (the first connection is none, and
     // neither is one to another manager). Emitted on the socket thread.
     void linkReturned();
+    // A connection came up that replaced, on purpose, the one up before to
+    // the same manager (connectTohost with `afresh` while connected: the
+    // link renewed), with no loss in between. Emitted on the socket thread.
+    void linkRenewed();
 
 public slots:
     // Writes one frame; tells CLinkIdentity which connection took the
@@ -116,7 +120,8 @@ private:
 
     // Socket thread.
     void takeConnectRequest();
-    void startAttempts(const QString& ip, int port);
+    // `afresh`: a new connection asked for while one is up (a renewal).
+    void startAttempts(const QString& ip, int port, bool afresh = false);
     void bulidLink();
     void attemptFailed();
     void reconnectAfterLoss();
@@ -160,6 +165,7 @@ private:
     quint64 m_link = 0;       // socket thread only: the connection up (CLinkIdentity), 0 for none
     int m_attempts = 0;       // socket thread only
     bool m_lostSinceUp = false; // socket thread only: a connection went and none came since
+    bool m_renewing = false;    // socket thread only: the connection went only to be made anew
     QString m_lastPeer;         // socket thread only: "address:port" of the latest connection
 
     // Shared with the requesting threads.

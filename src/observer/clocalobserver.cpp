@@ -1,6 +1,8 @@
 #include "observer/clocalobserver.h"
 
+#include "logger/clogger.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 #include <QCoreApplication>
 
@@ -17,7 +19,19 @@ CLocalObserver* CLocalObserver::getInstanceObject()
 
 void CLocalObserver::responseData(int cmd, void* pData, int res)
 {
-    Q_UNUSED(res);
-    if (recordOf<host_disconnect_state>(cmd, pData))
+    if (recordOf<host_disconnect_state>(cmd, pData)) {
         emit sigDisconnect();
+        return;
+    }
+    const auto* login = recordOf<server_send2host_login>(cmd, pData);
+    if (!login || login->loginStatus == login_successed)
+        return;
+    // The login dialog's own login is a request of the book, and its answer
+    // that request's; the one written first on a connection made again is
+    // nobody's.
+    if (COpenRequests::getInstance().answeredRequest(cmd, pData, res))
+        return;
+    LOG_OUTPUT(3, "the login on the connection made again was refused (status %d): the link is lost",
+               login->loginStatus);
+    emit sigLoginRefused(login->loginStatus);
 }

@@ -68,6 +68,13 @@ void CMultiDevSyncObserver::linkRestored()
     post(e_kind_link);
 }
 
+void CMultiDevSyncObserver::linkRenewed()
+{
+    // Asked by the client itself: the pages read again quietly, in place.
+    const OwnAnswerScope own;
+    post(e_kind_renewed);
+}
+
 void CMultiDevSyncObserver::readAgain(int requestCode, qint64 scrnID)
 {
     post(e_kind_read, scrnID, 0, requestCode);
@@ -172,6 +179,9 @@ void CMultiDevSyncObserver::emitKind(ESyncKind kind, int requestCode, qint64 scr
         break;
     case e_kind_link:
         emit sigLinkRestored();
+        break;
+    case e_kind_renewed:
+        emit sigLinkRenewed();
         break;
     case e_kind_read:
         emit sigReadAgain(requestCode, scrnID);

@@ -62,6 +62,11 @@ signals:
     // The link came back after a loss: pushes sent while it was down are
     // lost, so whatever the client shows is read again.
     void sigLinkRestored();
+    // The connection was made anew on purpose (a request passed by stuck
+    // behind it), with no loss: the requests of the old one were given up.
+    // The page shown reads again what it shows, in place, as after its own
+    // answer: nothing it shows goes away meanwhile.
+    void sigLinkRenewed();
     // A read to do again (CReadWatch): left unanswered past its wait and the
     // manager answers again, or refused and its back-off has passed.
     // `requestCode` names the read, `scrnID` its wall (0 for none).
@@ -102,6 +107,8 @@ public slots:
     // GUI thread: the link came back after a loss (CTcpclient::sigLinkRestored,
     // connected by the main window).
     void linkRestored();
+    // GUI thread: the connection was made anew (CTcpclient::sigLinkRenewed).
+    void linkRenewed();
 
 private:
     // One per signal.
@@ -124,6 +131,7 @@ private:
         e_kind_seat,
         e_kind_rights,
         e_kind_link,
+        e_kind_renewed,
         e_kind_read,
         e_kind_refused,
     };

@@ -1,23 +1,28 @@
 // A manager that stops answering one code while it answers every other,
 // against the fake manager over real sockets, through the sender as the
 // client runs it: logged in, the node poll (1010) asked at its pace. A poll
-// left unanswered with the next one waiting behind it has the connection
-// renewed: a new connection, the login written first on it, what waited sent
-// after it; never more often than the renewal gap. Requests of other codes
-// are answered all along, and once the manager answers the code again its
-// waiting request is answered within a gap or so.
+// left unanswered with the next one waiting behind it, passed by by the
+// manager's answers to later requests, has the connection renewed: a new
+// connection, the login written first on it, what waited sent after it; the
+// code's patience doubles at each renewal, up to a minute. Requests of other
+// codes are answered all along, and once the manager answers the code again
+// its waiting request is answered within a minute or so. A renewed
+// connection whose login is refused is a lost link.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
 #include "net/ctcpclient.h"
+#include "observer/clocalobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
 #include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "sender/ctiminggetnode.h"
+#include "sender/ctiminggetsingal.h"
 #include "statewait.h"
 #include "testlink.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
@@ -27,6 +32,8 @@
 
 #include <map>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -73,7 +80,8 @@ private slots:
     void cleanup();
     void cleanupTestCase();
 
-    void stalledCodeRenewsTheLink();
+    void stalledCodeBacksOff();
+    void refusedLoginOnARenewedLinkIsALostLink();
 
 private:
     // A request of another code (the wall list, 1501) is answered on the
@@ -120,52 +128,88 @@ void TestRenewal::otherCodeAnswered()
     QCOMPARE(m_manager.acceptedCount(), links);
 }
 
-// The node poll, at the client's own pace (every 5 s), left unanswered for
-// 20 s while every other code is answered at once: a poll waits behind the
-// one unanswered before it is overdue, so the link is renewed 8 s after that
-// poll was written, then once a gap (10 s) after each renewal, each new
-// connection starting with the login. Once the manager answers polls again,
-// the poll waiting behind the one it dropped is answered at the next
-// renewal, within a gap or so. A longer stall by hand: KORVANE_STALL_S
-// (e.g. 600), which also prints the memory and threads before and after.
-void TestRenewal::stalledCodeRenewsTheLink()
+namespace {
+
+// Resident memory (KiB), threads and open sockets of this process, from the
+// kernel's own account.
+struct Usage
 {
-    const qint64 kStallMs = 1000 * qMax(20, qEnvironmentVariableIntValue("KORVANE_STALL_S"));
-    // Resident memory and threads, from the kernel's own account.
-    auto usage = [] {
-        QFile status(QStringLiteral("/proc/self/status"));
-        QStringList found;
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS:") || line.startsWith("Threads:"))
-                    found << QString::fromLatin1(line.simplified());
-        return found.join(QStringLiteral(", "));
-    };
-    static_assert(CTimingGetNode::kIntervalMs < COpenRequests::kRenewAfterMs,
+    qint64 residentKiB = 0;
+    int threads = 0;
+    int sockets = 0;
+};
+
+Usage usage()
+{
+    Usage now;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly)) {
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 2 && fields[0] == "VmRSS:")
+                now.residentKiB = fields[1].toLongLong();
+            else if (fields.size() >= 2 && fields[0] == "Threads:")
+                now.threads = fields[1].toInt();
+        }
+    }
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[64] = {};
+        const QByteArray path = descriptors.filePath(fd).toLocal8Bit();
+        if (::readlink(path.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
+            ++now.sockets;
+    }
+    return now;
+}
+
+} // namespace
+
+// The node poll, at the client's own pace (every 5 s), never answered while
+// every other code is answered (the signal poll, every 5 s): the manager
+// passes each poll by, so the link is renewed once the poll's patience has
+// run out, least 8 s after the first was written; each renewal doubles the
+// code's patience, up to a minute: after the first few, no more than one
+// renewal a minute. Each new connection starts with the login; memory,
+// threads and sockets stay flat; once the manager answers the poll again,
+// the one waiting is answered at the next renewal, within about a minute.
+// KORVANE_STALL_S (default 600) sets the stall's length.
+void TestRenewal::stalledCodeBacksOff()
+{
+    const qint64 kStallMs = 1000 * qMax(120, qEnvironmentVariableIntValue("KORVANE_STALL_S") > 0
+                                                 ? qEnvironmentVariableIntValue("KORVANE_STALL_S")
+                                                 : 600);
+    static_assert(CTimingGetNode::kIntervalMs < COpenRequests::kLeastPatienceMs,
                   "the next poll waits before the one unanswered is overdue");
-    QVERIFY(m_manager.setReplyBody(host_get_scrnlist, QJsonObject{{"res", 0}, {"data", QJsonArray()}}));
     CSender& sender = CSender::getInstance();
     sUserInfo user;
     user.username = "operator";
     user.password = "secret";
     QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
     QSignalSpy restored(sender.tcpClient(), &CTcpclient::sigLinkRestored);
+    QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
 
     QVERIFY(m_manager.setNoReply(host_deviceNode));
     QElapsedTimer stall;
     stall.start();
     auto poller = std::make_unique<CTimingGetNode>();
-    const auto stopPolling = qScopeGuard([&poller] { poller.reset(); });
-    otherCodeAnswered();
-    for (int links = 2; links <= 3; ++links) {
-        QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), links, kStateWaitMs);
-        qInfo("renewal %d at %lld ms into the stall", links - 1, stall.elapsed());
-        otherCodeAnswered();
-    }
-    qInfo("at %lld ms into the stall: %s", stall.elapsed(), qPrintable(usage()));
+    auto answered = std::make_unique<CTimingGetSingal>();
+    const auto stopPolling = qScopeGuard([&poller, &answered] {
+        poller.reset();
+        answered.reset();
+    });
+    // Past the first renewals, which double the patience from 8 s to 64 s,
+    // what the client holds settles: measured then and at the stall's end.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.acceptedCount() >= 4, 3 * COpenRequests::kMostPatienceMs);
+    const Usage settled = usage();
     QTest::qWait(int(qMax<qint64>(0, kStallMs - stall.elapsed())));
-    qInfo("at %lld ms into the stall: %s, %d connections", stall.elapsed(), qPrintable(usage()),
-          m_manager.acceptedCount());
+    const Usage atEnd = usage();
+    QCOMPARE(atEnd.threads, settled.threads);
+    QVERIFY2(atEnd.sockets <= settled.sockets, qPrintable(QStringLiteral("%1 sockets, %2 before")
+                                                               .arg(atEnd.sockets)
+                                                               .arg(settled.sockets)));
+    // A few MiB of log lines and allocator slack, not a store per renewal.
+    QVERIFY2(atEnd.residentKiB - settled.residentKiB < 16 * 1024,
+             qPrintable(QStringLiteral("%1 KiB, %2 KiB before").arg(atEnd.residentKiB).arg(settled.residentKiB)));
 
     // Answered again: the poll waiting behind the one the manager dropped
     // goes out at the next renewal.
@@ -174,19 +218,19 @@ void TestRenewal::stalledCodeRenewsTheLink()
     QVERIFY(m_manager.clearReply(host_deviceNode));
     QElapsedTimer cleared;
     cleared.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_deviceNode) > answeredBefore, kStateWaitMs);
-    const qint64 answeredAfterMs = cleared.elapsed();
-    qInfo("the poll was answered %lld ms after the manager answered polls again", answeredAfterMs);
-    QVERIFY2(answeredAfterMs <= COpenRequests::kRenewGapMs + 2 * kToleranceMs,
-             qPrintable(QString::number(answeredAfterMs)));
+    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_deviceNode) > answeredBefore,
+                             COpenRequests::kMostPatienceMs + kStateWaitMs);
+    QVERIFY2(cleared.elapsed() <= COpenRequests::kMostPatienceMs + 2 * kToleranceMs,
+             qPrintable(QString::number(cleared.elapsed())));
     QCOMPARE(m_manager.acceptedCount(), linksBeforeClearing + 1);
     poller.reset();
+    answered.reset();
     otherCodeAnswered();
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(host_deviceNode), 0, kStateWaitMs);
 
-    // Each connection starts with the login. The first renewal came 8 s
-    // after the first poll was written, each other one a gap after the one
-    // before (the manager's clock).
+    // Each connection starts with the login. The first renewal came the
+    // least patience after the first poll was written, each other one twice
+    // the patience before, up to the most (the manager's clock).
     const int links = m_manager.acceptedCount();
     std::map<int, QJsonObject> firstFrame; // per connection, in the order they came
     qint64 firstPollMs = -1;
@@ -198,7 +242,8 @@ void TestRenewal::stalledCodeRenewsTheLink()
     QCOMPARE(int(firstFrame.size()), links);
     QVERIFY(firstPollMs >= 0);
     qint64 previousMs = firstPollMs;
-    qint64 expectedMs = COpenRequests::kRenewAfterMs;
+    qint64 expectedMs = COpenRequests::kLeastPatienceMs;
+    int perMinuteOrLess = 0;
     for (const auto& [conn, frame] : firstFrame) {
         QVERIFY2(frame.value("code").toInt() == host_manager_login,
                  qPrintable(QStringLiteral("connection %1 starts with %2").arg(conn).arg(frame.value("code").toInt())));
@@ -206,18 +251,60 @@ void TestRenewal::stalledCodeRenewsTheLink()
             continue; // the login's own
         const qint64 loginMs = frame.value("timeMs").toVariant().toLongLong();
         const qint64 sinceMs = loginMs - previousMs;
-        QVERIFY2(qAbs(sinceMs - expectedMs) <= kToleranceMs,
+        // The last one came when the poll was answered again: its wait began
+        // before, it may come sooner.
+        const bool last = conn == firstFrame.rbegin()->first;
+        QVERIFY2(sinceMs >= expectedMs - kToleranceMs || last,
                  qPrintable(QStringLiteral("connection %1 came %2 ms after the %3, not %4 ms")
                                 .arg(conn)
                                 .arg(sinceMs)
                                 .arg(previousMs == firstPollMs ? "first poll" : "renewal before")
                                 .arg(expectedMs)));
+        QVERIFY2(sinceMs <= expectedMs + kToleranceMs,
+                 qPrintable(QStringLiteral("connection %1 came %2 ms after the one before, not %3 ms")
+                                .arg(conn)
+                                .arg(sinceMs)
+                                .arg(expectedMs)));
+        if (expectedMs >= COpenRequests::kMostPatienceMs)
+            ++perMinuteOrLess;
         previousMs = loginMs;
-        expectedMs = COpenRequests::kRenewGapMs;
+        expectedMs = qMin<qint64>(2 * expectedMs, COpenRequests::kMostPatienceMs);
     }
-    // Renewed, each time told as a link that came back; never taken as lost.
-    QTRY_COMPARE_WITH_TIMEOUT(restored.size(), links - 1, kStateWaitMs);
+    qInfo("%d renewals in a stall of %lld s, %d of them a minute apart", links - 1, kStallMs / 1000,
+          perMinuteOrLess);
+    QCOMPARE(COpenRequests::getInstance().renewalCount(), links - 1);
+    // Renewed, each time told as such; never taken as lost or returned.
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), links - 1, kStateWaitMs);
+    QCOMPARE(restored.size(), 0);
     QCOMPARE(m_replies.count(host_disconnect_state), 0);
+}
+
+// A renewed connection whose login the manager refuses (the account was
+// disabled meanwhile) is no link to work on: told as a lost one, with the
+// login's status.
+void TestRenewal::refusedLoginOnARenewedLinkIsALostLink()
+{
+    CSender& sender = CSender::getInstance();
+    sUserInfo user;
+    user.username = "operator";
+    user.password = "secret";
+    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
+    const auto removeObserver = qScopeGuard(
+        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    QSignalSpy refused(CLocalObserver::getInstanceObject(), &CLocalObserver::sigLoginRefused);
+    QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
+    QVERIFY(m_manager.setReplyBody(host_manager_login,
+                                   QJsonObject{{"res", 0}, {"data", QJsonObject{{"loginStatus", login_user_unactive}}}}));
+    sender.tcpClient()->renewLink(QStringLiteral("the test"));
+    QTRY_COMPARE_WITH_TIMEOUT(refused.size(), 1, kStateWaitMs);
+    QCOMPARE(refused.at(0).at(0).toInt(), int(login_user_unactive));
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    // A login the client asked itself, refused, is its own request's answer.
+    (void)sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    QVERIFY(m_manager.clearReply(host_manager_login));
+    otherCodeAnswered();
+    QCOMPARE(refused.size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestRenewal)

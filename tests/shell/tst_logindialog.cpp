@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "commonDefine.h"
 #include "core/capprestart.h"
 #include "core/cconfig.h"
 #include "dialog/clogindlg.h"
@@ -374,21 +375,36 @@ private slots:
         const QDateTime lostAt(QDate(2026, 12, 13), QTime(14, 2, 11), Qt::UTC);
         const QDateTime later = lostAt.addSecs(600);
         const QStringList afterLoss = CAppRestart::restartArguments({}, CAppRestart::Reason::LinkLost, lostAt);
+        const QStringList afterRefusal =
+            CAppRestart::restartArguments({}, CAppRestart::Reason::LoginRefused, lostAt, login_user_unactive);
         QTest::addColumn<QStringList>("arguments"); // the new copy's, without argv[0]
         QTest::addColumn<QDateTime>("shown");       // invalid: no notice
-        QTest::newRow("plain start") << QStringList() << QDateTime();
-        QTest::newRow("after a lost link") << afterLoss << lostAt;
+        QTest::addColumn<QString>("reason");        // the refused login's line, Chinese then English
+        QTest::addColumn<QString>("reasonEn");
+        QTest::newRow("plain start") << QStringList() << QDateTime() << QString() << QString();
+        QTest::newRow("after a lost link") << afterLoss << lostAt << QString() << QString();
         QTest::newRow("log-out after a lost link")
-            << CAppRestart::restartArguments(afterLoss, CAppRestart::Reason::None, later) << QDateTime();
+            << CAppRestart::restartArguments(afterLoss, CAppRestart::Reason::None, later) << QDateTime() << QString()
+            << QString();
+        QTest::newRow("after a login refused on a link made again")
+            << afterRefusal << lostAt << QStringLiteral("当前用户未启用\n")
+            << QStringLiteral("The current user is not enabled.\n");
+        QTest::newRow("log-out after a refused login")
+            << CAppRestart::restartArguments(afterRefusal, CAppRestart::Reason::None, later) << QDateTime()
+            << QString() << QString();
     }
     void linkLostNotice()
     {
         QFETCH(QStringList, arguments);
         QFETCH(QDateTime, shown);
+        QFETCH(QString, reason);
+        QFETCH(QString, reasonEn);
         CConfig::getInstance()->SetLanguageType(QStringLiteral("CN"));
         CLoginDlg dialog;
         dialog.InitData();
-        dialog.showLinkLost(CAppRestart::linkLostAt(arguments));
+        // Handed on by no later restart.
+        QCOMPARE(CAppRestart::refusedLoginStatus(arguments).has_value(), !reason.isEmpty());
+        dialog.showLinkLost(CAppRestart::linkLostAt(arguments), CAppRestart::refusedLoginStatus(arguments));
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QLabel* notice = dialog.noticeLabel();
@@ -400,7 +416,7 @@ private slots:
         }
         const QString time = shown.toLocalTime().toString(QStringLiteral("HH:mm:ss"));
         QVERIFY(notice->isVisible());
-        QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n请重新登录").arg(time));
+        QCOMPARE(notice->text(), QStringLiteral("与管理设备的连接已于 %1 断开\n%2请重新登录").arg(time, reason));
         // Wholly inside the dialog, not under another field, all its lines
         // shown once the layout has taken the text.
         QTRY_VERIFY_WITH_TIMEOUT(notice->height() >= notice->heightForWidth(notice->width()), kStateWaitMs);
@@ -410,7 +426,8 @@ private slots:
                                              dialog.loginButton()->size())));
 
         dialog.languageBox()->setCurrentIndex(1);
-        QCOMPARE(notice->text(), QStringLiteral("The connection to the manager was lost at %1.\nPlease log in again.").arg(time));
+        QCOMPARE(notice->text(),
+                 QStringLiteral("The connection to the manager was lost at %1.\n%2Please log in again.").arg(time, reasonEn));
         QTRY_VERIFY_WITH_TIMEOUT(notice->height() >= notice->heightForWidth(notice->width()), kStateWaitMs);
 
         // A failed attempt (no password) does not take the notice away.

@@ -1795,6 +1795,9 @@ void tst_PictureDialogs::heldQuestionDecidesUnlessRenewed()
     QCOMPARE(CSender::getInstance().querySameScrnBackPicture(other, repeated).kind(), COutcome::EKind::Unanswered);
     QVERIFY(!repeated);
     QCOMPARE(requests.waitingCount(host_query_samepic), 1);
+    // The manager answers what is asked after the question: it passes the
+    // question by (a renewal needs that).
+    QVERIFY(CSender::getInstance().getDeviceNodeInfo(false) != COutcome::notSent());
 
     if (renewedFirst) {
         QTRY_VERIFY_WITH_TIMEOUT(boxes.sawMessage(QStringLiteral("管理设备未应答，底图未上传，请重试")), kStateWaitMs);

@@ -298,6 +298,7 @@ private slots:
     void lateAnswersAreEachCommandsOwn();
     void heldRecallsAreEachToldTheirOwn_data();
     void heldRecallsAreEachToldTheirOwn();
+    void recallWaitingTooLongIsNotSent();
     void slowManagerShowsEachWallOnce();
     void droppedRecallCostsLittle_data();
     void droppedRecallCostsLittle();
@@ -316,6 +317,8 @@ private slots:
     void presetDeleteKeepsALoopSavedAfterIt();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave_data();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave();
+    void renewalLeavesTheScreenAsItWas();
+    void presetDeleteCleanupGoesOnAcrossARenewal();
     void givenUpLoopCleanupIsTold_data();
     void givenUpLoopCleanupIsTold();
     void presetDeleteTakesOnlyTheLoopsNamed();
@@ -3000,37 +3003,43 @@ void tst_WallPage::lateAnswersAreEachCommandsOwn()
     QCOMPARE(seen.count(refused), 1);
 }
 
-// Only the recalls' answers are held, 4.5, 6 or 10 s (every other code is
-// answered at once), while the operator recalls a preset every 1, 3 or 5 s:
+// Only the recalls' answers are held, 4.5, 6, 10 or 20 s (every other code
+// is answered at once), while the operator recalls a preset every 1, 3 or 5 s:
 // "morning", "noon", then "morning" again, which the manager refuses; it
 // carries the first two out. A recall goes out only once the one before is
 // answered, so every press is told that the manager has not answered yet,
 // and each late answer is its own recall's: nothing is told done or failed
 // at a press, the refusal is told by name once and the successes never are,
-// and the wall ends on what the manager holds, "noon". Held past
-// COpenRequests::kRenewAfterMs with a recall waiting, a recall has the
-// connection renewed: it is given up (its wall read again), and the recalls
-// waiting go out on the new connection. A refusal whose connection was
-// renewed before it came is not told, but its wall is read again.
+// and the wall ends on what the manager holds, "noon". Held past the
+// recalls' patience (COpenRequests::kLeastPatienceMs before any was
+// answered) with a recall waiting and the manager answering later requests,
+// a recall has the connection renewed: it is given up (its wall read
+// again), the recalls waiting go out on the new connection, and the next
+// one is given twice the patience: a hold of 10 s costs one renewal, one of
+// 20 s two, and then the answers come.
 void tst_WallPage::heldRecallsAreEachToldTheirOwn_data()
 {
     QTest::addColumn<int>("holdMs");
     QTest::addColumn<int>("paceMs");
-    QTest::newRow("held 4.5 s, pressed every 1 s") << 4500 << 1000;
-    QTest::newRow("held 6 s, pressed every 3 s") << 6000 << 3000;
-    QTest::newRow("held 10 s, pressed every 5 s") << 10000 << 5000;
+    QTest::addColumn<int>("renewals");
+    QTest::newRow("held 4.5 s, pressed every 1 s") << 4500 << 1000 << 0;
+    QTest::newRow("held 6 s, pressed every 3 s") << 6000 << 3000 << 0;
+    QTest::newRow("held 10 s, pressed every 5 s") << 10000 << 5000 << 1;
+    QTest::newRow("held 20 s, pressed every 5 s") << 20000 << 5000 << 2;
 }
 
 void tst_WallPage::heldRecallsAreEachToldTheirOwn()
 {
     QFETCH(int, holdMs);
     QFETCH(int, paceMs);
+    QFETCH(int, renewals);
     const QString done = QStringLiteral("调取成功");
     const QString failed = QStringLiteral("调取失败");
     const QString refused = QStringLiteral("场景调用失败");
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
     QVERIFY(enterWithNoon());
     const ToastLog toasts;
+    const int links = m_manager.acceptedCount();
     const QList<qint64> presets{501, kNoon, 501};
     const QJsonObject carriedOut{{"installation", true}, {"delayMs", holdMs}};
     QVERIFY(m_manager.queueReply(1505, carriedOut));
@@ -3053,7 +3062,7 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
     // or, held past the renewal's time, given up with its connection.
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 3, kStateWaitMs);
     const QList<QJsonObject> recalls = m_manager.frames(1505);
-    const double inFlightMs = qMin(holdMs, COpenRequests::kRenewAfterMs);
+    const double inFlightMs = qMin(holdMs, COpenRequests::kLeastPatienceMs);
     for (int i = 1; i < recalls.size(); ++i) {
         const double gapMs = recalls[i].value("timeMs").toDouble() - recalls[i - 1].value("timeMs").toDouble();
         QVERIFY2(gapMs >= inFlightMs - 250, qPrintable(QStringLiteral("recall %1 %2 ms after the one before")
@@ -3061,19 +3070,11 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
                                                              .arg(gapMs)));
         QCOMPARE(recalls[i].value("body").toObject().value("sceneID").toVariant().toLongLong(), presets[i]);
     }
-    // The refusal comes one hold after the third recall, on its connection.
-    const int refusedLink = recalls[2].value("conn").toInt();
-    auto linkUp = [this](int conn) {
-        for (const QJsonValue& link : m_manager.command(QStringLiteral("connections")).value("links").toArray())
-            if (link.toObject().value("conn").toInt() == conn)
-                return true;
-        return false;
-    };
-    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(refused) || !linkUp(refusedLink),
-                              qPrintable(toasts.seen().join('|')), kStateWaitMs);
-    const bool renewed = !toasts.seen().contains(refused);
-    if (renewed)
-        qInfo("the refused recall's connection was renewed before its answer");
+    // The refusal comes one hold after the third recall, on its connection,
+    // which no renewal ends: told by name once.
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(refused), qPrintable(toasts.seen().join('|')),
+                              holdMs + kStateWaitMs);
+    QCOMPARE(m_manager.acceptedCount() - links, renewals);
     // The manager holds "noon": the late answers and the renewals read the
     // wall again.
     QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1511), kStateWaitMs);
@@ -3081,16 +3082,45 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
     QVERIFY(readsSettled());
     QCoreApplication::processEvents();
     QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(1511));
-    if (renewed) {
-        bool readAgain = false;
-        for (const QJsonObject& frame : m_manager.frames(1502))
-            readAgain = readAgain
-                        || (frame.value("seq").toInt() > recalls[2].value("seq").toInt()
-                            && frame.value("body").toObject().value("scrnID").toVariant().toLongLong() == kNorth);
-        QVERIFY(readAgain);
-    }
-    QCOMPARE(toasts.told(refused), renewed ? 0 : 1);
+    QCOMPARE(m_manager.acceptedCount() - links, renewals);
+    QCOMPARE(toasts.told(refused), 1);
     QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(toasts.seen().join('|')));
+}
+
+// A recall held 20 s by the manager, the code's patience longer than that
+// (so no renewal frees what waits behind it), and a second recall asked 1 s
+// after the first: it waits its turn, is told that the manager has not
+// answered yet, and about 15 s after it was asked, that it was not sent. It
+// never reaches the manager, not even once the first is answered.
+void tst_WallPage::recallWaitingTooLongIsNotSent()
+{
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    const QString notSent = QStringLiteral("管理设备尚未应答上一条同类命令，此命令未发送");
+    constexpr int kHoldMs = 20000;
+    QVERIFY(enterWithNoon());
+    COpenRequests::getInstance().setRenewTimings(3 * kHoldMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    const ToastLog toasts;
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"installation", true}, {"delayMs", kHoldMs}}));
+    QVERIFY(m_manager.clearFrames());
+    page()->sceneWidget()->applyScene(501); // returns when its wait has passed
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 1, kStateWaitMs);
+    closeToasts();
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
+    page()->sceneWidget()->applyScene(kNoon);
+    QVERIFY2(toastTexts().contains(unanswered), qPrintable(toastTexts().join('|')));
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.seen().contains(notSent), COpenRequests::kWithdrawAfterMs + kStateWaitMs);
+    const qint64 toldMs = sinceSecond.elapsed();
+    QVERIFY2(toldMs >= COpenRequests::kWithdrawAfterMs - 250, qPrintable(QString::number(toldMs)));
+    // The first one's answer comes: the wall shows "morning", and the
+    // second recall never leaves.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kHoldMs + kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(m_manager.frameCount(1505), 1);
+    QCOMPARE(toasts.told(notSent), 1);
 }
 
 // Every answer comes 3 s late, past the 2 s wait. Each wall the operator
@@ -3118,7 +3148,7 @@ void tst_WallPage::slowManagerShowsEachWallOnce()
 // One recall the manager never answers, every other request answered at
 // once, and the operator recalls a preset every 1, 3 or 5 s. The recalls
 // after it wait for its answer, and are told that the manager has not
-// answered yet; once it has gone unanswered COpenRequests::kRenewAfterMs
+// answered yet; once it has gone unanswered COpenRequests::kLeastPatienceMs
 // with recalls waiting, the connection is renewed and those go out on the
 // new one. Recalls are told done again within about 12 s of the drop
 // (the renewal, the new connection and its login), and from then on: the
@@ -3139,7 +3169,7 @@ void tst_WallPage::droppedRecallCostsLittle()
     const QString failed = QStringLiteral("调取失败");
     const QString refused = QStringLiteral("场景调用失败");
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    constexpr qint64 kDoneAgainWithinMs = COpenRequests::kRenewAfterMs + 4000;
+    constexpr qint64 kDoneAgainWithinMs = COpenRequests::kLeastPatienceMs + 4000;
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
     QVERIFY(readsSettled());
@@ -3824,17 +3854,22 @@ void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
 void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave_data()
 {
     QTest::addColumn<int>("lateCode");
-    QTest::newRow("loop list late") << 1504;
-    QTest::newRow("loop save late") << 1534;
+    QTest::addColumn<int>("lateMs");
+    QTest::newRow("loop list 8 s late") << 1504 << 8000;
+    QTest::newRow("loop list 12 s late") << 1504 << 12000;
+    QTest::newRow("loop save 8 s late") << 1534 << 8000;
 }
 
 void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
 {
     QFETCH(int, lateCode);
-    // Late answers, every one of which comes: no renewal gives one up, so
-    // that every read the manager took is answered to the client.
-    COpenRequests::getInstance().setRenewTimings(kStateWaitMs, kStateWaitMs);
-    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    QFETCH(int, lateMs);
+    // The manager answers one request after another, so every answer
+    // behind a late one waits too: slow, not losing answers, it is waited
+    // for, and no renewal gives an answer up.
+    QVERIFY(m_manager.setOrdered(true));
+    const auto inAnyOrder = qScopeGuard([this] { m_manager.setOrdered(false); });
+    const int links = m_manager.acceptedCount();
     const QString awaitedTip = QStringLiteral("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑");
     QVERIFY(enterDemoHall());
     CScrnSceneWidget* panel = page()->sceneWidget();
@@ -3845,7 +3880,7 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     const ReplyCount answers(lateCode + 10000);
     QVERIFY(m_manager.setReply(lateCode, QJsonObject{{"installation", true},
                                                      {"readNow", lateCode == 1504},
-                                                     {"delayMs", 8000}}));
+                                                     {"delayMs", lateMs}}));
     // A new loop of every preset, added as the operator adds it.
     const auto addLoop = [](CLoopSetDlg* editor) -> qint64 {
         const size_t before = editor->workingLoops().size();
@@ -3914,6 +3949,132 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     const QList<qint64> hallLoops = managerLoops(kDemoHall);
     QVERIFY2(hallLoops.contains(first) && hallLoops.contains(second), qPrintable(QString::number(hallLoops.size())));
     QCOMPARE(hallLoops.size(), 4);
+    QCOMPARE(m_manager.acceptedCount(), links); // never renewed
+}
+
+// The link renewed ten times over (a code the manager never answers, asked
+// again and again while every other is answered), the renewal timings
+// shortened: sampled every 0.2 s, the wall page always shows what it showed
+// before, the wall tabs, the canvas and both panels, as nothing the manager
+// holds changed; only the requests of each old connection went.
+void tst_WallPage::renewalLeavesTheScreenAsItWas()
+{
+    QVERIFY(enterDemoHall());
+    page()->sceneWidget()->switchToLoop();
+    QTRY_VERIFY_WITH_TIMEOUT(!loopNames().isEmpty(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    closeToasts();
+    auto tabs = [this] {
+        QList<qint64> ids;
+        for (CAutoFitTextButton* button : page()->scrnWidget()->switchBar()->buttons())
+            if (button->isVisible())
+                ids << button->data().toLongLong();
+        return ids;
+    };
+    auto windows = [this] {
+        QList<qint64> ids;
+        for (CScrnWndWidget* item : canvas()->wndItems())
+            if (item->isVisible())
+                ids << item->getWndID();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    auto presetRows = [this] {
+        const QAbstractItemModel* model = page()->sceneWidget()->treeView()->model();
+        return model ? model->rowCount() : 0;
+    };
+    const QList<qint64> tabsBefore = tabs();
+    const QList<qint64> windowsBefore = windows();
+    const QStringList loopsBefore = loopNames();
+    const int presetsBefore = presetRows();
+    QVERIFY(!tabsBefore.isEmpty() && !windowsBefore.isEmpty() && presetsBefore > 0);
+
+    constexpr int kPatienceMs = 1500;
+    constexpr int kGapMs = 2500;
+    constexpr int kRenewals = 10;
+    COpenRequests::getInstance().setRenewTimings(kPatienceMs, kGapMs, kPatienceMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    QVERIFY(m_manager.setNoReply(1501));
+    const auto answerAgain = qScopeGuard([this] { m_manager.clearReply(1501); });
+    const int links = m_manager.acceptedCount();
+    const int renewalsBefore = COpenRequests::getInstance().renewalCount();
+    // The stalled code asked again and again, and another one answered.
+    QTimer asker;
+    connect(&asker, &QTimer::timeout, this, [] {
+        (void)CSender::getInstance().getScrnList(1, false);
+        (void)CSender::getInstance().getDeviceNodeInfo(false);
+    });
+    asker.start(300);
+    QStringList changes;
+    int samples = 0;
+    QTimer sampler;
+    connect(&sampler, &QTimer::timeout, this, [&] {
+        ++samples;
+        QStringList changed;
+        if (page()->scrnWidget()->isHidden() || !canvas()->isVisible())
+            changed << QStringLiteral("the canvas is not shown");
+        if (data()->getCurScrnID() != kDemoHall)
+            changed << QStringLiteral("wall %1 is current").arg(data()->getCurScrnID());
+        if (tabs() != tabsBefore)
+            changed << QStringLiteral("%1 wall tabs").arg(tabs().size());
+        if (windows() != windowsBefore)
+            changed << QStringLiteral("%1 windows").arg(windows().size());
+        if (presetRows() != presetsBefore)
+            changed << QStringLiteral("%1 preset rows").arg(presetRows());
+        if (loopNames() != loopsBefore)
+            changed << QStringLiteral("loops %1").arg(loopNames().join(','));
+        if (!listNoteShown().isEmpty())
+            changed << QStringLiteral("the panel says \"%1\"").arg(listNoteShown());
+        if (!changed.isEmpty())
+            changes << QStringLiteral("after %1 renewals: %2").arg(m_manager.acceptedCount() - links).arg(changed.join(", "));
+    });
+    sampler.start(200);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.acceptedCount() - links >= kRenewals, kRenewals * kStateWaitMs);
+    asker.stop();
+    // Every new connection was a renewal the book asked for, none a loss.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().renewalCount() - renewalsBefore,
+                              m_manager.acceptedCount() - links, kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    sampler.stop();
+    QVERIFY(samples > 0);
+    QVERIFY2(changes.isEmpty(), qPrintable(changes.mid(0, 5).join('\n')));
+}
+
+// Demo wall 101: 日常值守 (501) deleted with its loops while the wall's loop
+// list read is held; the read the watch asks again waits behind it, and the
+// link is renewed (timings shortened). The clean-up goes on with the list
+// read on the new connection: the loops its question named are sent back
+// without the preset, and the operator is told nothing of loops kept.
+void tst_WallPage::presetDeleteCleanupGoesOnAcrossARenewal()
+{
+    const QString loopsKept = QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景");
+    const QString loopsMayKeep = QStringLiteral("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景");
+    QVERIFY(enterDemoHall());
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "loops"}, {"record", demoLoop(703, kDemoHall, "值守保留", {502})}}));
+    QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kDemoHall, false) != COutcome::notSent());
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(3), kStateWaitMs);
+    QVERIFY(readsSettled());
+    COpenRequests::getInstance().setRenewTimings(1500, 2500);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    const ToastLog toasts;
+    const int links = m_manager.acceptedCount();
+    QVERIFY(m_manager.clearFrames());
+    // The clean-up's list read is held for good: only the renewal frees it.
+    QVERIFY(m_manager.queueReply(1504, QJsonObject{{"hold", true}, {"installation", true}}));
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QCOMPARE(m_manager.frameCount(1508), 1);
+
+    const QList<QJsonObject> sent = waitForBodies(1534);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY(m_manager.acceptedCount() > links); // renewed
+    QCOMPARE(sent[0].value("scrnID").toVariant().toLongLong(), kDemoHall);
+    QCOMPARE(sentLoopIds(sent[0]), (QList<qint64>{703}));
+    QVERIFY(m_fixture.settle());
+    QVERIFY2(!toasts.seen().contains(loopsKept) && !toasts.seen().contains(loopsMayKeep),
+             qPrintable(toasts.seen().join('|')));
+    QTRY_VERIFY_WITH_TIMEOUT(data()->GetLoopNameListFromScene(501).isEmpty(), kStateWaitMs);
 }
 
 // Demo wall 101: 日常值守 (501), used by both loops, is deleted with its

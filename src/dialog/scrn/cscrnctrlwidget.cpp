@@ -222,6 +222,20 @@ void CScrnCtrlWidget::scrnSyncDlg()
         CSyncChangeTip::show(tr("屏组数据已被修改"));
 }
 
+void CScrnCtrlWidget::readShownAgain()
+{
+    if (!isVisible())
+        return;
+    // The list's notice reads the shown wall's description (UpdateScrnList).
+    (void)CScrnDataGetJob().getScrnBasicList(false);
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID <= 0)
+        return;
+    for (const int requestCode : {int(host_get_scrn_scenelist), int(host_get_scrn_looplist),
+                                  int(host_get_curscrn_osd_usedInfo), int(host_get_curscrn_curbgpic_enable)})
+        readAgain(requestCode, scrnID);
+}
+
 void CScrnCtrlWidget::onGetAllScrnListData()
 {
     m_pScrnSceneWidget->wallsListed();

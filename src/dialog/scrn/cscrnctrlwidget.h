@@ -34,6 +34,9 @@ public:
     void UpdateScrnList();
     void updateScrnWidget();
     void scrnSyncDlg();
+    // The link was made anew: the list of walls and the shown wall's
+    // description, lists and switches are read again, in place.
+    void readShownAgain();
 
     // For the shell's registration and the tests.
     CScrnWidgetData* scrnData() const { return m_pScrnData; }

@@ -149,6 +149,15 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
         dropLoopCleanups([](const sLoopCleanup&) { return true; }, true);
         settleLoopSaves();
     });
+    // A link made anew lost nothing but the answers its old connection
+    // carried: the clean-ups go on with the lists read on the new one.
+    connect(sync, &CMultiDevSyncObserver::sigLinkRenewed, this, [this] {
+        settleLoopSaves();
+        std::set<qint64> walls;
+        for (const sLoopCleanup& cleanup : m_loopCleanups)
+            walls.insert(cleanup.scrnID);
+        rereadLoops(walls);
+    });
 
     m_pScrnWidgetJob = std::make_unique<CScrnWidgetJob>(pScrnData);
     switchToScene();

@@ -142,6 +142,17 @@ bool CScrnSwitchWidget::tryCalStartEnd(size_t index)
 void CScrnSwitchWidget::updateScrnSwitch(int64_t scrnID)
 {
     preCalBtnIndex();
+    const std::vector<sScrnSwitchBtn> shown = screenList(m_pScrnData);
+    // The same walls, range and choice (a list read again that changed
+    // nothing): the buttons stay, nothing blinks.
+    QList<QPair<qint64, QString>> built;
+    for (size_t i = m_startShowIndex; !shown.empty() && i <= std::min(m_endShowIndex, shown.size() - 1); ++i)
+        built.append({shown[i].scrnID, shown[i].name});
+    if (!m_vpAutoButton.empty() && built == m_built && scrnID == m_builtChecked
+        && m_pDropButton->isVisibleTo(this) == m_bShowDropBtn)
+        return;
+    m_built = built;
+    m_builtChecked = scrnID;
     while (QLayoutItem* item = m_pHBoxLayout->takeAt(0))
         delete item;
     // Later, not at once: the rebuild may run inside a button's own handler.
@@ -151,7 +162,7 @@ void CScrnSwitchWidget::updateScrnSwitch(int64_t scrnID)
     }
     m_vpAutoButton.clear();
 
-    const std::vector<sScrnSwitchBtn> list = screenList(m_pScrnData);
+    const std::vector<sScrnSwitchBtn>& list = shown;
     if (list.empty()) {
         m_pDropButton->hide();
         return;
@@ -165,6 +176,9 @@ void CScrnSwitchWidget::updateScrnSwitch(int64_t scrnID)
         button->setChecked(list[i].scrnID == scrnID);
         connect(button, &CAutoFitTextButton::clicked, this, &CScrnSwitchWidget::onPressDown);
         m_pHBoxLayout->addWidget(button, 0, Qt::AlignBottom);
+        // Now, not queued by the layout: the old buttons are hidden already,
+        // and a paint in between would show the bar empty.
+        button->show();
         m_vpAutoButton.push_back(button);
     }
     m_pHBoxLayout->addStretch();

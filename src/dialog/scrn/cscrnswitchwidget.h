@@ -6,6 +6,8 @@
 // keeps only the visible range.
 
 #include <QFrame>
+#include <QList>
+#include <QPair>
 
 #include <vector>
 
@@ -54,6 +56,9 @@ private:
     size_t m_endShowIndex = 0;
     bool m_bShowDropBtn = false;
     std::vector<CAutoFitTextButton*> m_vpAutoButton;
+    // What the buttons were built for: walls shown (id, name) and the wall chosen.
+    QList<QPair<qint64, QString>> m_built;
+    int64_t m_builtChecked = 0;
     QHBoxLayout* m_pHBoxLayout = nullptr;
     CToolButton* m_pDropButton = nullptr;
     CAutoFitTextButton* m_pMeasure = nullptr; // never shown: measures button widths

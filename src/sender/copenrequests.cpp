@@ -135,7 +135,6 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         request.pairedByWall = asked.pairedByWall;
         request.frame = asked.frame;
         request.named = itemOfRequest(asked.requestCode, asked.frame);
-        request.commandsBefore = m_lastCommandWriteOrder;
         request.item = readPerItem(asked.requestCode) ? request.named : 0;
         if (!asked.command && !asked.frame.isEmpty()) {
             // The same read waiting already: answered with it.
@@ -288,52 +287,8 @@ void COpenRequests::handOver(const std::vector<std::pair<QByteArray, quint64>>& 
     }
 }
 
-std::vector<quint64> COpenRequests::answeredWith(const Request& answered) const
-{
-    std::vector<quint64> with;
-    const auto it = m_open.find(answered.requestCode);
-    if (it == m_open.end())
-        return with;
-    for (const Request& other : it->second) {
-        if (other.carrier == answered.serial) {
-            with.push_back(other.serial);
-            continue;
-        }
-        // The same read asked again while it was in flight: sent after it, it
-        // would only repeat it, and a manager slower than a page's attempts
-        // would never see the end of them. Not when a command was written
-        // between its write and the ask: its answer may predate that command.
-        if (answered.command || other.command || other.carrier != 0 || other.state != EState::Waiting
-            || answered.frame.isEmpty() || other.frame != answered.frame
-            || other.commandsBefore > answered.writeOrder)
-            continue;
-        with.push_back(other.serial);
-        for (const Request& rider : it->second) {
-            if (rider.carrier == other.serial)
-                with.push_back(rider.serial);
-        }
-    }
-    return with;
-}
-
 COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int res, bool unreadable,
                                               quint64 link) const
-{
-    Decision decision = decideOwner(cmd, pData, res, unreadable, link);
-    if (decision.answered && decision.certain && pData != nullptr && res == 0 && !unreadable) {
-        const auto it = m_open.find(cmd - kReplyCodeOffset);
-        if (it != m_open.end()) {
-            for (const Request& request : it->second) {
-                if (request.serial == *decision.answered)
-                    decision.alsoAnswered = answeredWith(request);
-            }
-        }
-    }
-    return decision;
-}
-
-COpenRequests::Decision COpenRequests::decideOwner(int cmd, const void* pData, int res, bool unreadable,
-                                                   quint64 link) const
 {
     Decision decision;
     decision.notification = CParseBase::notificationSerial();
@@ -400,7 +355,7 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     if (!request)
         return std::nullopt;
     return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall,
-                     m_decided->certain, m_decided->alsoAnswered};
+                     m_decided->certain};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
@@ -441,10 +396,6 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
         m_decided.reset();
         if (decision.answered) {
             taken = take(*decision.answered);
-            for (const quint64 serial : decision.alsoAnswered) {
-                std::vector<Request> alike = take(serial);
-                std::move(alike.begin(), alike.end(), std::back_inserter(taken));
-            }
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
@@ -532,14 +483,9 @@ void COpenRequests::written(quint64 serial, quint64 link)
         }
         request->state = EState::Written;
         request->writeOrder = ++m_lastWriteOrder;
-        if (request->command)
-            m_lastCommandWriteOrder = request->writeOrder;
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
-        // A read keeps its frame: the same read asked again behind it is
-        // answered with it (replied).
-        if (request->command)
-            request->frame.clear();
+        request->frame.clear();
         overdueAt = request->writtenAt + patienceLocked(request->requestCode);
     }
     armRenewalCheck(overdueAt);

@@ -173,10 +173,6 @@ public:
         // while several of its requests are in flight: it is taken as the
         // oldest's, and nothing is written from it.
         bool certain = true;
-        // The reads answered with it: those that rode on it, and the same
-        // read asked again while it was in flight, with no command written
-        // between its write and their ask (its answer is as fresh as theirs).
-        std::vector<quint64> alsoAnswered;
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers; none for a push, a duplicate, or an answer naming
@@ -282,7 +278,6 @@ private:
         std::chrono::steady_clock::time_point writtenAt;
         quint64 writeOrder = 0; // the order in which requests were written (0: not yet)
         quint64 carrier = 0; // a read asked again: rides on that request's frame
-        quint64 commandsBefore = 0; // the write order of the last command written when it was asked
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
     };
 
@@ -292,18 +287,12 @@ private:
         quint64 notification = 0;
         int cmd = 0;
         std::optional<quint64> answered; // the request it answers
-        std::vector<quint64> alsoAnswered; // reads answered with it (sAnswered::alsoAnswered)
         bool certain = true;
         QString nobodys; // why it answers none (logged), empty for a push
     };
 
     // Under the lock.
     Decision decide(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
-    // Under the lock: the request a reply answers, as decide() without the
-    // reads answered with it.
-    Decision decideOwner(int cmd, const void* pData, int res, bool unreadable, quint64 link) const;
-    // Under the lock: the reads a usable answer of `answered` answers too.
-    std::vector<quint64> answeredWith(const Request& answered) const;
     Request* find(quint64 serial);
     // Under the lock: the decision made already for the reply being handed out.
     bool decidedFor(int cmd) const;
@@ -367,5 +356,4 @@ private:
     Renewer m_renewer;
     quint64 m_nextSerial = 1;
     quint64 m_lastWriteOrder = 0;
-    quint64 m_lastCommandWriteOrder = 0;
 };

@@ -275,10 +275,6 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reads.erase(answered->serial);
-        // The reads that rode on it, or waited behind it asked again, are
-        // answered with it.
-        for (const quint64 serial : answered->alsoAnswered)
-            m_reads.erase(serial);
         if (usable) {
             if (std::optional<QByteArray> digest = listDigest(cmd, pData))
                 m_keptLists[key] = std::move(*digest);

@@ -538,7 +538,7 @@ class FakeManager:
             if self.lossy is not None and self.lossy_answer(link, code, entry):
                 continue
             if self.ordered:
-                slot = [bytearray(), False]
+                slot = [bytearray(), False, False]  # frames, answered, released
                 link.slots.append(slot)
                 self.answer("tcp", code, entry, lambda frames, l=link, s=slot: self.answer_in_order(l, s, frames))
                 continue
@@ -546,7 +546,11 @@ class FakeManager:
 
     def answer_in_order(self, link, slot, frames):
         """setOrdered: the answer of one request; it leaves after the answers of
-        the requests taken before it on its link."""
+        the requests taken before it on its link (at once when the mode ended
+        before it came)."""
+        if slot[2]:
+            self.write_link_late(link, frames)
+            return
         slot[0] += frames
         slot[1] = True
         while link.slots and link.slots[0][1]:
@@ -557,9 +561,11 @@ class FakeManager:
         if not self.ordered:
             for link in list(self.links.values()):
                 while link.slots:
-                    frames, answered = link.slots.popleft()
-                    if answered:
-                        self.write_link_late(link, bytes(frames))
+                    slot = link.slots.popleft()
+                    if slot[1]:
+                        self.write_link_late(link, bytes(slot[0]))
+                    else:
+                        slot[2] = True  # its answer leaves when it comes
         return {"ordered": self.ordered}
 
     def lossy_answer(self, link, code, entry):

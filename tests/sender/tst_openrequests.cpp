@@ -298,13 +298,9 @@ void tst_OpenRequests::waitRunsFromTheAskAndItsLateAnswerIsItsOwn()
     QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
 }
 
-// A read asked again while the same read waits its turn is asked once: it
-// rides on the one waiting. One asked again while the same read is in flight
-// waits behind it, and is answered with it when its answer comes (its
-// waiter, and the waiter riding on it, released): nothing more goes out for
-// it. A read of other content waits on its own. A read asked again after a
-// command was written, behind the same read written before that command,
-// goes out on its own: the answer in flight may predate the command.
+// A read asked again while the same read waits its turn is asked once: one
+// frame goes out and its answer releases the waiter that rode on it. A read
+// of other content waits on its own.
 void tst_OpenRequests::readAskedAgainRidesOnTheOneWaiting()
 {
     COpenRequests& requests = COpenRequests::getInstance();
@@ -321,26 +317,15 @@ void tst_OpenRequests::readAskedAgainRidesOnTheOneWaiting()
     QVERIFY(!rider.handOverNow);
     const quint64 other = ask(host_deviceNode, 0, COpenRequests::EAnswerTo::Nobody, false, "{\"userID\":2}").serial;
     QCOMPARE(requests.waitingCount(host_deviceNode), 3);
+    reply({{server_send2host_deviceNode, result(0)}});
+    QCOMPARE(handed(), std::vector<quint64>{waiting});
+    requests.written(waiting, kOldLink);
     QThread* thread = replyLater({{server_send2host_deviceNode, result(0)}});
     QCOMPARE(waiter.wait(), 0);
     thread->wait();
     delete thread;
-    QCOMPARE(handed(), std::vector<quint64>{other}); // not `waiting`
-    QVERIFY(waiting != other);
+    QCOMPARE(handed(), (std::vector<quint64>{waiting, other}));
     QCOMPARE(requests.openCount(host_deviceNode), 1);
-    requests.written(other, kOldLink);
-    reply({{server_send2host_deviceNode, result(0)}});
-    QCOMPARE(requests.openCount(host_deviceNode), 0);
-
-    // A command written between the read's write and its ask again.
-    const QByteArray wall = wallBody(31);
-    const quint64 before = ask(host_get_onescrn, 31, COpenRequests::EAnswerTo::Nobody, false, wall).serial;
-    requests.written(before, kOldLink);
-    const quint64 recall = ask(host_apply_scrn_scene, 31, COpenRequests::EAnswerTo::Nobody).serial;
-    requests.written(recall, kOldLink);
-    const quint64 after = ask(host_get_onescrn, 31, COpenRequests::EAnswerTo::Nobody, false, wall).serial;
-    reply({{server_send2host_onescrn, "{\"res\":0,\"data\":{\"scrnID\":31}}"}});
-    QCOMPARE(handed(), (std::vector<quint64>{other, after}));
 }
 
 // Descriptions of two walls are in flight side by side; a usable answer
@@ -390,10 +375,10 @@ void tst_OpenRequests::readsPerWallAreAnsweredByTheWallTheyName()
     QCOMPARE(waiter.wait(), certain ? 0 : int(CAutoSync::kNoAnswer));
     thread->wait();
     delete thread;
-    // Wall 22's read again is answered with wall 22's read in flight.
+    // Wall 22's read again goes out once wall 22's read in flight is answered.
     const bool secondAnswered = answeredWall == 22;
-    QVERIFY(handed().empty());
-    QCOMPARE(requests.openCount(host_get_onescrn), secondAnswered ? 0 : 2);
+    QCOMPARE(handed().size(), size_t(secondAnswered ? 1 : 0));
+    QCOMPARE(requests.openCount(host_get_onescrn), secondAnswered ? 1 : 2);
 }
 
 // A signal's OSD read answered with another signal's OSD: nobody's, and the

@@ -270,14 +270,13 @@ void tst_ReadWatch::attemptNotMadeIsAskedAgain()
     QTRY_VERIFY_WITH_TIMEOUT(due.count() >= 3, kWaitMs);
     for (const QList<QVariant>& asked : due)
         QCOMPARE(asked.at(1).toLongLong(), qint64(1));
-    // Made (it waits behind the unanswered one): answered with that one
-    // when it is answered, and the outage ends; nothing more is followed.
+    // Made (it waits behind the unanswered one, and goes out when that one
+    // is answered): both answered, the outage ends.
     read(kWall, 1);
     const sScrnInfo own = wall(1);
     QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(1));
-    QCOMPARE(COpenRequests::getInstance().openCount(kWall), 0);
+    QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(1));
     QVERIFY(waitsPassed());
-    QCOMPARE(m_watch->openReadCount(kWall), 0);
     QVERIFY(!m_watch->isRetryPending(kWall, 1));
 }
 

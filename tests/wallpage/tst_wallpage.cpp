@@ -3939,11 +3939,15 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     }
 
     // Past every late answer: the manager holds both loops, from the
-    // second save, and nothing saved since took one out.
+    // second save, and nothing saved since took one out. (While every read
+    // waits behind a list 12 s late, each is told unanswered within its
+    // wait and read again: the reads settle once the manager is quick.)
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1534), 2, kStateWaitMs);
+    QCOMPARE(m_manager.acceptedCount(), links); // never renewed
+    QVERIFY(m_manager.clearReply(lateCode));
+    QVERIFY(m_manager.setOrdered(false));
     QVERIFY(lateAnswersIn(answers, lateCode));
     QCOMPARE(m_manager.frameCount(1534), 2);
-    QVERIFY(m_manager.clearReply(lateCode));
     QVERIFY(m_fixture.settle());
     QVERIFY(readsSettled());
     const QList<qint64> hallLoops = managerLoops(kDemoHall);

@@ -35,11 +35,12 @@ CMatrixTileGrid::CMatrixTileGrid(const QString& emptyText, int vertSpace, int ro
     m_pEmptyText = new QLabel(emptyText, m_pEmptyWidget);
     m_pEmptyText->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.8);}"));
     m_pEmptyText->setTextFormat(Qt::PlainText);
-    m_pEmptyText->setWordWrap(true); // a long "not come" line in a narrow grid
+    m_pEmptyText->setWordWrap(true);
     m_pEmptyText->setAlignment(Qt::AlignHCenter);
     emptyColumn->addStretch();
     emptyColumn->addWidget(picture, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(m_pEmptyText, 0, Qt::AlignHCenter);
+    // The whole width, centred: a long line wraps only where the grid is narrow.
+    emptyColumn->addWidget(m_pEmptyText);
     emptyColumn->addStretch();
 
     m_pSignalListWidget = new QWidget(this);

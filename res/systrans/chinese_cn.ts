@@ -716,6 +716,14 @@
         <source>暂无视频输出</source>
         <translation>暂无视频输出</translation>
     </message>
+    <message>
+        <source>管理设备拒绝了视频输出的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>管理设备拒绝了视频输出的读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>视频输出尚未从管理设备返回</source>
+        <translation>视频输出尚未从管理设备返回</translation>
+    </message>
 </context>
 <context>
     <name>CMatrixGroupListWidget</name>
@@ -750,6 +758,14 @@
     <message>
         <source>删除失败</source>
         <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</translation>
+    </message>
+    <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>场景列表尚未从管理设备返回</translation>
     </message>
 </context>
 <context>

@@ -819,6 +819,14 @@
         <source>暂无视频输出</source>
         <translation>No video output.</translation>
     </message>
+    <message>
+        <source>管理设备拒绝了视频输出的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>The manager refused the video outputs or sent data that cannot be read, reading them again…</translation>
+    </message>
+    <message>
+        <source>视频输出尚未从管理设备返回</source>
+        <translation>The video outputs have not come from the manager yet.</translation>
+    </message>
 </context>
 <context>
     <name>CMatrixGroupListWidget</name>
@@ -853,6 +861,14 @@
     <message>
         <source>删除失败</source>
         <translation>Deletion failed.</translation>
+    </message>
+    <message>
+        <source>管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…</source>
+        <translation>The manager refused the preset list or sent data that cannot be read, reading it again…</translation>
+    </message>
+    <message>
+        <source>场景列表尚未从管理设备返回</source>
+        <translation>The preset list has not come from the manager yet.</translation>
     </message>
 </context>
 <context>

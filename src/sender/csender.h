@@ -279,20 +279,34 @@ private:
     // told by COpenRequests' signals.
     enum EWait { e_no_wait, e_wait, e_told };
 
-    // The common procedure of every request: hand `frame` to the link and,
-    // with e_wait, wait up to `timeoutMs` for the reply (request + 10000).
-    // The wait is armed before the hand-over so a fast reply is not missed.
-    // Returns the hand-over result (0 / -1) without waiting, otherwise the
-    // reply's result, -1 (not handed over) or CAutoSync::kNoAnswer.
+    // The common procedure of every request. It is first asked of the book
+    // of open requests (COpenRequests), which lets one request of a code be
+    // in flight per connection: `frame` goes to the link now when none of its
+    // code is in flight, else it waits in the book in the order asked, and
+    // the book hands it over once the one before it is answered (or its
+    // connection ended). A read asked again while the same read waits rides
+    // on it. Every request stays open in the book until its answer comes or
+    // its connection ends; only a command's late answer and passed wait are
+    // told (a read's are not: CRequestTable::isRead, or `readOfWall`).
+    // Without a wait (e_no_wait, e_told) it returns 0 once asked, handed over
+    // now or waiting its turn, and -1 after the shutdown, when the book takes
+    // no more of its code (too many wait) or when the link refused the frame
+    // (the request is then withdrawn from the book and the read watch). With
+    // e_told its answer, or none within `timeoutMs`, is told by
+    // COpenRequests' signals, for the wall the body names. With e_wait the
+    // caller waits on CAutoSync, armed before anything is handed over so that
+    // a fast reply is not missed, up to `timeoutMs` from the ask, written or
+    // not: it returns the reply's result, -1 (not handed over, an answer that
+    // cannot be read, the shutdown) or CAutoSync::kNoAnswer; the request
+    // stays open after that, goes out in its turn, and its late answer goes
+    // to the book's late-answer handler.
     // `readOfWall`, when set, marks a read that fills what a page shows: the
-    // read watch (CReadWatch) waits for its answer, for that wall (0: none).
-    // A read the watch holds back (another wall's read is in its wait) is
-    // not sent: without waiting it counts as handed over, the watch asks for
-    // it again (readDue); with e_wait it fails. Every request handed over is
-    // open in COpenRequests until answered (a read the watch pairs by wall
-    // only while waited for);
-    // `requestSerial`, when given, receives its serial there (not for e_wait).
-    // `handedOver`, when given, is set true once the frame went to the link.
+    // read watch (CReadWatch) follows it until answered, for that wall (0:
+    // none), and the book keeps the wall with it, so that the watch learns
+    // which wall's read a reply answers (CReadWatch::answeredWall).
+    // `requestSerial`, when given, receives its serial in the book (not for
+    // e_wait: CAutoSync::lastSerial). `handedOver`, when given, is set true
+    // once the frame went to the link or waits its turn in the book.
     int sendRequest(int requestCode, const QByteArray& frame, EWait wait, int timeoutMs = kReplyTimeoutMs,
                     std::optional<qint64> readOfWall = std::nullopt, quint64* requestSerial = nullptr,
                     bool* handedOver = nullptr);

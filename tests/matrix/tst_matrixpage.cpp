@@ -38,6 +38,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMimeData>
@@ -170,6 +171,8 @@ private slots:
     void readOnlyPageIsInert();
     void syncPushRefetchesOnlyWhileShown();
     void unansweredPresetListIsReadAgain();
+    void listsNotComeSaySo_data();
+    void listsNotComeSaySo();
     void operatorSession();
     void gridsFollowTheMainWindow();
     void gridsFitTheWindowAsItGrows();
@@ -719,6 +722,77 @@ void tst_matrixpage::unansweredPresetListIsReadAgain()
     QVERIFY(m_manager.clearReply(2505));
     CTimingGetSingal poll(200);
     QTRY_COMPARE_WITH_TIMEOUT(presets->rowCount(), 2, kStateWaitMs);
+}
+
+// Until the outputs and the preset list have come, the page says so instead
+// of "No video output." over an empty grid and an empty list: with every
+// answer 3 s late for as long as they are awaited, with a refused read (or
+// one answered so that it cannot be read) that the manager refused them
+// until the read again brings them.
+void tst_matrixpage::listsNotComeSaySo_data()
+{
+    QTest::addColumn<QString>("answer"); // "late", "refused", "unreadable"
+    QTest::newRow("answered 3 s late") << QStringLiteral("late");
+    QTest::newRow("refused") << QStringLiteral("refused");
+    QTest::newRow("unreadable") << QStringLiteral("unreadable");
+}
+
+void tst_matrixpage::listsNotComeSaySo()
+{
+    QFETCH(QString, answer);
+    const auto onTime = qScopeGuard([this] {
+        m_manager.setReplyDelay(0);
+        if (QTest::currentTestFailed() && !(m_fixture.settle() && m_fixture.settle()))
+            qWarning("the late answers did not come");
+    });
+    if (answer == QLatin1String("late")) {
+        QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+    } else {
+        const QJsonObject rule = answer == QLatin1String("refused") ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}}
+                                                                    : QJsonObject{{"replyText", "busy"}};
+        QVERIFY(m_manager.queueReply(2505, rule));
+        QVERIFY(m_manager.queueReply(2513, rule));
+    }
+    const bool late = answer == QLatin1String("late");
+    const QString outputsNotCome =
+        late ? COutputWidget::tr("视频输出尚未从管理设备返回")
+             : COutputWidget::tr("管理设备拒绝了视频输出的读取或发来的数据无法解析，正在重新读取…");
+    const QString presetsNotCome =
+        late ? CMatrixGroupListWidget::tr("场景列表尚未从管理设备返回")
+             : CMatrixGroupListWidget::tr("管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…");
+
+    m_page = new CMatrixManageWidget;
+    m_page->resize(1600, 1000);
+    m_page->show();
+    m_page->updateWidget();
+    COutputWidget* outputs = m_page->outputWidget();
+    CMatrixGroupListWidget* presets = m_page->sceneList();
+    // Before any answer: not come yet, never "none".
+    QVERIFY(outputs->isEmptyPageShown());
+    QCOMPARE(outputs->emptyText(), COutputWidget::tr("视频输出尚未从管理设备返回"));
+    QCOMPARE(presets->noteText(), CMatrixGroupListWidget::tr("场景列表尚未从管理设备返回"));
+    m_page->getWidgetData();
+
+    // Every look until the lists come finds the page saying so.
+    QElapsedTimer clock;
+    clock.start();
+    bool toldFailure = late;
+    while (!(outputs->visibleTileCount() == 2 && presets->listView()->model()
+             && presets->listView()->model()->rowCount() == 1)) {
+        QVERIFY2(clock.elapsed() < kStateWaitMs, "the matrix lists did not come");
+        if (outputs->visibleTileCount() == 0) {
+            QVERIFY(outputs->isEmptyPageShown());
+            QVERIFY2(outputs->emptyText() != COutputWidget::tr("暂无视频输出"), "told no outputs before they came");
+        }
+        if (!presets->listView()->model() || presets->listView()->model()->rowCount() == 0)
+            QVERIFY2(!presets->noteText().isEmpty(), "an empty preset list shown without a word");
+        toldFailure = toldFailure || (outputs->emptyText() == outputsNotCome && presets->noteText() == presetsNotCome);
+        QTest::qWait(20);
+    }
+    QVERIFY(toldFailure);
+    // Come: the lines go, and an empty grid would say that there are none.
+    QTRY_VERIFY_WITH_TIMEOUT(presets->noteText().isEmpty(), kStateWaitMs);
+    QCOMPARE(outputs->emptyText(), COutputWidget::tr("暂无视频输出"));
 }
 
 void tst_matrixpage::operatorSession()

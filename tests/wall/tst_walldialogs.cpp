@@ -28,6 +28,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QListWidget>
 #include <QListView>
 #include <QPushButton>
@@ -73,6 +74,8 @@ private slots:
     void saveSceneDefaultName_data();
     void saveSceneDefaultName();
     void saveSceneOk();
+    void saveSceneEnterIsOk_data();
+    void saveSceneEnterIsOk();
 
     void guideTemplates_data();
     void guideTemplates();
@@ -197,6 +200,88 @@ void tst_WallDialogs::saveSceneOk()
     rename.setCurSceneName(QStringLiteral("Preset001"));
     rename.onOK();
     QCOMPARE(rename.result(), int(QDialog::Accepted));
+}
+
+// Enter in the name field does what OK does, name by name: the same
+// acceptance, the same name read, the same message, or nothing at all.
+void tst_WallDialogs::saveSceneEnterIsOk_data()
+{
+    QTest::addColumn<bool>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("proposed") << false << QString() << true << QString();
+    QTest::newRow("typed") << true << QStringLiteral("Morning") << true << QString();
+    QTest::newRow("existing") << true << QStringLiteral("Preset001") << false
+                              << QStringLiteral("名称已重复，请重新输入");
+    QTest::newRow("empty") << true << QString() << false << QString();
+}
+
+void tst_WallDialogs::saveSceneEnterIsOk()
+{
+    QFETCH(bool, type);
+    QFETCH(QString, name);
+    QFETCH(bool, accepted);
+    QFETCH(QString, message);
+    // Every message box that opens is closed, and its texts kept.
+    QStringList messages;
+    QTimer closer;
+    connect(&closer, &QTimer::timeout, this, [&messages] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<CMessageDialog*>(widget);
+            if (!box || !box->isVisible())
+                continue;
+            for (QLabel* label : box->findChildren<QLabel*>())
+                if (!label->text().isEmpty())
+                    messages << label->text();
+            box->reject();
+        }
+    });
+    closer.start(10);
+
+    struct sResult
+    {
+        int result = -1;
+        QString name;
+        QStringList messages;
+    };
+    const auto run = [&](bool enter) {
+        CSaveSceneDlg dlg;
+        dlg.setNameList({QStringLiteral("Preset001")});
+        dlg.setDefaultName(QStringLiteral("Preset"));
+        dlg.setWindowModality(Qt::ApplicationModal);
+        dlg.show();
+        if (type) {
+            typeInto(dlg.nameEdit(), name);
+            if (name.isEmpty())
+                QTest::keyClick(dlg.nameEdit(), Qt::Key_Backspace);
+        }
+        messages.clear();
+        if (enter) {
+            QTest::keyClick(dlg.nameEdit(), Qt::Key_Return);
+        } else {
+            for (QPushButton* button : dlg.findChildren<QPushButton*>())
+                if (button->text() == QStringLiteral("确定"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        }
+        sResult result;
+        result.result = dlg.result();
+        bool osd = false;
+        bool pic = false;
+        dlg.GetSceneParamData(result.name, osd, pic);
+        result.messages = messages;
+        result.messages.removeDuplicates();
+        return result;
+    };
+    const sResult ok = run(false);
+    const sResult enter = run(true);
+    QCOMPARE(ok.result, int(accepted ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(ok.messages.contains(message), !message.isEmpty());
+    if (message.isEmpty())
+        QVERIFY2(ok.messages.isEmpty(), qPrintable(ok.messages.join(QLatin1Char('|'))));
+    QCOMPARE(enter.result, ok.result);
+    QCOMPARE(enter.name, ok.name);
+    QCOMPARE(enter.messages, ok.messages);
 }
 
 // ---------------------------------------------------------------- guides

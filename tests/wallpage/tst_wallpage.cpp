@@ -50,6 +50,7 @@
 #include "ui/cscrollarea.h"
 #include "ui/ctoolbutton.h"
 #include "ui/ctreeview.h"
+#include "ui/lineedit.h"
 #include "ui/listwidget.h"
 #include "xvfbdisplay.h"
 
@@ -330,6 +331,7 @@ private slots:
     void doubtedListsGiveNoIds_data();
     void doubtedListsGiveNoIds();
     void mainRoad();
+    void presetNameEnterSaves();
 
 private:
     // Waits until the read watch has nothing in its wait, held back or
@@ -2159,6 +2161,32 @@ void tst_WallPage::refusedLoopRequestIsTakenBack()
     // The log says what the manager answered, beside what was sent.
     QCOMPARE(m_log.warnings({answerLine}), answersLogged + 1);
     QCOMPARE(toastTexts().count(refused), 1);
+}
+
+// Enter in the save-preset dialog's name field saves as OK does: the preset
+// goes to the manager under the name typed, and the page says it is saved.
+void tst_WallPage::presetNameEnterSaves()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(toolBar()->saveButton()->isEnabled(), kStateWaitMs);
+    QVERIFY(m_manager.clearFrames());
+    closeToasts();
+    const ToastLog toasts;
+    bool typed = false;
+    answerNext<CSaveSceneDlg>([&typed](CSaveSceneDlg* dlg) {
+        dlg->nameEdit()->selectAll();
+        QTest::keyClicks(dlg->nameEdit(), QStringLiteral("Evening"));
+        typed = true;
+        QTest::keyClick(dlg->nameEdit(), Qt::Key_Return);
+        if (dlg->isVisible()) // not taken: the test fails below, not here
+            dlg->reject();
+    });
+    QTest::mouseClick(toolBar()->saveButton(), Qt::LeftButton);
+    QVERIFY(typed);
+    const QList<QJsonObject> saved = waitForBodies(1506);
+    QCOMPARE(saved.size(), 1);
+    QCOMPARE(saved[0].value("name").toString(), QStringLiteral("Evening"));
+    QTRY_VERIFY_WITH_TIMEOUT(toasts.seen().contains(CScrnToolWidget::tr("保存成功")), kStateWaitMs);
 }
 
 // A refusal that comes after the operator chose another wall puts back the

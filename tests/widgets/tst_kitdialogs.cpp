@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 
 #include <functional>
 #include <memory>
@@ -28,6 +29,7 @@
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
 #include "ui/ctooltips.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
 #include "ui/clineedit.h"
@@ -134,6 +136,8 @@ private slots:
     void toastFollowsMainWindow();
     void toastWithoutMainWindowUsesPrimaryScreen();
     void toastsDoNotCoverEachOther();
+    void toastOverModalDialog_data();
+    void toastOverModalDialog();
 
     void spinnerTimeOut();
     void spinnerStop();
@@ -510,6 +514,93 @@ void tst_kitdialogs::toastsDoNotCoverEachOther()
     delete second;
     delete third;
     delete fourth;
+}
+
+// A toast shown while a modal dialog is open (the loop editor after a save
+// left unanswered, the basemap dialog) is a window of that dialog, so that it
+// is stacked over it and not blocked by it, in its place below the main
+// window's top and wholly on the screen, at the sizes the main window is used
+// at; the focus stays in the dialog's field. The dialog closed or deleted
+// first, the toast goes on over the main window.
+void tst_kitdialogs::toastOverModalDialog_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QSize>("dialogSize");
+    QTest::addColumn<bool>("deleteDialog");
+    QTest::newRow("loop editor, 1920 x 1080") << QSize(1920, 1080) << QSize(928, 682) << false;
+    QTest::newRow("loop editor, 1366 x 768") << QSize(1366, 768) << QSize(928, 682) << true;
+    QTest::newRow("basemap, 1920 x 1080") << QSize(1920, 1080) << QSize(632, 492) << true;
+    QTest::newRow("basemap, 1366 x 768") << QSize(1366, 768) << QSize(632, 492) << false;
+}
+
+void tst_kitdialogs::toastOverModalDialog()
+{
+    QFETCH(QSize, window);
+    QFETCH(QSize, dialogSize);
+    QFETCH(bool, deleteDialog);
+    MainWindow mainWindow;
+    mainWindow.setGeometry(QRect(QPoint(0, 0), window));
+    mainWindow.show();
+    QPointer<CNewGroupItemDlg> dialog = new CNewGroupItemDlg(QStringLiteral("保存场景"), QStringLiteral("场景名称"));
+    auto closeDialog = qScopeGuard([&dialog] { delete dialog; });
+    dialog->setFixedSize(dialogSize);
+    dialog->setWindowModality(Qt::ApplicationModal); // as exec() makes it
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    dialog->activateWindow();
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), static_cast<QWidget*>(dialog), kStateWaitMs);
+    dialog->lineEdit()->setFocus();
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->lineEdit()));
+
+    CUnansweredTip::show();
+    QPointer<ToastDialog> toast;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<ToastDialog*>(widget); shown && shown->isVisible())
+            toast = shown;
+    QVERIFY(toast);
+    toast->setTickIntervalMs(60000); // it stays while it is looked at
+    const QRect screen = toast->screen()->availableGeometry();
+    // A window of the dialog: stacked over it by every window manager, and
+    // not blocked by it.
+    QCOMPARE(toast->parentWidget(), static_cast<QWidget*>(dialog));
+    QVERIFY(toast->windowHandle());
+    QCOMPARE(toast->windowHandle()->transientParent(), dialog->windowHandle());
+    const QRect over = toast->geometry();
+    const QRect frame = mainWindow.geometry();
+    QVERIFY2(screen.contains(over) && frame.contains(over),
+             qPrintable(QStringLiteral("toast %1,%2 %3x%4 not wholly on the screen and the main window")
+                            .arg(over.x()).arg(over.y()).arg(over.width()).arg(over.height())));
+    QCOMPARE(over.top(), frame.top() + ToastDialog::kTopPx);
+    // It does not take the operator's typing.
+    QCOMPARE(QApplication::activeWindow(), static_cast<QWidget*>(dialog));
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(dialog->lineEdit()));
+    // A second toast goes below the first, over the same dialog.
+    ToastDialog::popUp(QStringLiteral("Second"), e_erro);
+    QPointer<ToastDialog> second;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* shown = qobject_cast<ToastDialog*>(widget); shown && shown != toast && shown->isVisible())
+            second = shown;
+    QVERIFY(second);
+    second->setTickIntervalMs(60000);
+    QCOMPARE(second->parentWidget(), static_cast<QWidget*>(dialog));
+    QVERIFY(!second->geometry().intersects(toast->geometry()));
+    QVERIFY(screen.contains(second->geometry()));
+
+    // The dialog goes first: the toasts go on, over the main window.
+    if (deleteDialog)
+        delete dialog;
+    else
+        dialog->reject();
+    for (const QPointer<ToastDialog>& left : {toast, second}) {
+        QVERIFY(left);
+        QVERIFY(left->isVisible());
+        QCOMPARE(left->parentWidget(), static_cast<QWidget*>(&mainWindow));
+        QVERIFY(screen.contains(left->geometry()));
+    }
+    QVERIFY(!second->geometry().intersects(toast->geometry()));
+    toast->setTickIntervalMs(20);
+    second->setTickIntervalMs(20);
+    QTRY_VERIFY_WITH_TIMEOUT(toast.isNull() && second.isNull(), kStateWaitMs);
 }
 
 void tst_kitdialogs::spinnerTimeOut()

@@ -12,15 +12,19 @@
 
 #include "ui/mainwindowlookup.h"
 
+namespace {
+// Never focused: a toast that took the focus would take the operator's typing
+// from the dialog or field it was meant for.
+const Qt::WindowFlags kToastFlags = Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus;
+} // namespace
+
 ToastDialog::ToastDialog(QWidget*)
     : QDialog(nullptr)
 {
-    if (QWidget* mainWindow = findMainWindow()) {
-        setParent(mainWindow);
-        mainWindow->installEventFilter(this);
-    }
-    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    attachTo(ownerWindow());
+    setWindowFlags(kToastFlags);
     setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setAttribute(Qt::WA_TranslucentBackground);
     setFixedHeight(kHeightPx);
 
@@ -71,16 +75,67 @@ void ToastDialog::popUp(const QString& tipText, EDialogType type, int widthLen)
     (new ToastDialog)->showTip(tipText, type, widthLen);
 }
 
+QWidget* ToastDialog::ownerWindow(const QWidget* leaving)
+{
+    // Over the modal dialog on top: the windows it blocks, the main window's
+    // among them, are stacked under it (it is raised when one of them would
+    // take the focus), so a toast of the main window would be hidden under
+    // the dialog the operator is looking at.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal)
+        modal = modal->window();
+    if (modal && modal != leaving && modal->isVisible() && !qobject_cast<ToastDialog*>(modal))
+        return modal;
+    QWidget* mainWindow = findMainWindow();
+    return mainWindow != leaving ? mainWindow : nullptr;
+}
+
+void ToastDialog::attachTo(QWidget* owner)
+{
+    QWidget* previous = parentWidget();
+    if (previous == owner)
+        return;
+    if (previous)
+        previous->removeEventFilter(this);
+    const bool shown = isVisible();
+    // Taken from its window, it stays a window of its own (setParent would
+    // make it a child widget) and is shown again where it belongs.
+    setParent(owner, kToastFlags);
+    if (owner)
+        owner->installEventFilter(this);
+    // Placed by the main window (installed once, however often asked).
+    if (QWidget* mainWindow = findMainWindow())
+        mainWindow->installEventFilter(this);
+    if (shown) {
+        m_slot = freeSlot();
+        show();
+        raise();
+        place();
+    }
+}
+
 void ToastDialog::place()
 {
-    QRect reference;
-    if (QWidget* owner = parentWidget()) {
-        reference = owner->geometry();
-    } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        reference = screen->availableGeometry();
+    // Where the operator looks for it, below the main window's title bar,
+    // whichever window it shows over: the main window's place is the one the
+    // window system always reports right (a dialog's may be stale just after
+    // the window manager placed it), and a modal dialog is centred over it.
+    QWidget* reference = findMainWindow();
+    if (!reference)
+        reference = parentWidget();
+    QScreen* screen = reference ? reference->screen() : nullptr;
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    const QRect frame = reference ? reference->geometry() : area;
+    int x = int(frame.left() + (frame.width() - width()) / 2.0);
+    int y = frame.top() + kTopPx + m_slot * (kHeightPx + kStackGapPx);
+    // Wholly on its screen, whatever part of the window is off it.
+    if (area.isValid()) {
+        x = std::max(area.left(), std::min(x, area.right() + 1 - width()));
+        y = std::max(area.top(), std::min(y, area.bottom() + 1 - height()));
     }
-    move(int(reference.left() + (reference.width() - width()) / 2.0),
-         reference.top() + kTopPx + m_slot * (kHeightPx + kStackGapPx));
+    move(x, y);
 }
 
 int ToastDialog::freeSlot() const
@@ -88,7 +143,8 @@ int ToastDialog::freeSlot() const
     QList<int> taken;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         const auto* toast = qobject_cast<ToastDialog*>(widget);
-        if (toast && toast != this && toast->isVisible() && toast->parentWidget() == parentWidget())
+        // Toasts over a dialog and over the main window share one place.
+        if (toast && toast != this && toast->isVisible())
             taken << toast->m_slot;
     }
     int slot = 0;
@@ -99,8 +155,13 @@ int ToastDialog::freeSlot() const
 
 bool ToastDialog::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Move) {
+    QWidget* mainWindow = findMainWindow();
+    if (event->type() == QEvent::Move && watched == (mainWindow ? mainWindow : parentWidget())) {
         place();
+    } else if (event->type() == QEvent::Hide && watched == parentWidget() && parentWidget() != mainWindow) {
+        // Its dialog closes (and may be deleted right after, with its
+        // children): the toast goes on over the window below.
+        attachTo(ownerWindow(parentWidget()));
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -35,6 +35,14 @@ CMatrixGroupListWidget::CMatrixGroupListWidget(CMatrixManageWidgetData* data, CM
     line->setFixedHeight(1);
     fillWindow(line, QColor(17, 17, 17));
 
+    m_pNote = new QLabel(this);
+    m_pNote->setObjectName(QStringLiteral("matrixSceneNote"));
+    m_pNote->setStyleSheet(
+        QStringLiteral("QLabel#matrixSceneNote{ color: rgb(153, 153, 153); padding: 8px 8px 4px 8px;}"));
+    m_pNote->setTextFormat(Qt::PlainText);
+    m_pNote->setWordWrap(true);
+    m_pNote->hide();
+
     m_pListView = new CListView(false, this);
     m_pListView->setRightMouseEnable(true);
     m_pListView->setDoubleClickedEnable(true);
@@ -49,6 +57,7 @@ CMatrixGroupListWidget::CMatrixGroupListWidget(CMatrixManageWidgetData* data, CM
     column->setSpacing(0);
     column->addWidget(titleBar);
     column->addWidget(line);
+    column->addWidget(m_pNote);
     column->addLayout(listBox);
 
     connect(m_pListView, &CListView::sigCurGroupChanged, this, &CMatrixGroupListWidget::sigCurrentItemChanged);
@@ -61,6 +70,22 @@ void CMatrixGroupListWidget::updateGroupData()
         m_pListView->setModel(m_pData->getSceneModel());
     }
     m_pListView->setCurGroupId(m_pData->getCurSceneID());
+}
+
+void CMatrixGroupListWidget::showReadState(bool came, bool refused)
+{
+    if (came)
+        m_pNote->clear();
+    else if (refused)
+        m_pNote->setText(tr("管理设备拒绝了场景列表的读取或发来的数据无法解析，正在重新读取…"));
+    else
+        m_pNote->setText(tr("场景列表尚未从管理设备返回"));
+    m_pNote->setVisible(!came);
+}
+
+QString CMatrixGroupListWidget::noteText() const
+{
+    return m_pNote->isHidden() ? QString() : m_pNote->text();
 }
 
 void CMatrixGroupListWidget::dispalyMenu(int64_t groupID)

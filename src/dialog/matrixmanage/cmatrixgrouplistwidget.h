@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class CListView;
+class QLabel;
 class CMatrixManageWidgetData;
 class CMatrixManageWidgetJob;
 
@@ -18,6 +19,12 @@ public:
 
     void updateGroupData();
     CListView* listView() const { return m_pListView; }
+    // Whether the preset list has come from the manager: until then a line
+    // over the list says that it has not (`refused`: that the manager
+    // refused its last read).
+    void showReadState(bool came, bool refused);
+    // The line's text; empty when hidden.
+    QString noteText() const;
 
     // The menu's two actions (inert while the list is disabled).
     void renameScene(int64_t sceneID);
@@ -31,6 +38,7 @@ private slots:
 
 private:
     CListView* m_pListView = nullptr;
+    QLabel* m_pNote = nullptr;
     CMatrixManageWidgetData* m_pData = nullptr;
     CMatrixManageWidgetJob* m_pJob = nullptr;
 };

@@ -84,6 +84,7 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
     root->addWidget(m_pSceneList);
 
     updateWidget();
+    showReadStates();
     CObserverContainer::getInstance().addObserver(m_pMatrixManageObserver);
 
     connect(m_pSceneList, &CMatrixGroupListWidget::sigCurrentItemChanged, this,
@@ -107,6 +108,22 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
             &CInputWidget::onSignalData);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::getVideoMatrixNodeDataBack, m_pOutputWidget,
             &COutputWidget::onDecoderData);
+    connect(m_pMatrixManageObserver, &CMatrixManageObserver::getVideoMatrixNodeDataBack, this, [this] {
+        m_outputsCame = true;
+        showReadStates();
+    });
+    // Until its first answer, a list that was refused says so, as the wall
+    // page's panels do; the read watch reads it again (sigReadAgain).
+    connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigReadRefused, this,
+            [this](int requestCode, qint64) {
+                if (requestCode == host_get_videomatrix_scene)
+                    m_presetsRefused = true;
+                else if (requestCode == host_get_videomatrix_nodeInfo)
+                    m_outputsRefused = true;
+                else
+                    return;
+                showReadStates();
+            });
     connect(m_pInputWidget, &CInputWidget::sigUpdatePageBtns, inputPager, &BtnPageListWidget::UpdatePageBtns);
     connect(m_pOutputWidget, &COutputWidget::sigUpdatePageBtns, outputPager, &BtnPageListWidget::UpdatePageBtns);
     connect(inputPager, &BtnPageListWidget::SigClickPageBtn, m_pInputWidget, &CInputWidget::onClickPageBtn);
@@ -243,6 +260,12 @@ bool CMatrixManageWidget::isEditable() const
     return m_editable;
 }
 
+void CMatrixManageWidget::showReadStates()
+{
+    m_pOutputWidget->showReadState(m_outputsCame, m_outputsRefused);
+    m_pSceneList->showReadState(m_presetsCame, m_presetsRefused);
+}
+
 void CMatrixManageWidget::currentSceneChanged(int64_t sceneID)
 {
     if (!isEditable()) {
@@ -303,6 +326,8 @@ void CMatrixManageWidget::updateSceneList()
 {
     m_pData->updateSceneModel();
     m_pSceneList->updateGroupData();
+    m_presetsCame = true;
+    showReadStates();
 }
 
 void CMatrixManageWidget::updateCurSceneOutputBind()

@@ -67,6 +67,8 @@ private:
     QWidget* createHalf(const QString& title, const QString& hint, int marginLeft, QWidget* grid, QWidget* pager);
     QWidget* createOperateBar();
     bool isEditable() const;
+    // The outputs' and presets' lines of what has not come yet.
+    void showReadStates();
 
     CMatrixGroupListWidget* m_pSceneList = nullptr;
     QWidget* m_pIntOutputWidget = nullptr;
@@ -86,4 +88,11 @@ private:
     // routes may still come, and then that preset is the current one.
     std::map<quint64, int64_t> m_unansweredRecalls;
     bool m_editable = true;
+    // Whether the output nodes and the preset list have come from the
+    // manager once, and whether the last read of each was refused (or its
+    // answer could not be read) before that.
+    bool m_outputsCame = false;
+    bool m_presetsCame = false;
+    bool m_outputsRefused = false;
+    bool m_presetsRefused = false;
 };

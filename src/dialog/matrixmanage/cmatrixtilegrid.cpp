@@ -32,11 +32,15 @@ CMatrixTileGrid::CMatrixTileGrid(const QString& emptyText, int vertSpace, int ro
     auto* picture = new QLabel(m_pEmptyWidget);
     picture->setFixedSize(240, 160);
     picture->setStyleSheet(QStringLiteral("QLabel{image: url(:/res/res/image/syssetting/empty_video.svg);}"));
-    auto* text = new QLabel(emptyText, m_pEmptyWidget);
-    text->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.8);}"));
+    m_pEmptyText = new QLabel(emptyText, m_pEmptyWidget);
+    m_pEmptyText->setStyleSheet(QStringLiteral("QLabel{color: rgba(255,255,255,0.8);}"));
+    m_pEmptyText->setTextFormat(Qt::PlainText);
+    m_pEmptyText->setWordWrap(true);
+    m_pEmptyText->setAlignment(Qt::AlignHCenter);
     emptyColumn->addStretch();
     emptyColumn->addWidget(picture, 0, Qt::AlignHCenter);
-    emptyColumn->addWidget(text, 0, Qt::AlignHCenter);
+    // The whole width, centred: a long line wraps only where the grid is narrow.
+    emptyColumn->addWidget(m_pEmptyText);
     emptyColumn->addStretch();
 
     m_pSignalListWidget = new QWidget(this);
@@ -71,6 +75,16 @@ int CMatrixTileGrid::visibleTileCount() const
 bool CMatrixTileGrid::isEmptyPageShown() const
 {
     return m_pStackLayout->currentWidget() == m_pEmptyWidget;
+}
+
+QString CMatrixTileGrid::emptyText() const
+{
+    return m_pEmptyText->text();
+}
+
+void CMatrixTileGrid::setEmptyText(const QString& text)
+{
+    m_pEmptyText->setText(text);
 }
 
 void CMatrixTileGrid::CalCulatePageCount()

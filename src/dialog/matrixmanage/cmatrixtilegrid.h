@@ -33,6 +33,9 @@ public:
     // Tiles shown on the current page (the others are hidden).
     int visibleTileCount() const;
     bool isEmptyPageShown() const;
+    // What the empty page says (the grid's own text at first).
+    QString emptyText() const;
+    void setEmptyText(const QString& text);
     QList<QWidget*> tiles() const { return m_tiles; }
 
     void refreshWidget();
@@ -78,6 +81,7 @@ private:
     QList<QWidget*> m_tiles;
     QStackedLayout* m_pStackLayout = nullptr;
     QWidget* m_pEmptyWidget = nullptr;
+    QLabel* m_pEmptyText = nullptr;
     int m_pageCount = 1;
     int m_curPage = 1;
     int _count_pre_page = 6;

@@ -10,6 +10,16 @@ COutputWidget::COutputWidget(CMatrixManageWidgetData* data, QWidget* parent)
 {
 }
 
+void COutputWidget::showReadState(bool came, bool refused)
+{
+    if (came)
+        setEmptyText(tr("暂无视频输出"));
+    else if (refused)
+        setEmptyText(tr("管理设备拒绝了视频输出的读取或发来的数据无法解析，正在重新读取…"));
+    else
+        setEmptyText(tr("视频输出尚未从管理设备返回"));
+}
+
 void COutputWidget::onDecoderData()
 {
     if (isVisible()) {

@@ -20,6 +20,10 @@ public:
     // Every tile shows the input its node is bound to now.
     void updateInputOutputBind();
     void UpdateSingleOutputBind(int64_t decoderID);
+    // Whether the output nodes have come from the manager: until then the
+    // empty grid says that they have not (`refused`: that the manager
+    // refused their last read), not that there are none.
+    void showReadState(bool came, bool refused);
 
 signals:
     void sigVideoSwitch(sVideoMatrixInfo info);

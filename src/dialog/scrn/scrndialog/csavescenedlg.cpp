@@ -34,6 +34,9 @@ CSaveSceneDlg::CSaveSceneDlg(QWidget* parent)
     layout->addWidget(m_pSceneNameEdit);
 
     connect(m_pSceneNameEdit, &QLineEdit::textEdited, this, &CSaveSceneDlg::onEditChanged);
+    // Enter in the name is OK (the frame gives Enter no meaning of its own):
+    // the same button, so that a name OK would not take is not taken either.
+    connect(m_pSceneNameEdit, &QLineEdit::returnPressed, m_pSureButton, &QPushButton::click);
 }
 
 void CSaveSceneDlg::setNameList(QStringList names)

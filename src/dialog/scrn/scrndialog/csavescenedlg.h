@@ -2,7 +2,8 @@
 // Asks for the name of a new preset of the current screen group, proposing
 // the base word followed by the first free three-digit counter. Sends
 // nothing: the caller reads the id, name and flags after acceptance. The
-// keep-OSD and keep-picture flags are never offered and always false.
+// keep-OSD and keep-picture flags are never offered and always false. Enter
+// in the name field does what OK does.
 
 #include <QStringList>
 

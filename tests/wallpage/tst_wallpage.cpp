@@ -4479,13 +4479,13 @@ void tst_WallPage::slowDropsKeepBothWindows()
     QCOMPARE(canvas()->wndItems().size(), shown);
     QCOMPARE(waitForBodies(1522, 2).size(), 2);
 
-    // Both answered, and the reads their answers brought answered too.
+    // Both answered, and a read of north made after the answers (their
+    // late answers have the walls read again) shows what the manager holds.
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
     using Record = PageTestFixture::Record;
     QVERIFY(m_fixture.settle(Record::Kept));
-    QVERIFY(m_fixture.settle(Record::Kept));
     QVERIFY(readsSettled());
-    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
     watch.stop();
     QCOMPARE(fewerSeen, 0);
 

@@ -1650,8 +1650,9 @@ std::optional<qint64> CScrnWidgetData::bindWndCreate(qint64 scrnID, qint64 wndID
     if (ask == m_wndAsks.end() || requestSerial == 0)
         return std::nullopt;
     ask->requestSerial = requestSerial;
-    const auto early = std::find_if(m_answeredWndCreates.begin(), m_answeredWndCreates.end(),
-                                    [requestSerial](const std::pair<quint64, int>& a) { return a.first == requestSerial; });
+    const auto early =
+        std::find_if(m_answeredWndCreates.begin(), m_answeredWndCreates.end(),
+                     [requestSerial](const std::pair<quint64, int>& a) { return a.first == requestSerial; });
     if (early == m_answeredWndCreates.end())
         return std::nullopt;
     const int res = early->second;
@@ -1681,8 +1682,8 @@ void CScrnWidgetData::forgetWndAsks(qint64 scrnID, qint64 wndID)
                     m_wndAsks.end());
 }
 
-std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::answerWndCreate(std::vector<sWndAsk>::iterator ask,
-                                                                            int res, quint64 nextReadSerial)
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::answerWndCreate(std::vector<sWndAsk>::iterator ask, int res,
+                                                                            quint64 nextReadSerial)
 {
     sWndAnswer answer;
     answer.scrnID = ask->scrnID;

@@ -516,8 +516,8 @@ private:
     {
         EWndAsk kind = EWndAsk::Create;
         qint64 scrnID = 0;
-        sScrnWnd wnd;              // create: the window asked; move: its position asked (curPos)
-        quint64 requestSerial = 0; // create: its request's, once bound
+        sScrnWnd wnd;                // create: the window asked; move: its position asked (curPos)
+        quint64 requestSerial = 0;   // create: its request's, once bound
         quint64 settledFromRead = 0; // 0: not yet (a creation awaiting its answer)
     };
     std::vector<sWndAsk> m_wndAsks; // oldest first

@@ -174,9 +174,8 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
     if (cmd == server_send2host_create_scrnwnd) {
         // A refusal may come without a record. Only its own answer for sure;
         // one within its wait is kept for the page, which binds it then.
-        const std::optional<CScrnWidgetData::sWndAnswer> settled =
-            model.wndCreateAnswered(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res,
-                                    CReadWatch::getInstance()->nextSerial());
+        const std::optional<CScrnWidgetData::sWndAnswer> settled = model.wndCreateAnswered(
+            COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res, CReadWatch::getInstance()->nextSerial());
         if (settled)
             emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
         return;

@@ -574,10 +574,9 @@ void tst_WorkspaceModel::windowChangesOverADescription()
         model.deleteScrnWnd(kWall, 10);
         model.noteWndClosed(kWall, 10, kNext);
     }
-    QCOMPARE(model.isWndAwaited(kWall, 20), created && change != QLatin1String("refused")
-                                                 && change != QLatin1String("refused early")
-                                                 && change != QLatin1String("answered")
-                                                 && change != QLatin1String("given up"));
+    QCOMPARE(model.isWndAwaited(kWall, 20),
+             created && change != QLatin1String("refused") && change != QLatin1String("refused early")
+                 && change != QLatin1String("answered") && change != QLatin1String("given up"));
 
     // The manager's description, which lacks the change.
     {

@@ -485,8 +485,10 @@ void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)
     gradient.setColorAt(1, bottom);
     painter.fillRect(m_zones.title, gradient);
 
-    QString title = tr("窗口") + QStringLiteral("%1 (%2)").arg(m_pScrnData->getWndIndex(scrnID, m_wndID))
-                                     .arg(m_pScrnData->getSignalName(scrnID, m_wndID));
+    QString title = tr("窗口")
+                    + QStringLiteral("%1 (%2)")
+                          .arg(m_pScrnData->getWndIndex(scrnID, m_wndID))
+                          .arg(m_pScrnData->getSignalName(scrnID, m_wndID));
     // Opened while the manager was slow: shown as asked until it answers.
     if (awaited)
         title += QStringLiteral(" - ") + tr("管理设备尚未应答");

@@ -972,6 +972,10 @@
 <context>
     <name>CScrnWndWidget</name>
     <message>
+        <source>管理设备尚未应答</source>
+        <translation>管理设备尚未应答</translation>
+    </message>
+    <message>
         <source>窗口</source>
         <translation>窗口</translation>
     </message>

@@ -1075,6 +1075,10 @@
 <context>
     <name>CScrnWndWidget</name>
     <message>
+        <source>管理设备尚未应答</source>
+        <translation>not answered by the manager yet</translation>
+    </message>
+    <message>
         <source>窗口</source>
         <translation>Window</translation>
     </message>

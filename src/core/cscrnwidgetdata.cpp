@@ -1612,3 +1612,212 @@ int CScrnWidgetData::GetSignalRight(qint64 scrnID, qint64 wndID) const
         return e_none;
     return e_read_only;
 }
+
+// ---- Window changes the manager is not known to hold yet ---------------------
+
+namespace {
+
+// How many creations answered before they were bound are kept: an answer
+// comes at most a few instructions before its creation is bound.
+constexpr size_t kAnsweredWndCreatesKept = 16;
+
+} // namespace
+
+std::vector<CScrnWidgetData::sWndAsk>::iterator CScrnWidgetData::findWndCreate(quint64 requestSerial)
+{
+    return std::find_if(m_wndAsks.begin(), m_wndAsks.end(), [requestSerial](const sWndAsk& ask) {
+        return ask.kind == EWndAsk::Create && ask.requestSerial == requestSerial;
+    });
+}
+
+void CScrnWidgetData::noteWndCreateAsked(qint64 scrnID, const sScrnWnd& wnd)
+{
+    Lock lock(m_mutex);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Create;
+    ask.scrnID = scrnID;
+    ask.wnd = wnd;
+    m_wndAsks.push_back(ask);
+}
+
+std::optional<qint64> CScrnWidgetData::bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial,
+                                                     quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    const auto ask = std::find_if(m_wndAsks.begin(), m_wndAsks.end(), [&](const sWndAsk& a) {
+        return a.kind == EWndAsk::Create && a.scrnID == scrnID && a.wnd.wndID == wndID;
+    });
+    if (ask == m_wndAsks.end() || requestSerial == 0)
+        return std::nullopt;
+    ask->requestSerial = requestSerial;
+    const auto early =
+        std::find_if(m_answeredWndCreates.begin(), m_answeredWndCreates.end(),
+                     [requestSerial](const std::pair<quint64, int>& a) { return a.first == requestSerial; });
+    if (early == m_answeredWndCreates.end())
+        return std::nullopt;
+    const int res = early->second;
+    m_answeredWndCreates.erase(early);
+    const std::optional<sWndAnswer> answer = answerWndCreate(ask, res, nextReadSerial);
+    if (answer && answer->refused)
+        return answer->wndID;
+    return std::nullopt;
+}
+
+void CScrnWidgetData::wndCreateDone(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    for (sWndAsk& ask : m_wndAsks) {
+        if (ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID && ask.settledFromRead == 0)
+            ask.settledFromRead = nextReadSerial;
+    }
+}
+
+void CScrnWidgetData::forgetWndAsks(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                   [&](const sWndAsk& ask) {
+                                       return ask.scrnID == scrnID && (wndID == 0 || ask.wnd.wndID == wndID);
+                                   }),
+                    m_wndAsks.end());
+}
+
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::answerWndCreate(std::vector<sWndAsk>::iterator ask, int res,
+                                                                            quint64 nextReadSerial)
+{
+    sWndAnswer answer;
+    answer.scrnID = ask->scrnID;
+    answer.wndID = ask->wnd.wndID;
+    answer.refused = res != 0;
+    if (answer.refused) {
+        // The manager holds no such window: nothing of it is laid over a
+        // description any more (a close or move of it included).
+        forgetWndAsks(answer.scrnID, answer.wndID);
+        deleteScrnWnd(answer.scrnID, answer.wndID);
+    } else if (ask->settledFromRead == 0) {
+        ask->settledFromRead = nextReadSerial;
+    }
+    return answer;
+}
+
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateAnswered(quint64 requestSerial, int res,
+                                                                              quint64 nextReadSerial)
+{
+    if (requestSerial == 0)
+        return std::nullopt;
+    Lock lock(m_mutex);
+    const auto ask = findWndCreate(requestSerial);
+    if (ask == m_wndAsks.end()) {
+        // Its creation may not be bound yet (answered within its wait, or
+        // just after it): kept for the bind.
+        m_answeredWndCreates.emplace_back(requestSerial, res);
+        while (m_answeredWndCreates.size() > kAnsweredWndCreatesKept)
+            m_answeredWndCreates.pop_front();
+        return std::nullopt;
+    }
+    return answerWndCreate(ask, res, nextReadSerial);
+}
+
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateGivenUp(quint64 requestSerial,
+                                                                             quint64 nextReadSerial)
+{
+    if (requestSerial == 0)
+        return std::nullopt;
+    Lock lock(m_mutex);
+    const auto ask = findWndCreate(requestSerial);
+    if (ask == m_wndAsks.end())
+        return std::nullopt;
+    if (ask->settledFromRead == 0)
+        ask->settledFromRead = nextReadSerial;
+    sWndAnswer answer;
+    answer.scrnID = ask->scrnID;
+    answer.wndID = ask->wnd.wndID;
+    return answer;
+}
+
+void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    const sScrnWnd* wnd = findWnd(scrnID, wndID);
+    if (!wnd)
+        return;
+    // The last position asked is the one shown: an earlier move of the
+    // window is settled by whatever settles this one.
+    m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                   [&](const sWndAsk& ask) {
+                                       return ask.kind == EWndAsk::Move && ask.scrnID == scrnID
+                                              && ask.wnd.wndID == wndID;
+                                   }),
+                    m_wndAsks.end());
+    for (sWndAsk& create : m_wndAsks) {
+        // A creation laid over a description shows where the window is now.
+        if (create.kind == EWndAsk::Create && create.scrnID == scrnID && create.wnd.wndID == wndID)
+            create.wnd.curPos = wnd->curPos;
+    }
+    sWndAsk ask;
+    ask.kind = EWndAsk::Move;
+    ask.scrnID = scrnID;
+    ask.wnd = *wnd;
+    ask.settledFromRead = nextReadSerial;
+    m_wndAsks.push_back(ask);
+}
+
+void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+{
+    Lock lock(m_mutex);
+    // Whatever was asked of the window before is undone by its close.
+    forgetWndAsks(scrnID, wndID);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Close;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = wndID;
+    ask.settledFromRead = nextReadSerial;
+    m_wndAsks.push_back(ask);
+}
+
+void CScrnWidgetData::overlayWndAsks(qint64 scrnID, quint64 readSerial)
+{
+    Lock lock(m_mutex);
+    for (auto ask = m_wndAsks.begin(); ask != m_wndAsks.end();) {
+        if (ask->scrnID != scrnID) {
+            ++ask;
+            continue;
+        }
+        // A read asked after the manager took the change shows what it holds.
+        if (ask->settledFromRead != 0 && readSerial != 0 && readSerial >= ask->settledFromRead) {
+            ask = m_wndAsks.erase(ask);
+            continue;
+        }
+        const qint64 wndID = ask->wnd.wndID;
+        switch (ask->kind) {
+        case EWndAsk::Create:
+            if (!findWnd(scrnID, wndID))
+                m_scrnWnd[scrnID].append(ask->wnd);
+            break;
+        case EWndAsk::Move:
+            if (sScrnWnd* wnd = findWnd(scrnID, wndID))
+                wnd->curPos = ask->wnd.curPos;
+            break;
+        case EWndAsk::Close:
+            deleteScrnWnd(scrnID, wndID);
+            break;
+        }
+        ++ask;
+    }
+}
+
+bool CScrnWidgetData::isWndAwaited(qint64 scrnID, qint64 wndID) const
+{
+    Lock lock(m_mutex);
+    return std::any_of(m_wndAsks.cbegin(), m_wndAsks.cend(), [&](const sWndAsk& ask) {
+        return ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID
+               && ask.settledFromRead == 0;
+    });
+}
+
+int CScrnWidgetData::wndAskCount(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    return int(std::count_if(m_wndAsks.cbegin(), m_wndAsks.cend(),
+                             [scrnID](const sWndAsk& ask) { return ask.scrnID == scrnID; }));
+}

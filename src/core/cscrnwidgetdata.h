@@ -167,6 +167,58 @@ public:
     void setScrnAllWndPreview(qint64 scrnID, bool bPreview);
     void setScrnWndSignal(qint64 scrnID, qint64 wndID, qint64 signalID);
 
+    // ---- Window changes the manager is not known to hold yet ---------------
+    // A window the operator created, moved (or resized) or closed stays as
+    // asked: a description of the wall read before the manager took the
+    // change may still come (a slow manager answers it after the change went
+    // out) and is shown with the change laid over it. A change is settled by
+    // a description answering a read asked from its `settledFromRead` on
+    // (serials of the sender's book of open requests, as the read watch
+    // gives them): for a move or a close, the next serial once it was handed
+    // to the link (the manager takes one connection's requests in order);
+    // for a creation, the next serial once its own answer came or it was
+    // given up. Until its answer, a creation is settled by nothing: it is
+    // awaited (isWndAwaited), and its window counts for the next window's
+    // index and layer as every window the model holds.
+    // Before the creation goes out: the window as asked, which the model holds.
+    void noteWndCreateAsked(qint64 scrnID, const sScrnWnd& wnd);
+    // The creation went out as `requestSerial` and its wait ran out: its
+    // answer is awaited. An answer noted already (wndCreateAnswered, which
+    // may come before this) is applied now: the window refused, when it is
+    // returned, is taken out of the model.
+    std::optional<qint64> bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial, quint64 nextReadSerial);
+    // The creation was answered within its wait (done): settled by reads from now on.
+    void wndCreateDone(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
+    // The window's changes are forgotten (its creation refused or not sent,
+    // a preset recalled over the wall: `wndID` 0 forgets the wall's).
+    void forgetWndAsks(qint64 scrnID, qint64 wndID = 0);
+    // The answer `res` of creation `requestSerial`, in its wait or late (socket
+    // thread, during the reply's fan-out). A refusal takes the window out of
+    // the model; the wall and window of a creation known are returned.
+    struct sWndAnswer
+    {
+        qint64 scrnID = 0;
+        qint64 wndID = 0;
+        bool refused = false;
+    };
+    std::optional<sWndAnswer> wndCreateAnswered(quint64 requestSerial, int res, quint64 nextReadSerial);
+    // Creation `requestSerial` was given up with its connection: the
+    // manager may hold the window or not, which reads from now on tell.
+    std::optional<sWndAnswer> wndCreateGivenUp(quint64 requestSerial, quint64 nextReadSerial);
+    // A move (or resize) to the position the model holds, or a close, was
+    // handed to the link; `nextReadSerial` is the next serial then.
+    void noteWndMoved(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
+    void noteWndClosed(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
+    // Under the batch lock, once a description of the wall replaced its
+    // windows: the changes it settles are forgotten, the others laid over
+    // it. `readSerial` is the serial of the read it answers (0: not known,
+    // settles nothing).
+    void overlayWndAsks(qint64 scrnID, quint64 readSerial);
+    // The window's creation awaits its answer.
+    bool isWndAwaited(qint64 scrnID, qint64 wndID) const;
+    // How many changes of the wall are not settled yet (tests).
+    int wndAskCount(qint64 scrnID) const;
+
     // ---- Layers -----------------------------------------------------------
     int getScrnMaxLayer(qint64 scrnID) const;
     bool isTop(qint64 scrnID, qint64 wndID) const;
@@ -454,6 +506,27 @@ private:
     QHash<qint64, sPicInfo> m_scrnBgpic;
     sScrnLoopScene m_scrnLoopScene;
     std::deque<sLoopRequest> m_loopRequests; // oldest first
+    enum class EWndAsk
+    {
+        Create,
+        Move,
+        Close,
+    };
+    struct sWndAsk
+    {
+        EWndAsk kind = EWndAsk::Create;
+        qint64 scrnID = 0;
+        sScrnWnd wnd;                // create: the window asked; move: its position asked (curPos)
+        quint64 requestSerial = 0;   // create: its request's, once bound
+        quint64 settledFromRead = 0; // 0: not yet (a creation awaiting its answer)
+    };
+    std::vector<sWndAsk> m_wndAsks; // oldest first
+    // Creations answered before they were bound (serial, result), the latest few.
+    std::deque<std::pair<quint64, int>> m_answeredWndCreates;
+    // Under the lock: the creation of that request serial, or end.
+    std::vector<sWndAsk>::iterator findWndCreate(quint64 requestSerial);
+    // Under the lock: settles or takes back the creation found.
+    std::optional<sWndAnswer> answerWndCreate(std::vector<sWndAsk>::iterator ask, int res, quint64 nextReadSerial);
     std::vector<sLoopRequest> m_loopStateChecks; // left to the wall's next description
     quint64 m_nextLoopRequest = 1;
 };

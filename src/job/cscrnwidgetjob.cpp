@@ -28,9 +28,11 @@ CScrnWidgetJob::CScrnWidgetJob(CScrnWidgetData* pScrnData)
 
 CScrnWidgetJob::~CScrnWidgetJob() = default;
 
-COutcome CScrnWidgetJob::createWnd(qint64 wndID)
+COutcome CScrnWidgetJob::createWnd(qint64 wndID, quint64* requestSerial)
 {
     startOperation();
+    if (requestSerial)
+        *requestSerial = 0;
     if (!m_pScrnData)
         return COutcome::notSent();
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -45,7 +47,10 @@ COutcome CScrnWidgetJob::createWnd(qint64 wndID)
         info.wndLayer = m_pScrnData->getWndLayer(scrnID, wndID);
         info.index = m_pScrnData->getWndIndex(scrnID, wndID);
     }
-    return dealRes(sender().createScrnWnd(scrnID, info));
+    const COutcome created = dealRes(sender().createScrnWnd(scrnID, info));
+    if (requestSerial && created.kind() != COutcome::EKind::NotSent)
+        *requestSerial = CAutoSync::getInstance().lastSerial();
+    return created;
 }
 
 bool CScrnWidgetJob::deleteWnd(qint64 wndID)

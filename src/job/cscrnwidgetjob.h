@@ -24,7 +24,9 @@ public:
     ~CScrnWidgetJob() override;
 
     // Windows of the current screen.
-    COutcome createWnd(qint64 wndID);   // 1522, acknowledged
+    // 1522, acknowledged; `requestSerial` receives its serial in the book of
+    // open requests (0: not sent), by which its late answer is known.
+    COutcome createWnd(qint64 wndID, quint64* requestSerial = nullptr);
     bool deleteWnd(qint64 wndID);   // 1523
     bool deleteWnd(qint64 scrnID, qint64 wndID); // 1523 for a window of any screen
     bool moveWnd(qint64 wndID);     // 1524

@@ -2,6 +2,7 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 CScrnBgpicObserver::CScrnBgpicObserver(CScrnWidgetData* pData, QObject* parent)
     : QObject(parent)
@@ -11,7 +12,6 @@ CScrnBgpicObserver::CScrnBgpicObserver(CScrnWidgetData* pData, QObject* parent)
 
 void CScrnBgpicObserver::responseData(int cmd, void* pData, int res)
 {
-    Q_UNUSED(res);
     if (!m_pScrnData || !pData)
         return;
     if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
@@ -20,7 +20,11 @@ void CScrnBgpicObserver::responseData(int cmd, void* pData, int res)
             auto lock = m_pScrnData->lockBatch();
             if (enable->scrnID != m_pScrnData->getCurScrnID())
                 return;
-            m_pScrnData->setScrnBgpicEnable(enable->scrnID, enable->enable);
+            // A switch of the wall that had not reached the manager when it
+            // took this read is not in it: the wall keeps the switch it shows.
+            if (!COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable,
+                                                            enable->scrnID))
+                m_pScrnData->setScrnBgpicEnable(enable->scrnID, enable->enable);
         }
         emit scrnCurbgpicEnableBack();
     } else if (const sPicInfo* picture = recordOf<server_send2host_get_curscrn_curbgpic>(cmd, pData)) {

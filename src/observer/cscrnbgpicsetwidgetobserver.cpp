@@ -151,6 +151,9 @@ void CScrnBgPicSetWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (cmd == server_send2host_set_scrnbackpic) {
         emit setBkPicBack(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res == 0);
     } else if (const auto* enable = recordOf<server_send2host_get_curscrn_curbgpic_enable>(cmd, pData)) {
-        emit bkPicEnableBack(enable->scrnID, enable->enable);
+        // A switch of the wall that had not reached the manager when it took
+        // this read is not in it: the dialog keeps the switch as asked.
+        if (!COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable, enable->scrnID))
+            emit bkPicEnableBack(enable->scrnID, enable->enable);
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 CScrnOsdObserver::CScrnOsdObserver(CScrnWidgetData* pData, QObject* parent)
     : QObject(parent)
@@ -11,7 +12,6 @@ CScrnOsdObserver::CScrnOsdObserver(CScrnWidgetData* pData, QObject* parent)
 
 void CScrnOsdObserver::responseData(int cmd, void* pData, int res)
 {
-    Q_UNUSED(res);
     if (!m_pScrnData || !pData)
         return;
     if (const sScrnOSDWithPic* osd = recordOf<server_send2host_get_screenosd>(cmd, pData)) {
@@ -22,7 +22,12 @@ void CScrnOsdObserver::responseData(int cmd, void* pData, int res)
         }
         emit scrnOsdDataBack();
     } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
-        m_pScrnData->setCurScrnOSDUsedInfo(*used);
+        sScrnCurOSDInfo shown = *used;
+        // A switch of the wall that had not reached the manager when it took
+        // this read is not in it: the wall keeps the switch it shows.
+        if (COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_set_scrnosdenable, used->scrnID))
+            shown.enable = m_pScrnData->isScrnOSDEnable(used->scrnID);
+        m_pScrnData->setCurScrnOSDUsedInfo(shown);
         emit scrnCurOsdUsedDataBack();
     }
 }

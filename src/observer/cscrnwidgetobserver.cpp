@@ -109,6 +109,7 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
             Qt::QueuedConnection);
     connect(requests, &COpenRequests::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled,
             Qt::QueuedConnection);
+    connect(requests, &COpenRequests::givenUp, this, &CScrnWidgetObserver::requestGivenUp, Qt::QueuedConnection);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
@@ -153,11 +154,34 @@ void CScrnWidgetObserver::commandUnsettled(int requestCode, qint64 scrnID, quint
         emit loopRequestUnsettled(request->scrnID, request->loopID, request->open);
 }
 
+void CScrnWidgetObserver::requestGivenUp(int requestCode, qint64 scrnID, quint64 serial)
+{
+    Q_UNUSED(scrnID);
+    if (requestCode != host_create_scrnwnd || !m_pScrnData)
+        return;
+    // Whether the manager holds the window, reads asked from now on tell.
+    const std::optional<CScrnWidgetData::sWndAnswer> settled =
+        m_pScrnData->wndCreateGivenUp(serial, CReadWatch::getInstance()->nextSerial());
+    if (settled)
+        emit wndCreateSettled(settled->scrnID, settled->wndID, false);
+}
+
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
 {
-    if (!m_pScrnData || !pData)
+    if (!m_pScrnData)
         return;
     CScrnWidgetData& model = *m_pScrnData;
+    if (cmd == server_send2host_create_scrnwnd) {
+        // A refusal may come without a record. Only its own answer for sure;
+        // one within its wait is kept for the page, which binds it then.
+        const std::optional<CScrnWidgetData::sWndAnswer> settled = model.wndCreateAnswered(
+            COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res, CReadWatch::getInstance()->nextSerial());
+        if (settled)
+            emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
+        return;
+    }
+    if (!pData)
+        return;
 
     if (recordOf<host_disconnect_state>(cmd, pData)) {
         model.forgetLoopRequests(); // their answers went with the link
@@ -207,12 +231,29 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         // A loop start or stop of the wall that had not reached the manager
         // when it took this read (it waited its turn behind the one before)
         // is not in this description: the wall is judged by a later one.
-        const bool loopRequestOpen =
-            COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_start_close_loop, screen->scrnID);
+        COpenRequests& requests = COpenRequests::getInstance();
+        const bool loopRequestOpen = requests.unseenByReply(cmd, pData, res, host_start_close_loop, screen->scrnID);
+        // The same for the wall's switches: what the operator asked stays
+        // until a description taken after it comes.
+        const bool osdSwitchOpen = requests.unseenByReply(cmd, pData, res, host_set_scrnosdenable, screen->scrnID);
+        const bool backSwitchOpen =
+            requests.unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable, screen->scrnID);
+        // The read it answers, for the window changes it settles (0: none known).
+        const std::optional<COpenRequests::sAnswered> read = requests.answeredRequest(cmd, pData, res);
+        const quint64 readSerial = read && read->certain ? read->serial : 0;
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
-            model.updateSingleScrnBasicInfo(basicsOf(*screen));
+            sScrnBasicInfo basics = basicsOf(*screen);
+            if (const std::optional<sScrnBasicInfo> shown = model.getScrnBasicInfo(screen->scrnID)) {
+                if (loopRequestOpen)
+                    basics.loopID = shown->loopID;
+                if (osdSwitchOpen)
+                    basics.osdEnable = shown->osdEnable;
+                if (backSwitchOpen)
+                    basics.bgpicEnable = shown->bgpicEnable;
+            }
+            model.updateSingleScrnBasicInfo(basics);
             sScrnSpliteline lines;
             for (const sCusSplitLine& line : screen->vLineInfo)
                 (line.direction == e_direct_vert ? lines.vVertiPos : lines.vHoriPos).push_back(line.pos);
@@ -221,6 +262,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             model.deleteAllScrnWnd(screen->scrnID);
             for (const sScrnWndInfo& info : screen->vScrnWndInfo)
                 model.addScrnWnd(screen->scrnID, windowOf(info));
+            model.overlayWndAsks(screen->scrnID, readSerial);
             if (!loopRequestOpen)
                 notDone = model.takeLoopStateChecks(screen->scrnID);
         }

@@ -21,7 +21,12 @@
 // request was for, and a request whose answer does not come within its wait
 // or cannot be read is closed as it is and told (loopRequestUnsettled), for
 // the wall's description to settle; when that description shows the wall
-// otherwise than asked, that is told too (loopRequestNotDone).
+// otherwise than asked, that is told too (loopRequestNotDone). A description
+// taken by the manager before a loop start or stop of its wall reached it
+// keeps the running loop the page shows, and one taken before a window's
+// creation, move or close is shown with that change laid over it
+// (CScrnWidgetData::overlayWndAsks): a slow manager's late answers never
+// draw back what the operator asked since.
 
 #include "observer/iobserver.h"
 
@@ -56,6 +61,9 @@ signals:
     // The description of the wall shown, read after such a request, shows
     // another running loop than the request asked for.
     void loopRequestNotDone(qint64 scrnID, qint64 loopID, bool open);
+    // A window's creation awaited was answered or given up (`refused`: the
+    // model holds the window no more).
+    void wndCreateSettled(qint64 scrnID, qint64 wndID, bool refused);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
@@ -66,6 +74,8 @@ private:
     // GUI thread: what became of a loop start or stop (COpenRequests).
     void commandAnswered(int requestCode, qint64 scrnID, quint64 serial, int res);
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
+    // GUI thread: a request given up with its connection (COpenRequests).
+    void requestGivenUp(int requestCode, qint64 scrnID, quint64 serial);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
 };

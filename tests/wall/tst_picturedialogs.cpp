@@ -24,6 +24,8 @@
 #include "dialog/customUI/csignalrenderwidget.h"
 #include "emissioncounter.h"
 #include "fakemanagerprocess.h"
+#include "job/cscrnbkpicsetwidgetjob.h"
+#include "job/cscrnosdwidgetjob.h"
 #include "job/picconverttodata.h"
 #include "job/picsendjob.h"
 #include "lateanswer.h"
@@ -1058,20 +1060,25 @@ void tst_PictureDialogs::slowSwitchFollowsTheManager_data()
 {
     QTest::addColumn<bool>("osd");
     QTest::addColumn<bool>("refused");
-    QTest::newRow("OSD switch done late") << true << false;
-    QTest::newRow("OSD switch refused late") << true << true;
-    QTest::newRow("basemap switch done late") << false << false;
-    QTest::newRow("basemap switch refused late") << false << true;
+    QTest::addColumn<bool>("readOut"); // a read of the switch taken by the manager before the press
+    QTest::newRow("OSD switch done late") << true << false << false;
+    QTest::newRow("OSD switch refused late") << true << true << false;
+    QTest::newRow("basemap switch done late") << false << false << false;
+    QTest::newRow("basemap switch refused late") << false << true << false;
+    QTest::newRow("OSD switch done late, older read out") << true << false << true;
+    QTest::newRow("basemap switch done late, older read out") << false << false << true;
 }
 
 // A switch answered after its wait: "not answered yet", no failure box, the
 // switch shows what was asked; the late answer reads the wall's switch
 // again and the dialog shows the manager's: on when done, off (told by
-// name) when refused.
+// name) when refused. A read of the switch the manager took before the
+// press, answered after it, never draws over what was asked.
 void tst_PictureDialogs::slowSwitchFollowsTheManager()
 {
     QFETCH(bool, osd);
     QFETCH(bool, refused);
+    QFETCH(bool, readOut);
     addScreen(1920, 1080);
     QVERIFY(loadInstallation({{"screens", QJsonArray{screenRecord(1920, 1080)}}}));
     std::unique_ptr<CScrnOSDSetDlg> osdDlg;
@@ -1102,11 +1109,29 @@ void tst_PictureDialogs::slowSwitchFollowsTheManager()
     QVERIFY(m_manager.setReplyDelay(1000));
     const auto restore = qScopeGuard([this] { m_manager.setReplyDelay(0); });
 
+    if (readOut) {
+        // As the wall page reads the switch on another client's change.
+        if (osd)
+            QVERIFY(CScrnOSDWidgetJob().getScrnOSDEnable(kScrn));
+        else
+            QVERIFY(CScrnBkPicSetWidgetJob().getCurScrnBkPicEnable(kScrn));
+        QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(readCode) >= 1, kStateWaitMs);
+    }
+
     ModalAnswerer boxes;
     box->click();
     QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(QStringLiteral("管理设备尚未应答，请稍候")), kStateWaitMs);
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
     QVERIFY(box->isChecked());
+    // Looked at every few milliseconds from the press on.
+    int uncheckedSeen = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!box->isChecked())
+            ++uncheckedSeen;
+    });
+    if (!refused)
+        watch.start(5);
 
     // The switch is read again once the wait has passed and again after the
     // late answer; until that answer the switch keeps what was asked, after
@@ -1118,7 +1143,12 @@ void tst_PictureDialogs::slowSwitchFollowsTheManager()
         QTRY_VERIFY_WITH_TIMEOUT(toastTexts().contains(text), kStateWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!box->isChecked(), kStateWaitMs);
     } else {
+        // Every answer handled (the older read's, the late one), then the
+        // reads they brought.
+        QVERIFY(m_settle.settle());
+        QVERIFY(m_settle.settle());
         QVERIFY(box->isChecked());
+        QCOMPARE(uncheckedSeen, 0);
     }
     QVERIFY(boxes.messages().isEmpty());
     QCOMPARE(m_manager.frameCount(code), 1);

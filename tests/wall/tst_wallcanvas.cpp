@@ -182,8 +182,8 @@ private slots:
     void dragEndsWithoutMarks();
     void dragSendsOneMoveAtRelease();
     void windowLimitAndLayers();
-    void refusedCreationRollsBack_data();
-    void refusedCreationRollsBack();
+    void creationFollowsItsAnswer_data();
+    void creationFollowsItsAnswer();
     void menuEntries_data();
     void menuEntries();
     void menuRequests();
@@ -586,26 +586,45 @@ void tst_WallCanvas::windowLimitAndLayers()
     QCOMPARE(created[0].value("layer").toInt(), 3);
 }
 
-void tst_WallCanvas::refusedCreationRollsBack_data()
+// A window whose creation the manager refuses goes again, and the layers
+// of the others are sent back; one left unanswered past its wait (the
+// manager may still open it) stays as asked, marked as awaited, and counts
+// for the next window's index and layer.
+void tst_WallCanvas::creationFollowsItsAnswer_data()
 {
     QTest::addColumn<QJsonValue>("rule");
-    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 5}}}});
-    QTest::newRow("silence") << QJsonValue(QStringLiteral("noreply"));
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("refused") << QJsonValue(QJsonObject{{"reply", QJsonObject{{"res", 5}}}}) << false;
+    QTest::newRow("silence") << QJsonValue(QStringLiteral("noreply")) << true;
 }
 
-void tst_WallCanvas::refusedCreationRollsBack()
+void tst_WallCanvas::creationFollowsItsAnswer()
 {
     QFETCH(QJsonValue, rule);
+    QFETCH(bool, kept);
     QVERIFY(showWall(kGuideWall));
     if (rule == QJsonValue(QStringLiteral("noreply")))
         CSender::getInstance().setReplyTimeoutMs(kShortReplyMs);
     QVERIFY(m_manager.setReply(1522, rule));
     canvas()->addScrnWnd(kSignalB, QRect(0, 0, 400, 300));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(canvas()->wndItems().size(), 2);
-    QCOMPARE(data()->getScrnWnd(kGuideWall).size(), 2);
-    const QList<QJsonObject> layers = waitForBodies(1525);
-    QCOMPARE(layers.size(), 1);
+    QCOMPARE(canvas()->wndItems().size(), kept ? 3 : 2);
+    QCOMPARE(data()->getScrnWnd(kGuideWall).size(), kept ? 3 : 2);
+    if (!kept) {
+        const QList<QJsonObject> layers = waitForBodies(1525);
+        QCOMPARE(layers.size(), 1);
+        return;
+    }
+    QCOMPARE(m_manager.frameCount(1525), 0);
+    qint64 created = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kGuideWall)) {
+        if (wnd.wndID != 1101 && wnd.wndID != 1102)
+            created = wnd.wndID;
+    }
+    QVERIFY(created != 0);
+    QVERIFY(data()->isWndAwaited(kGuideWall, created));
+    QCOMPARE(data()->genWndIndex(kGuideWall), 4);
+    QCOMPARE(data()->getScrnMaxLayer(kGuideWall), 3);
 }
 
 void tst_WallCanvas::menuEntries_data()

@@ -330,6 +330,12 @@ private slots:
     void recallOfAPresetGoneSaysFailed();
     void doubtedListsGiveNoIds_data();
     void doubtedListsGiveNoIds();
+    void slowDropsKeepBothWindows_data();
+    void slowDropsKeepBothWindows();
+    void slowLoopStopIsNeverUndone_data();
+    void slowLoopStopIsNeverUndone();
+    void slowMoveAndCloseStayAsAsked_data();
+    void slowMoveAndCloseStayAsAsked();
     void mainRoad();
     void presetNameEnterSaves();
 
@@ -4612,6 +4618,229 @@ void tst_WallPage::doubtedListsGiveNoIds()
     if (action == QLatin1String("editor"))
         QCOMPARE(editors, QList<QList<qint64>>{{702}});
     QVERIFY(m_fixture.settle());
+}
+
+// The manager answers 3 s late, past the 2 s wait of a window's creation;
+// the operator drops a signal on north, then another `gapMs` after the
+// first drop. The first window, whose answer has not come within its wait,
+// stays on the canvas as asked, and the second counts it: the manager
+// holds four windows of distinct index and layer, and the canvas shows
+// both new windows from their drops on, never fewer.
+void tst_WallPage::slowDropsKeepBothWindows_data()
+{
+    QTest::addColumn<int>("gapMs"); // from the first drop to the second
+    QTest::newRow("1 s") << 1000;
+    QTest::newRow("3 s") << 3000;
+    QTest::newRow("6 s") << 6000;
+    QTest::newRow("9 s") << 9000;
+}
+
+void tst_WallPage::slowDropsKeepBothWindows()
+{
+    QFETCH(int, gapMs);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    const int before = canvas()->wndItems().size();
+    QCOMPARE(before, 2);
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+
+    // Looked at every few milliseconds (never while a drop waits for its
+    // answer, which blocks the page): the model and the canvas hold every
+    // window dropped so far.
+    int shown = before;
+    int fewerSeen = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (canvas()->wndItems().size() < shown || data()->getScrnWnd(kNorth).size() < shown)
+            ++fewerSeen;
+    });
+    const double scale = data()->getCurScrnScale();
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // the free top-right cell
+    shown = before + 1;
+    QCOMPARE(canvas()->wndItems().size(), shown); // its wait ran out
+    watch.start(5);
+    // The gap between the operator's two drops is the case's input.
+    const qint64 leftMs = gapMs - sinceFirst.elapsed();
+    if (leftMs > 0)
+        QTest::qWait(int(leftMs));
+    dropSignal(kSignalB, QPoint(int(200 * scale), int(800 * scale))); // the free bottom-left cell
+    shown = before + 2;
+    QCOMPARE(canvas()->wndItems().size(), shown);
+    QCOMPARE(waitForBodies(1522, 2).size(), 2);
+
+    // Both answered, and a read of north made after the answers (their
+    // late answers have the walls read again) shows what the manager holds.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(fewerSeen, 0);
+
+    QJsonArray held;
+    const QJsonArray screens =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+    for (const QJsonValue& value : screens) {
+        if (value.toObject().value("scrnID").toVariant().toLongLong() == kNorth)
+            held = value.toObject().value("wndInfo").toArray();
+    }
+    QSet<qint64> heldIds;
+    QSet<int> indexes;
+    QSet<int> layers;
+    for (const QJsonValue& value : held) {
+        const QJsonObject wnd = value.toObject();
+        heldIds << wnd.value("wndID").toVariant().toLongLong();
+        indexes << wnd.value("index").toInt();
+        layers << wnd.value("layer").toInt();
+    }
+    QCOMPARE(held.size(), before + 2);
+    QCOMPARE(indexes.size(), before + 2);
+    QCOMPARE(layers.size(), before + 2);
+    // The canvas shows what the manager holds, none of it awaited any more.
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), before + 2, kStateWaitMs);
+    QSet<qint64> shownIds;
+    QSet<int> shownIndexes;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        shownIds << wnd.wndID;
+        shownIndexes << wnd.index;
+        QVERIFY(!data()->isWndAwaited(kNorth, wnd.wndID));
+        QVERIFY(canvas()->findWnd(wnd.wndID));
+    }
+    QCOMPARE(shownIds, heldIds);
+    QCOMPARE(shownIndexes, indexes);
+}
+
+// The manager answers 3 s late, past the 2 s wait of a loop start or stop;
+// the operator starts "rounds" and stops it `gapMs` later. The wall's
+// description read when the start's wait passed is taken by the manager
+// before the stop reaches it and answered after the stop was pressed: it
+// never draws the loop running again.
+void tst_WallPage::slowLoopStopIsNeverUndone_data()
+{
+    QTest::addColumn<int>("gapMs"); // from the start to the stop
+    QTest::newRow("2 s") << 2000;
+    QTest::newRow("5 s") << 5000;
+}
+
+void tst_WallPage::slowLoopStopIsNeverUndone()
+{
+    QFETCH(int, gapMs);
+    QVERIFY(enterWithTwoLoops(false));
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(northLoopRow(0));
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    QTest::mouseClick(northLoopRow(0)->button(), Qt::LeftButton);
+    QCOMPARE(data()->getCurLoop(kNorth), kLoop);
+    // The gap between the operator's start and stop is the case's input.
+    const qint64 leftMs = gapMs - sinceStart.elapsed();
+    if (leftMs > 0)
+        QTest::qWait(int(leftMs));
+    QVERIFY(northLoopRow(0));
+    QTest::mouseClick(northLoopRow(0)->button(), Qt::LeftButton);
+    QCOMPARE(data()->getCurLoop(kNorth), qint64(0));
+
+    // Looked at every few milliseconds: the model, and the row once it was
+    // drawn stopped.
+    int runningSeen = 0;
+    bool rowStopped = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        ListWidget* loops = page()->sceneWidget()->loopWidget()->loopList();
+        auto* row = loops->count() == 2 ? qobject_cast<CLoopItemWidget*>(loops->itemWidget(loops->item(0))) : nullptr;
+        if (data()->getCurLoop(kNorth) != 0)
+            ++runningSeen;
+        if (row && !row->isStart())
+            rowStopped = true;
+        else if (row && rowStopped)
+            ++runningSeen;
+    });
+    watch.start(5);
+    QCOMPARE(waitForBodies(1546, 2).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1546), 0, kStateWaitMs);
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept)); // the re-reads asked
+    QVERIFY(m_fixture.settle(Record::Kept)); // and answered
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.frameCount(1502) >= 1);
+    watch.stop();
+    QVERIFY(rowStopped);
+    QCOMPARE(runningSeen, 0);
+    QVERIFY(northLoopRow(0));
+    QVERIFY(!northLoopRow(0)->isStart());
+    QTRY_VERIFY_WITH_TIMEOUT(!frame()->loopTip()->isVisible(), kStateWaitMs);
+}
+
+// The manager answers 3 s late. A read of north is on its way (another
+// client changed a window) when the operator moves window 1101 or closes
+// 1102: the read's answer, taken by the manager before the change, does
+// not put the window back; reads made after it show what the manager
+// holds, which is what was asked.
+void tst_WallPage::slowMoveAndCloseStayAsAsked_data()
+{
+    QTest::addColumn<bool>("close"); // else a move
+    QTest::newRow("move") << false;
+    QTest::newRow("close") << true;
+}
+
+void tst_WallPage::slowMoveAndCloseStayAsAsked()
+{
+    QFETCH(bool, close);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+    const ReplyCount descriptions(11502);
+    QVERIFY(m_manager.sendFrame(
+        21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1524}, {"scrnID", kNorth}}}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs); // the manager took the read
+    if (close) {
+        canvas()->onDeleteWnd(1102);
+    } else {
+        canvas()->onCurWndChanged(1101);
+        toolBar()->edit(CScrnToolWidget::e_edit_x)->setText(QStringLiteral("100"));
+    }
+    QCOMPARE(waitForBodies(close ? 1523 : 1524).size(), 1);
+    auto asAsked = [&] {
+        if (close)
+            return !data()->getScrnWnd(kNorth, 1102) && !canvas()->findWnd(1102);
+        const std::optional<sScrnWnd> wnd = data()->getScrnWnd(kNorth, 1101);
+        const CScrnWndWidget* item = canvas()->findWnd(1101);
+        // The window was at x 0 before: drawn where it was asked, within a pixel.
+        return wnd && qRound(wnd->curPos.x()) == 100 && item
+               && qAbs(item->geometry().x() - qRound(100 * data()->getCurScrnScale())) <= 1;
+    };
+    QVERIFY(asAsked());
+    int undoneSeen = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!asAsked())
+            ++undoneSeen;
+    });
+    watch.start(5);
+    // The read taken before the change is answered (and drawn), then
+    // nothing is out any more.
+    QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 1, kStateWaitMs);
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    // A read made now shows the change the manager holds.
+    (void)CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false);
+    QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 2, kStateWaitMs);
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(undoneSeen, 0);
+    QVERIFY(asAsked());
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    QCOMPARE(canvas()->wndItems().size(), close ? 1 : 2);
 }
 
 void tst_WallPage::mainRoad()

@@ -115,6 +115,8 @@ private slots:
     void snapping();
     void lookUpsReturnCopies();
     void readersSeeWholeReplies();
+    void windowChangesOverADescription_data();
+    void windowChangesOverADescription();
 };
 
 void tst_WorkspaceModel::windowNumberIsSmallestFree()
@@ -497,6 +499,105 @@ void tst_WorkspaceModel::readersSeeWholeReplies()
     QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     // Both layouts were read, so the reads really ran between rebuilds.
     QCOMPARE(layoutsSeen, (QSet<int>{3, 6}));
+}
+
+// A window created, moved or closed, then a description of its wall that
+// lacks the change: answering a read asked before the change was settled,
+// after it, or of no known read (0). The change stays laid over it until a
+// read asked after it is settled (a move or close handed over, a creation
+// answered or given up); a creation awaiting its answer is settled by no
+// read, and one refused is taken off the wall, early or late.
+void tst_WorkspaceModel::windowChangesOverADescription_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("read");   // -1 asked before the change was settled, 1 after, 0 not known
+    QTest::addColumn<bool>("shown"); // the window changed is on the wall
+    QTest::addColumn<int>("x");      // its left edge then
+    QTest::newRow("created, awaited, read before") << "awaited" << -1 << true << 500;
+    QTest::newRow("created, awaited, read after") << "awaited" << 1 << true << 500;
+    QTest::newRow("created, answered, read before") << "answered" << -1 << true << 500;
+    QTest::newRow("created, answered, read after") << "answered" << 1 << false << 0;
+    QTest::newRow("created, answered, read not known") << "answered" << 0 << true << 500;
+    QTest::newRow("created, given up, read before") << "given up" << -1 << true << 500;
+    QTest::newRow("created, given up, read after") << "given up" << 1 << false << 0;
+    QTest::newRow("created, refused late") << "refused" << -1 << false << 0;
+    QTest::newRow("created, refused before bound") << "refused early" << -1 << false << 0;
+    QTest::newRow("created then moved, read before") << "created, moved" << -1 << true << 700;
+    QTest::newRow("moved, read before") << "moved" << -1 << true << 300;
+    QTest::newRow("moved, read after") << "moved" << 1 << true << 0;
+    QTest::newRow("moved, read not known") << "moved" << 0 << true << 300;
+    QTest::newRow("closed, read before") << "closed" << -1 << false << 0;
+    QTest::newRow("closed, read after") << "closed" << 1 << true << 0;
+}
+
+void tst_WorkspaceModel::windowChangesOverADescription()
+{
+    QFETCH(QString, change);
+    QFETCH(int, read);
+    QFETCH(bool, shown);
+    QFETCH(int, x);
+    constexpr qint64 kWall = 1;
+    constexpr quint64 kRequest = 7; // the creation's serial
+    constexpr quint64 kNext = 100;  // the next serial once the change is settled
+    CScrnWidgetData model;
+    const sScrnWnd held(10, 100, QRect(0, 0, 400, 300), QRect(0, 0, 400, 300), 1, 1);
+    model.addScrnWnd(kWall, held);
+    const bool created = change != QLatin1String("moved") && change != QLatin1String("closed");
+    const qint64 wndID = created ? 20 : 10;
+    if (created) {
+        const sScrnWnd wnd(20, 101, QRect(500, 0, 400, 300), QRect(500, 0, 400, 300), 2, 2);
+        model.addScrnWnd(kWall, wnd);
+        model.noteWndCreateAsked(kWall, wnd);
+        if (change == QLatin1String("refused early")) {
+            QVERIFY(!model.wndCreateAnswered(kRequest, -1, kNext)); // not bound yet: kept for the bind
+            QCOMPARE(model.bindWndCreate(kWall, 20, kRequest, kNext), std::optional<qint64>(20));
+        } else {
+            QCOMPARE(model.bindWndCreate(kWall, 20, kRequest, kNext), std::nullopt);
+        }
+        if (change == QLatin1String("answered")) {
+            const auto answer = model.wndCreateAnswered(kRequest, 0, kNext);
+            QVERIFY(answer && answer->wndID == 20 && !answer->refused);
+        } else if (change == QLatin1String("refused")) {
+            const auto answer = model.wndCreateAnswered(kRequest, -1, kNext);
+            QVERIFY(answer && answer->wndID == 20 && answer->refused);
+            QVERIFY(!model.getScrnWnd(kWall, 20));
+        } else if (change == QLatin1String("given up")) {
+            QVERIFY(model.wndCreateGivenUp(kRequest, kNext));
+        } else if (change == QLatin1String("created, moved")) {
+            model.setScrnWndPos(kWall, 20, QRectF(700, 0, 400, 300));
+            model.noteWndMoved(kWall, 20, kNext);
+        }
+    } else if (change == QLatin1String("moved")) {
+        model.setScrnWndPos(kWall, 10, QRectF(300, 0, 400, 300));
+        model.noteWndMoved(kWall, 10, kNext);
+    } else {
+        model.deleteScrnWnd(kWall, 10);
+        model.noteWndClosed(kWall, 10, kNext);
+    }
+    QCOMPARE(model.isWndAwaited(kWall, 20),
+             created && change != QLatin1String("refused") && change != QLatin1String("refused early")
+                 && change != QLatin1String("answered") && change != QLatin1String("given up"));
+
+    // The manager's description, which lacks the change.
+    {
+        auto lock = model.lockBatch();
+        model.deleteAllScrnWnd(kWall);
+        model.addScrnWnd(kWall, held);
+        model.overlayWndAsks(kWall, read < 0 ? kNext - 1 : read > 0 ? kNext : 0);
+    }
+    const std::optional<sScrnWnd> wnd = model.getScrnWnd(kWall, wndID);
+    QCOMPARE(wnd.has_value(), shown);
+    if (shown)
+        QCOMPARE(qRound(wnd->curPos.x()), x);
+    // The window held stays as the manager holds it unless it was changed.
+    if (created)
+        QVERIFY(model.getScrnWnd(kWall, 10));
+    // A change settled is forgotten; one that is not stays for the next description.
+    const bool settled = read > 0 && change != QLatin1String("awaited");
+    if (settled || change.startsWith(QLatin1String("refused")))
+        QCOMPARE(model.wndAskCount(kWall), 0);
+    else
+        QVERIFY(model.wndAskCount(kWall) > 0);
 }
 
 QTEST_GUILESS_MAIN(tst_WorkspaceModel)

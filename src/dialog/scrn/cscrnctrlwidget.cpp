@@ -9,6 +9,7 @@
 #include "dialog/scrn/cscrnloopwidget.h"
 #include "dialog/scrn/cscrnmainwidget.h"
 #include "dialog/scrn/cscrnscenewidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/cscrndatagetjob.h"
@@ -99,6 +100,8 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
             &CScrnSceneWidget::loopRequestUnsettled);
     connect(m_pScrnObserver, &CScrnWidgetObserver::loopRequestNotDone, m_pScrnSceneWidget->loopWidget(),
             &CScrnLoopWidget::loopRequestNotDone);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::wndCreateSettled, m_pScrnWidget->mainWidget()->canvas(),
+            &CScrnViewWidget::wndCreateSettled);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,

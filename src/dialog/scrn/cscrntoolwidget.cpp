@@ -533,6 +533,8 @@ void CScrnToolWidget::onClearScreen()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const COutcome outcome = m_pScrnJob->clearScrn(scrnID);
     if (outcome.isDone()) {
+        // Nothing the operator asked of the windows before stays laid over the wall.
+        m_pScrnData->forgetWndAsks(scrnID);
         emit SigClearScrnWndPaint();
         (void)m_pScrnJob->getSingleScrnInfo(scrnID, false);
         ToastDialog::popUp(tr("清空屏幕成功"), e_suc);

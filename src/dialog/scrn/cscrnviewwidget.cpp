@@ -7,6 +7,7 @@
 #include "core/csignalsource.h"
 #include "core/dragpayload.h"
 #include "dialog/customUI/creplacesignaltips.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/scrn/cscrnwndgeometry.h"
 #include "dialog/scrn/cscrnwndmovingwidget.h"
@@ -198,17 +199,71 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     sScrnWnd wnd(wndID, signalID, rtWall, rtWall, index, layer);
     genScrnWnd(wnd);
     m_pScrnData->addScrnWnd(scrnID, wnd);
-    // Waits for the manager; a refused or unanswered window goes again.
+    // Until the manager is known to hold it, a description read before it
+    // took the window does not take it off the canvas, and the next window
+    // counts it for its index and layer.
+    m_pScrnData->noteWndCreateAsked(scrnID, wnd);
+    // Waits for the manager; a refused window goes again.
     QPointer<CScrnViewWidget> self(this);
-    const COutcome created = m_pScrnWidgetJob->createWnd(wndID);
+    quint64 requestSerial = 0;
+    const COutcome created = m_pScrnWidgetJob->createWnd(wndID, &requestSerial);
     if (!self)
         return;
-    if (!created.isDone()) {
+    // An answer that came just after the wait is applied as it is bound.
+    const bool refusedLate =
+        m_pScrnData->bindWndCreate(scrnID, wndID, requestSerial, CScrnWidgetJob::nextReadSerial()).has_value();
+    switch (created.kind()) {
+    case COutcome::EKind::Done:
+        m_pScrnData->wndCreateDone(scrnID, wndID, CScrnWidgetJob::nextReadSerial());
+        break;
+    case COutcome::EKind::Unanswered:
+        if (refusedLate) {
+            deleteScrnWnd(wndID);
+            return;
+        }
+        // The manager may still open it: it stays as asked, marked as
+        // awaited, until its answer comes (wndCreateSettled).
+        CUnansweredTip::show();
+        if (CScrnWndWidget* item = findWnd(wndID))
+            item->update();
+        break;
+    case COutcome::EKind::Refused:
+    case COutcome::EKind::NotSent:
+        m_pScrnData->forgetWndAsks(scrnID, wndID);
         deleteScrnWnd(wndID);
         return;
     }
     emit curWndChanged(true);
     emit curWndChanged(false);
+}
+
+void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refused)
+{
+    if (scrnID != m_pScrnData->getCurScrnID())
+        return;
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item)
+        return;
+    if (!refused || m_pScrnData->getScrnWnd(scrnID, wndID)) {
+        item->update(); // no longer awaited
+        return;
+    }
+    // Refused late: the model holds it no more, and the manager never had it.
+    if (m_pScrnData->getCurWndID() == wndID)
+        onCurWndChanged(0);
+    m_pWndList.removeOne(item);
+    releaseItem(item);
+    emit curWndChanged(false);
+}
+
+bool CScrnViewWidget::sendMove(int64_t wndID)
+{
+    if (!m_pScrnWidgetJob->moveWnd(wndID))
+        return false;
+    // A description read before the manager took the move does not put the
+    // window back where it was.
+    m_pScrnData->noteWndMoved(m_pScrnData->getCurScrnID(), wndID, CScrnWidgetJob::nextReadSerial());
+    return true;
 }
 
 void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
@@ -236,6 +291,8 @@ void CScrnViewWidget::sceneOpened(int64_t sceneID)
     onCurWndChanged(0);
     deleteAllScrnWnd();
     m_pScrnData->deleteAllScrnWnd(scrnID);
+    // The preset replaces every window the operator opened, moved or closed.
+    m_pScrnData->forgetWndAsks(scrnID);
     m_pScrnData->setSceneData2Scrn(sceneID, scrnID);
     const sScrnScene scene = m_pScrnData->getOneScrnScene(scrnID, sceneID);
     QList<CScrnWndWidget*> created;
@@ -321,7 +378,7 @@ void CScrnViewWidget::wndPosChanged()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 wndID = m_pScrnData->getCurWndID();
     CScrnWndWidget* item = findWnd(wndID);
-    if (!item || !m_pScrnWidgetJob->moveWnd(wndID))
+    if (!item || !sendMove(wndID))
         return;
     const QRectF wall = m_pScrnData->getScrnWndPos(scrnID, wndID);
     item->setGeometry(viewRect(wall).toRect());
@@ -564,6 +621,9 @@ void CScrnViewWidget::onDeleteWnd(int64_t wndID)
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     if (!m_pScrnWidgetJob->deleteWnd(wndID))
         return;
+    // A description read before the manager took the close does not bring
+    // the window back.
+    m_pScrnData->noteWndClosed(scrnID, wndID, CScrnWidgetJob::nextReadSerial());
     deleteScrnWnd(wndID);
     LOG_OUTPUT(2, "Wnd_Colse: ScrnID: %lld, WndID: %lld", (long long)scrnID, (long long)wndID);
 }
@@ -571,7 +631,7 @@ void CScrnViewWidget::onDeleteWnd(int64_t wndID)
 void CScrnViewWidget::onWndPosChanged(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    m_pScrnWidgetJob->moveWnd(wndID);
+    sendMove(wndID);
     update();
     const QRect sent = m_pScrnData->getScrnWndPos(scrnID, wndID).toRect();
     LOG_OUTPUT(2, "WndMove_Stretch: ScrnID: %lld, WndID: %lld, X: %d, Y: %d, W: %d, H: %d", (long long)scrnID,

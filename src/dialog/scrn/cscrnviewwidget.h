@@ -63,6 +63,9 @@ public:
     // canvas hidden. For a chosen wall whose description has not come yet.
     void clearWall();
     void sceneOpened(int64_t sceneID);
+    // A window's creation awaited was answered or given up (`refused`: the
+    // model holds it no more, and the canvas lets it go).
+    void wndCreateSettled(int64_t scrnID, int64_t wndID, bool refused);
     void refreshScale();
     void refreshSpliteline();
     void moveSpliteline();
@@ -120,6 +123,8 @@ private:
     void initAllScrnWnd();
     CScrnWndWidget* genScrnWnd(const sScrnWnd& wnd, bool show = true);
     void deleteScrnWnd(int64_t wndID);
+    // Sends the window's position as the model holds it and notes it asked.
+    bool sendMove(int64_t wndID);
     void releaseItem(CScrnWndWidget* item);
     void initSpliteline();
     void updateOSDParam();

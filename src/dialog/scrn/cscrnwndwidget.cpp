@@ -472,9 +472,11 @@ void CScrnWndWidget::composeInto(QImage& picture, bool preview, bool)
 
 void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)
 {
-    if (!hasTitleBack())
-        return;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    // A window awaiting the manager's answer says so in its title, previews or not.
+    const bool awaited = m_pScrnData->isWndAwaited(scrnID, m_wndID);
+    if (!hasTitleBack() && !awaited)
+        return;
     QLinearGradient gradient(m_zones.title.topLeft(), m_zones.title.bottomLeft());
     QColor top = kTitleColor;
     QColor bottom = kTitleColor;
@@ -483,8 +485,13 @@ void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)
     gradient.setColorAt(1, bottom);
     painter.fillRect(m_zones.title, gradient);
 
-    const QString title = tr("窗口") + QStringLiteral("%1 (%2)").arg(m_pScrnData->getWndIndex(scrnID, m_wndID))
-                                           .arg(m_pScrnData->getSignalName(scrnID, m_wndID));
+    QString title = tr("窗口")
+                    + QStringLiteral("%1 (%2)")
+                          .arg(m_pScrnData->getWndIndex(scrnID, m_wndID))
+                          .arg(m_pScrnData->getSignalName(scrnID, m_wndID));
+    // Opened while the manager was slow: shown as asked until it answers.
+    if (awaited)
+        title += QStringLiteral(" - ") + tr("管理设备尚未应答");
     painter.setPen(QPen(Qt::white, 1));
     QFont font = painter.font();
     font.setBold(false);

@@ -3409,6 +3409,9 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     if (stalledAttempts > 0)
         QVERIFY(m_manager.clearReply(code));
     const int attempts = m_manager.frameCount(code);
+    // Each renewal the stall caused doubled the read's patience: the read
+    // left open is given up the patience after it was written.
+    const int patienceMs = COpenRequests::getInstance().patienceMs(code);
     QElapsedTimer sinceAnswering;
     sinceAnswering.start();
     if (held)
@@ -3430,7 +3433,8 @@ void tst_WallPage::stalledReadComesRightSoonAfter()
     // Within a renewal and a pace: the bound is far above it, and far below
     // the wait a read left to a change notice or the next poll would take.
     const int paceMs = CSender::getInstance().replyTimeoutMs();
-    QVERIFY2(rightAfterMs <= 2 * (kRenewAfterMs + kRenewGapMs + paceMs), qPrintable(QString::number(rightAfterMs)));
+    QVERIFY2(rightAfterMs <= 2 * (qMax(kRenewAfterMs, patienceMs) + kRenewGapMs + paceMs),
+             qPrintable(QStringLiteral("%1 ms, the patience %2 ms").arg(rightAfterMs).arg(patienceMs)));
 
     // A read kept open would go on with attempts and warnings: once nothing
     // is in its wait, armed or asked for, nothing more is read.

@@ -178,26 +178,12 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         // Sent long after it was asked, it would change what the operator
         // has done since: withdrawn if its turn has not come by then.
         const quint64 serial = ticket.serial;
-        auto arm = [this, serial, withdrawAfterMs] {
-            QTimer::singleShot(withdrawAfterMs, Qt::PreciseTimer, this, [this, serial] { withdraw(serial); });
-        };
-        if (QThread::currentThread() == thread())
-            arm();
-        else
-            QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
+        armOnGuiThread(withdrawAfterMs, [this, serial] { withdraw(serial); });
     }
     if (asked.answerTo == EAnswerTo::Signal) {
         // Its wait runs from now, written or not.
         const quint64 serial = ticket.serial;
-        const int timeoutMs = qMax(0, asked.timeoutMs);
-        auto arm = [this, serial, timeoutMs] {
-            // Precise: a coarse timer would end the wait up to 5 % early.
-            QTimer::singleShot(timeoutMs, Qt::PreciseTimer, this, [this, serial] { expire(serial); });
-        };
-        if (QThread::currentThread() == thread())
-            arm();
-        else
-            QMetaObject::invokeMethod(this, arm, Qt::QueuedConnection);
+        armOnGuiThread(qMax(0, asked.timeoutMs), [this, serial] { expire(serial); });
     }
     if (queued)
         armRenewalCheck(std::chrono::steady_clock::now()); // the one in flight may be overdue already
@@ -594,6 +580,18 @@ void COpenRequests::expire(quint64 serial)
     emit commandUnsettled(passed.requestCode, passed.scrnID, passed.serial);
     if (handler)
         handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
+}
+
+void COpenRequests::armOnGuiThread(int delayMs, std::function<void()> call)
+{
+    auto arm = [this, delayMs, call = std::move(call)] {
+        // Precise: a coarse timer would end a wait up to 5 % early.
+        QTimer::singleShot(delayMs, Qt::PreciseTimer, this, call);
+    };
+    if (QThread::currentThread() == thread())
+        arm();
+    else
+        QMetaObject::invokeMethod(this, std::move(arm), Qt::QueuedConnection);
 }
 
 void COpenRequests::withdraw(quint64 serial)

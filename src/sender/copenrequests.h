@@ -313,6 +313,8 @@ private:
     void expire(quint64 serial);
     // GUI thread: the command, if it still waits its turn, is withdrawn.
     void withdraw(quint64 serial);
+    // Any thread: `call` runs on the GUI thread `delayMs` from now.
+    void armOnGuiThread(int delayMs, std::function<void()> call);
     // GUI thread: renews the link when a request in flight is overdue with
     // another of its code waiting behind it and the manager passed it by;
     // when none is overdue yet, looks again when the first will be (a timer

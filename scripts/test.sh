@@ -65,4 +65,14 @@ as_root=()
     jobs="$2"
     shift 2
     ctest --output-on-failure --parallel "$jobs" "$@"
-' bash "$build_dir" "${BUILD_JOBS:-$(nproc)}" ${ctest_args[@]+"${ctest_args[@]}"}
+' bash "$build_dir" "${BUILD_JOBS:-$(nproc)}" ${ctest_args[@]+"${ctest_args[@]}"} || {
+    status=$?
+    # A long test's output can bury its failing function: each failure's
+    # lines again, last, where a log cut to its head and tail still has them.
+    log="$build_dir/Testing/Temporary/LastTest.log"
+    if [ -f "$log" ]; then
+        echo "---- failed checks (from $log) ----"
+        grep -a -A4 -E '^(FAIL!|XPASS)|Received a fatal error|Received signal' "$log" | grep -a -v '^\[fakemanager' | head -n 200 || true
+    fi
+    exit "$status"
+}

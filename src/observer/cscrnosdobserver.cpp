@@ -2,6 +2,7 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
+#include "sender/copenrequests.h"
 
 CScrnOsdObserver::CScrnOsdObserver(CScrnWidgetData* pData, QObject* parent)
     : QObject(parent)
@@ -11,7 +12,6 @@ CScrnOsdObserver::CScrnOsdObserver(CScrnWidgetData* pData, QObject* parent)
 
 void CScrnOsdObserver::responseData(int cmd, void* pData, int res)
 {
-    Q_UNUSED(res);
     if (!m_pScrnData || !pData)
         return;
     if (const sScrnOSDWithPic* osd = recordOf<server_send2host_get_screenosd>(cmd, pData)) {
@@ -22,6 +22,10 @@ void CScrnOsdObserver::responseData(int cmd, void* pData, int res)
         }
         emit scrnOsdDataBack();
     } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
+        // One that comes with no read of it in flight may be a copy or sent
+        // unasked: the read it makes the book ask again tells the switch.
+        if (COpenRequests::getInstance().isStray(cmd, pData, res))
+            return;
         m_pScrnData->setCurScrnOSDUsedInfo(*used);
         emit scrnCurOsdUsedDataBack();
     }

@@ -300,6 +300,10 @@ private slots:
     void heldRecallsAreEachToldTheirOwn_data();
     void heldRecallsAreEachToldTheirOwn();
     void recallWaitingTooLongIsNotSent();
+    void recallAnsweredTwice_data();
+    void recallAnsweredTwice();
+    void anotherWallsListsAreKeptForNeither();
+    void unaskedOsdSwitchChangesNothing();
     void slowManagerShowsEachWallOnce();
     void droppedRecallCostsLittle_data();
     void droppedRecallCostsLittle();
@@ -3119,6 +3123,138 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
     QCOMPARE(m_manager.acceptedCount() - links, renewals);
     QCOMPARE(toasts.told(refused), 1);
     QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(toasts.seen().join('|')));
+}
+
+void tst_WallPage::recallAnsweredTwice_data()
+{
+    QTest::addColumn<bool>("firstDone"); // the first recall carried out (its "done" sent twice), else refused
+    QTest::newRow("a done sent twice, the next recall refused") << true;
+    QTest::newRow("a refusal sent twice, the next recall done") << false;
+}
+
+// A recall's answer sent twice, the copy written just before the next
+// recall's answer: the next recall takes the copy, and its own answer comes
+// with nothing in flight. The wall is read again then, so that the canvas
+// shows what the manager holds.
+void tst_WallPage::recallAnsweredTwice()
+{
+    QFETCH(bool, firstDone);
+    QVERIFY(enterWithNoon());
+    const int strays = m_log.warnings({"answer 11505 came with nothing of its code in flight"});
+    if (!firstDone)
+        QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QVERIFY(m_manager.answerTwice(1505, true));
+    page()->sceneWidget()->applyScene(501);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 1, kStateWaitMs);
+    if (firstDone)
+        QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    page()->sceneWidget()->applyScene(kNoon);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 2, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11505 came with nothing of its code in flight"}) > strays,
+                             kStateWaitMs);
+    // The manager holds the first preset (one window, 1501) when the second
+    // was refused, the second (one window, 1511) when it was carried out.
+    const qint64 held = firstDone ? 1501 : 1511;
+    const QJsonArray screens =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+    QJsonArray windows;
+    for (const QJsonValue& screen : screens)
+        if (screen.toObject().value("scrnID").toVariant().toLongLong() == kNorth)
+            windows = screen.toObject().value("wndInfo").toArray();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first().toObject().value("wndID").toVariant().toLongLong(), held);
+    // Within a few seconds of the stray being found, the canvas shows it.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(held), 5000);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(held));
+}
+
+// Wall south's preset and loop reads are held; north's lists, whose ids the
+// client keeps under north, come unasked and are taken for south's reads.
+// They are kept for neither wall: south's panel says its list is read again,
+// nothing names south with north's preset or loop, and south's own lists
+// show once they come.
+void tst_WallPage::anotherWallsListsAreKeptForNeither()
+{
+    const QJsonObject northPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+    const QJsonObject northLoops{
+        {"res", 0},
+        {"data",
+         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kNorth).size() == 1, kStateWaitMs);
+    QVERIFY(readsSettled());
+    const QJsonObject held{{"installation", true}, {"hold", true}};
+    for (const int code : {1503, 1504}) {
+        QVERIFY(m_manager.queueReply(code, held));
+        QVERIFY(m_manager.queueReply(code, held));
+    }
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 1 && m_manager.frameCount(1504) == 1, kStateWaitMs);
+    QVERIFY(m_manager.sendUnasked(11503, northPresets));
+    QVERIFY(m_manager.sendUnasked(11504, northLoops));
+    // Found another wall's: read again, and said so.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QStringLiteral("场景列表尚未从管理设备返回，正在重新读取…"),
+                              kStateWaitMs);
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    QVERIFY(data()->getScrnLoop(kSouth).empty());
+    QCOMPARE(CScrnWidgetJob(data()).openScene(501), COutcome::notSent());
+    QVERIFY(!CScrnWidgetJob(data()).setStartOpenLoop(kSouth, kLoop, true));
+    // South's own lists come.
+    QCOMPARE(m_manager.release(1503), 2);
+    QCOMPARE(m_manager.release(1504), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kSouth).size() == 1 && data()->getLoop(kSouth, 702).loopID == 702,
+                             kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    // Nothing was recalled or started; the manager's presets and loops are as they were.
+    QCOMPARE(m_manager.frameCount(1505), 0);
+    QCOMPARE(m_manager.frameCount(1546), 0);
+    const QJsonArray loops =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "loops"}}).value("installation").toArray();
+    for (const QJsonValue& loop : loops) {
+        const qint64 id = loop.toObject().value("loopID").toVariant().toLongLong();
+        const qint64 wall = loop.toObject().value("scrnID").toVariant().toLongLong();
+        QVERIFY(id == kLoop ? wall == kNorth : wall == kSouth);
+    }
+}
+
+// An OSD switch "off" for the shown wall, sent unasked while the manager
+// shows the OSD, changes nothing on screen: the wall's switch read again
+// keeps the banner.
+void tst_WallPage::unaskedOsdSwitchChangesNothing()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->osdWidget() && canvas()->osdWidget()->isVisible(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    const int strays = m_log.warnings({"answer 11542 came with nothing of its code in flight"});
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.sendUnasked(11542, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", double(kNorth)},
+                                                                                      {"enable", false}}}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11542 came with nothing of its code in flight"}) > strays,
+                             kStateWaitMs);
+    QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+    // The switch is read again and answered.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1542) >= 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+    QVERIFY(data()->isScrnOSDEnable(kNorth));
 }
 
 // A recall held 20 s by the manager, the code's patience longer than that

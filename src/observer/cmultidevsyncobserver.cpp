@@ -212,6 +212,11 @@ void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
 void CMultiDevSyncObserver::strayAnswer(int requestCode, qint64 scrnID)
 {
     if (CRequestTable::reread(requestCode) == CRequestTable::e_reread_nothing) {
+        // The read watch judges a stray preset or loop list by what it says
+        // (CReadWatch: one that differs from the shown wall's has it read
+        // again, a copy asks for nothing).
+        if (requestCode == host_get_scrn_scenelist || requestCode == host_get_scrn_looplist)
+            return;
         // A read: the page that shows it reads it again (a wall it shows).
         readAgain(requestCode, scrnID);
         return;

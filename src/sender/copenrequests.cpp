@@ -387,7 +387,8 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
-                m_lastAnswered[request.requestCode] = Named{request.scrnID, request.named};
+                m_lastAnswered[request.requestCode] =
+                    Named{request.scrnID, request.named, request.serial, request.command};
                 const auto now = std::chrono::steady_clock::now();
                 if (request.state == EState::Written && request.link != 0 && request.link == m_link) {
                     measure(request, now);
@@ -413,9 +414,18 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
             std::optional<Named> last;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                const auto it = m_lastAnswered.find(cmd - kReplyCodeOffset);
-                if (it != m_lastAnswered.end())
+                const int code = cmd - kReplyCodeOffset;
+                const auto it = m_lastAnswered.find(code);
+                if (it != m_lastAnswered.end()) {
                     last = it->second;
+                    if (!last->command) {
+                        quint64& toldFrom = m_strayToldFrom[code];
+                        if (toldFrom != 0 && last->serial >= toldFrom)
+                            last.reset(); // its read again brought this one: told once
+                        else
+                            toldFrom = m_nextSerial;
+                    }
+                }
             }
             if (last) {
                 LOG_OUTPUT(3, "answer %d came with nothing of its code in flight: what its last answered request "
@@ -843,6 +853,7 @@ void COpenRequests::forgetAll()
     m_answeredUpTo = 0;
     m_renewals = 0;
     m_lastAnswered.clear();
+    m_strayToldFrom.clear();
 }
 
 int COpenRequests::openCount(int requestCode) const

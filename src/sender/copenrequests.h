@@ -261,7 +261,8 @@ signals:
     // was taken by a request it did not answer. What the code's last
     // answered request named (its wall `scrnID`, the item `item` its body
     // named: a signal, an OSD; 0 for none) is to be read again, so that the
-    // screen comes to show what the manager holds.
+    // screen comes to show what the manager holds. A read's stray is not
+    // told again for a read of its code asked after it was told.
     void strayAnswer(int requestCode, qint64 scrnID, qint64 item);
 
 private:
@@ -377,6 +378,13 @@ private:
     {
         qint64 scrnID = 0;
         qint64 item = 0;
+        quint64 serial = 0;
+        bool command = true;
     };
     std::map<int, Named> m_lastAnswered;
+    // Per read code, the first serial asked after its last stray was told: a
+    // stray of a read asked since (the read again it brought, whose answer a
+    // manager sending every answer twice also doubles) is not told again, so
+    // that strays never feed one another.
+    std::map<int, quint64> m_strayToldFrom;
 };

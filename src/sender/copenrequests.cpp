@@ -702,6 +702,13 @@ void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::
     pace.backoffs = 0;
 }
 
+std::ptrdiff_t COpenRequests::waitingBehind(const std::deque<Request>& open, qint64 item)
+{
+    return std::count_if(open.cbegin(), open.cend(), [item](const Request& other) {
+        return other.carrier == 0 && other.item == item && other.state == EState::Waiting;
+    });
+}
+
 bool COpenRequests::renewalDueLocked(std::chrono::steady_clock::time_point now) const
 {
     if (m_link == 0)
@@ -711,10 +718,7 @@ bool COpenRequests::renewalDueLocked(std::chrono::steady_clock::time_point now) 
             if (request.carrier != 0 || request.state != EState::Written || request.link != m_link
                 || request.writeOrder >= m_answeredUpTo || now - request.writtenAt < patienceLocked(code))
                 continue;
-            const qint64 item = request.item;
-            if (std::any_of(open.cbegin(), open.cend(), [item](const Request& other) {
-                    return other.carrier == 0 && other.item == item && other.state == EState::Waiting;
-                }))
+            if (waitingBehind(open, request.item) > 0)
                 return true;
         }
     }
@@ -742,10 +746,7 @@ void COpenRequests::considerRenewal()
             for (const Request& request : open) {
                 if (request.carrier != 0 || request.state != EState::Written || request.link != m_link)
                     continue;
-                const qint64 item = request.item;
-                const auto behind = std::count_if(open.cbegin(), open.cend(), [item](const Request& other) {
-                    return other.carrier == 0 && other.item == item && other.state == EState::Waiting;
-                });
+                const auto behind = waitingBehind(open, request.item);
                 if (behind == 0)
                     continue;
                 if (now - request.writtenAt < patience) {

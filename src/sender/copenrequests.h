@@ -339,6 +339,8 @@ private:
     std::chrono::milliseconds patienceLocked(int requestCode) const;
     // Under the lock: takes the answer time of `answered` into its code's pace.
     void measure(const Request& answered, std::chrono::steady_clock::time_point now);
+    // How many requests of that slot (item) of a code wait their turn.
+    static std::ptrdiff_t waitingBehind(const std::deque<Request>& open, qint64 item);
     // Under the lock: whether a request in flight on the connection up is
     // overdue with another behind it and passed by (a renewal to consider).
     bool renewalDueLocked(std::chrono::steady_clock::time_point now) const;

@@ -4603,11 +4603,11 @@ void tst_WallPage::recallOfAPresetGoneSaysFailed()
 }
 
 // South's lists read, the manager holding every answer: north's lists pushed
-// unasked are taken for south's (nothing in a list names its wall), and
-// south's own, released, answer no read and differ: south's lists are in
-// doubt and read again, that read held too. While in doubt, a recall, a loop
-// start, the loop editor and its save each tell so and send nothing with
-// north's ids; once the manager answers, the same action goes out with
+// unasked are taken by south's reads (nothing in a list names its wall), but
+// they hold ids kept under north: kept for neither, south keeps showing its
+// own, and its lists are in doubt and read again, that read held too. While
+// in doubt, a recall, a loop start, the loop editor and its save each tell so
+// and send nothing; once the manager answers, the same action goes out with
 // south's own.
 void tst_WallPage::doubtedListsGiveNoIds_data()
 {
@@ -4662,19 +4662,12 @@ void tst_WallPage::doubtedListsGiveNoIds()
         const std::vector<sSceneLoop> loops = data()->getScrnLoop(kSouth);
         return scenes.size() == 1 && scenes[0].sceneID == preset && loops.size() == 1 && loops[0].loopID == loop;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(holds(501, kLoop), kStateWaitMs);
-    // South's own answers come now; the reads they ask for stay held.
-    const int presetReads = m_manager.frameCount(1503);
-    const int loopReads = m_manager.frameCount(1504);
-    QVERIFY(m_manager.release(1503) >= 1);
-    QVERIFY(m_manager.release(1504) >= 1);
     CReadWatch* watch = CReadWatch::getInstance();
     QTRY_VERIFY_WITH_TIMEOUT(watch->listInDoubt(host_get_scrn_scenelist, kSouth)
                                  && watch->listInDoubt(host_get_scrn_looplist, kSouth)
-                                 && m_manager.frameCount(1503) > presetReads
-                                 && m_manager.frameCount(1504) > loopReads,
+                                 && m_manager.frameCount(1503) >= 2 && m_manager.frameCount(1504) >= 2,
                              kStateWaitMs);
-    QVERIFY(holds(501, kLoop));
+    QVERIFY(holds(502, 702));
 
     // An editor that opens is saved at once, as an operator pressing OK.
     QList<QList<qint64>> editors; // the loops of each editor opened
@@ -4716,7 +4709,7 @@ void tst_WallPage::doubtedListsGiveNoIds()
     closeToasts();
     {
         const ToastLog toasts;
-        act(QStringLiteral("morning"), QStringLiteral("rounds"));
+        act(QStringLiteral("evening"), QStringLiteral("south rounds"));
         if (QTest::currentTestFailed())
             return;
         // One link carries the requests in order: once a later request has

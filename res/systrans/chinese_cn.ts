@@ -3243,6 +3243,10 @@
 <context>
     <name>CScrnOSDSetDlg</name>
     <message>
+        <source>该信号源暂无台标，正在再次确认，请稍候</source>
+        <translation>该信号源暂无台标，正在再次确认，请稍候</translation>
+    </message>
+    <message>
         <source>管理设备尚未应答，请稍候</source>
         <translation>管理设备尚未应答，请稍候</translation>
     </message>

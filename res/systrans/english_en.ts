@@ -3346,6 +3346,10 @@
 <context>
     <name>CScrnOSDSetDlg</name>
     <message>
+        <source>该信号源暂无台标，正在再次确认，请稍候</source>
+        <translation>The manager says this signal has no logo; checking once more. Please wait.</translation>
+    </message>
+    <message>
         <source>管理设备尚未应答，请稍候</source>
         <translation>The manager has not answered yet. Please wait.</translation>
     </message>

@@ -40,6 +40,10 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
                          Qt::DirectConnection);
         QObject::connect(CReadWatch::getInstance(), &CReadWatch::readRefused, observer,
                          &CMultiDevSyncObserver::readRefused, Qt::DirectConnection);
+        // Called on the socket thread; only queues.
+        QObject::connect(&COpenRequests::getInstance(), &COpenRequests::strayAnswer, observer,
+                         [observer](int requestCode, qint64 scrnID, qint64) { observer->strayAnswer(requestCode, scrnID); },
+                         Qt::DirectConnection);
         // Called on the socket thread, or the thread whose wait ran out; only
         // queues. An answer that cannot be read, or none within the wait,
         // says nothing of what was done: the page reads it again.
@@ -201,6 +205,23 @@ void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID)
 
 void CMultiDevSyncObserver::lateAnswer(int requestCode, qint64 scrnID)
 {
+    const OwnAnswerScope own;
+    reread(requestCode, scrnID);
+}
+
+void CMultiDevSyncObserver::strayAnswer(int requestCode, qint64 scrnID)
+{
+    if (CRequestTable::reread(requestCode) == CRequestTable::e_reread_nothing) {
+        // The read watch judges a stray preset or loop list by what it says
+        // (CReadWatch: one that differs from the shown wall's has it read
+        // again, a copy asks for nothing).
+        if (requestCode == host_get_scrn_scenelist || requestCode == host_get_scrn_looplist)
+            return;
+        // A read: the page that shows it reads it again (a wall it shows).
+        readAgain(requestCode, scrnID);
+        return;
+    }
+    // Asked by the client itself: the pages read again quietly, in place.
     const OwnAnswerScope own;
     reread(requestCode, scrnID);
 }

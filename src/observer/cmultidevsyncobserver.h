@@ -93,6 +93,12 @@ public:
     // here, for the wall the request named (0: the request named none; the
     // pages take the wall they show).
     void lateAnswer(int requestCode, qint64 scrnID);
+    // Any thread: an answer of that request came with nothing of its code in
+    // flight (COpenRequests::strayAnswer), so one of its answers was taken
+    // by a request it did not answer: what the last answered one named is
+    // read again, a command's as its late answer's re-read, a read as the
+    // read itself (for wall `scrnID`). Nothing is told.
+    void strayAnswer(int requestCode, qint64 scrnID);
     // Any thread: the same request refused after all (COpenRequests' late
     // answer): told (sigLateRefusal), and what it would have changed is read
     // again as lateAnswer does, so that the page shows what the manager holds.

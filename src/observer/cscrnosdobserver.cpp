@@ -22,6 +22,10 @@ void CScrnOsdObserver::responseData(int cmd, void* pData, int res)
         }
         emit scrnOsdDataBack();
     } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
+        // One that comes with no read of it in flight may be a copy or sent
+        // unasked: the read it makes the book ask again tells the switch.
+        if (COpenRequests::getInstance().isStray(cmd, pData, res))
+            return;
         sScrnCurOSDInfo shown = *used;
         // A switch of the wall that had not reached the manager when it took
         // this read is not in it: the wall keeps the switch it shows.

@@ -95,6 +95,9 @@ void CScrnOSDSetWidgetObserver::responseData(int cmd, void* pData, int res)
     } else if (cmd == server_send2host_set_screenosd || cmd == server_send2host_setsignalosd) {
         emit SigSaveOsdBack(res == 0);
     } else if (const sScrnCurOSDInfo* used = recordOf<server_send2host_get_curscrn_osd_usedInfo>(cmd, pData)) {
+        // Not one that came with no read of it in flight (a copy, or sent unasked).
+        if (COpenRequests::getInstance().isStray(cmd, pData, res))
+            return;
         // A switch of the wall that had not reached the manager when it took
         // this read is not in it: the dialog keeps the switch as asked.
         if (!COpenRequests::getInstance().unseenByReply(cmd, pData, res, host_set_scrnosdenable, used->scrnID))

@@ -58,7 +58,7 @@ signals:
     // A read of the dialog's kind refused, or its answer unreadable: it
     // names no item.
     void SigOSDReadRefused(quint64 serial);
-    // A wall's OSD switch as the manager holds it (11542, whoever asked).
+    // A wall's OSD switch as the manager holds it (11542 answering a read of it).
     void SigScrnOSDEnableBack(qint64 scrnID, bool enable);
 
 private:

@@ -297,6 +297,7 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int re
     }
     if (candidates.empty()) {
         decision.nobodys = QStringLiteral("no request of its code is in flight on its connection");
+        decision.stray = true;
         return decision;
     }
     const bool usable = pData != nullptr && res == 0 && !unreadable;
@@ -307,6 +308,7 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int re
                                           [named](const Request* request) { return request->item == named; });
             if (own == candidates.cend()) {
                 decision.nobodys = QStringLiteral("it names wall %1, of which no read is in flight").arg(named);
+                decision.stray = true;
                 return decision;
             }
             decision.answered = (*own)->serial;
@@ -385,6 +387,8 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
+                m_lastAnswered[request.requestCode] =
+                    Named{request.scrnID, request.named, request.serial, request.command};
                 const auto now = std::chrono::steady_clock::now();
                 if (request.state == EState::Written && request.link != 0 && request.link == m_link) {
                     measure(request, now);
@@ -402,6 +406,34 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
     if (taken.empty()) {
         if (!decision.nobodys.isEmpty())
             LOG_OUTPUT(3, "answer %d is nobody's: %s", cmd, qPrintable(decision.nobodys));
+        if (decision.stray) {
+            // One of the code's answers was taken by a request it did not
+            // answer (a copy, or a reply sent unasked, came before it): what
+            // the last answered one named may show what the manager does
+            // not hold.
+            std::optional<Named> last;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                const int code = cmd - kReplyCodeOffset;
+                const auto it = m_lastAnswered.find(code);
+                if (it != m_lastAnswered.end()) {
+                    last = it->second;
+                    if (!last->command) {
+                        quint64& toldFrom = m_strayToldFrom[code];
+                        if (toldFrom != 0 && last->serial >= toldFrom)
+                            last.reset(); // its read again brought this one: told once
+                        else
+                            toldFrom = m_nextSerial;
+                    }
+                }
+            }
+            if (last) {
+                LOG_OUTPUT(3, "answer %d came with nothing of its code in flight: what its last answered request "
+                              "named (wall %lld, item %lld) is read again",
+                           cmd, static_cast<long long>(last->scrnID), static_cast<long long>(last->item));
+                emit strayAnswer(cmd - kReplyCodeOffset, last->scrnID, last->item);
+            }
+        }
         return;
     }
     // The next of its code goes out at once; then the answer is told.
@@ -821,6 +853,8 @@ void COpenRequests::forgetAll()
     m_pace.clear();
     m_answeredUpTo = 0;
     m_renewals = 0;
+    m_lastAnswered.clear();
+    m_strayToldFrom.clear();
 }
 
 int COpenRequests::openCount(int requestCode) const
@@ -844,6 +878,19 @@ bool COpenRequests::unseenByReply(int cmd, const void* pData, int res, int reque
     return it != m_open.end() && std::any_of(it->second.cbegin(), it->second.cend(), [&](const Request& request) {
                return request.scrnID == scrnID && (request.writeOrder == 0 || request.writeOrder > seenUpTo);
            });
+}
+
+bool COpenRequests::isStray(int cmd, const void* pData, int res)
+{
+    if (cmd == host_disconnect_state)
+        return false;
+    const bool unreadable = CParseBase::replyUnreadable();
+    const quint64 link = CLinkIdentity::replyLink();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // Decided once per reply, as answeredRequest.
+    if (!decidedFor(cmd))
+        m_decided = decide(cmd, pData, res, unreadable, link);
+    return m_decided->stray;
 }
 
 int COpenRequests::waitingCount(int requestCode) const

@@ -231,6 +231,11 @@ public:
     bool unseenByReply(int cmd, const void* pData, int res, int requestCode, qint64 scrnID);
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
+    // During a reply's fan-out (socket thread): the reply comes with nothing
+    // of its code in flight (for a code read per item: none for the item it
+    // names) although its code was asked: one of the code's answers was a
+    // stray (strayAnswer). Such an answer changes nothing on screen.
+    bool isStray(int cmd, const void* pData, int res);
 
     // Whether a code is read per item (several in flight, one per item), and
     // the item a request body or a reply names (0: none).
@@ -251,6 +256,14 @@ signals:
     // The command `serial` waited its turn kWithdrawAfterMs and was
     // withdrawn: it never reached the manager (givenUp is emitted too).
     void withdrawn(int requestCode, qint64 scrnID, quint64 serial);
+    // Socket thread, after the reply's fan-out: an answer of `requestCode`
+    // came with nothing of its code in flight, so one of the code's answers
+    // was taken by a request it did not answer. What the code's last
+    // answered request named (its wall `scrnID`, the item `item` its body
+    // named: a signal, an OSD; 0 for none) is to be read again, so that the
+    // screen comes to show what the manager holds. A read's stray is not
+    // told again for a read of its code asked after it was told.
+    void strayAnswer(int requestCode, qint64 scrnID, qint64 item);
 
 private:
     COpenRequests();
@@ -289,6 +302,7 @@ private:
         std::optional<quint64> answered; // the request it answers
         bool certain = true;
         QString nobodys; // why it answers none (logged), empty for a push
+        bool stray = false; // nothing of its code (or item) in flight, its code asked before
     };
 
     // Under the lock.
@@ -360,4 +374,19 @@ private:
     Renewer m_renewer;
     quint64 m_nextSerial = 1;
     quint64 m_lastWriteOrder = 0;
+    // Per request code, what its last answered request named: the road of a
+    // stray answer (strayAnswer).
+    struct Named
+    {
+        qint64 scrnID = 0;
+        qint64 item = 0;
+        quint64 serial = 0;
+        bool command = true;
+    };
+    std::map<int, Named> m_lastAnswered;
+    // Per read code, the first serial asked after its last stray was told: a
+    // stray of a read asked since (the read again it brought, whose answer a
+    // manager sending every answer twice also doubles) is not told again, so
+    // that strays never feed one another.
+    std::map<int, quint64> m_strayToldFrom;
 };

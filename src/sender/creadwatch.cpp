@@ -173,7 +173,41 @@ std::optional<CReadWatch::sAnswered> CReadWatch::answeredRead(int cmd, const voi
     if (!answered || !answered->pairedByWall || !answered->certain
         || !isUsable(pData, res, CParseBase::replyUnreadable()))
         return std::nullopt;
+    const std::set<qint64> ids = listIds(cmd, pData);
+    if (!ids.empty()) {
+        // Another wall's list taken for this wall's read: kept for none.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (wallHoldingLocked(Key(answered->requestCode, answered->scrnID), ids) != 0)
+            return std::nullopt;
+    }
     return sAnswered{answered->scrnID, answered->serial};
+}
+
+std::set<qint64> CReadWatch::listIds(int cmd, const void* pData)
+{
+    std::set<qint64> ids;
+    if (const auto* presets = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {
+        for (const sScrnScene& scene : presets->vScrnScene)
+            ids.insert(scene.sceneID);
+    } else if (const auto* loops = recordOf<server_send2host_scrn_looplist>(cmd, pData)) {
+        for (const sSceneLoop& loop : loops->vSceneLoop)
+            ids.insert(loop.loopID);
+    }
+    ids.erase(0);
+    return ids;
+}
+
+qint64 CReadWatch::wallHoldingLocked(const Key& key, const std::set<qint64>& ids) const
+{
+    for (const auto& [other, kept] : m_keptIds) {
+        if (other.first != key.first || other.second == key.second)
+            continue;
+        for (const qint64 id : ids) {
+            if (kept.count(id) != 0)
+                return other.second;
+        }
+    }
+    return 0;
 }
 
 quint64 CReadWatch::nextSerial() const
@@ -253,6 +287,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         m_reads.clear();
         m_outages.clear();
         m_keptLists.clear();
+        m_keptIds.clear();
         m_doubted.clear();
         return;
     }
@@ -272,12 +307,26 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     std::optional<int> retryMs;
     bool warnRefused = false;
     bool answeredAfterOutage = false;
+    qint64 otherWall = 0; // the wall that keeps an id of this list
+    const std::set<qint64> ids = usable ? listIds(cmd, pData) : std::set<qint64>();
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reads.erase(answered->serial);
-        if (usable) {
-            if (std::optional<QByteArray> digest = listDigest(cmd, pData))
+        if (usable && !ids.empty())
+            otherWall = wallHoldingLocked(key, ids);
+        if (otherWall != 0) {
+            // Which of the two is another wall's is not known: neither is
+            // taken from until each wall's list is read again; the other
+            // wall's ids are forgotten, so that this wall's own list, read
+            // again, is kept.
+            m_doubted.insert(key);
+            m_doubted.insert(Key(key.first, otherWall));
+            m_keptIds.erase(Key(key.first, otherWall));
+        } else if (usable) {
+            if (std::optional<QByteArray> digest = listDigest(cmd, pData)) {
                 m_keptLists[key] = std::move(*digest);
+                m_keptIds[key] = ids;
+            }
             m_doubted.erase(key);
             const auto outage = m_outages.find(key);
             if (outage != m_outages.end()) {
@@ -299,6 +348,12 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             }
             ++outage.refusals;
         }
+    }
+    if (otherWall != 0) {
+        LOG_OUTPUT(3, "%s answered with a list holding an id of wall %lld's: kept for neither, read again",
+                   qPrintable(readName(key.first, key.second)), static_cast<long long>(otherWall));
+        emit readDue(key.first, key.second);
+        return;
     }
     if (answeredAfterOutage)
         LOG_OUTPUT(2, "%s answered again", qPrintable(readName(key.first, key.second)));

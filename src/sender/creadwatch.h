@@ -88,6 +88,11 @@ public:
     // the wall's read asked then has not been answered yet. Pages send
     // nothing built from a list in doubt.
     bool listInDoubt(int requestCode, qint64 scrnID) const;
+    // A preset or loop list that answers a wall's read but holds an id the
+    // watch keeps under another wall (ids are the manager's, unique) is
+    // another wall's list taken for this one's: answeredRead names no wall
+    // for it (no page keeps it), both walls' lists are in doubt, and the
+    // wall's list is read again (readDue).
     // Nothing in its wait or armed: no read will be asked for unless a page
     // reads or the manager answers.
     bool isIdle() const;
@@ -135,6 +140,11 @@ private:
     // What a preset or loop list says, as bytes equal for equal lists; none
     // for other replies.
     static std::optional<QByteArray> listDigest(int cmd, const void* pData);
+    // The ids of a preset or loop list (presets, loops).
+    static std::set<qint64> listIds(int cmd, const void* pData);
+    // Under the lock: the wall other than `key`'s whose kept list holds one
+    // of `ids` (0: none).
+    qint64 wallHoldingLocked(const Key& key, const std::set<qint64>& ids) const;
     // A list that answered no read: the shown wall's list is read again when
     // the list differs from the one it keeps.
     void strayList(int cmd, const void* pData, int res, bool unreadable);
@@ -161,6 +171,7 @@ private:
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
     std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
     std::set<Key> m_doubted;               // lists in doubt until their wall's read is answered
+    std::map<Key, std::set<qint64>> m_keptIds; // the ids of the list each wall last kept
     std::optional<qint64> m_shownWall; // unknown until the page names one
     int m_unansweredPaceMs = kUnansweredPaceMs;
 };

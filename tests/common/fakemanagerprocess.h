@@ -288,6 +288,17 @@ public:
         return command(QStringLiteral("release"), fields).value(QStringLiteral("released")).toInt(-1);
     }
 
+    // A manager that sends one answer too many: the next answer to a request
+    // of `code` goes out twice, the copy right behind it, or (`beforeNext`)
+    // just before the answer to the next request of `code`.
+    bool answerTwice(int code, bool beforeNext = false)
+    {
+        return ok(QStringLiteral("answerTwice"),
+                  {{QStringLiteral("code"), code},
+                   {QStringLiteral("copy"), beforeNext ? QStringLiteral("beforeNext") : QStringLiteral("now")}});
+    }
+    // A reply nobody asked for (`code` a reply code), to every client link.
+    bool sendUnasked(int code, const QJsonValue& body) { return sendFrame(code, body); }
     // One frame with a JSON body to every client link (a push such as 21000).
     bool sendFrame(int code, const QJsonValue& body)
     {

@@ -280,6 +280,11 @@ class FakeManager:
         self.scenario = default_scenario()
         self.queued = collections.defaultdict(collections.deque)  # (transport, code) -> rules
         self.held = []  # (code, callable) replies withheld until "release"
+        # A manager that sends one answer too many (answerTwice): request code ->
+        # when the copy of its next answer goes ("now" or "beforeNext"), and
+        # request code -> (link, bytes) of a copy waiting for the next request.
+        self.twice = {}
+        self.copies = {}
         self.reply_delay_ms = 0  # a slow manager: every TCP answer this late, in order
         self.ordered = False  # a manager answering one request after another (setOrdered)
         # A lossy manager (setLossy): every dropEvery-th request neither carried
@@ -833,6 +838,8 @@ class FakeManager:
             rule is not None and rule != BUILTIN_TCP_RULES.get(str(code)))
 
     def answer(self, transport, code, entry, send, peer=None, per_frame_datagrams=False):
+        if transport == "tcp":
+            send = self.answered_twice(code, entry, send)
         if transport == "tcp" and not self.has_own_rule(code) and (
                 self.answer_refused_read(code, entry, send)
                 or self.answer_from_installation(code, entry, send)):
@@ -916,6 +923,42 @@ class FakeManager:
             self.call_later(delay, deliver)
         else:
             deliver()
+
+    def answered_twice(self, code, entry, send):
+        """answerTwice: a copy of the code's next answer held back for the next
+        request of that code goes out just before that request is answered;
+        the send of an answer to be sent twice is wrapped."""
+        pending = self.copies.pop(code, None)
+        if pending is not None:
+            link, data = pending
+            self.log("link %d: the copy of an answer of %d sent again" % (link.id, code))
+            self.write_link_late(link, data)
+        mode = self.twice.pop(code, None)
+        if mode is None:
+            return send
+        link = self.links.get(entry.get("conn"))
+        done = [False]
+
+        def send_twice(frames):
+            if done[0]:
+                send(frames)
+                return
+            done[0] = True
+            data = bytes(frames)
+            if mode == "now" or link is None:
+                send(data + data)
+            else:
+                send(data)
+                self.copies[code] = (link, data)
+        return send_twice
+
+    def cmd_answerTwice(self, command):
+        code = int_arg(command, "code", minimum=0, maximum=0xFFFF)
+        copy = command.get("copy", "now")
+        if copy not in ("now", "beforeNext"):
+            raise ControlError("'copy' is \"now\" or \"beforeNext\"")
+        self.twice[code] = copy
+        return {"code": code, "copy": copy}
 
     # ---------------------------------------------------------------- refused reads
 
@@ -1274,6 +1317,8 @@ class FakeManager:
         self.installation = None
         self.queued.clear()
         self.held.clear()
+        self.twice.clear()
+        self.copies.clear()
 
     def cmd_getScenario(self, command):
         return {"scenario": self.scenario}

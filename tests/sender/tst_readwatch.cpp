@@ -59,6 +59,7 @@ private slots:
     void init();
     void cleanup();
     void listIsKeptForTheWallOfTheReadItAnswers();
+    void listHoldingAnotherWallsIdIsKeptForNeither();
     void unansweredReadIsMadeAgainAtASteadyPace();
     void refusedReadIsReadAgainAfterABackOff();
     void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
@@ -135,22 +136,48 @@ void tst_ReadWatch::cleanup()
 
 // Preset lists of walls 1 and 2 read one after the other: the second read
 // waits for the first's answer, and each list is kept for its own read's
-// wall, whatever their content; a list that then comes unasked answers no
-// read and is kept for no wall, nor read again.
+// wall, whatever their names and members; a list that then comes unasked
+// answers no read and is kept for no wall, nor read again.
 void tst_ReadWatch::listIsKeptForTheWallOfTheReadItAnswers()
 {
     QSignalSpy due(m_watch, &CReadWatch::readDue);
     read(kPresets, 1);
     read(kPresets, 2);
     QCOMPARE(COpenRequests::getInstance().waitingCount(kPresets), 1);
-    const sScrnSceneList same = presets({501});
-    QCOMPARE(answer(server_send2host_scrn_scenelist, &same, 0), std::optional<qint64>(1));
-    QCOMPARE(answer(server_send2host_scrn_scenelist, &same, 0), std::optional<qint64>(2));
+    const sScrnSceneList first = presets({501});
+    const sScrnSceneList second = presets({502});
+    QCOMPARE(answer(server_send2host_scrn_scenelist, &first, 0), std::optional<qint64>(1));
+    QCOMPARE(answer(server_send2host_scrn_scenelist, &second, 0), std::optional<qint64>(2));
     const sScrnSceneList other = presets({601});
     QCOMPARE(answer(server_send2host_scrn_scenelist, &other, 0), std::nullopt);
     QVERIFY(!m_watch->listInDoubt(kPresets, 2));
     QVERIFY(waitsPassed());
     QCOMPARE(due.count(), 0);
+}
+
+// A list answering wall 2's read that holds a preset the watch keeps under
+// wall 1 is another wall's list taken for wall 2's: kept for neither, both
+// walls' lists are in doubt and wall 2's is read again; its own list, read
+// then, is kept and ends its doubt.
+void tst_ReadWatch::listHoldingAnotherWallsIdIsKeptForNeither()
+{
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    read(kPresets, 1);
+    const sScrnSceneList first = presets({501});
+    QCOMPARE(answer(server_send2host_scrn_scenelist, &first, 0), std::optional<qint64>(1));
+    read(kPresets, 2);
+    const sScrnSceneList firstAgain = presets({501, 503});
+    QCOMPARE(answer(server_send2host_scrn_scenelist, &firstAgain, 0), std::nullopt);
+    QVERIFY(m_watch->listInDoubt(kPresets, 2));
+    QVERIFY(m_watch->listInDoubt(kPresets, 1));
+    QCOMPARE(due.count(), 1);
+    QCOMPARE(due.first().value(0).toInt(), kPresets);
+    QCOMPARE(due.first().value(1).toLongLong(), qint64(2));
+    read(kPresets, 2);
+    const sScrnSceneList second = presets({502});
+    QCOMPARE(answer(server_send2host_scrn_scenelist, &second, 0), std::optional<qint64>(2));
+    QVERIFY(!m_watch->listInDoubt(kPresets, 2));
+    QVERIFY(waitsPassed());
 }
 
 // A read left unanswered is made again at a steady pace from attempt to

@@ -238,6 +238,8 @@ private slots:
     void heldLogoReadAnsweredAfterTheNextRead_data();
     void heldLogoReadAnsweredAfterTheNextRead();
     void heldLogoReadsOfThreeDialogs();
+    void strayNoLogoWritesNothing_data();
+    void strayNoLogoWritesNothing();
 
     // Background pictures
     void basemapUploadDelivered();
@@ -1459,6 +1461,59 @@ void tst_PictureDialogs::heldLogoReadAnsweredAfterTheNextRead()
     QVERIFY(!second.isAwaitingOSD());
     QCOMPARE(second.osdData()->GetOSDParamData()->signalID, kOtherSignal);
     QCOMPARE(QString::fromStdString(second.osdData()->GetOSDParamData()->content), QStringLiteral("OTHER"));
+    QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+}
+
+void tst_PictureDialogs::strayNoLogoWritesNothing_data()
+{
+    QTest::addColumn<bool>("twice"); // A's "no logo" sent twice; else a "no logo" sent unasked
+    QTest::newRow("no logo sent unasked during a held read") << false;
+    QTest::newRow("another signal's no logo sent twice") << true;
+}
+
+// Signal C holds a logo. A "no logo" that is not C's (one sent unasked while
+// C's read is held, or the copy of signal A's answer written just before
+// C's) is taken by C's read: the dialog shows the defaults and reads C once
+// more; that read's answer, C's logo, fills it. No logo save (3013) goes
+// out, and the manager's logos stay as they were.
+void tst_PictureDialogs::strayNoLogoWritesNothing()
+{
+    QFETCH(bool, twice);
+    const QJsonObject logo{{"signalID", double(kSignal)}, {"content", "CEE"}, {"fontType", "Arial"}, {"enable", true}};
+    QVERIFY(loadInstallation({{"signalOsds", QJsonArray{logo}}}));
+    const QJsonArray logosBefore = installed(QStringLiteral("signalOsds"));
+    ModalAnswerer boxes;
+    if (twice) {
+        QVERIFY(m_manager.answerTwice(host_get_signal_osd, true));
+        // A has no logo; its dialog closes before it acts on the answer.
+        CScrnOSDSetDlg first(nullptr);
+        QVERIFY(first.InitOSDParam(kOtherSignal));
+    } else {
+        QVERIFY(m_manager.queueReply(host_get_signal_osd,
+                                     QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
+        CSender::getInstance().setReplyTimeoutMs(300);
+    }
+    CScrnOSDSetDlg dlg(nullptr);
+    QVERIFY(dlg.InitOSDParam(kSignal));
+    dlg.show();
+    if (!twice) {
+        QVERIFY(dlg.isAwaitingOSD());
+        QVERIFY(m_manager.sendUnasked(server_send2host_signalosd, QJsonObject{{"res", 0}, {"data", QJsonObject()}}));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
+    QVERIFY(!dlg.isAwaitingOSD());
+    QCOMPARE(dlg.osdData()->GetOSDParamData()->signalID, kSignal);
+    QCOMPARE(QString::fromStdString(dlg.osdData()->GetOSDParamData()->content), QStringLiteral("CEE"));
+    if (!twice)
+        QCOMPARE(m_manager.release(host_get_signal_osd), 1);
+    // Past every answer and what it started: an apply would have left the
+    // picture worker and reached the manager by the second settle.
+    QVERIFY(m_settle.settle());
+    QVERIFY(QMetaObject::invokeMethod(dlg.observer()->converter(), [] {}, Qt::BlockingQueuedConnection));
+    QVERIFY(m_settle.settle());
+    QCOMPARE(m_manager.frameCount(host_set_signal_osd), 0);
+    QCOMPARE(installed(QStringLiteral("signalOsds")), logosBefore);
+    QCOMPARE(QString::fromStdString(dlg.osdData()->GetOSDParamData()->content), QStringLiteral("CEE"));
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
 }
 

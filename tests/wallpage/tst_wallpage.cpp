@@ -300,6 +300,10 @@ private slots:
     void heldRecallsAreEachToldTheirOwn_data();
     void heldRecallsAreEachToldTheirOwn();
     void recallWaitingTooLongIsNotSent();
+    void recallAnsweredTwice_data();
+    void recallAnsweredTwice();
+    void anotherWallsListsAreKeptForNeither();
+    void unaskedOsdSwitchChangesNothing();
     void slowManagerShowsEachWallOnce();
     void droppedRecallCostsLittle_data();
     void droppedRecallCostsLittle();
@@ -3121,6 +3125,138 @@ void tst_WallPage::heldRecallsAreEachToldTheirOwn()
     QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(toasts.seen().join('|')));
 }
 
+void tst_WallPage::recallAnsweredTwice_data()
+{
+    QTest::addColumn<bool>("firstDone"); // the first recall carried out (its "done" sent twice), else refused
+    QTest::newRow("a done sent twice, the next recall refused") << true;
+    QTest::newRow("a refusal sent twice, the next recall done") << false;
+}
+
+// A recall's answer sent twice, the copy written just before the next
+// recall's answer: the next recall takes the copy, and its own answer comes
+// with nothing in flight. The wall is read again then, so that the canvas
+// shows what the manager holds.
+void tst_WallPage::recallAnsweredTwice()
+{
+    QFETCH(bool, firstDone);
+    QVERIFY(enterWithNoon());
+    const int strays = m_log.warnings({"answer 11505 came with nothing of its code in flight"});
+    if (!firstDone)
+        QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    QVERIFY(m_manager.answerTwice(1505, true));
+    page()->sceneWidget()->applyScene(501);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 1, kStateWaitMs);
+    if (firstDone)
+        QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    page()->sceneWidget()->applyScene(kNoon);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 2, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11505 came with nothing of its code in flight"}) > strays,
+                             kStateWaitMs);
+    // The manager holds the first preset (one window, 1501) when the second
+    // was refused, the second (one window, 1511) when it was carried out.
+    const qint64 held = firstDone ? 1501 : 1511;
+    const QJsonArray screens =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+    QJsonArray windows;
+    for (const QJsonValue& screen : screens)
+        if (screen.toObject().value("scrnID").toVariant().toLongLong() == kNorth)
+            windows = screen.toObject().value("wndInfo").toArray();
+    QCOMPARE(windows.size(), 1);
+    QCOMPARE(windows.first().toObject().value("wndID").toVariant().toLongLong(), held);
+    // Within a few seconds of the stray being found, the canvas shows it.
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(held), 5000);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(held));
+}
+
+// Wall south's preset and loop reads are held; north's lists, whose ids the
+// client keeps under north, come unasked and are taken for south's reads.
+// They are kept for neither wall: south's panel says its list is read again,
+// nothing names south with north's preset or loop, and south's own lists
+// show once they come.
+void tst_WallPage::anotherWallsListsAreKeptForNeither()
+{
+    const QJsonObject northPresets{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+    const QJsonObject northLoops{
+        {"res", 0},
+        {"data",
+         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+    QVERIFY(addSouthLists());
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kNorth).size() == 1, kStateWaitMs);
+    QVERIFY(readsSettled());
+    const QJsonObject held{{"installation", true}, {"hold", true}};
+    for (const int code : {1503, 1504}) {
+        QVERIFY(m_manager.queueReply(code, held));
+        QVERIFY(m_manager.queueReply(code, held));
+    }
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 1 && m_manager.frameCount(1504) == 1, kStateWaitMs);
+    QVERIFY(m_manager.sendUnasked(11503, northPresets));
+    QVERIFY(m_manager.sendUnasked(11504, northLoops));
+    // Found another wall's: read again, and said so.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QStringLiteral("场景列表尚未从管理设备返回，正在重新读取…"),
+                              kStateWaitMs);
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    QVERIFY(data()->getScrnLoop(kSouth).empty());
+    QCOMPARE(CScrnWidgetJob(data()).openScene(501), COutcome::notSent());
+    QVERIFY(!CScrnWidgetJob(data()).setStartOpenLoop(kSouth, kLoop, true));
+    // South's own lists come.
+    QCOMPARE(m_manager.release(1503), 2);
+    QCOMPARE(m_manager.release(1504), 2);
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnLoop(kSouth).size() == 1 && data()->getLoop(kSouth, 702).loopID == 702,
+                             kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QString(), kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QVERIFY(!presetListed(QStringLiteral("morning")));
+    // Nothing was recalled or started; the manager's presets and loops are as they were.
+    QCOMPARE(m_manager.frameCount(1505), 0);
+    QCOMPARE(m_manager.frameCount(1546), 0);
+    const QJsonArray loops =
+        m_manager.command(QStringLiteral("getInstallation"), {{"kind", "loops"}}).value("installation").toArray();
+    for (const QJsonValue& loop : loops) {
+        const qint64 id = loop.toObject().value("loopID").toVariant().toLongLong();
+        const qint64 wall = loop.toObject().value("scrnID").toVariant().toLongLong();
+        QVERIFY(id == kLoop ? wall == kNorth : wall == kSouth);
+    }
+}
+
+// An OSD switch "off" for the shown wall, sent unasked while the manager
+// shows the OSD, changes nothing on screen: the wall's switch read again
+// keeps the banner.
+void tst_WallPage::unaskedOsdSwitchChangesNothing()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->osdWidget() && canvas()->osdWidget()->isVisible(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    const int strays = m_log.warnings({"answer 11542 came with nothing of its code in flight"});
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.sendUnasked(11542, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", double(kNorth)},
+                                                                                      {"enable", false}}}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11542 came with nothing of its code in flight"}) > strays,
+                             kStateWaitMs);
+    QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+    // The switch is read again and answered.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1542) >= 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+    QVERIFY(data()->isScrnOSDEnable(kNorth));
+}
+
 // A recall held 20 s by the manager, the code's patience longer than that
 // (so no renewal frees what waits behind it), and a second recall asked 1 s
 // after the first: it waits its turn, is told that the manager has not
@@ -4467,11 +4603,11 @@ void tst_WallPage::recallOfAPresetGoneSaysFailed()
 }
 
 // South's lists read, the manager holding every answer: north's lists pushed
-// unasked are taken for south's (nothing in a list names its wall), and
-// south's own, released, answer no read and differ: south's lists are in
-// doubt and read again, that read held too. While in doubt, a recall, a loop
-// start, the loop editor and its save each tell so and send nothing with
-// north's ids; once the manager answers, the same action goes out with
+// unasked are taken by south's reads (nothing in a list names its wall), but
+// they hold ids kept under north: kept for neither, south keeps showing its
+// own, and its lists are in doubt and read again, that read held too. While
+// in doubt, a recall, a loop start, the loop editor and its save each tell so
+// and send nothing; once the manager answers, the same action goes out with
 // south's own.
 void tst_WallPage::doubtedListsGiveNoIds_data()
 {
@@ -4526,19 +4662,12 @@ void tst_WallPage::doubtedListsGiveNoIds()
         const std::vector<sSceneLoop> loops = data()->getScrnLoop(kSouth);
         return scenes.size() == 1 && scenes[0].sceneID == preset && loops.size() == 1 && loops[0].loopID == loop;
     };
-    QTRY_VERIFY_WITH_TIMEOUT(holds(501, kLoop), kStateWaitMs);
-    // South's own answers come now; the reads they ask for stay held.
-    const int presetReads = m_manager.frameCount(1503);
-    const int loopReads = m_manager.frameCount(1504);
-    QVERIFY(m_manager.release(1503) >= 1);
-    QVERIFY(m_manager.release(1504) >= 1);
     CReadWatch* watch = CReadWatch::getInstance();
     QTRY_VERIFY_WITH_TIMEOUT(watch->listInDoubt(host_get_scrn_scenelist, kSouth)
                                  && watch->listInDoubt(host_get_scrn_looplist, kSouth)
-                                 && m_manager.frameCount(1503) > presetReads
-                                 && m_manager.frameCount(1504) > loopReads,
+                                 && m_manager.frameCount(1503) >= 2 && m_manager.frameCount(1504) >= 2,
                              kStateWaitMs);
-    QVERIFY(holds(501, kLoop));
+    QVERIFY(holds(502, 702));
 
     // An editor that opens is saved at once, as an operator pressing OK.
     QList<QList<qint64>> editors; // the loops of each editor opened
@@ -4580,7 +4709,7 @@ void tst_WallPage::doubtedListsGiveNoIds()
     closeToasts();
     {
         const ToastLog toasts;
-        act(QStringLiteral("morning"), QStringLiteral("rounds"));
+        act(QStringLiteral("evening"), QStringLiteral("south rounds"));
         if (QTest::currentTestFailed())
             return;
         // One link carries the requests in order: once a later request has

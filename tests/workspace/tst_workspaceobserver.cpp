@@ -30,11 +30,14 @@ sScrnInfo screen(qint64 id, const std::string& name, int width = 0, int height =
     return info;
 }
 
-QJsonObject sceneListReply(const QString& presetName)
+// Preset ids are the manager's, unique across walls: a list holding an id
+// kept under another wall is taken for neither.
+QJsonObject sceneListReply(const QString& presetName, qint64 presetID = 21)
 {
-    return QJsonObject{{"res", 0},
-                       {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
-                                            {"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", 21}}}}}}};
+    return QJsonObject{
+        {"res", 0},
+        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                             {"sceneInfo", QJsonArray{QJsonObject{{"name", presetName}, {"id", double(presetID)}}}}}}};
 }
 
 // One step of a loop-answer case: a start or stop sent (shown as done), the
@@ -275,7 +278,7 @@ void tst_WorkspaceObserver::staleListsAreDropped()
 
     readAgainAsThePageDoes(data, job, observer);
     QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 1")}, {"hold", true}}));
-    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2")}}));
+    QVERIFY(manager.queueReply(1503, QJsonObject{{"reply", sceneListReply("of screen 2", 22)}}));
     data.setCurScrnID(1);
     QVERIFY(job.getScrnSceneList(1));
     data.setCurScrnID(2);

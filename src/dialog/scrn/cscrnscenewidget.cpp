@@ -138,6 +138,10 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(sync, &CMultiDevSyncObserver::sigReadAgain, this, [this](int requestCode, qint64) {
         if (requestCode == host_get_scrn_looplist)
             m_pLoopWidget->listsCame();
+        // A list found in doubt (another wall's taken for this one's) is
+        // read again: the panel says so.
+        if (requestCode == host_get_scrn_looplist || requestCode == host_get_scrn_scenelist)
+            refreshListNote();
     });
     // A loop save's late answer (or its passed wait) asks for the wall's
     // loops: the save may be settled now.
@@ -206,11 +210,17 @@ void CScrnSceneWidget::refreshListNote()
     // Loops are held per wall: a wall's list whose read again failed still
     // shows the list read before, and says so.
     const bool stale = loops && held && m_pScrnData->loopListReadFailed(scrnID);
-    if (stale)
+    // A list that may be another wall's is being read again; nothing is
+    // taken from it meanwhile.
+    const bool doubted =
+        scrnID > 0 && CScrnWidgetJob::listInDoubt(loops ? host_get_scrn_looplist : host_get_scrn_scenelist, scrnID);
+    if (doubted)
+        m_pListNote->setText(CWallListTip::inDoubt(loops ? EList::loops : EList::presets));
+    else if (stale)
         m_pListNote->setText(CWallListTip::lastRead(refused));
     else
         m_pListNote->setText(CWallListTip::notCome(loops ? EList::loops : EList::presets, refused));
-    m_pListNote->setVisible(scrnID > 0 && (!held || stale));
+    m_pListNote->setVisible(scrnID > 0 && (!held || stale || doubted));
 }
 
 void CScrnSceneWidget::listReadFailed(int requestCode, qint64 scrnID, bool refused)

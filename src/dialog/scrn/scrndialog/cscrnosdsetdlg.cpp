@@ -65,6 +65,9 @@ CScrnOSDSetDlg::CScrnOSDSetDlg(CScrnWidgetData* scrnData)
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDInfoBack, this, &CScrnOSDSetDlg::onOSDInfoBack);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigSignalOSDAbsent, this, &CScrnOSDSetDlg::onSignalOSDAbsent);
     connect(_osdObserver, &CScrnOSDSetWidgetObserver::SigOSDReadRefused, this, &CScrnOSDSetDlg::onOSDReadRefused);
+    // Queued from the socket thread.
+    connect(&COpenRequests::getInstance(), &COpenRequests::strayAnswer, this,
+            [this](int requestCode, qint64, qint64 item) { strayAnswer(requestCode, item); });
     _readAgainTimer = new QTimer(this);
     _readAgainTimer->setSingleShot(true);
     connect(_readAgainTimer, &QTimer::timeout, this, &CScrnOSDSetDlg::readAgain);
@@ -228,12 +231,13 @@ bool CScrnOSDSetDlg::InitOSDParam(long long signalID)
     case COutcome::EKind::Done:
         break;
     case COutcome::EKind::Refused:
-        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::applyDefaults, Qt::QueuedConnection);
+        // As "no logo": a second read confirms it before anything is written.
+        QMetaObject::invokeMethod(this, &CScrnOSDSetDlg::confirmNoLogo, Qt::QueuedConnection);
         break;
     case COutcome::EKind::Unanswered:
-        // Its late answer fills the dialog, or starts the first apply when
-        // the signal has no logo; until then nothing is edited, as defaults
-        // would overwrite the logo.
+        // Its late answer fills the dialog, or has the signal read once more
+        // when it says there is no logo; until then nothing is edited, as
+        // defaults would overwrite the logo.
         setAwaitingOSD(true);
         break;
     case COutcome::EKind::NotSent:
@@ -576,7 +580,67 @@ void CScrnOSDSetDlg::onSignalOSDAbsent(quint64 serial)
     // reads says that its signal has none.
     if (_readSettled || !isOwnRead(serial))
         return;
-    applyDefaults();
+    noLogoSaid(serial);
+}
+
+void CScrnOSDSetDlg::noLogoSaid(quint64 serial)
+{
+    // A copy of another signal's answer, or a reply sent unasked, taken by
+    // the dialog's read looks just the same: the defaults would erase the
+    // signal's logo. Only a read asked after the first "no logo" was taken,
+    // saying so too, lets them be applied.
+    if (_confirmFromSerial != 0 && serial >= _confirmFromSerial) {
+        applyDefaults();
+        return;
+    }
+    if (_confirmFromSerial == 0)
+        confirmNoLogo();
+}
+
+void CScrnOSDSetDlg::confirmNoLogo()
+{
+    if (isScrnMode() || _readSettled || _confirmFromSerial != 0)
+        return;
+    LOG_OUTPUT(2, "signal %lld: the manager said it has no logo; read once more before the defaults are applied",
+               static_cast<long long>(_readSignalID));
+    _confirmFromSerial = COpenRequests::getInstance().nextSerial();
+    // The dialog shows the defaults it holds and waits, with nothing to edit.
+    setAwaitingOSD(true);
+    _osdFontParamWidget->InitOSDFontParam();
+    SetTipsText(tr("该信号源暂无台标，正在再次确认，请稍候"));
+    UpdateOSDParam();
+    // Waited for, as the first read: a refusal reaches only the waiter. A
+    // logo or "no logo" comes through the observer; while none comes the
+    // signal is read again at the pages' pace.
+    const COutcome outcome = readOSD();
+    switch (outcome.kind()) {
+    case COutcome::EKind::Refused:
+        applyDefaults();
+        return;
+    case COutcome::EKind::Done:
+    case COutcome::EKind::Unanswered:
+    case COutcome::EKind::NotSent:
+        break;
+    }
+    scheduleReadAgain();
+}
+
+void CScrnOSDSetDlg::strayAnswer(int requestCode, qint64 item)
+{
+    // One of the code's answers was taken by a read it did not answer, and
+    // this dialog's item was the last read: read it again now, while it
+    // still waits for its OSD.
+    const bool mine = isScrnMode() ? requestCode == host_get_scrnosd && item == _readOsdID
+                                   : requestCode == host_get_signal_osd && item == _readSignalID;
+    if (!mine || _readSettled || !_awaitingOSD || !isVisible())
+        return;
+    _lastReadAt.start();
+    quint64 serial = 0;
+    const bool sent = isScrnMode() ? _osdWidgetJob->askScrnOSD(_readOsdID, serial)
+                                   : _osdWidgetJob->askSignalOSD(_readSignalID, serial);
+    if (sent)
+        noteOwnRead(serial);
+    scheduleReadAgain();
 }
 
 void CScrnOSDSetDlg::onOSDReadRefused(quint64 serial)
@@ -586,7 +650,7 @@ void CScrnOSDSetDlg::onOSDReadRefused(quint64 serial)
     if (_readSettled || !_awaitingOSD || !isOwnRead(serial))
         return;
     if (!isScrnMode()) {
-        applyDefaults();
+        noLogoSaid(serial);
         return;
     }
     LOG_OUTPUT(3, "OSD %lld of wall %lld: the manager refused its read; read again at the pages' pace",

@@ -110,6 +110,15 @@ private:
     void onOSDInfoBack(quint64 serial, const sScrnOSDWithPic& osd);
     void onSignalOSDAbsent(quint64 serial);
     void onOSDReadRefused(quint64 serial);
+    // The answer to the dialog's own read `serial` said the signal has no
+    // logo (or refused it): the first such word has it read once more, a
+    // read asked after it saying so too has the defaults applied.
+    void noLogoSaid(quint64 serial);
+    // Shows the defaults, waits, and reads the signal once more.
+    void confirmNoLogo();
+    // An answer of `requestCode` came with nothing of its code in flight
+    // (COpenRequests::strayAnswer), the last read of it naming `item`.
+    void strayAnswer(int requestCode, qint64 item);
     // The signal has no logo: the defaults are applied once.
     void applyDefaults();
     // The OSD has not come: nothing can be edited or applied until it does.
@@ -147,6 +156,9 @@ private:
     // answers never replace what is being edited.
     bool _readSettled = false;
     bool _lateRefusalTold = false;
+    // The first serial of the reads asked after the first "no logo" was
+    // taken (0: none taken yet): only their answer confirms it.
+    quint64 _confirmFromSerial = 0;
     QTimer* _readAgainTimer = nullptr;
     QElapsedTimer _lastReadAt;
     double m_sendTimeoutS = OSD_SEND_TIME_S;

@@ -5186,7 +5186,9 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
     }
     qInfo("%d steps over %d walls in %lld s: %d recalls pressed, %d reached the manager, %d connections", steps,
           int(walls.size()), runMs / 1000, recalled, int(recalls.size()), m_manager.acceptedCount());
-    // The manager answers again: every wall comes right.
+    // The manager answers again: every wall comes right. A read whose answer
+    // was dropped is given up only with its connection, once its code's
+    // patience passed, which the lossy run may have stretched to the most.
     for (const Wall& wall : walls) {
         QVERIFY(clickWall(wall.id));
         QVERIFY2(QTest::qWaitFor(
@@ -5197,7 +5199,7 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
                                 && scenes[0].sceneID == wall.preset && loops.size() == 1
                                 && loops[0].loopID == wall.loop && presetListed(wall.presetName);
                      },
-                     kStateWaitMs),
+                     COpenRequests::kMostPatienceMs + kStateWaitMs),
                  qPrintable(QStringLiteral("wall %1 not right").arg(wall.id)));
     }
     check();

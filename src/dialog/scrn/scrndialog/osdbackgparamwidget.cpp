@@ -173,16 +173,19 @@ void OsdBackgParamWidget::buildBackgroundPanel()
     auto* icon = new QLabel(m_pBackgWidget);
     icon->setFixedSize(14, 14);
     icon->setStyleSheet(QStringLiteral("border-image: url(:/res/res/image/common/transparency.svg);"));
+    // Sized by their texts (both languages, the widest value): the slider
+    // takes what is left of the row.
     auto* opacity = new QLabel(tr("不透明度"), m_pBackgWidget);
-    opacity->setFixedSize(50, 16);
+    opacity->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_pAlphaSlider = new QSlider(Qt::Horizontal, m_pBackgWidget);
     m_pAlphaSlider->setFixedHeight(36);
     m_pAlphaSlider->setRange(0, 255);
     m_pAlphaSlider->setSingleStep(0);
     m_pAlphaSlider->setValue(255);
     m_pShowAlpha = new QLabel(alphaText(255), m_pBackgWidget);
-    m_pShowAlpha->setFixedSize(34, 16);
-    m_pShowAlpha->setAlignment(Qt::AlignCenter);
+    m_pShowAlpha->ensurePolished(); // the style sheet's font
+    m_pShowAlpha->setFixedWidth(m_pShowAlpha->fontMetrics().horizontalAdvance(alphaText(255)) + 4);
+    m_pShowAlpha->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto* row = new QHBoxLayout;
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);

@@ -140,6 +140,23 @@ QJsonObject eveningPreset()
                        {"splitLine", QJsonArray{}}};
 }
 
+// North's preset list and loop list as the manager answers their reads
+// (nothing in them names the wall).
+QJsonObject northPresetsReply()
+{
+    return QJsonObject{{"res", 0},
+                       {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
+                                            {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+}
+
+QJsonObject northLoopsReply()
+{
+    return QJsonObject{
+        {"res", 0},
+        {"data",
+         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+}
+
 // North as the installation has it, with a third window (1103) opened elsewhere.
 QJsonObject northWithThirdWindow()
 {
@@ -1149,14 +1166,8 @@ void tst_WallPage::listsBelongToTheWallTheyWereReadFor()
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "scenes"}, {"record", eveningPreset()}}));
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
-    const QJsonObject northPresets{
-        {"res", 0},
-        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
-                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
-    const QJsonObject northLoops{
-        {"res", 0},
-        {"data",
-         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+    const QJsonObject northPresets = northPresetsReply();
+    const QJsonObject northLoops = northLoopsReply();
     // Frames reach the page in the order they were sent: once a description
     // of north sent after them has been taken, so have they. North is not
     // shown then, so its description makes the page read nothing.
@@ -1378,10 +1389,7 @@ void tst_WallPage::duplicateListIsMended()
     QVERIFY(waitShown(kSouth));
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("evening")), kStateWaitMs);
 
-    const QJsonObject northPresets{
-        {"res", 0},
-        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
-                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
+    const QJsonObject northPresets = northPresetsReply();
     const QJsonObject southPresets{
         {"res", 0},
         {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
@@ -3178,14 +3186,8 @@ void tst_WallPage::recallAnsweredTwice()
 // show once they come.
 void tst_WallPage::anotherWallsListsAreKeptForNeither()
 {
-    const QJsonObject northPresets{
-        {"res", 0},
-        {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
-                             {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}};
-    const QJsonObject northLoops{
-        {"res", 0},
-        {"data",
-         QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1}, {"sceneID", QJsonArray{501}}}}}};
+    const QJsonObject northPresets = northPresetsReply();
+    const QJsonObject northLoops = northLoopsReply();
     QVERIFY(addSouthLists());
     QVERIFY(enter());
     QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
@@ -4649,14 +4651,8 @@ void tst_WallPage::doubtedListsGiveNoIds()
     QVERIFY(CScrnWidgetJob(data()).getScrnSceneList(kSouth));
     QVERIFY(CScrnWidgetJob(data()).getScrnLoopList(kSouth, false) != COutcome::notSent());
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) >= 1 && m_manager.frameCount(1504) >= 1, kStateWaitMs);
-    QVERIFY(m_manager.sendFrame(
-        11503, QJsonObject{{"res", 0},
-                           {"data", QJsonObject{{"sceneGroupInfo", QJsonArray{}},
-                                                {"sceneInfo", QJsonArray{QJsonObject{{"id", 501}, {"name", "morning"}}}}}}}));
-    QVERIFY(m_manager.sendFrame(
-        11504, QJsonObject{{"res", 0},
-                           {"data", QJsonArray{QJsonObject{{"loopID", kLoop}, {"name", "rounds"}, {"speed", 1},
-                                                           {"sceneID", QJsonArray{501}}}}}}));
+    QVERIFY(m_manager.sendFrame(11503, northPresetsReply()));
+    QVERIFY(m_manager.sendFrame(11504, northLoopsReply()));
     const auto holds = [this](qint64 preset, qint64 loop) {
         const std::vector<sScrnScene> scenes = data()->getScrnScene(kSouth);
         const std::vector<sSceneLoop> loops = data()->getScrnLoop(kSouth);

@@ -632,15 +632,8 @@ void CScrnOSDSetDlg::strayAnswer(int requestCode, qint64 item)
     // still waits for its OSD.
     const bool mine = isScrnMode() ? requestCode == host_get_scrnosd && item == _readOsdID
                                    : requestCode == host_get_signal_osd && item == _readSignalID;
-    if (!mine || _readSettled || !_awaitingOSD || !isVisible())
-        return;
-    _lastReadAt.start();
-    quint64 serial = 0;
-    const bool sent = isScrnMode() ? _osdWidgetJob->askScrnOSD(_readOsdID, serial)
-                                   : _osdWidgetJob->askSignalOSD(_readSignalID, serial);
-    if (sent)
-        noteOwnRead(serial);
-    scheduleReadAgain();
+    if (mine && !_readSettled)
+        readAgain();
 }
 
 void CScrnOSDSetDlg::onOSDReadRefused(quint64 serial)

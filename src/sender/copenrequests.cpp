@@ -91,6 +91,14 @@ bool COpenRequests::decidedFor(int cmd) const
     return m_decided && m_decided->notification == CParseBase::notificationSerial() && m_decided->cmd == cmd;
 }
 
+const COpenRequests::Decision& COpenRequests::decisionLocked(int cmd, const void* pData, int res, bool unreadable,
+                                                             quint64 link)
+{
+    if (!decidedFor(cmd))
+        m_decided = decide(cmd, pData, res, unreadable, link);
+    return *m_decided;
+}
+
 COpenRequests::Request* COpenRequests::find(quint64 serial)
 {
     for (auto& [code, open] : m_open) {
@@ -335,15 +343,13 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     const bool unreadable = CParseBase::replyUnreadable();
     const quint64 link = CLinkIdentity::replyLink();
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (!decidedFor(cmd))
-        m_decided = decide(cmd, pData, res, unreadable, link);
-    if (!m_decided->answered)
+    const Decision& decision = decisionLocked(cmd, pData, res, unreadable, link);
+    if (!decision.answered)
         return std::nullopt;
-    const Request* request = find(*m_decided->answered);
+    const Request* request = find(*decision.answered);
     if (!request)
         return std::nullopt;
-    return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall,
-                     m_decided->certain};
+    return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall, decision.certain};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
@@ -887,10 +893,7 @@ bool COpenRequests::isStray(int cmd, const void* pData, int res)
     const bool unreadable = CParseBase::replyUnreadable();
     const quint64 link = CLinkIdentity::replyLink();
     std::lock_guard<std::mutex> lock(m_mutex);
-    // Decided once per reply, as answeredRequest.
-    if (!decidedFor(cmd))
-        m_decided = decide(cmd, pData, res, unreadable, link);
-    return m_decided->stray;
+    return decisionLocked(cmd, pData, res, unreadable, link).stray;
 }
 
 int COpenRequests::waitingCount(int requestCode) const

@@ -232,9 +232,10 @@ public:
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
     // During a reply's fan-out (socket thread): the reply comes with nothing
-    // of its code in flight (for a code read per item: none for the item it
-    // names) although its code was asked: one of the code's answers was a
-    // stray (strayAnswer). Such an answer changes nothing on screen.
+    // of its code in flight on its connection (for a code read per item:
+    // none for the item it names), so it is a copy, sent unasked, or the own
+    // answer of a request a stray took (strayAnswer tells that road once the
+    // code was answered before). Such an answer changes nothing on screen.
     bool isStray(int cmd, const void* pData, int res);
 
     // Whether a code is read per item (several in flight, one per item), and
@@ -302,7 +303,7 @@ private:
         std::optional<quint64> answered; // the request it answers
         bool certain = true;
         QString nobodys; // why it answers none (logged), empty for a push
-        bool stray = false; // nothing of its code (or item) in flight, its code asked before
+        bool stray = false; // nothing of its code (or item) in flight on its connection
     };
 
     // Under the lock.
@@ -310,6 +311,9 @@ private:
     Request* find(quint64 serial);
     // Under the lock: the decision made already for the reply being handed out.
     bool decidedFor(int cmd) const;
+    // Under the lock: the decision for the reply being handed out, made once
+    // and kept for the observers, the waiter and the book alike.
+    const Decision& decisionLocked(int cmd, const void* pData, int res, bool unreadable, quint64 link);
     bool inFlight(int requestCode, qint64 item) const;
     // Under the lock: takes `serial` and the reads riding on it out of the book.
     std::vector<Request> take(quint64 serial);

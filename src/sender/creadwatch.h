@@ -83,16 +83,15 @@ public:
     int openReadCount(int requestCode) const;
     // A failed read of that wall waits for its next attempt.
     bool isRetryPending(int requestCode, qint64 scrnID) const;
-    // Whether the wall's list of that request may be another wall's: a list
-    // that answered no read and differed from it came (see strayList), and
-    // the wall's read asked then has not been answered yet. Pages send
-    // nothing built from a list in doubt.
+    // Whether the wall's list of that request may be another wall's, until
+    // the wall's read asked then is answered: a list that answered no read
+    // and differed from it came (see strayList), or a preset or loop list
+    // that answered the wall's read holds an id the watch keeps under another
+    // wall (ids are the manager's, unique), so it is another wall's list
+    // taken for this one's: answeredRead names no wall for it (no page keeps
+    // it), both walls' lists are in doubt, and the wall's list is read again
+    // (readDue). Pages send nothing built from a list in doubt.
     bool listInDoubt(int requestCode, qint64 scrnID) const;
-    // A preset or loop list that answers a wall's read but holds an id the
-    // watch keeps under another wall (ids are the manager's, unique) is
-    // another wall's list taken for this one's: answeredRead names no wall
-    // for it (no page keeps it), both walls' lists are in doubt, and the
-    // wall's list is read again (readDue).
     // Nothing in its wait or armed: no read will be asked for unless a page
     // reads or the manager answers.
     bool isIdle() const;

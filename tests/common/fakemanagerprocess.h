@@ -297,9 +297,8 @@ public:
                   {{QStringLiteral("code"), code},
                    {QStringLiteral("copy"), beforeNext ? QStringLiteral("beforeNext") : QStringLiteral("now")}});
     }
-    // A reply nobody asked for (`code` a reply code), to every client link.
-    bool sendUnasked(int code, const QJsonValue& body) { return sendFrame(code, body); }
-    // One frame with a JSON body to every client link (a push such as 21000).
+    // One frame with a JSON body to every client link (a push such as 21000,
+    // or a reply nobody asked for).
     bool sendFrame(int code, const QJsonValue& body)
     {
         return ok(QStringLiteral("send"), {{QStringLiteral("code"), code}, {QStringLiteral("body"), body}});

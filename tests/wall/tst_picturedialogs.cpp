@@ -1498,7 +1498,7 @@ void tst_PictureDialogs::strayNoLogoWritesNothing()
     dlg.show();
     if (!twice) {
         QVERIFY(dlg.isAwaitingOSD());
-        QVERIFY(m_manager.sendUnasked(server_send2host_signalosd, QJsonObject{{"res", 0}, {"data", QJsonObject()}}));
+        QVERIFY(m_manager.sendFrame(server_send2host_signalosd, QJsonObject{{"res", 0}, {"data", QJsonObject()}}));
     }
     QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit(), kStateWaitMs);
     QVERIFY(!dlg.isAwaitingOSD());

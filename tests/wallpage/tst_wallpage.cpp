@@ -3202,8 +3202,8 @@ void tst_WallPage::anotherWallsListsAreKeptForNeither()
     QVERIFY(clickWall(kSouth));
     QVERIFY(waitShown(kSouth));
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 1 && m_manager.frameCount(1504) == 1, kStateWaitMs);
-    QVERIFY(m_manager.sendUnasked(11503, northPresets));
-    QVERIFY(m_manager.sendUnasked(11504, northLoops));
+    QVERIFY(m_manager.sendFrame(11503, northPresets));
+    QVERIFY(m_manager.sendFrame(11504, northLoops));
     // Found another wall's: read again, and said so.
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1503) == 2 && m_manager.frameCount(1504) == 2, kStateWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(listNoteShown(), QStringLiteral("场景列表尚未从管理设备返回，正在重新读取…"),
@@ -3245,8 +3245,8 @@ void tst_WallPage::unaskedOsdSwitchChangesNothing()
     QVERIFY(readsSettled());
     const int strays = m_log.warnings({"answer 11542 came with nothing of its code in flight"});
     QVERIFY(m_manager.clearFrames());
-    QVERIFY(m_manager.sendUnasked(11542, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", double(kNorth)},
-                                                                                      {"enable", false}}}}));
+    QVERIFY(m_manager.sendFrame(
+        11542, QJsonObject{{"res", 0}, {"data", QJsonObject{{"scrnID", double(kNorth)}, {"enable", false}}}}));
     QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11542 came with nothing of its code in flight"}) > strays,
                              kStateWaitMs);
     QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());

@@ -101,18 +101,27 @@ bool CReadWatch::continueOutage(const Key& key, bool& warn)
     return true;
 }
 
-void CReadWatch::checkAttemptMade(Key key)
+void CReadWatch::checkAttemptMade(Key key, quint64 outageId)
 {
     bool warn = false;
     bool resume = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_outages.count(key) == 0)
-            return; // answered, or left
+        const auto it = m_outages.find(key);
+        if (it == m_outages.end() || it->second.id != outageId)
+            return; // answered or left, and perhaps failed again since: another outage
         resume = continueOutage(key, warn);
     }
     if (resume)
-        retry(key);
+        retry(key, outageId);
+}
+
+CReadWatch::Outage& CReadWatch::outageLocked(const Key& key)
+{
+    const auto [it, begun] = m_outages.try_emplace(key);
+    if (begun)
+        it->second.id = ++m_lastOutageId;
+    return it->second;
 }
 
 bool CReadWatch::isUsable(const void* pData, int res, bool unreadable)
@@ -215,10 +224,13 @@ quint64 CReadWatch::nextSerial() const
     return COpenRequests::getInstance().nextSerial();
 }
 
-void CReadWatch::armRetry(const Key& key, int delayMs)
+void CReadWatch::armRetry(const Key& key, quint64 outageId, int delayMs)
 {
     QMetaObject::invokeMethod(
-        this, [this, key, delayMs] { QTimer::singleShot(delayMs, this, [this, key] { retry(key); }); },
+        this,
+        [this, key, outageId, delayMs] {
+            QTimer::singleShot(delayMs, this, [this, key, outageId] { retry(key, outageId); });
+        },
         Qt::QueuedConnection);
 }
 
@@ -306,6 +318,7 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     const Key key(answered->requestCode, answered->scrnID);
     std::optional<int> retryMs;
     bool warnRefused = false;
+    quint64 outageId = 0;
     bool answeredAfterOutage = false;
     qint64 otherWall = 0; // the wall that keeps an id of this list
     const std::set<qint64> ids = usable ? listIds(cmd, pData) : std::set<qint64>();
@@ -335,7 +348,8 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
             }
         } else if (isShown(key.second)) {
             // A wall left is read when chosen again.
-            Outage& outage = m_outages[key];
+            Outage& outage = outageLocked(key);
+            outageId = outage.id;
             outage.unanswered = false;
             warnRefused = !outage.warned;
             outage.warned = true;
@@ -368,16 +382,16 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     }
     emit readRefused(key.first, key.second);
     if (retryMs)
-        armRetry(key, *retryMs);
+        armRetry(key, outageId, *retryMs);
 }
 
-void CReadWatch::retry(Key key)
+void CReadWatch::retry(Key key, quint64 outageId)
 {
     bool unanswered = false;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_outages.find(key);
-        if (it == m_outages.end() || !it->second.retryArmed)
+        if (it == m_outages.end() || it->second.id != outageId || !it->second.retryArmed)
             return; // answered meanwhile, the wall was left, or the link was lost
         it->second.retryArmed = false;
         unanswered = it->second.unanswered;
@@ -392,7 +406,7 @@ void CReadWatch::retry(Key key)
         std::lock_guard<std::mutex> lock(m_mutex);
         paceMs = m_unansweredPaceMs;
     }
-    QTimer::singleShot(qMax(paceMs, 1), this, [this, key] { checkAttemptMade(key); });
+    QTimer::singleShot(qMax(paceMs, 1), this, [this, key, outageId] { checkAttemptMade(key, outageId); });
 }
 
 void CReadWatch::expire(quint64 serial)
@@ -400,6 +414,7 @@ void CReadWatch::expire(quint64 serial)
     Read read;
     bool warn = false;
     std::optional<int> retryMs;
+    quint64 outageId = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto found = m_reads.find(serial);
@@ -416,7 +431,8 @@ void CReadWatch::expire(quint64 serial)
                                          && entry.second.scrnID == read.scrnID && entry.first > read.serial;
                               });
         if (!later && isShown(read.scrnID)) {
-            Outage& outage = m_outages[key];
+            Outage& outage = outageLocked(key);
+            outageId = outage.id;
             outage.unanswered = true;
             warn = !outage.warned;
             outage.warned = true;
@@ -438,7 +454,8 @@ void CReadWatch::expire(quint64 serial)
         }
     }
     if (retryMs)
-        QTimer::singleShot(*retryMs, this, [this, key = Key(read.requestCode, read.scrnID)] { retry(key); });
+        QTimer::singleShot(*retryMs, this,
+                           [this, key = Key(read.requestCode, read.scrnID), outageId] { retry(key, outageId); });
     if (!warn)
         return;
     LOG_OUTPUT(3, "no answer to %s within %d ms: the page keeps what it shows and reads it again every %d ms until it "

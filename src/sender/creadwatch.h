@@ -129,6 +129,9 @@ private:
         bool warned = false;
         bool retryArmed = false;
         bool unanswered = false; // the last failure: no answer within the wait (else a refusal)
+        // Tells this outage's timers from those of an ended outage of the
+        // same read, which may still be pending: they act on their own only.
+        quint64 id = 0;
     };
 
     // Reads past their wait kept per request and wall: their answer may
@@ -152,22 +155,26 @@ private:
     // GUI thread, one pace after an attempt was asked for: if the page made
     // none (nothing of the wall in its wait, answered or left), the next
     // attempt is asked for, so an outage never stops for an attempt unmade.
-    void checkAttemptMade(Key key);
+    void checkAttemptMade(Key key, quint64 outageId);
     // Under the lock: the read of `key` that an ask or an attempt stood for
     // was not made: unless a read of it is in its wait, the wall's outage
     // goes on; true when its next attempt is to be made now. `warn`: first
     // failure of the outage.
     bool continueOutage(const Key& key, bool& warn);
-    // Any thread: arms the next attempt of `key` after `delayMs`.
-    void armRetry(const Key& key, int delayMs);
+    // Under the lock: the outage of `key`, begun now if there is none.
+    Outage& outageLocked(const Key& key);
+    // Any thread: arms the next attempt of `key`'s outage `outageId` after `delayMs`.
+    void armRetry(const Key& key, quint64 outageId, int delayMs);
     // GUI thread: the request's wait has passed.
     void expire(quint64 serial);
-    // GUI thread: a failed read's next attempt is due.
-    void retry(Key key);
+    // GUI thread: a failed read's next attempt is due, unless its outage
+    // `outageId` ended meanwhile.
+    void retry(Key key, quint64 outageId);
 
     mutable std::mutex m_mutex;      // guards everything below
     std::map<quint64, Read> m_reads; // asked and not answered, by serial
     std::map<Key, Outage> m_outages; // failed reads, until answered or left
+    quint64 m_lastOutageId = 0;
     std::map<Key, QByteArray> m_keptLists; // the digest of the list each wall last kept
     std::set<Key> m_doubted;               // lists in doubt until their wall's read is answered
     std::map<Key, std::set<qint64>> m_keptIds; // the ids of the list each wall last kept

@@ -28,6 +28,7 @@
 #include "observer/cmatrixmanageobserver.h"
 #include "pagetestfixture.h"
 #include "sender/copenrequests.h"
+#include "sender/creadwatch.h"
 #include "sender/ctiminggetsingal.h"
 #include "statewait.h"
 #include "ui/clistdelegate.h"
@@ -741,9 +742,16 @@ void tst_matrixpage::listsNotComeSaySo()
 {
     QFETCH(QString, answer);
     const auto onTime = qScopeGuard([this] {
-        m_manager.setReplyDelay(0);
-        if (QTest::currentTestFailed() && !(m_fixture.settle() && m_fixture.settle()))
+        // A read made again while the first was late is answered late too:
+        // its answer is the next test's stray unless it comes first.
+        CReadWatch* watch = CReadWatch::getInstance();
+        const auto answered = [watch] {
+            return watch->openReadCount(host_get_videomatrix_scene) == 0
+                   && watch->openReadCount(host_get_videomatrix_nodeInfo) == 0;
+        };
+        if (!QTest::qWaitFor(answered, kStateWaitMs))
             qWarning("the late answers did not come");
+        m_manager.setReplyDelay(0);
     });
     if (answer == QLatin1String("late")) {
         QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));

@@ -64,6 +64,7 @@ private slots:
     void refusedReadIsReadAgainAfterABackOff();
     void outageEndsOnlyWhenItsWallIsAnsweredOrLeft();
     void attemptNotMadeIsAskedAgain();
+    void endedOutagesAttemptNeverComesInTheNext();
 
 private:
     // A read of that request and wall, as the sender makes it: asked of the
@@ -305,6 +306,38 @@ void tst_ReadWatch::attemptNotMadeIsAskedAgain()
     QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(1));
     QVERIFY(waitsPassed());
     QVERIFY(!m_watch->isRetryPending(kWall, 1));
+}
+
+// A refusal's back-off still pending when its outage ends (the read answered)
+// asks for nothing in the next outage of the same read: that one's first
+// attempt comes its own pace after the read that began it, not when the
+// ended outage's back-off runs out.
+void tst_ReadWatch::endedOutagesAttemptNeverComesInTheNext()
+{
+    // Far above the refusal's back-off, so that the two are told apart.
+    constexpr int kPaceMs = 3 * CReadWatch::kRetryFirstMs;
+    m_watch->setUnansweredPaceMs(kPaceMs);
+    m_watch->wallShown(4);
+    QSignalSpy due(m_watch, &CReadWatch::readDue);
+    read(kWall, 4);
+    answer(server_send2host_onescrn, nullptr, -1);
+    QVERIFY(m_watch->isRetryPending(kWall, 4));
+    read(kWall, 4);
+    const sScrnInfo own = wall(4);
+    QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(4));
+    QVERIFY(!m_watch->isRetryPending(kWall, 4));
+
+    QElapsedTimer clock;
+    clock.start();
+    read(kWall, 4, kShortWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
+    QVERIFY2(clock.elapsed() >= kPaceMs - 20, "the ended outage's back-off asked for the attempt");
+    // Made and answered (with the unanswered one before it): the outage ends.
+    read(kWall, 4);
+    QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(4));
+    QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(4));
+    QVERIFY(waitsPassed());
+    QVERIFY(!m_watch->isRetryPending(kWall, 4));
 }
 
 QTEST_MAIN(tst_ReadWatch)

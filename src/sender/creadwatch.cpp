@@ -81,7 +81,7 @@ bool CReadWatch::isShown(qint64 scrnID) const
     return scrnID == 0 || !m_shownWall || *m_shownWall == scrnID;
 }
 
-bool CReadWatch::continueOutage(const Key& key, bool& warn)
+bool CReadWatch::continueOutage(const Key& key, Outage& outage, bool& warn)
 {
     if (!isShown(key.second))
         return false; // left
@@ -91,7 +91,6 @@ bool CReadWatch::continueOutage(const Key& key, bool& warn)
             return read.requestCode == key.first && read.scrnID == key.second && !read.waitPassed;
         }))
         return false;
-    Outage& outage = m_outages[key];
     outage.unanswered = true;
     warn = !outage.warned;
     outage.warned = true;
@@ -110,7 +109,7 @@ void CReadWatch::checkAttemptMade(Key key, quint64 outageId)
         const auto it = m_outages.find(key);
         if (it == m_outages.end() || it->second.id != outageId)
             return; // answered or left, and perhaps failed again since: another outage
-        resume = continueOutage(key, warn);
+        resume = continueOutage(key, it->second, warn);
     }
     if (resume)
         retry(key, outageId);

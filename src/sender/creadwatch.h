@@ -158,9 +158,9 @@ private:
     void checkAttemptMade(Key key, quint64 outageId);
     // Under the lock: the read of `key` that an ask or an attempt stood for
     // was not made: unless a read of it is in its wait, the wall's outage
-    // goes on; true when its next attempt is to be made now. `warn`: first
-    // failure of the outage.
-    bool continueOutage(const Key& key, bool& warn);
+    // (`outage`, key's) goes on; true when its next attempt is to be made
+    // now. `warn`: first failure of the outage.
+    bool continueOutage(const Key& key, Outage& outage, bool& warn);
     // Under the lock: the outage of `key`, begun now if there is none.
     Outage& outageLocked(const Key& key);
     // Any thread: arms the next attempt of `key`'s outage `outageId` after `delayMs`.

@@ -38,6 +38,7 @@
 #include "observer/iobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
+#include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
@@ -353,6 +354,7 @@ private slots:
     void doubtedListsGiveNoIds();
     void slowDropsKeepBothWindows_data();
     void slowDropsKeepBothWindows();
+    void lateDropAnswerWaitsForNothing();
     void slowLoopStopIsNeverUndone_data();
     void slowLoopStopIsNeverUndone();
     void slowMoveAndCloseStayAsAsked_data();
@@ -4842,6 +4844,37 @@ void tst_WallPage::slowDropsKeepBothWindows()
     }
     QCOMPARE(shownIds, heldIds);
     QCOMPARE(shownIndexes, indexes);
+}
+
+// The manager answers 3 s late, past the 2 s wait of a window's creation.
+// The drop costs the operator that one wait: the creation's late answer has
+// the list of walls (1554) read again, as another client's push of it
+// would, but that re-read is the client's own and the GUI thread never
+// waits for it (nor for anything else it brings). Counted, not timed.
+void tst_WallPage::lateDropAnswerWaitsForNothing()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // returns when its wait has passed
+    QCOMPARE(COpenRequests::getInstance().openCount(1522), 1);
+    const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+
+    // The late answer comes, and the re-reads it brings are answered too.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1554), 0, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(CAutoSync::getInstance().waitCount(), waitsBefore);
+    // The window dropped is the one the manager holds and the canvas shows.
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+    QVERIFY(m_manager.setReplyDelay(0));
 }
 
 // The manager answers 3 s late, past the 2 s wait of a loop start or stop;

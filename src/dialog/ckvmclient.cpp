@@ -79,6 +79,16 @@ CShellPage* CKvmClient::page(int module) const
     }
 }
 
+QString CKvmClient::nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const
+{
+    for (const CShellPage* shellPage : {m_pScrnWidget, m_pMatrixWidget}) {
+        const QString name = shellPage->nameOfItem(requestCode, scrnID, asked);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 bool CKvmClient::IsHiddenEnvironmentalCtrl() const
 {
     return CShellRights::isModuleHidden(CShellRights::e_envCtrlModule, CConfig::getInstance()->getModuleRights());

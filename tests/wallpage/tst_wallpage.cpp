@@ -3269,7 +3269,8 @@ void tst_WallPage::unaskedOsdSwitchChangesNothing()
 void tst_WallPage::recallWaitingTooLongIsNotSent()
 {
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    const QString notSent = QStringLiteral("管理设备尚未应答上一条同类命令，此命令未发送");
+    // Names the preset whose recall was not sent.
+    const QString notSent = QStringLiteral("未发送：调取场景“noon”。管理设备尚未应答上一条同类命令");
     constexpr int kHoldMs = 20000;
     QVERIFY(enterWithNoon());
     COpenRequests::getInstance().setRenewTimings(3 * kHoldMs, kStateWaitMs);

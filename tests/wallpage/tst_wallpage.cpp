@@ -4087,6 +4087,7 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     // Opened again at once: what it starts from, and how it waited.
     bool waited = false;
     bool okOffWhileWaiting = true;
+    bool enterKeptItOpen = true;
     QString tipWhileWaiting;
     bool filled = false;
     bool startsWithFirst = false;
@@ -4096,6 +4097,15 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
         if (waited) {
             okOffWhileWaiting = !editor->okButton()->isEnabled() && editor->workingLoops().empty();
             tipWhileWaiting = editor->tipShown();
+            // Enter, where the focus is and on Cancel (all that takes the
+            // focus while the editor waits), leaves the editor open.
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && editor->isAncestorOf(focused))
+                QTest::keyClick(focused, Qt::Key_Return);
+            QTest::keyClick(editor->cancelButton(), Qt::Key_Return);
+            QTest::keyClick(editor->cancelButton(), Qt::Key_Enter);
+            QCoreApplication::processEvents();
+            enterKeptItOpen = editor->isVisible();
         }
         filled = QTest::qWaitFor([editor] { return !editor->awaitsLists(); }, kStateWaitMs);
         startsWithFirst = holds(editor, first);
@@ -4114,6 +4124,7 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
         QVERIFY(waited);
     if (waited) {
         QVERIFY(okOffWhileWaiting);
+        QVERIFY(enterKeptItOpen);
         QCOMPARE(tipWhileWaiting, awaitedTip);
     }
 

@@ -254,10 +254,13 @@ int main(int argc, char** argv)
     // A first drop with the manager quick: the first window's widgets cost
     // more to make than later ones, which no round should count.
     main->kvmClient()->switch2ScrnCtrl();
-    if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1 && payload(301) && settled(); }, kStateWaitMs)
-        || !drop(301, QPoint(1400, 200))
-        || !QTest::qWaitFor([&] { return heldOnNorth() == 2 && settled(); }, kStateWaitMs)) {
-        std::fprintf(stderr, "the warm-up drop did not come through\n");
+    if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1 && payload(301) && settled(); }, kStateWaitMs)) {
+        std::fprintf(stderr, "the wall did not come up\n");
+        return 1;
+    }
+    if (!drop(301, QPoint(1400, 200))
+        || !QTest::qWaitFor([&] { return heldOnNorth() == 2 && canvas->wndItems().size() == 2; }, kStateWaitMs)) {
+        std::fprintf(stderr, "the warm-up drop did not come through: %d windows held\n", heldOnNorth());
         return 1;
     }
 

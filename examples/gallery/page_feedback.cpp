@@ -1,6 +1,7 @@
 // Sections: message boxes, toasts and waits, name and confirmation dialogs,
 // layout and output-test choosers, tooltips.
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
@@ -11,9 +12,11 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/cnotsenttip.h"
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
+#include "cprotocolDefine.h"
 #include "ui/ctooltips.h"
 #include "dialog/customUI/toastdialog.h"
 #include "gallery.h"
@@ -140,9 +143,16 @@ QList<QWidget*> toastShots()
     auto* error = new ToastDialog(nullptr);
     error->setAttribute(Qt::WA_DeleteOnClose, false);
     error->showTip(QStringLiteral("Sending failed"), e_erro, 0);
+    // A held command withdrawn unsent: a named preset, and a command by what it does.
+    auto* notSent = new ToastDialog(nullptr);
+    notSent->setAttribute(Qt::WA_DeleteOnClose, false);
+    notSent->showTip(CNotSentTip::textFor(host_apply_scrn_scene, QJsonObject(), QStringLiteral("早间")), e_erro, 0);
+    auto* notSentCommand = new ToastDialog(nullptr);
+    notSentCommand->setAttribute(Qt::WA_DeleteOnClose, false);
+    notSentCommand->showTip(CNotSentTip::textFor(host_create_scrnwnd, QJsonObject()), e_erro, 0);
     auto* spinner = new CProgressDialog(nullptr);
     auto* lock = new CLockAnimation(nullptr);
-    return {success, error, spinner, lock};
+    return {success, error, notSent, notSentCommand, spinner, lock};
 }
 
 QWidget* buildNamesPage()

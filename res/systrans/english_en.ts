@@ -4046,9 +4046,376 @@
         <source>管理设备尚未应答，请稍候</source>
         <translation>The manager has not answered yet. Please wait.</translation>
     </message>
+</context>
+<context>
+    <name>CNotSentTip</name>
     <message>
-        <source>管理设备尚未应答上一条同类命令，此命令未发送</source>
-        <translation>Not sent: the manager has not answered the command of this kind before it.</translation>
+        <source>调取场景“%1”</source>
+        <translation>Loading preset “%1”</translation>
+    </message>
+    <message>
+        <source>保存场景“%1”</source>
+        <translation>Saving preset “%1”</translation>
+    </message>
+    <message>
+        <source>删除场景“%1”</source>
+        <translation>Deleting preset “%1”</translation>
+    </message>
+    <message>
+        <source>保存轮巡“%1”</source>
+        <translation>Saving loop “%1”</translation>
+    </message>
+    <message>
+        <source>启动轮巡“%1”</source>
+        <translation>Starting loop “%1”</translation>
+    </message>
+    <message>
+        <source>停止轮巡“%1”</source>
+        <translation>Stopping loop “%1”</translation>
+    </message>
+    <message>
+        <source>调取矩阵预案“%1”</source>
+        <translation>Loading matrix preset “%1”</translation>
+    </message>
+    <message>
+        <source>保存矩阵预案“%1”</source>
+        <translation>Saving matrix preset “%1”</translation>
+    </message>
+    <message>
+        <source>删除矩阵预案“%1”</source>
+        <translation>Deleting matrix preset “%1”</translation>
+    </message>
+    <message>
+        <source>此命令</source>
+        <translation>This command</translation>
+    </message>
+    <message>
+        <source>未发送：%1。管理设备尚未应答上一条同类命令</source>
+        <translation>Not sent: %1. The manager has not answered the command of this kind before it.</translation>
+    </message>
+    <message>
+        <source>IPC账号密码验证</source>
+        <translation>Verifying the camera&apos;s account and password</translation>
+    </message>
+    <message>
+        <source>KVM信号源重命名</source>
+        <translation>Renaming the KVM signal source</translation>
+    </message>
+    <message>
+        <source>上传底图</source>
+        <translation>Uploading the basemap</translation>
+    </message>
+    <message>
+        <source>云台控制</source>
+        <translation>Moving the camera</translation>
+    </message>
+    <message>
+        <source>云台步长恢复</source>
+        <translation>Restoring the camera&apos;s step</translation>
+    </message>
+    <message>
+        <source>保存KVM信号源</source>
+        <translation>Saving the KVM signal source</translation>
+    </message>
+    <message>
+        <source>保存OSD</source>
+        <translation>Saving the OSD</translation>
+    </message>
+    <message>
+        <source>保存分组</source>
+        <translation>Saving the group</translation>
+    </message>
+    <message>
+        <source>保存场景</source>
+        <translation>Saving the preset</translation>
+    </message>
+    <message>
+        <source>保存坐席</source>
+        <translation>Saving the KVM workstation</translation>
+    </message>
+    <message>
+        <source>保存屏组</source>
+        <translation>Saving the screen group</translation>
+    </message>
+    <message>
+        <source>保存指令</source>
+        <translation>Saving the command</translation>
+    </message>
+    <message>
+        <source>保存用户</source>
+        <translation>Saving the user</translation>
+    </message>
+    <message>
+        <source>保存矩阵预案</source>
+        <translation>Saving the matrix preset</translation>
+    </message>
+    <message>
+        <source>保存轮巡</source>
+        <translation>Saving the loops</translation>
+    </message>
+    <message>
+        <source>保存音频矩阵预案</source>
+        <translation>Saving the audio matrix preset</translation>
+    </message>
+    <message>
+        <source>保持窗口宽高比</source>
+        <translation>Keeping the window&apos;s aspect ratio</translation>
+    </message>
+    <message>
+        <source>信号OSD启用设置</source>
+        <translation>Switching the signal&apos;s OSD on or off</translation>
+    </message>
+    <message>
+        <source>信号重命名</source>
+        <translation>Renaming the signal</translation>
+    </message>
+    <message>
+        <source>修改IPC</source>
+        <translation>Changing the IPC</translation>
+    </message>
+    <message>
+        <source>修改信号</source>
+        <translation>Changing the signal</translation>
+    </message>
+    <message>
+        <source>关窗</source>
+        <translation>Closing the window</translation>
+    </message>
+    <message>
+        <source>关闭裁剪预览</source>
+        <translation>Closing the crop preview</translation>
+    </message>
+    <message>
+        <source>分组重命名</source>
+        <translation>Renaming the group</translation>
+    </message>
+    <message>
+        <source>删除IPC</source>
+        <translation>Deleting the IPC</translation>
+    </message>
+    <message>
+        <source>删除KVM信号源</source>
+        <translation>Deleting the KVM signal source</translation>
+    </message>
+    <message>
+        <source>删除OSD</source>
+        <translation>Deleting the OSD</translation>
+    </message>
+    <message>
+        <source>删除信号OSD底图</source>
+        <translation>Deleting the signal&apos;s OSD picture</translation>
+    </message>
+    <message>
+        <source>删除分组</source>
+        <translation>Deleting the group</translation>
+    </message>
+    <message>
+        <source>删除场景</source>
+        <translation>Deleting the preset</translation>
+    </message>
+    <message>
+        <source>删除坐席</source>
+        <translation>Deleting the KVM workstation</translation>
+    </message>
+    <message>
+        <source>删除屏组</source>
+        <translation>Deleting the screen group</translation>
+    </message>
+    <message>
+        <source>删除底图</source>
+        <translation>Deleting the basemap</translation>
+    </message>
+    <message>
+        <source>删除指令</source>
+        <translation>Deleting the commands</translation>
+    </message>
+    <message>
+        <source>删除用户</source>
+        <translation>Deleting the users</translation>
+    </message>
+    <message>
+        <source>删除矩阵预案</source>
+        <translation>Deleting the matrix preset</translation>
+    </message>
+    <message>
+        <source>删除裁剪信号</source>
+        <translation>Deleting the cropped signal</translation>
+    </message>
+    <message>
+        <source>删除轮巡</source>
+        <translation>Deleting the loop</translation>
+    </message>
+    <message>
+        <source>场景分组重命名</source>
+        <translation>Renaming the preset group</translation>
+    </message>
+    <message>
+        <source>场景重命名</source>
+        <translation>Renaming the preset</translation>
+    </message>
+    <message>
+        <source>底图启用设置</source>
+        <translation>Switching the basemap on or off</translation>
+    </message>
+    <message>
+        <source>开窗</source>
+        <translation>Opening the window</translation>
+    </message>
+    <message>
+        <source>打开裁剪预览</source>
+        <translation>Opening the crop preview</translation>
+    </message>
+    <message>
+        <source>新建KVM信号源</source>
+        <translation>Creating the KVM signal source</translation>
+    </message>
+    <message>
+        <source>新建分组</source>
+        <translation>Creating the group</translation>
+    </message>
+    <message>
+        <source>新建坐席</source>
+        <translation>Creating the KVM workstation</translation>
+    </message>
+    <message>
+        <source>更新账号密码</source>
+        <translation>Updating the password</translation>
+    </message>
+    <message>
+        <source>替换窗口信号</source>
+        <translation>Replacing the window&apos;s signal</translation>
+    </message>
+    <message>
+        <source>添加IPC</source>
+        <translation>Adding the IPC</translation>
+    </message>
+    <message>
+        <source>添加到分组</source>
+        <translation>Adding the preset to a group</translation>
+    </message>
+    <message>
+        <source>清空坐席</source>
+        <translation>Clearing the KVM workstation</translation>
+    </message>
+    <message>
+        <source>清空屏幕</source>
+        <translation>Clearing the screen</translation>
+    </message>
+    <message>
+        <source>清空矩阵输出</source>
+        <translation>Clearing the matrix outputs</translation>
+    </message>
+    <message>
+        <source>矩阵预案重命名</source>
+        <translation>Renaming the matrix preset</translation>
+    </message>
+    <message>
+        <source>移出分组</source>
+        <translation>Removing the preset from its group</translation>
+    </message>
+    <message>
+        <source>移动窗口</source>
+        <translation>Moving the window</translation>
+    </message>
+    <message>
+        <source>绑定</source>
+        <translation>Binding</translation>
+    </message>
+    <message>
+        <source>裁剪</source>
+        <translation>Cropping</translation>
+    </message>
+    <message>
+        <source>视频切换</source>
+        <translation>Switching the video</translation>
+    </message>
+    <message>
+        <source>解绑</source>
+        <translation>Unbinding</translation>
+    </message>
+    <message>
+        <source>设置OSD</source>
+        <translation>Setting the OSD</translation>
+    </message>
+    <message>
+        <source>设置信号OSD</source>
+        <translation>Setting the signal&apos;s OSD</translation>
+    </message>
+    <message>
+        <source>设置信号音量</source>
+        <translation>Setting the signal&apos;s volume</translation>
+    </message>
+    <message>
+        <source>设置分割线</source>
+        <translation>Setting the split lines</translation>
+    </message>
+    <message>
+        <source>设置底图</source>
+        <translation>Setting the basemap</translation>
+    </message>
+    <message>
+        <source>设置底图显示方式</source>
+        <translation>Setting the basemap display mode</translation>
+    </message>
+    <message>
+        <source>设置窗口画质增强</source>
+        <translation>Setting the window&apos;s picture enhancement</translation>
+    </message>
+    <message>
+        <source>设置窗口音频输出</source>
+        <translation>Setting the window&apos;s audio output</translation>
+    </message>
+    <message>
+        <source>调取场景</source>
+        <translation>Loading the preset</translation>
+    </message>
+    <message>
+        <source>调取矩阵预案</source>
+        <translation>Loading the matrix preset</translation>
+    </message>
+    <message>
+        <source>调取音频矩阵预案</source>
+        <translation>Loading the audio matrix preset</translation>
+    </message>
+    <message>
+        <source>调整窗口层次</source>
+        <translation>Changing the window&apos;s layer</translation>
+    </message>
+    <message>
+        <source>调用指令</source>
+        <translation>Sending the command</translation>
+    </message>
+    <message>
+        <source>轮巡启停</source>
+        <translation>Starting or stopping the loop</translation>
+    </message>
+    <message>
+        <source>输出标记</source>
+        <translation>Marking the outputs</translation>
+    </message>
+    <message>
+        <source>输出测试</source>
+        <translation>The output test</translation>
+    </message>
+    <message>
+        <source>输出黑屏</source>
+        <translation>Blacking out the outputs</translation>
+    </message>
+    <message>
+        <source>重置密码</source>
+        <translation>Resetting the password</translation>
+    </message>
+    <message>
+        <source>重置绑定</source>
+        <translation>Resetting the bindings</translation>
+    </message>
+    <message>
+        <source>锁定窗口</source>
+        <translation>Locking or unlocking the window</translation>
+    </message>
+    <message>
+        <source>音频切换</source>
+        <translation>Switching the audio</translation>
     </message>
 </context>
 <context>

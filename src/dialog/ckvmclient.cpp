@@ -79,6 +79,16 @@ CShellPage* CKvmClient::page(int module) const
     }
 }
 
+QString CKvmClient::nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const
+{
+    for (const CShellPage* shellPage : {m_pScrnWidget, m_pMatrixWidget}) {
+        const QString name = shellPage->nameOfItem(requestCode, scrnID, asked);
+        if (!name.isEmpty())
+            return name;
+    }
+    return QString();
+}
+
 bool CKvmClient::IsHiddenEnvironmentalCtrl() const
 {
     return CShellRights::isModuleHidden(CShellRights::e_envCtrlModule, CConfig::getInstance()->getModuleRights());
@@ -193,7 +203,16 @@ void CKvmClient::scrnSync()
         return;
     }
     // The basic list (1554) is what the workspace observer reads; its reply
-    // refills the screen groups before the page re-reads them.
+    // refills the screen groups, and its notice has the page read the shown
+    // wall again. Another client's push waits for it, so that the page is
+    // told of the change with the list refilled. A re-read this client asked
+    // for itself (a late answer of its own, a stray) is not waited for: the
+    // operator has already waited for the request once, and the list's
+    // notice brings the page up to date when the reply comes.
+    if (CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer()) {
+        (void)CScrnDataGetJob().getScrnBasicList(false);
+        return;
+    }
     (void)CScrnDataGetJob().getScrnBasicList(true);
     m_pScrnWidget->scrnSyncDlg();
 }

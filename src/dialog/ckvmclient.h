@@ -7,6 +7,7 @@
 //
 // GUI thread; sync signals arrive queued from the socket thread.
 
+#include <QJsonObject>
 #include <QWidget>
 
 class CShellPage;
@@ -25,6 +26,10 @@ public:
     void UpdateWidget();
     int currentIndex() const;
     CShellPage* page(int module) const;
+    // The name of the item a command of a module page named (a preset, a
+    // loop), for the operator's notice that it was not sent; empty when no
+    // page knows it.
+    QString nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const;
     CSystemSetWidget* systemSetWidget() const { return m_pSystemSetWidget; }
     // Interval of the signal and camera poller of switchers built later (tests).
     static void setPollIntervalMs(int intervalMs);

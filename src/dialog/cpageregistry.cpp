@@ -47,18 +47,25 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                                     [page](bool on) { page->setEnableCtl(on); }, {}, {},
                                                     [page] { page->scrnSyncDlg(); }});
             shellPage->setReadAgain([page] { page->readShownAgain(); });
+            shellPage->setNameOfItem([page](int requestCode, qint64 scrnID, const QJsonObject& asked) {
+                return page->nameOfItem(requestCode, scrnID, asked);
+            });
             QObject::connect(page, &CScrnCtrlWidget::sigGotoSpliceSet, shellPage, &CShellPage::sigGotoSpliceSet);
             return shellPage;
         };
     case e_matrixPage:
         return [](QWidget* parent) {
             auto* page = new CMatrixManageWidget(parent);
-            return new CShellPage(page, {[page] {
-                                             page->updateWidget();
-                                             page->getWidgetData();
-                                         },
-                                         [page](bool on) { page->setEnableCtl(on); }, {},
-                                         [page] { page->syncCmdReceive(); }, {}});
+            auto* shellPage = new CShellPage(page, {[page] {
+                                                        page->updateWidget();
+                                                        page->getWidgetData();
+                                                    },
+                                                    [page](bool on) { page->setEnableCtl(on); }, {},
+                                                    [page] { page->syncCmdReceive(); }, {}});
+            shellPage->setNameOfItem([page](int requestCode, qint64, const QJsonObject& asked) {
+                return page->nameOfItem(requestCode, asked);
+            });
+            return shellPage;
         };
     case e_envCtrlPage:
         return [](QWidget* parent) {

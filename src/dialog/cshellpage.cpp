@@ -68,3 +68,13 @@ bool CShellPage::readAgain()
     }
     return false;
 }
+
+QString CShellPage::nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const
+{
+    return m_nameOfItem ? m_nameOfItem(requestCode, scrnID, asked) : QString();
+}
+
+void CShellPage::setNameOfItem(NameOfItem nameOfItem)
+{
+    m_nameOfItem = std::move(nameOfItem);
+}

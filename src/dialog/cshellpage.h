@@ -7,7 +7,9 @@
 // empty slot and a half-built page both accept every call.
 
 #include <QObject>
+#include <QJsonObject>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
 
@@ -41,6 +43,12 @@ public:
     // a change). False when it has neither (the shell then enters it again).
     bool readAgain();
     void setReadAgain(std::function<void()> readAgain);
+    // The name of the item (a preset, a loop) that a command of this page
+    // named, from its body `asked`, for the operator's notice that it was
+    // not sent; empty when the page does not know it (unset: always).
+    QString nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const;
+    using NameOfItem = std::function<QString(int requestCode, qint64 scrnID, const QJsonObject& asked)>;
+    void setNameOfItem(NameOfItem nameOfItem);
 
 signals:
     // The page asks for the settings module at its screen-group tab.
@@ -50,4 +58,5 @@ private:
     QPointer<QWidget> m_widget;
     Calls m_calls;
     std::function<void()> m_readAgain;
+    NameOfItem m_nameOfItem;
 };

@@ -14,7 +14,7 @@
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/customUI/claterefusaltip.h"
-#include "dialog/customUI/cunansweredtip.h"
+#include "dialog/customUI/cnotsenttip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
@@ -87,9 +87,14 @@ MainWindow::MainWindow(QWidget* parent)
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);
-    // A command that waited too long for its turn was never sent.
+    // A command that waited too long for its turn was never sent: the
+    // operator is told which one, by the name of what it named where a page
+    // knows it.
     connect(&COpenRequests::getInstance(), &COpenRequests::withdrawn, this,
-            [] { CUnansweredTip::showNotSent(); });
+            [this](int requestCode, qint64 scrnID, quint64, const QJsonObject& asked) {
+                const QString name = m_pKvmClient ? m_pKvmClient->nameOfItem(requestCode, scrnID, asked) : QString();
+                CNotSentTip::show(requestCode, asked, name);
+            });
     // A link made anew on purpose changed nothing the manager holds.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRenewed);

@@ -43,6 +43,8 @@ set(_files
     customUI/cmessagedialog.h
     customUI/cnewgroupitemdlg.cpp
     customUI/cnewgroupitemdlg.h
+    customUI/cnotsenttip.cpp
+    customUI/cnotsenttip.h
     customUI/cnormallayoutdlg.cpp
     customUI/cnormallayoutdlg.h
     customUI/cnormallayoutpaint.cpp

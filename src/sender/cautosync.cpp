@@ -81,6 +81,7 @@ int CAutoSync::wait()
             m_armed = false;
             return -1;
         }
+        ++m_waitCount;
         // steady_clock: a change of the wall clock neither ends nor stretches the wait.
         const auto deadline =
             std::chrono::steady_clock::now() + std::chrono::milliseconds(qMax(0, m_syncInfo.timeout));

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QtGlobal>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -61,6 +62,9 @@ public:
     // waiting thread reads after its wait to know its own request's answer
     // among the replies an observer keeps (COpenRequests::answeredRequest).
     quint64 lastSerial() const;
+    // Tests and benchmarks: how many waits have begun since the start (a
+    // caller that must never block compares the count before and after).
+    quint64 waitCount() const { return m_waitCount.load(); }
 
     // Socket thread (COpenRequests): the answer `res` of the request
     // `serial`. False when that request's wait is over (ran out, or another
@@ -90,5 +94,6 @@ private:
     quint64 m_serial = 0; // the armed request's (COpenRequests)
     bool m_armed = false; // from arm() until wait() returns
     bool m_stopped = false;
+    std::atomic<quint64> m_waitCount{0};
     CSyncObserver* m_pSyncObserver = nullptr;
 };

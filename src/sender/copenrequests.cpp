@@ -651,7 +651,8 @@ void COpenRequests::withdraw(quint64 serial)
     LOG_OUTPUT(3, "request %d for wall %lld withdrawn: %d ms after it was asked, the one of its code before it is "
                   "still unanswered",
                request.requestCode, static_cast<long long>(request.scrnID), afterMs);
-    emit withdrawn(request.requestCode, request.scrnID, request.serial);
+    emit withdrawn(request.requestCode, request.scrnID, request.serial,
+                   QJsonDocument::fromJson(request.frame.mid(kFrameHeaderSize)).object());
     emit givenUp(request.requestCode, request.scrnID, request.serial);
     if (request.answerTo == EAnswerTo::Waiter)
         CAutoSync::getInstance().giveUp(request.serial);

@@ -68,6 +68,7 @@
 // lives. One mutex, never held while calling out.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <QObject>
 #include <QString>
 
@@ -256,7 +257,8 @@ signals:
     void givenUp(int requestCode, qint64 scrnID, quint64 serial);
     // The command `serial` waited its turn kWithdrawAfterMs and was
     // withdrawn: it never reached the manager (givenUp is emitted too).
-    void withdrawn(int requestCode, qint64 scrnID, quint64 serial);
+    // `asked` is its body, so that the operator is told what was not sent.
+    void withdrawn(int requestCode, qint64 scrnID, quint64 serial, const QJsonObject& asked);
     // Socket thread, after the reply's fan-out: an answer of `requestCode`
     // came with nothing of its code in flight, so one of the code's answers
     // was taken by a request it did not answer. What the code's last

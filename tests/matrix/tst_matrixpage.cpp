@@ -741,16 +741,16 @@ void tst_matrixpage::listsNotComeSaySo_data()
 void tst_matrixpage::listsNotComeSaySo()
 {
     QFETCH(QString, answer);
-    const auto onTime = qScopeGuard([this] {
-        // A read made again while the first was late is answered late too:
-        // its answer is the next test's stray unless it comes first.
-        CReadWatch* watch = CReadWatch::getInstance();
-        const auto answered = [watch] {
-            return watch->openReadCount(host_get_videomatrix_scene) == 0
-                   && watch->openReadCount(host_get_videomatrix_nodeInfo) == 0;
-        };
-        if (!QTest::qWaitFor(answered, kStateWaitMs))
-            qWarning("the late answers did not come");
+    // A read made again while the first was late is answered late too: its
+    // answer is the next test's stray unless it comes first.
+    CReadWatch* watch = CReadWatch::getInstance();
+    const auto answered = [watch] {
+        return watch->openReadCount(host_get_videomatrix_scene) == 0
+               && watch->openReadCount(host_get_videomatrix_nodeInfo) == 0;
+    };
+    const auto onTime = qScopeGuard([this, answered] {
+        // Also when a check failed on the way.
+        (void)QTest::qWaitFor(answered, kStateWaitMs);
         m_manager.setReplyDelay(0);
     });
     if (answer == QLatin1String("late")) {
@@ -781,10 +781,11 @@ void tst_matrixpage::listsNotComeSaySo()
     QCOMPARE(presets->noteText(), CMatrixGroupListWidget::tr("场景列表尚未从管理设备返回"));
     m_page->getWidgetData();
 
-    // Every look until the lists come finds the page saying so.
+    // Every look until the lists come finds the page saying so, and at
+    // least one finds both saying why: not come yet (late), or refused.
     QElapsedTimer clock;
     clock.start();
-    bool toldFailure = late;
+    bool toldWhy = false;
     while (!(outputs->visibleTileCount() == 2 && presets->listView()->model()
              && presets->listView()->model()->rowCount() == 1)) {
         QVERIFY2(clock.elapsed() < kStateWaitMs, "the matrix lists did not come");
@@ -794,13 +795,15 @@ void tst_matrixpage::listsNotComeSaySo()
         }
         if (!presets->listView()->model() || presets->listView()->model()->rowCount() == 0)
             QVERIFY2(!presets->noteText().isEmpty(), "an empty preset list shown without a word");
-        toldFailure = toldFailure || (outputs->emptyText() == outputsNotCome && presets->noteText() == presetsNotCome);
+        toldWhy = toldWhy || (outputs->emptyText() == outputsNotCome && presets->noteText() == presetsNotCome);
         QTest::qWait(20);
     }
-    QVERIFY(toldFailure);
+    QVERIFY(toldWhy);
     // Come: the lines go, and an empty grid would say that there are none.
     QTRY_VERIFY_WITH_TIMEOUT(presets->noteText().isEmpty(), kStateWaitMs);
     QCOMPARE(outputs->emptyText(), COutputWidget::tr("暂无视频输出"));
+    // Every late answer has come before the next test.
+    QTRY_VERIFY_WITH_TIMEOUT(answered(), kStateWaitMs);
 }
 
 void tst_matrixpage::operatorSession()

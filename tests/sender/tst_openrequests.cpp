@@ -560,7 +560,10 @@ void tst_OpenRequests::commandWaitingTooLongIsWithdrawn()
     QSignalSpy givenUp(&requests, &COpenRequests::givenUp);
     const quint64 held = ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Nobody).serial;
     requests.written(held, kOldLink);
-    const quint64 behind = ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Signal, true, "{}", kShortWaitMs).serial;
+    const quint64 behind =
+        ask(host_apply_scrn_scene, 12, COpenRequests::EAnswerTo::Signal, true, "{\"scrnID\":12,\"sceneID\":502}",
+            kShortWaitMs)
+            .serial;
     const quint64 read = ask(host_get_scrn_scenelist, 0, COpenRequests::EAnswerTo::Nobody, false).serial;
     requests.written(read, kOldLink);
     const quint64 readBehind =
@@ -573,7 +576,9 @@ void tst_OpenRequests::commandWaitingTooLongIsWithdrawn()
     QCOMPARE(handed(), std::vector<quint64>{nextStart});
 
     QTRY_COMPARE_WITH_TIMEOUT(withdrawn.count(), 1, kStateWaitMs);
-    QCOMPARE(withdrawn.at(0), (QList<QVariant>{int(host_apply_scrn_scene), qint64(12), behind}));
+    QCOMPARE(withdrawn.at(0).mid(0, 3), (QList<QVariant>{int(host_apply_scrn_scene), qint64(12), behind}));
+    // What was asked goes with it, so that the operator is told what was not sent.
+    QCOMPARE(withdrawn.at(0).at(3).toJsonObject().value("sceneID").toInt(), 502);
     QVERIFY(std::any_of(givenUp.cbegin(), givenUp.cend(),
                         [behind](const QList<QVariant>& args) { return args.at(2).toULongLong() == behind; }));
     QCOMPARE(requests.waitingCount(host_apply_scrn_scene), 0);

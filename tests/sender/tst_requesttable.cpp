@@ -78,6 +78,16 @@ void tst_requesttable::everyRowKeepsTheRules()
         QVERIFY2(row.wait != CRequestTable::e_wait_told, "a read is waited for or not, never told");
     }
     QCOMPARE(CRequestTable::isRead(row.code), row.kind != CRequestTable::e_command);
+    // Any command may be withdrawn while it waits its turn: the operator is
+    // told which.
+    if (row.kind == CRequestTable::e_command) {
+        QVERIFY2(row.what != nullptr && *row.what != '\0', "no text of what the command does");
+        const QString what = m_english.translate("CNotSentTip", row.what);
+        QVERIFY2(!what.isEmpty() && what != QString::fromUtf8(row.what),
+                 qPrintable(QStringLiteral("no English text for ") + QString::fromUtf8(row.what)));
+    } else {
+        QVERIFY2(row.what == nullptr, "a read is never withdrawn");
+    }
     if (!toldLate) {
         QVERIFY2(row.lateRefusalText == nullptr, "a text no refusal ever shows");
         return;

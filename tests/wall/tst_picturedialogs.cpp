@@ -1482,6 +1482,9 @@ void tst_PictureDialogs::strayNoLogoWritesNothing()
     const QJsonObject logo{{"signalID", double(kSignal)}, {"content", "CEE"}, {"fontType", "Arial"}, {"enable", true}};
     QVERIFY(loadInstallation({{"signalOsds", QJsonArray{logo}}}));
     const QJsonArray logosBefore = installed(QStringLiteral("signalOsds"));
+    // What the dialog logs when a "no logo" reaches one of its reads.
+    const QString confirming = QStringLiteral("signal %1: the manager said it has no logo; read once more").arg(kSignal);
+    const int confirmsBefore = logLines(confirming).size();
     ModalAnswerer boxes;
     if (twice) {
         QVERIFY(m_manager.answerTwice(host_get_signal_osd, true));
@@ -1515,6 +1518,13 @@ void tst_PictureDialogs::strayNoLogoWritesNothing()
     QCOMPARE(installed(QStringLiteral("signalOsds")), logosBefore);
     QCOMPARE(QString::fromStdString(dlg.osdData()->GetOSDParamData()->content), QStringLiteral("CEE"));
     QVERIFY2(boxes.messages().isEmpty(), qPrintable(boxes.messages().join(QLatin1Char('\n'))));
+    // The stray did reach the dialog's read (else nothing above was put to
+    // the test): it was taken as C's "no logo" once, and C was read once more.
+    QTRY_COMPARE_WITH_TIMEOUT(logLines(confirming).size(), confirmsBefore + 1, kStateWaitMs);
+    int readsOfC = 0;
+    for (const QJsonObject& read : m_manager.bodies(host_get_signal_osd))
+        readsOfC += read.value("signalID").toVariant().toLongLong() == kSignal ? 1 : 0;
+    QVERIFY2(readsOfC >= 2, qPrintable(QString::number(readsOfC)));
 }
 
 // A manager that carries out each logo read (3012) 6 s after it came and

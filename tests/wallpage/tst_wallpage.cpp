@@ -38,6 +38,7 @@
 #include "observer/iobserver.h"
 #include "observer/cscrnwidgetobserver.h"
 #include "pagetestfixture.h"
+#include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
 #include "sender/csender.h"
@@ -353,6 +354,7 @@ private slots:
     void doubtedListsGiveNoIds();
     void slowDropsKeepBothWindows_data();
     void slowDropsKeepBothWindows();
+    void lateDropAnswerWaitsForNothing();
     void slowLoopStopIsNeverUndone_data();
     void slowLoopStopIsNeverUndone();
     void slowMoveAndCloseStayAsAsked_data();
@@ -3267,7 +3269,8 @@ void tst_WallPage::unaskedOsdSwitchChangesNothing()
 void tst_WallPage::recallWaitingTooLongIsNotSent()
 {
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
-    const QString notSent = QStringLiteral("管理设备尚未应答上一条同类命令，此命令未发送");
+    // Names the preset whose recall was not sent.
+    const QString notSent = QStringLiteral("未发送：调取场景“noon”。管理设备尚未应答上一条同类命令");
     constexpr int kHoldMs = 20000;
     QVERIFY(enterWithNoon());
     COpenRequests::getInstance().setRenewTimings(3 * kHoldMs, kStateWaitMs);
@@ -4084,6 +4087,7 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     // Opened again at once: what it starts from, and how it waited.
     bool waited = false;
     bool okOffWhileWaiting = true;
+    bool enterKeptItOpen = true;
     QString tipWhileWaiting;
     bool filled = false;
     bool startsWithFirst = false;
@@ -4093,6 +4097,15 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
         if (waited) {
             okOffWhileWaiting = !editor->okButton()->isEnabled() && editor->workingLoops().empty();
             tipWhileWaiting = editor->tipShown();
+            // Enter, where the focus is and on Cancel (all that takes the
+            // focus while the editor waits), leaves the editor open.
+            QWidget* focused = QApplication::focusWidget();
+            if (focused && editor->isAncestorOf(focused))
+                QTest::keyClick(focused, Qt::Key_Return);
+            QTest::keyClick(editor->cancelButton(), Qt::Key_Return);
+            QTest::keyClick(editor->cancelButton(), Qt::Key_Enter);
+            QCoreApplication::processEvents();
+            enterKeptItOpen = editor->isVisible();
         }
         filled = QTest::qWaitFor([editor] { return !editor->awaitsLists(); }, kStateWaitMs);
         startsWithFirst = holds(editor, first);
@@ -4111,6 +4124,7 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
         QVERIFY(waited);
     if (waited) {
         QVERIFY(okOffWhileWaiting);
+        QVERIFY(enterKeptItOpen);
         QCOMPARE(tipWhileWaiting, awaitedTip);
     }
 
@@ -4842,6 +4856,37 @@ void tst_WallPage::slowDropsKeepBothWindows()
     }
     QCOMPARE(shownIds, heldIds);
     QCOMPARE(shownIndexes, indexes);
+}
+
+// The manager answers 3 s late, past the 2 s wait of a window's creation.
+// The drop costs the operator that one wait: the creation's late answer has
+// the list of walls (1554) read again, as another client's push of it
+// would, but that re-read is the client's own and the GUI thread never
+// waits for it (nor for anything else it brings). Counted, not timed.
+void tst_WallPage::lateDropAnswerWaitsForNothing()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // returns when its wait has passed
+    QCOMPARE(COpenRequests::getInstance().openCount(1522), 1);
+    const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+
+    // The late answer comes, and the re-reads it brings are answered too.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1554), 0, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(CAutoSync::getInstance().waitCount(), waitsBefore);
+    // The window dropped is the one the manager holds and the canvas shows.
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+    QVERIFY(m_manager.setReplyDelay(0));
 }
 
 // The manager answers 3 s late, past the 2 s wait of a loop start or stop;

@@ -8,11 +8,6 @@ void CUnansweredTip::show()
     ToastDialog::popUp(tr("管理设备尚未应答，请稍候"), e_tip);
 }
 
-void CUnansweredTip::showNotSent()
-{
-    ToastDialog::popUp(tr("管理设备尚未应答上一条同类命令，此命令未发送"), e_erro);
-}
-
 bool CUnansweredTip::shownFor(COutcome outcome)
 {
     if (!outcome.isUnanswered())

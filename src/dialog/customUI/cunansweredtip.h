@@ -18,9 +18,6 @@ class CUnansweredTip : public QObject
 public:
     // A short tip toast.
     static void show();
-    // A command told "not answered yet" while it waited its turn behind one
-    // of its kind the manager has not answered: withdrawn, never sent.
-    static void showNotSent();
     // Shows the tip when `outcome` is "not answered yet" and answers true;
     // else shows nothing and answers false, and the page tells its own text.
     static bool shownFor(COutcome outcome);

@@ -233,6 +233,14 @@ void CMatrixManageWidget::syncCmdReceive()
     CSyncChangeTip::show(tr("矩阵数据已被修改"));
 }
 
+QString CMatrixManageWidget::nameOfItem(int requestCode, const QJsonObject& asked) const
+{
+    if (requestCode != host_apply_videomatrix_scene && requestCode != host_delete_videomatrix_scene)
+        return QString();
+    const qint64 sceneID = asked.value(QLatin1String("sceneID")).toVariant().toLongLong();
+    return sceneID > 0 ? m_pData->getSceneName(sceneID) : QString();
+}
+
 void CMatrixManageWidget::readAgain(int requestCode)
 {
     // Only while shown; entering the page reads both anyway.

@@ -8,6 +8,7 @@
 // GUI thread only. The data object is written by the observer on the socket
 // thread; the page only reads it through its copying accessors.
 
+#include <QJsonObject>
 #include <QWidget>
 
 #include <map>
@@ -34,6 +35,9 @@ public:
     void getWidgetData();
     void updateWidget();
     void syncCmdReceive();
+    // The name of the matrix preset a command of this page named (its body
+    // `asked`); empty when the page does not know it.
+    QString nameOfItem(int requestCode, const QJsonObject& asked) const;
     void setEnableCtl(bool enable);
 
     CInputWidget* inputWidget() const { return m_pInputWidget; }

@@ -225,6 +225,25 @@ void CScrnCtrlWidget::scrnSyncDlg()
         CSyncChangeTip::show(tr("屏组数据已被修改"));
 }
 
+QString CScrnCtrlWidget::nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const
+{
+    const qint64 wall = scrnID > 0 ? scrnID : m_pScrnData->getCurScrnID();
+    switch (requestCode) {
+    case host_apply_scrn_scene:
+    case host_delete_scene: {
+        const qint64 sceneID = asked.value(QLatin1String("sceneID")).toVariant().toLongLong();
+        return sceneID > 0 && m_pScrnData->holdsScene(wall, sceneID) ? m_pScrnData->getOneScrnSceneName(wall, sceneID)
+                                                                       : QString();
+    }
+    case host_start_close_loop: {
+        const qint64 loopID = asked.value(QLatin1String("loopID")).toVariant().toLongLong();
+        return loopID > 0 ? QString::fromStdString(m_pScrnData->getLoop(wall, loopID).name) : QString();
+    }
+    default:
+        return QString();
+    }
+}
+
 void CScrnCtrlWidget::readShownAgain()
 {
     if (!isVisible())

@@ -6,6 +6,7 @@
 // module switcher shows it, reacts to the manager's wall pushes, applies
 // the module right to the panels and wires them to each other.
 
+#include <QJsonObject>
 #include <QWidget>
 
 class CFoldOpenButton;
@@ -34,6 +35,9 @@ public:
     void UpdateScrnList();
     void updateScrnWidget();
     void scrnSyncDlg();
+    // The name of the preset or loop a command of this page named (its body
+    // `asked`, on wall `scrnID`), as the page knows it; empty otherwise.
+    QString nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const;
     // The link was made anew: the list of walls and the shown wall's
     // description, lists and switches are read again, in place.
     void readShownAgain();

@@ -192,6 +192,10 @@ void CLoopSetDlg::showAwaiting(bool awaiting)
     SetTipsVisible(awaiting);
     m_pCustomWidget->setEnabled(!awaiting);
     m_pSureButton->setEnabled(!awaiting);
+    // While it waits, Cancel is all that takes the focus: Enter there would
+    // close the editor the operator opened to wait in (an auto-default
+    // button clicks on Enter). Clicked, it still cancels.
+    m_pCancelButton->setAutoDefault(!awaiting);
 }
 
 QString CLoopSetDlg::tipShown() const

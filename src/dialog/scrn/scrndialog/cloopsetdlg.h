@@ -67,6 +67,7 @@ public:
     QLabel* curCountLabel() const { return m_pCurSceneCount; }
     QLabel* allCountLabel() const { return m_pAllSceneCount; }
     QPushButton* okButton() const { return m_pSureButton; }
+    QPushButton* cancelButton() const { return m_pCancelButton; }
     // The tip line's text while it shows, else empty.
     QString tipShown() const;
     const std::vector<sSceneLoop>& workingLoops() const { return m_loopDataTemp; }

@@ -1,0 +1,331 @@
+// Slow drop benchmark: the main window with the real video-wall page against
+// the fake manager on a private Xvfb, every answer 3 s late (past the 2 s
+// wait of a window's creation), link timings at the product's values. Per
+// round the operator drops a signal on the wall, and starts a second drop
+// 2.5 s after the first (a timer of the GUI thread, as an operator's drag
+// needs the event loop). A thread of its own pings the GUI thread every
+// 150 ms (a call queued to it) and times each answer, as guiping does with a
+// window manager's ping.
+//
+// A first drop with the manager quick warms the page up. Per round: the
+// longest time the GUI thread left a ping unanswered from
+// the first drop until every answer and re-read is in (the window's freeze
+// per drop), how late the second drop started after its 2.5 s (a drag begun
+// while the window does not answer is lost), and how many of the two
+// windows the manager holds at the end. Also the blocking waits the GUI
+// thread began from the first drop's return until all is in (the drops' own
+// excepted): a late answer's re-read must start none.
+// Run it through bench/slowdrop.sh (private network namespace).
+//
+//   slowdropbench [ROUNDS]     (default 5)
+
+#include "core/cconfig.h"
+#include "core/cscrnwidgetdata.h"
+#include "dialog/ckvmclient.h"
+#include "dialog/cpageregistry.h"
+#include "dialog/mainwindow.h"
+#include "dialog/scrn/cscrnctrlwidget.h"
+#include "dialog/scrn/cscrnmainwidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cscrnwidget.h"
+#include "dialog/signalList/csignallistwidget.h"
+#include "fakemanagerprocess.h"
+#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
+#include "sender/creadwatch.h"
+#include "sender/csender.h"
+#include "statewait.h"
+#include "testlink.h"
+#include "ui/ctreeview.h"
+#include "xvfbdisplay.h"
+
+#include <QApplication>
+#include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QMimeData>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+constexpr qint64 kNorth = 11;
+constexpr int kLateMs = 3000;
+constexpr int kSecondDropAtMs = 2500;
+constexpr int kPingEveryMs = 150;
+
+QJsonObject window(qint64 id, QRect r, int layer)
+{
+    return QJsonObject{{"wndID", id},       {"signalID", 301},   {"x", r.x()},           {"y", r.y()},
+                       {"w", r.width()},    {"h", r.height()},   {"index", int(id % 100)}, {"layer", layer},
+                       {"isLocked", false}, {"keepRatio", false}, {"isAudioOutput", false}, {"isSvep", false},
+                       {"contrastLine", false}};
+}
+
+QJsonObject installation()
+{
+    const QJsonObject north{{"scrnID", kNorth},
+                            {"name", "north"},
+                            {"width", 1920},
+                            {"height", 1080},
+                            {"splitLine", QJsonArray{}},
+                            {"wndInfo", QJsonArray{window(kNorth * 100 + 1, QRect(0, 0, 480, 270), 1)}}};
+    const auto signal = [](qint64 id, const char* name) {
+        return QJsonObject{{"signalID", id}, {"signalName", name}, {"status", 2}, {"sourceWidth", 1920}, {"sourceHeight", 1080}};
+    };
+    return QJsonObject{{"screens", QJsonArray{north}},
+                       {"scenes", QJsonArray{}},
+                       {"sceneGroups", QJsonArray{}},
+                       {"loops", QJsonArray{}},
+                       {"osds", QJsonArray{}},
+                       {"signals", QJsonArray{signal(301, "alpha"), signal(302, "beta")}},
+                       {"signalGroups", QJsonArray{}},
+                       {"cameras", QJsonArray{}}};
+}
+
+// Pings the GUI thread from a thread of its own: every interval a call is
+// queued to `target`, and the time until it runs is kept.
+class Pinger
+{
+public:
+    explicit Pinger(QObject* target)
+        : m_target(target)
+    {
+        m_clock.start();
+        m_thread.reset(QThread::create([this] { run(); }));
+        m_thread->start();
+    }
+    ~Pinger()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        m_thread->wait();
+    }
+    // The longest wait of a ping sent from now on (or still unanswered).
+    void reset()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_longestMs = 0;
+        m_fromMs = m_clock.elapsed();
+    }
+    qint64 longestMs()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        qint64 longest = m_longestMs;
+        if (m_pendingSince >= m_fromMs && m_pendingSince >= 0)
+            longest = std::max(longest, m_clock.elapsed() - m_pendingSince);
+        return longest;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        while (!m_stop) {
+            if (m_pendingSince < 0) {
+                const qint64 sentMs = m_clock.elapsed();
+                m_pendingSince = sentMs;
+                QMetaObject::invokeMethod(
+                    m_target,
+                    [this, sentMs] {
+                        std::lock_guard<std::mutex> answered(m_mutex);
+                        if (sentMs >= m_fromMs)
+                            m_longestMs = std::max(m_longestMs, m_clock.elapsed() - sentMs);
+                        m_pendingSince = -1;
+                    },
+                    Qt::QueuedConnection);
+            }
+            m_wake.wait_for(lock, std::chrono::milliseconds(kPingEveryMs));
+        }
+    }
+
+    QObject* m_target;
+    QElapsedTimer m_clock;
+    std::unique_ptr<QThread> m_thread;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_stop = false;
+    qint64 m_pendingSince = -1; // the ping on its way (one at a time, as a window manager's)
+    qint64 m_longestMs = 0;
+    qint64 m_fromMs = 0;
+};
+
+QString summary(std::vector<qint64> v)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    std::sort(v.begin(), v.end());
+    QStringList all;
+    for (qint64 x : v)
+        all << QString::number(x);
+    return QStringLiteral("median %1, max %2 (%3)").arg(v[v.size() / 2]).arg(v.back()).arg(all.join(QStringLiteral(", ")));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    XvfbDisplay display;
+    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
+        std::fprintf(stderr, "cannot start Xvfb\n");
+        return 1;
+    }
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    for (int slot = e_matrixPage; slot < e_pageSlotCount; ++slot)
+        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+    FakeManagerProcess manager;
+    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
+        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
+        std::fprintf(stderr, "no fake manager\n");
+        return 1;
+    }
+    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
+    CConfig::getInstance()->setScrnPreviewOpen(false);
+    KorvaneRights rights;
+    rights.scrnRights = e_all_right;
+    CConfig::getInstance()->setModuleRights(rights);
+    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
+
+    auto main = std::make_unique<MainWindow>();
+    main->resize(1920, 1080);
+    main->show();
+    main->showInitWidget();
+    auto* page = main->findChild<CScrnCtrlWidget*>();
+    if (!page) {
+        std::fprintf(stderr, "the pages are missing\n");
+        return 1;
+    }
+    CScrnWidgetData* data = page->scrnData();
+    CScrnViewWidget* canvas = page->scrnWidget()->mainWidget()->canvas();
+    CTreeView* tree = page->signalListWidget()->signalTree();
+    const auto payload = [tree](qint64 signalID) -> std::unique_ptr<QMimeData> {
+        const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), Qt::UserRole + 1,
+                                                          QVariant::fromValue(signalID), 1,
+                                                          Qt::MatchExactly | Qt::MatchRecursive);
+        if (rows.isEmpty())
+            return nullptr;
+        return std::unique_ptr<QMimeData>(tree->dragDataFor(rows.first()));
+    };
+    const auto drop = [&](qint64 signalID, QPoint wallPos) {
+        std::unique_ptr<QMimeData> mime = payload(signalID);
+        if (!mime)
+            return false;
+        const double scale = data->getCurScrnScale();
+        const QPoint pos(int(wallPos.x() * scale), int(wallPos.y() * scale));
+        QDragEnterEvent enter(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &enter);
+        QDragMoveEvent move(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &move);
+        QDropEvent dropped(pos, Qt::MoveAction, mime.get(), Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &dropped);
+        return true;
+    };
+    const auto heldOnNorth = [&manager] {
+        const QJsonArray screens =
+            manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+        for (const QJsonValue& value : screens) {
+            if (value.toObject().value("scrnID").toVariant().toLongLong() == kNorth)
+                return value.toObject().value("wndInfo").toArray().size();
+        }
+        return -1;
+    };
+    const auto settled = [&] {
+        return COpenRequests::getInstance().openCount(1522) == 0 && COpenRequests::getInstance().openCount(1554) == 0
+               && COpenRequests::getInstance().openCount(1502) == 0 && data->wndAskCount(kNorth) == 0
+               && CReadWatch::getInstance()->isIdle();
+    };
+
+    // A first drop with the manager quick: the first window's widgets cost
+    // more to make than later ones, which no round should count.
+    main->kvmClient()->switch2ScrnCtrl();
+    if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1 && payload(301) && settled(); }, kStateWaitMs)) {
+        std::fprintf(stderr, "the wall did not come up\n");
+        return 1;
+    }
+    if (!drop(301, QPoint(1400, 200))
+        || !QTest::qWaitFor([&] { return heldOnNorth() == 2 && canvas->wndItems().size() == 2; }, kStateWaitMs)) {
+        std::fprintf(stderr, "the warm-up drop did not come through: %d windows held\n", heldOnNorth());
+        return 1;
+    }
+
+    Pinger pinger(page);
+    std::vector<qint64> freezes;
+    std::vector<qint64> secondLate;
+    std::vector<qint64> rereadWaits;
+    int bothHeld = 0;
+    for (int round = 1; round <= rounds; ++round) {
+        manager.setReplyDelay(0);
+        manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
+        main->kvmClient()->switch2ScrnCtrl();
+        if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1 && payload(302) && settled(); }, kStateWaitMs)) {
+            std::fprintf(stderr, "the wall did not come up\n");
+            return 1;
+        }
+        QTest::qWait(500); // the page's own reads are over
+        manager.setReplyDelay(kLateMs);
+        pinger.reset();
+        QElapsedTimer clock;
+        clock.start();
+        qint64 secondAtMs = -1;
+        quint64 waitsOfSecond = 0;
+        QTimer::singleShot(kSecondDropAtMs, Qt::PreciseTimer, page, [&] {
+            secondAtMs = clock.elapsed();
+            const quint64 before = CAutoSync::getInstance().waitCount();
+            drop(302, QPoint(200, 800));
+            // The second drop's own wait is no re-read's.
+            waitsOfSecond = CAutoSync::getInstance().waitCount() - before;
+        });
+        const quint64 beforeFirst = CAutoSync::getInstance().waitCount();
+        drop(301, QPoint(1400, 200));
+        const qint64 firstReturnedMs = clock.elapsed();
+        const quint64 afterFirst = CAutoSync::getInstance().waitCount();
+        if (!QTest::qWaitFor([&] { return secondAtMs >= 0; }, kStateWaitMs)) {
+            std::fprintf(stderr, "the second drop never started\n");
+            return 1;
+        }
+        const bool done = QTest::qWaitFor([&] { return heldOnNorth() == 3 && settled(); }, 30000);
+        QTest::qWait(500);
+        const quint64 waitsAll = CAutoSync::getInstance().waitCount() - afterFirst;
+        freezes.push_back(pinger.longestMs());
+        secondLate.push_back(secondAtMs - kSecondDropAtMs);
+        rereadWaits.push_back(qint64(waitsAll - waitsOfSecond));
+        if (done)
+            ++bothHeld;
+        std::printf("round %d: first drop returned after %lld ms (%llu waits), longest ping wait %lld ms, second drop "
+                    "%lld ms late, blocking waits besides the drops' own %lld, windows held %d of 3\n",
+                    round, static_cast<long long>(firstReturnedMs),
+                    static_cast<unsigned long long>(afterFirst - beforeFirst), static_cast<long long>(freezes.back()),
+                    static_cast<long long>(secondLate.back()), static_cast<long long>(rereadWaits.back()),
+                    heldOnNorth());
+        std::fflush(stdout);
+    }
+    manager.setReplyDelay(0);
+    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
+                    QFile f(QStringLiteral("/proc/loadavg"));
+                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
+                }())));
+    std::printf("longest ping wait per round (ms): %s\n", qPrintable(summary(freezes)));
+    std::printf("second drop started late by (ms): %s\n", qPrintable(summary(secondLate)));
+    std::printf("blocking waits besides the drops' own: %s\n", qPrintable(summary(rereadWaits)));
+    std::printf("rounds with both windows on the manager: %d of %d\n", bothHeld, rounds);
+    main.reset();
+    takeShutdownRoad();
+    manager.stop();
+    return 0;
+}

@@ -260,7 +260,8 @@ void tst_matrixpage::tilesPerPage_data()
     QTest::addColumn<int>("expected");
     QTest::newRow("855x791 caps at 12") << QSize(855, 791) << 12;
     QTest::newRow("600x400") << QSize(600, 400) << 4;
-    QTest::newRow("narrower than 310 keeps") << QSize(309, 800) << 6;
+    QTest::newRow("520 wide holds two columns") << QSize(520, 400) << 4;
+    QTest::newRow("narrower than one tile keeps") << QSize(244, 800) << 6;
     QTest::newRow("lower than 126 keeps") << QSize(900, 125) << 6;
     QTest::newRow("one tile") << QSize(310, 126) << 1;
     QTest::newRow("huge") << QSize(4000, 3000) << 12;
@@ -280,6 +281,30 @@ void tst_matrixpage::tilesPerPage()
         grid->CalCulatePageCount();
         QCOMPARE(grid->countPerPage(), expected);
     }
+    // Shown, the tiles counted lie in the grid: none wraps past it.
+    if (size.width() > 4000 || expected != CMatrixTileGrid::tilesPerPage(size, 34, 40, -1))
+        return; // a grid too small for a tile, or too large to show offscreen
+    fillSignals(13);
+    inputs.resize(size);
+    inputs.show();
+    inputs.updateLayout();
+    QCOMPARE(inputs.visibleTileCount(), expected);
+    // Across, wholly inside; down, each preview's height fits as counted (a
+    // tile wrapped onto a row more than counted would not). The flow lays
+    // the tiles out once the grid's own layout has run.
+    QString outside;
+    auto allInside = [&] {
+        for (int i = 0; i < inputs.visibleTileCount(); ++i) {
+            const QRect tile = inputs.tiles().at(i)->geometry();
+            if (tile.left() < 0 || tile.right() >= size.width() || tile.top() < 0
+                || tile.top() + CMatrixTileGrid::TILE_PREVIEW_W * 9 / 16 > size.height()) {
+                outside = QStringLiteral("tile %1 at %2,%3").arg(i).arg(tile.x()).arg(tile.y());
+                return false;
+            }
+        }
+        return true;
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(allInside(), qPrintable(outside), kStateWaitMs);
 }
 
 void tst_matrixpage::pagingShowsTheRestAndFallsBack()

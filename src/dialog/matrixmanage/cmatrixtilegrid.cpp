@@ -1,5 +1,7 @@
 #include "dialog/matrixmanage/cmatrixtilegrid.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QLabel>
 #include <QStackedLayout>
@@ -11,6 +13,20 @@
 
 namespace {
 const int kPreviewH = CMatrixTileGrid::TILE_PREVIEW_W * 9 / 16; // 126
+// A tile is its preview and a 2 px border on each side.
+const int kTileW = CMatrixTileGrid::TILE_PREVIEW_W + 2 * 2;
+// The margins the grid is drawn with where its width leaves room for them...
+const int kMarginLeftPx = 54;
+const int kMarginRightPx = 32;
+// ...and the least it keeps on each side to fit one more column.
+const int kLeastMarginPx = 8;
+
+// Columns of tiles a grid this wide holds with the least margins. The flow
+// layout wraps a tile that reaches past the last pixel column, hence the 1.
+int columnsFor(int gridWidth, int hSpace)
+{
+    return (gridWidth - 2 * kLeastMarginPx - 1 + hSpace) / (kTileW + hSpace);
+}
 const int kRelayoutDelayMs = 10;
 
 void paintDark(QWidget* widget)
@@ -46,7 +62,7 @@ CMatrixTileGrid::CMatrixTileGrid(const QString& emptyText, int vertSpace, int ro
     m_pSignalListWidget = new QWidget(this);
     paintDark(m_pSignalListWidget);
     m_pGridLayoutSignal = new FlowLayout(m_pSignalListWidget, 0, m_nHoriSpace, vertSpace);
-    m_pGridLayoutSignal->setContentsMargins(m_nMarginLeft, 0, m_nMarginRight, 0);
+    m_pGridLayoutSignal->setContentsMargins(kMarginLeftPx, 0, kMarginRightPx, 0);
 
     m_pStackLayout->addWidget(m_pEmptyWidget);
     m_pStackLayout->addWidget(m_pSignalListWidget);
@@ -57,14 +73,41 @@ CMatrixTileGrid::CMatrixTileGrid(const QString& emptyText, int vertSpace, int ro
 
 int CMatrixTileGrid::tilesPerPage(const QSize& gridSize, int hSpace, int rowGap, int current)
 {
-    const int w = gridSize.width() - TILE_PREVIEW_W - 54 - 32;
+    const int columns = columnsFor(gridSize.width(), hSpace);
     const int h = gridSize.height() - kPreviewH;
-    if (w < 0 || h < 0) {
+    if (columns < 1 || h < 0) {
         return current;
     }
-    const int columns = w / (TILE_PREVIEW_W + hSpace) + 1;
     const int rows = h / (kPreviewH + rowGap) + 1;
     return std::min(rows * columns, int(COUNT_PER_PAGE));
+}
+
+QPair<int, int> CMatrixTileGrid::marginsFor(int gridWidth, int hSpace)
+{
+    const int columns = columnsFor(gridWidth, hSpace);
+    if (columns < 1) {
+        return {kMarginLeftPx, kMarginRightPx};
+    }
+    // What the columns leave is shared in the usual proportion, each side
+    // at least the least margin and at most its usual one.
+    const int spare = gridWidth - 1 - columns * kTileW - (columns - 1) * hSpace;
+    // (The columns were counted with the least margins: spare holds both.)
+    int left = std::max(kLeastMarginPx, spare * kMarginLeftPx / (kMarginLeftPx + kMarginRightPx));
+    left = std::min({left, kMarginLeftPx, spare - kLeastMarginPx});
+    const int right = std::min(kMarginRightPx, spare - left);
+    return {left, right};
+}
+
+void CMatrixTileGrid::fitMargins()
+{
+    if (!m_pGridLayoutSignal) {
+        return;
+    }
+    const QPair<int, int> margins = marginsFor(width(), m_nHoriSpace);
+    const QMargins wanted(margins.first, 0, margins.second, 0);
+    if (m_pGridLayoutSignal->contentsMargins() != wanted) {
+        m_pGridLayoutSignal->setContentsMargins(wanted);
+    }
 }
 
 int CMatrixTileGrid::visibleTileCount() const
@@ -100,6 +143,7 @@ void CMatrixTileGrid::updateLayout()
         return;
     }
     CalCulatePageCount();
+    fitMargins();
     // Tiles are GL surfaces: none are made before the grid is first shown,
     // so a page that is never opened adds none to the main window.
     if (!isVisible()) {
@@ -191,6 +235,7 @@ int CMatrixTileGrid::fittingCount() const
 void CMatrixTileGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
+    fitMargins();
     // The page is first laid out before the main window has its final size
     // (it grows without an interactive resize): the grid follows its own
     // size. Only a changed tile count relays out, once per turn of the loop.

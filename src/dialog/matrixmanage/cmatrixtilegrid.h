@@ -22,10 +22,15 @@ public:
     static const int COUNT_PER_PAGE = 12;
     static const int TILE_PREVIEW_W = 224;
 
-    // Tiles per page for a grid of this size: the preview size (224 x 126),
-    // the flow layout's margins (54 + 32) and spacings decide; a grid too
-    // small for one tile keeps current; never more than COUNT_PER_PAGE.
+    // Tiles per page for a grid of this size: the tile size (224 x 126 and
+    // its 2 px border), the spacings and the least margins decide, so that
+    // a narrow window (1366 wide, with a frame or a panel) keeps two
+    // columns; a grid too small for one tile keeps current; never more
+    // than COUNT_PER_PAGE.
     static int tilesPerPage(const QSize& gridSize, int hSpace, int rowGap, int current);
+    // The flow layout's left and right margins for a grid this wide: the
+    // usual 54 and 32 where the columns leave room, narrower where not.
+    static QPair<int, int> marginsFor(int gridWidth, int hSpace);
 
     int countPerPage() const { return _count_pre_page; }
     int curPage() const { return m_curPage; }
@@ -73,9 +78,9 @@ private:
     void connectMainWindow();
     // Tiles per page for the grid's present size.
     int fittingCount() const;
+    // The flow layout's margins for the grid's present width.
+    void fitMargins();
 
-    const int m_nMarginLeft = 54;
-    const int m_nMarginRight = 32;
     const int m_nHoriSpace = 34;
     const int m_nRowGap;
     QList<QWidget*> m_tiles;

@@ -112,6 +112,7 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
     connect(requests, &COpenRequests::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled,
             Qt::QueuedConnection);
     connect(requests, &COpenRequests::givenUp, this, &CScrnWidgetObserver::requestGivenUp, Qt::QueuedConnection);
+    connect(requests, &COpenRequests::lateAnswered, this, &CScrnWidgetObserver::lateAnswered, Qt::QueuedConnection);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
@@ -168,6 +169,20 @@ void CScrnWidgetObserver::requestGivenUp(int requestCode, qint64 scrnID, quint64
     const bool written = COpenRequests::getInstance().changeWritten(serial).has_value();
     const std::optional<CScrnWidgetData::sWndAnswer> settled = m_pScrnData->wndChangeGivenUp(serial, written);
     if (settled && requestCode == host_create_scrnwnd)
+        emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
+}
+
+void CScrnWidgetObserver::lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable)
+{
+    Q_UNUSED(scrnID);
+    if (requestCode != host_create_scrnwnd || !m_pScrnData)
+        return;
+    // A refusal reaches no observer: only the book tells it. One that
+    // cannot be read says nothing of the window: reads written from now on
+    // tell (a written change given up says the same).
+    const std::optional<CScrnWidgetData::sWndAnswer> settled =
+        unreadable ? m_pScrnData->wndChangeGivenUp(serial, true) : m_pScrnData->wndCreateAnswered(serial, res);
+    if (settled)
         emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
 }
 

@@ -82,6 +82,9 @@ private:
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
     // GUI thread: a request given up with its connection (COpenRequests).
     void requestGivenUp(int requestCode, qint64 scrnID, quint64 serial);
+    // GUI thread: a command's answer after its wait (COpenRequests), a
+    // window's creation refused late among them.
+    void lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
 };

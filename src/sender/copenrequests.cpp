@@ -489,6 +489,7 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
         return;
     LOG_OUTPUT(2, "late answer %d for wall %lld: %d%s", cmd, static_cast<long long>(answered.scrnID), res,
                unreadable ? " (cannot be read)" : "");
+    emit lateAnswered(answered.requestCode, answered.scrnID, answered.serial, res, unreadable);
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -273,6 +273,11 @@ signals:
     // cannot be read, or its connection ended first: what it did is known
     // only from the manager's own word.
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
+    // The command `serial` was answered (`res`) after its wait had run out;
+    // `unreadable`: the answer could not be read (res says nothing). Sent
+    // for every late answer of a command, including refusals, which the
+    // dispatch hands to no observer.
+    void lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
     // The request `serial` was given up with its connection, within its wait
     // or after it: its answer can no longer come.
     void givenUp(int requestCode, qint64 scrnID, quint64 serial);

@@ -984,6 +984,14 @@ int COpenRequests::renewalCount() const
 
 void COpenRequests::forgetAll()
 {
+    forgetOpen();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changes.clear();
+    m_unansweredAsked.clear();
+}
+
+void COpenRequests::forgetOpen()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_open.clear();
     m_decided.reset();
@@ -993,8 +1001,6 @@ void COpenRequests::forgetAll()
     m_renewals = 0;
     m_lastAnswered.clear();
     m_strayToldFrom.clear();
-    m_changes.clear();
-    m_unansweredAsked.clear();
 }
 
 int COpenRequests::openCount(int requestCode) const

@@ -219,8 +219,13 @@ public:
     int patienceMs(int requestCode) const;
     // How many renewals the book has asked for (tests).
     int renewalCount() const;
-    // Forgets every request, telling nothing (tests, between cases).
+    // Forgets every request, telling nothing (tests, between cases), and
+    // every command written (readShowsChange).
     void forgetAll();
+    // Forgets the requests open, telling nothing, but keeps the commands
+    // written, which reads written later still settle (tests, once every
+    // request handed over was answered).
+    void forgetOpen();
     // How many requests of that code are open, in flight or waiting (tests, the log).
     int openCount(int requestCode) const;
     // During a reply's fan-out (socket thread): whether a request of that

@@ -56,8 +56,9 @@
 // connection ended first) is told to the late-answer handler as unanswered:
 // what it named is read again, since the manager may carry it out. Its
 // request still goes out in its turn, and its late answer is told to the
-// handler too. The sender's layer knows no observer: the handler (the sync
-// observer) tells the pages. An observer that keeps a reply for the page that
+// handler too, and signalled (lateAnswered, refusals included, which the
+// dispatch hands to no observer). The sender's layer knows no observer: the
+// handler (the sync observer) tells the pages. An observer that keeps a reply for the page that
 // asked learns during the reply's fan-out which request it answers
 // (answeredRequest, decided once per reply, as replied() then applies it).
 //

@@ -995,6 +995,10 @@
 <context>
     <name>CScrnViewWidget</name>
     <message>
+        <source>管理器上没有该窗口</source>
+        <translation>管理器上没有该窗口</translation>
+    </message>
+    <message>
         <source>开窗数量最大为</source>
         <translation>开窗数量最大为</translation>
     </message>

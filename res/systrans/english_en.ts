@@ -1098,6 +1098,10 @@
 <context>
     <name>CScrnViewWidget</name>
     <message>
+        <source>管理器上没有该窗口</source>
+        <translation>The manager does not hold the window.</translation>
+    </message>
+    <message>
         <source>开窗数量最大为</source>
         <translation>Maximum windows: </translation>
     </message>

@@ -1485,6 +1485,13 @@ void CScrnWidgetData::setCurScrnOSDID(qint64 scrnID, qint64 osdID)
         info->curOSDID = osdID;
 }
 
+void CScrnWidgetData::setScrnOSDEnable(qint64 scrnID, bool enable)
+{
+    Lock lock(m_mutex);
+    if (sScrnBasicInfo* info = findScrn(scrnID))
+        info->osdEnable = enable;
+}
+
 void CScrnWidgetData::setCurScrnOSDUsedInfo(const sScrnCurOSDInfo& used)
 {
     Lock lock(m_mutex);
@@ -1640,8 +1647,7 @@ void CScrnWidgetData::noteWndCreateAsked(qint64 scrnID, const sScrnWnd& wnd)
     m_wndAsks.push_back(ask);
 }
 
-std::optional<qint64> CScrnWidgetData::bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial,
-                                                     quint64 nextReadSerial)
+std::optional<qint64> CScrnWidgetData::bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial)
 {
     Lock lock(m_mutex);
     const auto ask = std::find_if(m_wndAsks.begin(), m_wndAsks.end(), [&](const sWndAsk& a) {
@@ -1657,18 +1663,18 @@ std::optional<qint64> CScrnWidgetData::bindWndCreate(qint64 scrnID, qint64 wndID
         return std::nullopt;
     const int res = early->second;
     m_answeredWndCreates.erase(early);
-    const std::optional<sWndAnswer> answer = answerWndCreate(ask, res, nextReadSerial);
+    const std::optional<sWndAnswer> answer = answerWndCreate(ask, res);
     if (answer && answer->refused)
         return answer->wndID;
     return std::nullopt;
 }
 
-void CScrnWidgetData::wndCreateDone(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+void CScrnWidgetData::wndCreateDone(qint64 scrnID, qint64 wndID)
 {
     Lock lock(m_mutex);
     for (sWndAsk& ask : m_wndAsks) {
-        if (ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID && ask.settledFromRead == 0)
-            ask.settledFromRead = nextReadSerial;
+        if (ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID)
+            ask.answered = true;
     }
 }
 
@@ -1682,26 +1688,29 @@ void CScrnWidgetData::forgetWndAsks(qint64 scrnID, qint64 wndID)
                     m_wndAsks.end());
 }
 
-std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::answerWndCreate(std::vector<sWndAsk>::iterator ask, int res,
-                                                                            quint64 nextReadSerial)
+void CScrnWidgetData::takeOffWnd(qint64 scrnID, qint64 wndID)
+{
+    // The manager holds no such window: nothing of it is laid over a
+    // description any more (a close or move of it included), and it no
+    // longer counts for the next window's index and layer.
+    forgetWndAsks(scrnID, wndID);
+    deleteScrnWnd(scrnID, wndID);
+}
+
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::answerWndCreate(std::vector<sWndAsk>::iterator ask, int res)
 {
     sWndAnswer answer;
     answer.scrnID = ask->scrnID;
     answer.wndID = ask->wnd.wndID;
     answer.refused = res != 0;
-    if (answer.refused) {
-        // The manager holds no such window: nothing of it is laid over a
-        // description any more (a close or move of it included).
-        forgetWndAsks(answer.scrnID, answer.wndID);
-        deleteScrnWnd(answer.scrnID, answer.wndID);
-    } else if (ask->settledFromRead == 0) {
-        ask->settledFromRead = nextReadSerial;
-    }
+    if (answer.refused)
+        takeOffWnd(answer.scrnID, answer.wndID);
+    else
+        ask->answered = true;
     return answer;
 }
 
-std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateAnswered(quint64 requestSerial, int res,
-                                                                              quint64 nextReadSerial)
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateAnswered(quint64 requestSerial, int res)
 {
     if (requestSerial == 0)
         return std::nullopt;
@@ -1715,27 +1724,36 @@ std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateAnswered(qu
             m_answeredWndCreates.pop_front();
         return std::nullopt;
     }
-    return answerWndCreate(ask, res, nextReadSerial);
+    return answerWndCreate(ask, res);
 }
 
-std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndCreateGivenUp(quint64 requestSerial,
-                                                                             quint64 nextReadSerial)
+std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndChangeGivenUp(quint64 requestSerial, bool written)
 {
     if (requestSerial == 0)
         return std::nullopt;
     Lock lock(m_mutex);
-    const auto ask = findWndCreate(requestSerial);
+    const auto ask = std::find_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                  [requestSerial](const sWndAsk& a) { return a.requestSerial == requestSerial; });
     if (ask == m_wndAsks.end())
         return std::nullopt;
-    if (ask->settledFromRead == 0)
-        ask->settledFromRead = nextReadSerial;
     sWndAnswer answer;
     answer.scrnID = ask->scrnID;
     answer.wndID = ask->wnd.wndID;
+    if (written) {
+        ask->answered = true;
+        return answer;
+    }
+    // Never reached the manager: what it asked is taken back at once.
+    if (ask->kind == EWndAsk::Create) {
+        answer.refused = true;
+        takeOffWnd(answer.scrnID, answer.wndID);
+    } else {
+        m_wndAsks.erase(ask);
+    }
     return answer;
 }
 
-void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestSerial)
 {
     Lock lock(m_mutex);
     const sScrnWnd* wnd = findWnd(scrnID, wndID);
@@ -1758,11 +1776,11 @@ void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 nextRead
     ask.kind = EWndAsk::Move;
     ask.scrnID = scrnID;
     ask.wnd = *wnd;
-    ask.settledFromRead = nextReadSerial;
+    ask.requestSerial = requestSerial;
     m_wndAsks.push_back(ask);
 }
 
-void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 nextReadSerial)
+void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 requestSerial)
 {
     Lock lock(m_mutex);
     // Whatever was asked of the window before is undone by its close.
@@ -1771,24 +1789,38 @@ void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 nextRea
     ask.kind = EWndAsk::Close;
     ask.scrnID = scrnID;
     ask.wnd.wndID = wndID;
-    ask.settledFromRead = nextReadSerial;
+    ask.requestSerial = requestSerial;
     m_wndAsks.push_back(ask);
 }
 
-void CScrnWidgetData::overlayWndAsks(qint64 scrnID, quint64 readSerial)
+std::vector<quint64> CScrnWidgetData::wndAskSerials(qint64 scrnID) const
 {
     Lock lock(m_mutex);
+    std::vector<quint64> serials;
+    for (const sWndAsk& ask : m_wndAsks) {
+        if (ask.scrnID == scrnID && ask.requestSerial != 0)
+            serials.push_back(ask.requestSerial);
+    }
+    return serials;
+}
+
+std::vector<qint64> CScrnWidgetData::overlayWndAsks(qint64 scrnID, const std::set<quint64>& shown)
+{
+    Lock lock(m_mutex);
+    std::vector<qint64> notHeld;
     for (auto ask = m_wndAsks.begin(); ask != m_wndAsks.end();) {
         if (ask->scrnID != scrnID) {
             ++ask;
             continue;
         }
-        // A read asked after the manager took the change shows what it holds.
-        if (ask->settledFromRead != 0 && readSerial != 0 && readSerial >= ask->settledFromRead) {
+        const qint64 wndID = ask->wnd.wndID;
+        // A read that shows what became of the change: what it holds stands.
+        if (ask->requestSerial != 0 && shown.count(ask->requestSerial) != 0) {
+            if (ask->kind == EWndAsk::Create && !ask->answered && !findWnd(scrnID, wndID))
+                notHeld.push_back(wndID);
             ask = m_wndAsks.erase(ask);
             continue;
         }
-        const qint64 wndID = ask->wnd.wndID;
         switch (ask->kind) {
         case EWndAsk::Create:
             if (!findWnd(scrnID, wndID))
@@ -1804,14 +1836,16 @@ void CScrnWidgetData::overlayWndAsks(qint64 scrnID, quint64 readSerial)
         }
         ++ask;
     }
+    for (const qint64 wndID : notHeld)
+        forgetWndAsks(scrnID, wndID); // a move of it asked later says nothing more
+    return notHeld;
 }
 
 bool CScrnWidgetData::isWndAwaited(qint64 scrnID, qint64 wndID) const
 {
     Lock lock(m_mutex);
     return std::any_of(m_wndAsks.cbegin(), m_wndAsks.cend(), [&](const sWndAsk& ask) {
-        return ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID
-               && ask.settledFromRead == 0;
+        return ask.kind == EWndAsk::Create && ask.scrnID == scrnID && ask.wnd.wndID == wndID && !ask.answered;
     });
 }
 

@@ -29,6 +29,7 @@
 #include <functional>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -169,26 +170,27 @@ public:
 
     // ---- Window changes the manager is not known to hold yet ---------------
     // A window the operator created, moved (or resized) or closed stays as
-    // asked: a description of the wall read before the manager took the
-    // change may still come (a slow manager answers it after the change went
-    // out) and is shown with the change laid over it. A change is settled by
-    // a description answering a read asked from its `settledFromRead` on
-    // (serials of the sender's book of open requests, as the read watch
-    // gives them): for a move or a close, the next serial once it was handed
-    // to the link (the manager takes one connection's requests in order);
-    // for a creation, the next serial once its own answer came or it was
-    // given up. Until its answer, a creation is settled by nothing: it is
-    // awaited (isWndAwaited), and its window counts for the next window's
-    // index and layer as every window the model holds.
+    // asked until the manager's own word settles it: a description of the
+    // wall laid over with the changes (overlayWndAsks) shows them as asked
+    // unless it answers a read that shows what became of them
+    // (COpenRequests::readShowsChange, by each change's request serial):
+    // one written after the change's own answer came, or after the change's
+    // code's patience passed unanswered. That read decides: a window it
+    // holds is drawn as the manager's, one it does not hold leaves the
+    // canvas. A read written before a change never draws over it. Until its
+    // answer, a creation is awaited (isWndAwaited), and its window counts for
+    // the next window's index and layer as every window the model holds; a
+    // creation refused, or withdrawn before it was written, is taken out at
+    // once.
     // Before the creation goes out: the window as asked, which the model holds.
     void noteWndCreateAsked(qint64 scrnID, const sScrnWnd& wnd);
     // The creation went out as `requestSerial` and its wait ran out: its
     // answer is awaited. An answer noted already (wndCreateAnswered, which
     // may come before this) is applied now: the window refused, when it is
     // returned, is taken out of the model.
-    std::optional<qint64> bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial, quint64 nextReadSerial);
-    // The creation was answered within its wait (done): settled by reads from now on.
-    void wndCreateDone(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
+    std::optional<qint64> bindWndCreate(qint64 scrnID, qint64 wndID, quint64 requestSerial);
+    // The creation was answered within its wait (done): no longer awaited.
+    void wndCreateDone(qint64 scrnID, qint64 wndID);
     // The window's changes are forgotten (its creation refused or not sent,
     // a preset recalled over the wall: `wndID` 0 forgets the wall's).
     void forgetWndAsks(qint64 scrnID, qint64 wndID = 0);
@@ -199,21 +201,28 @@ public:
     {
         qint64 scrnID = 0;
         qint64 wndID = 0;
-        bool refused = false;
+        bool refused = false; // the model holds the window no more
     };
-    std::optional<sWndAnswer> wndCreateAnswered(quint64 requestSerial, int res, quint64 nextReadSerial);
-    // Creation `requestSerial` was given up with its connection: the
-    // manager may hold the window or not, which reads from now on tell.
-    std::optional<sWndAnswer> wndCreateGivenUp(quint64 requestSerial, quint64 nextReadSerial);
+    std::optional<sWndAnswer> wndCreateAnswered(quint64 requestSerial, int res);
+    // The change `requestSerial` was given up. `written`: it reached its
+    // connection, which ended, so the manager may hold it or not, which
+    // reads from now on tell (a creation is no longer awaited). Not written
+    // (withdrawn while it waited its turn): the manager never got it, so it
+    // is taken off at once (a created window leaves the model).
+    std::optional<sWndAnswer> wndChangeGivenUp(quint64 requestSerial, bool written);
     // A move (or resize) to the position the model holds, or a close, was
-    // handed to the link; `nextReadSerial` is the next serial then.
-    void noteWndMoved(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
-    void noteWndClosed(qint64 scrnID, qint64 wndID, quint64 nextReadSerial);
+    // sent as `requestSerial` (0: not known, settled by no read).
+    void noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestSerial);
+    void noteWndClosed(qint64 scrnID, qint64 wndID, quint64 requestSerial);
+    // The request serials of the wall's changes sent (for the reads that
+    // show them, COpenRequests::readShowsChange).
+    std::vector<quint64> wndAskSerials(qint64 scrnID) const;
     // Under the batch lock, once a description of the wall replaced its
-    // windows: the changes it settles are forgotten, the others laid over
-    // it. `readSerial` is the serial of the read it answers (0: not known,
-    // settles nothing).
-    void overlayWndAsks(qint64 scrnID, quint64 readSerial);
+    // windows: the changes whose serials are in `shown` are settled by it
+    // and forgotten, the others laid over it. Returned: the windows whose
+    // creation, awaited still, it settled without holding them (the manager
+    // does not hold them; they are gone from the model).
+    std::vector<qint64> overlayWndAsks(qint64 scrnID, const std::set<quint64>& shown);
     // The window's creation awaits its answer.
     bool isWndAwaited(qint64 scrnID, qint64 wndID) const;
     // How many changes of the wall are not settled yet (tests).
@@ -431,6 +440,7 @@ public:
 
     // ---- OSD ----------------------------------------------------------------
     bool isScrnOSDEnable(qint64 scrnID) const;
+    void setScrnOSDEnable(qint64 scrnID, bool enable);
     qint64 getCurScrnOSDID(qint64 scrnID) const;
     void setCurScrnOSDID(qint64 scrnID, qint64 osdID);
     void setCurScrnOSDUsedInfo(const sScrnCurOSDInfo& info);
@@ -516,9 +526,9 @@ private:
     {
         EWndAsk kind = EWndAsk::Create;
         qint64 scrnID = 0;
-        sScrnWnd wnd;                // create: the window asked; move: its position asked (curPos)
-        quint64 requestSerial = 0;   // create: its request's, once bound
-        quint64 settledFromRead = 0; // 0: not yet (a creation awaiting its answer)
+        sScrnWnd wnd;              // create: the window asked; move: its position asked (curPos)
+        quint64 requestSerial = 0; // its request's (a creation's once bound; 0: settled by no read)
+        bool answered = false;     // a creation's own answer came (done), or it was given up written
     };
     std::vector<sWndAsk> m_wndAsks; // oldest first
     // Creations answered before they were bound (serial, result), the latest few.
@@ -526,7 +536,9 @@ private:
     // Under the lock: the creation of that request serial, or end.
     std::vector<sWndAsk>::iterator findWndCreate(quint64 requestSerial);
     // Under the lock: settles or takes back the creation found.
-    std::optional<sWndAnswer> answerWndCreate(std::vector<sWndAsk>::iterator ask, int res, quint64 nextReadSerial);
+    std::optional<sWndAnswer> answerWndCreate(std::vector<sWndAsk>::iterator ask, int res);
+    // Under the lock: takes the window of a creation the manager does not hold out of the model.
+    void takeOffWnd(qint64 scrnID, qint64 wndID);
     std::vector<sLoopRequest> m_loopStateChecks; // left to the wall's next description
     quint64 m_nextLoopRequest = 1;
 };

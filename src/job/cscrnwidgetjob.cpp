@@ -53,26 +53,30 @@ COutcome CScrnWidgetJob::createWnd(qint64 wndID, quint64* requestSerial)
     return created;
 }
 
-bool CScrnWidgetJob::deleteWnd(qint64 wndID)
+bool CScrnWidgetJob::deleteWnd(qint64 wndID, quint64* requestSerial)
 {
     startOperation();
+    if (requestSerial)
+        *requestSerial = 0;
     if (!m_pScrnData)
         return false;
-    return deleteWnd(m_pScrnData->getCurScrnID(), wndID);
+    return deleteWnd(m_pScrnData->getCurScrnID(), wndID, requestSerial);
 }
 
-bool CScrnWidgetJob::deleteWnd(qint64 scrnID, qint64 wndID)
+bool CScrnWidgetJob::deleteWnd(qint64 scrnID, qint64 wndID, quint64* requestSerial)
 {
     startOperation();
     sDeleteWndInfo info;
     info.scrnID = scrnID;
     info.wndID = wndID;
-    return dealRes(sender().deleteScrnWnd(info));
+    return dealRes(sender().deleteScrnWnd(info, requestSerial));
 }
 
-bool CScrnWidgetJob::moveWnd(qint64 wndID)
+bool CScrnWidgetJob::moveWnd(qint64 wndID, quint64* requestSerial)
 {
     startOperation();
+    if (requestSerial)
+        *requestSerial = 0;
     if (!m_pScrnData)
         return false;
     sMoveWndInfo info;
@@ -80,7 +84,7 @@ bool CScrnWidgetJob::moveWnd(qint64 wndID)
     info.wndID = wndID;
     // Edges round to whole pixels, as the canvas draws them.
     info.postion = rectF2Pos(m_pScrnData->getScrnWndPos(info.scrnID, wndID));
-    return dealRes(sender().moveScrnWnd(info));
+    return dealRes(sender().moveScrnWnd(info, requestSerial));
 }
 
 bool CScrnWidgetJob::replaceSignal(qint64 wndID, qint64 signalID)

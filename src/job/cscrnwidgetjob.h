@@ -27,9 +27,10 @@ public:
     // 1522, acknowledged; `requestSerial` receives its serial in the book of
     // open requests (0: not sent), by which its late answer is known.
     COutcome createWnd(qint64 wndID, quint64* requestSerial = nullptr);
-    bool deleteWnd(qint64 wndID);   // 1523
-    bool deleteWnd(qint64 scrnID, qint64 wndID); // 1523 for a window of any screen
-    bool moveWnd(qint64 wndID);     // 1524
+    // `requestSerial`, when given, receives the request's serial (0: not sent).
+    bool deleteWnd(qint64 wndID, quint64* requestSerial = nullptr); // 1523
+    bool deleteWnd(qint64 scrnID, qint64 wndID, quint64* requestSerial = nullptr); // 1523 for a window of any screen
+    bool moveWnd(qint64 wndID, quint64* requestSerial = nullptr); // 1524
     bool replaceSignal(qint64 wndID, qint64 signalID); // 1550; false when already shown
     bool setWndLayer();             // 1525, every window in list order
     bool setWndLock(qint64 wndID, bool bLock); // 1526

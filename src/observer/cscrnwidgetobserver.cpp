@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QRectF>
 
+#include <set>
+
 namespace {
 
 sScrnWnd windowOf(const sScrnWndInfo& info)
@@ -110,6 +112,7 @@ CScrnWidgetObserver::CScrnWidgetObserver(CScrnWidgetData* pData, QObject* parent
     connect(requests, &COpenRequests::commandUnsettled, this, &CScrnWidgetObserver::commandUnsettled,
             Qt::QueuedConnection);
     connect(requests, &COpenRequests::givenUp, this, &CScrnWidgetObserver::requestGivenUp, Qt::QueuedConnection);
+    connect(requests, &COpenRequests::lateAnswered, this, &CScrnWidgetObserver::lateAnswered, Qt::QueuedConnection);
 }
 
 CScrnWidgetObserver::~CScrnWidgetObserver() = default;
@@ -157,13 +160,30 @@ void CScrnWidgetObserver::commandUnsettled(int requestCode, qint64 scrnID, quint
 void CScrnWidgetObserver::requestGivenUp(int requestCode, qint64 scrnID, quint64 serial)
 {
     Q_UNUSED(scrnID);
+    if (!m_pScrnData
+        || (requestCode != host_create_scrnwnd && requestCode != host_delete_scrnwnd && requestCode != host_set_wndpos))
+        return;
+    // Written, its connection ended: whether the manager holds it, reads
+    // written from now on tell. Never written (withdrawn while it waited its
+    // turn): the manager never got it, and it is taken off at once.
+    const bool written = COpenRequests::getInstance().changeWritten(serial).has_value();
+    const std::optional<CScrnWidgetData::sWndAnswer> settled = m_pScrnData->wndChangeGivenUp(serial, written);
+    if (settled && requestCode == host_create_scrnwnd)
+        emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
+}
+
+void CScrnWidgetObserver::lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable)
+{
+    Q_UNUSED(scrnID);
     if (requestCode != host_create_scrnwnd || !m_pScrnData)
         return;
-    // Whether the manager holds the window, reads asked from now on tell.
+    // A refusal reaches no observer: only the book tells it. One that
+    // cannot be read says nothing of the window: reads written from now on
+    // tell (a written change given up says the same).
     const std::optional<CScrnWidgetData::sWndAnswer> settled =
-        m_pScrnData->wndCreateGivenUp(serial, CReadWatch::getInstance()->nextSerial());
+        unreadable ? m_pScrnData->wndChangeGivenUp(serial, true) : m_pScrnData->wndCreateAnswered(serial, res);
     if (settled)
-        emit wndCreateSettled(settled->scrnID, settled->wndID, false);
+        emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
 }
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
@@ -174,8 +194,8 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
     if (cmd == server_send2host_create_scrnwnd) {
         // A refusal may come without a record. Only its own answer for sure;
         // one within its wait is kept for the page, which binds it then.
-        const std::optional<CScrnWidgetData::sWndAnswer> settled = model.wndCreateAnswered(
-            COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res, CReadWatch::getInstance()->nextSerial());
+        const std::optional<CScrnWidgetData::sWndAnswer> settled =
+            model.wndCreateAnswered(COpenRequests::getInstance().surelyAnswered(cmd, pData, res), res);
         if (settled)
             emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
         return;
@@ -238,9 +258,14 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         const bool osdSwitchOpen = requests.unseenByReply(cmd, pData, res, host_set_scrnosdenable, screen->scrnID);
         const bool backSwitchOpen =
             requests.unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable, screen->scrnID);
-        // The read it answers, for the window changes it settles (0: none known).
-        const std::optional<COpenRequests::sAnswered> read = requests.answeredRequest(cmd, pData, res);
-        const quint64 readSerial = read && read->certain ? read->serial : 0;
+        // The window changes the read shows what became of: only those it
+        // settles (a change asked meanwhile is laid over it).
+        std::set<quint64> shown;
+        for (const quint64 serial : model.wndAskSerials(screen->scrnID)) {
+            if (requests.readShowsChange(cmd, pData, res, serial))
+                shown.insert(serial);
+        }
+        std::vector<qint64> notHeld;
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -262,11 +287,13 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             model.deleteAllScrnWnd(screen->scrnID);
             for (const sScrnWndInfo& info : screen->vScrnWndInfo)
                 model.addScrnWnd(screen->scrnID, windowOf(info));
-            model.overlayWndAsks(screen->scrnID, readSerial);
+            notHeld = model.overlayWndAsks(screen->scrnID, shown);
             if (!loopRequestOpen)
                 notDone = model.takeLoopStateChecks(screen->scrnID);
         }
         emit singleScrnDataBack(screen->scrnID);
+        for (const qint64 wndID : notHeld)
+            emit wndCreateNotHeld(screen->scrnID, wndID);
         for (const CScrnWidgetData::sLoopRequest& request : notDone)
             emit loopRequestNotDone(request.scrnID, request.loopID, request.open);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {

@@ -23,10 +23,12 @@
 // the wall's description to settle; when that description shows the wall
 // otherwise than asked, that is told too (loopRequestNotDone). A description
 // taken by the manager before a loop start or stop of its wall reached it
-// keeps the running loop the page shows, and one taken before a window's
-// creation, move or close is shown with that change laid over it
-// (CScrnWidgetData::overlayWndAsks): a slow manager's late answers never
-// draw back what the operator asked since.
+// keeps the running loop the page shows, and a window's creation, move or
+// close is laid over every description until one answers a read that shows
+// what became of it (CScrnWidgetData::overlayWndAsks,
+// COpenRequests::readShowsChange): a slow manager's late answers never draw
+// back what the operator asked since, and a change whose answer is lost is
+// settled by the manager's own word.
 
 #include "observer/iobserver.h"
 
@@ -64,6 +66,10 @@ signals:
     // A window's creation awaited was answered or given up (`refused`: the
     // model holds the window no more).
     void wndCreateSettled(qint64 scrnID, qint64 wndID, bool refused);
+    // A description that shows what became of a window's creation, still
+    // unanswered, does not hold the window: the manager does not hold it,
+    // and the model no more.
+    void wndCreateNotHeld(qint64 scrnID, qint64 wndID);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a
@@ -76,6 +82,9 @@ private:
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
     // GUI thread: a request given up with its connection (COpenRequests).
     void requestGivenUp(int requestCode, qint64 scrnID, quint64 serial);
+    // GUI thread: a command's answer after its wait (COpenRequests), a
+    // window's creation refused late among them.
+    void lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
 
     CScrnWidgetData* m_pScrnData; // not owned; outlives the observer
 };

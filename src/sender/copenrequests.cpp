@@ -129,7 +129,13 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         std::lock_guard<std::mutex> lock(m_mutex);
         const quint64 serial = asked.serial != 0 ? asked.serial : m_nextSerial++;
         if (!CRequestTable::isAnswered(asked.requestCode)) {
-            // No answer ever comes: nothing to wait for or to keep.
+            // No answer ever comes: nothing to wait for or to keep, but a
+            // command's write is noted for the reads after it (readShowsChange).
+            if (asked.command) {
+                m_unansweredAsked[serial] = std::make_pair(asked.requestCode, asked.scrnID);
+                while (m_unansweredAsked.size() > kChangesKept)
+                    m_unansweredAsked.erase(m_unansweredAsked.begin());
+            }
             ticket.serial = serial;
             ticket.handOverNow = true;
             return ticket;
@@ -390,6 +396,8 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
         m_decided.reset();
         if (decision.answered) {
             taken = take(*decision.answered);
+            for (const Request& request : taken)
+                settleChangeLocked(request.serial);
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
@@ -481,6 +489,7 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
         return;
     LOG_OUTPUT(2, "late answer %d for wall %lld: %d%s", cmd, static_cast<long long>(answered.scrnID), res,
                unreadable ? " (cannot be read)" : "");
+    emit lateAnswered(answered.requestCode, answered.scrnID, answered.serial, res, unreadable);
     LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -493,6 +502,31 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
 void COpenRequests::written(quint64 serial, quint64 link)
 {
     std::chrono::steady_clock::time_point overdueAt;
+    int patienceCheckMs = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        Request* request = find(serial);
+        if (!request) {
+            const auto asked = m_unansweredAsked.find(serial);
+            if (asked == m_unansweredAsked.end())
+                return;
+            if (link != 0) {
+                Change change;
+                change.requestCode = asked->second.first;
+                change.scrnID = asked->second.second;
+                change.write = sWrite{link, ++m_lastWriteOrder, std::chrono::steady_clock::now()};
+                m_changes[serial] = change;
+                while (m_changes.size() > kChangesKept)
+                    m_changes.erase(m_changes.begin());
+                patienceCheckMs = int(patienceLocked(change.requestCode).count());
+            }
+            m_unansweredAsked.erase(asked);
+        }
+    }
+    if (patienceCheckMs >= 0) {
+        armOnGuiThread(patienceCheckMs + kPatienceCheckSlackMs, [this, serial] { patiencePassed(serial); });
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Request* request = find(serial);
@@ -511,8 +545,105 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->writtenAt = std::chrono::steady_clock::now();
         request->frame.clear();
         overdueAt = request->writtenAt + patienceLocked(request->requestCode);
+        if (request->command) {
+            m_changes[serial] = Change{request->requestCode, request->scrnID,
+                                       sWrite{link, request->writeOrder, request->writtenAt}, 0};
+            while (m_changes.size() > kChangesKept)
+                m_changes.erase(m_changes.begin());
+            patienceCheckMs = int(patienceLocked(request->requestCode).count());
+        }
     }
     armRenewalCheck(overdueAt);
+    if (patienceCheckMs >= 0)
+        armOnGuiThread(patienceCheckMs + kPatienceCheckSlackMs, [this, serial] { patiencePassed(serial); });
+}
+
+void COpenRequests::settleChangeLocked(quint64 serial)
+{
+    const auto it = m_changes.find(serial);
+    if (it != m_changes.end() && it->second.settledUpTo == 0)
+        it->second.settledUpTo = m_lastWriteOrder;
+}
+
+bool COpenRequests::showsLocked(const sWrite& read, const Change& change,
+                                std::chrono::steady_clock::time_point now) const
+{
+    if (read.order <= change.write.order)
+        return false; // taken, or written, before the change reached the manager
+    // Loop starts and stops are judged by the first description written
+    // after them (the wall's loop panel tells what it shows otherwise).
+    if (change.requestCode == host_start_close_loop)
+        return true;
+    // Connections follow one another: the change's ended before the read
+    // was written, with whatever the manager made of it.
+    if (read.link != change.write.link)
+        return true;
+    if (change.settledUpTo != 0 && read.order > change.settledUpTo)
+        return true; // written after the change's own answer came
+    // The manager answered nothing of it within its code's patience while
+    // it answers what was written later: what it holds is the read's word.
+    return now - change.write.at >= patienceLocked(change.requestCode);
+}
+
+bool COpenRequests::readShowsChange(int cmd, const void* pData, int res, quint64 changeSerial)
+{
+    const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
+    if (!answered || !answered->certain)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Request* read = find(answered->serial);
+    const auto change = m_changes.find(changeSerial);
+    if (!read || read->state != EState::Written || change == m_changes.end())
+        return false;
+    return showsLocked(sWrite{read->link, read->writeOrder, read->writtenAt}, change->second,
+                       std::chrono::steady_clock::now());
+}
+
+std::optional<COpenRequests::sWrite> COpenRequests::changeWritten(quint64 changeSerial) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto change = m_changes.find(changeSerial);
+    if (change == m_changes.end())
+        return std::nullopt;
+    return change->second.write;
+}
+
+void COpenRequests::patiencePassed(quint64 serial)
+{
+    sLateAnswer unanswered;
+    LateAnswerHandler handler;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto it = m_changes.find(serial);
+        // Loop starts and stops are judged by their wall's page (unsettled).
+        if (it == m_changes.end() || it->second.settledUpTo != 0 || it->second.scrnID == 0
+            || it->second.requestCode == host_start_close_loop)
+            return; // answered, given up, or naming no wall
+        const Change& change = it->second;
+        // A later change of its code and wall is looked at in its own time
+        // (a drag's moves read the wall once).
+        for (auto later = std::next(it); later != m_changes.end(); ++later) {
+            if (later->second.requestCode == change.requestCode && later->second.scrnID == change.scrnID)
+                return;
+        }
+        const auto left = change.write.at + patienceLocked(change.requestCode) - std::chrono::steady_clock::now();
+        if (left > std::chrono::steady_clock::duration::zero()) {
+            // Its code's patience grew meanwhile.
+            const int leftMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            QTimer::singleShot(leftMs + kPatienceCheckSlackMs, Qt::PreciseTimer, this,
+                               [this, serial] { patiencePassed(serial); });
+            return;
+        }
+        unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false};
+        handler = m_lateAnswer;
+    }
+    // The read this brings is written after the change's patience: its
+    // answer shows what the manager made of it (readShowsChange).
+    LOG_OUTPUT(3, "request %d (serial %llu) for wall %lld unanswered past its code's patience: the wall is read again",
+               unanswered.requestCode, static_cast<unsigned long long>(serial),
+               static_cast<long long>(unanswered.scrnID));
+    if (handler)
+        handler(unanswered);
 }
 
 void COpenRequests::linkUp(quint64 link)
@@ -544,6 +675,7 @@ void COpenRequests::linkEnded(quint64 link)
             }
         }
         for (quint64 serial : ended) {
+            settleChangeLocked(serial);
             std::vector<Request> taken = take(serial);
             std::move(taken.begin(), taken.end(), std::back_inserter(given));
         }
@@ -853,6 +985,14 @@ int COpenRequests::renewalCount() const
 
 void COpenRequests::forgetAll()
 {
+    forgetOpen();
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changes.clear();
+    m_unansweredAsked.clear();
+}
+
+void COpenRequests::forgetOpen()
+{
     std::lock_guard<std::mutex> lock(m_mutex);
     m_open.clear();
     m_decided.reset();
@@ -876,15 +1016,24 @@ bool COpenRequests::unseenByReply(int cmd, const void* pData, int res, int reque
     // Decided once per reply, as the observers and the waiter see it.
     const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
     std::lock_guard<std::mutex> lock(m_mutex);
-    quint64 seenUpTo = m_lastWriteOrder + 1; // none answered: only what is not written yet
+    const auto now = std::chrono::steady_clock::now();
+    // A reply that answers no read written is compared with now.
+    sWrite read{m_link, m_lastWriteOrder + 1, now};
     if (answered) {
         if (const Request* request = find(answered->serial); request && request->writeOrder != 0)
-            seenUpTo = request->writeOrder;
+            read = sWrite{request->link, request->writeOrder, request->writtenAt};
     }
     const auto it = m_open.find(requestCode);
-    return it != m_open.end() && std::any_of(it->second.cbegin(), it->second.cend(), [&](const Request& request) {
-               return request.scrnID == scrnID && (request.writeOrder == 0 || request.writeOrder > seenUpTo);
-           });
+    if (it != m_open.end() && std::any_of(it->second.cbegin(), it->second.cend(), [&](const Request& request) {
+            return request.scrnID == scrnID && request.writeOrder == 0;
+        }))
+        return true; // not written yet
+    // Whether or not its answer came since: a change written after the read,
+    // or one the manager may not have taken yet, is not in it.
+    return std::any_of(m_changes.cbegin(), m_changes.cend(), [&](const auto& entry) {
+        const Change& change = entry.second;
+        return change.requestCode == requestCode && change.scrnID == scrnID && !showsLocked(read, change, now);
+    });
 }
 
 bool COpenRequests::isStray(int cmd, const void* pData, int res)

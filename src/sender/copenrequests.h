@@ -56,8 +56,9 @@
 // connection ended first) is told to the late-answer handler as unanswered:
 // what it named is read again, since the manager may carry it out. Its
 // request still goes out in its turn, and its late answer is told to the
-// handler too. The sender's layer knows no observer: the handler (the sync
-// observer) tells the pages. An observer that keeps a reply for the page that
+// handler too, and signalled (lateAnswered, refusals included, which the
+// dispatch hands to no observer). The sender's layer knows no observer: the
+// handler (the sync observer) tells the pages. An observer that keeps a reply for the page that
 // asked learns during the reply's fan-out which request it answers
 // (answeredRequest, decided once per reply, as replied() then applies it).
 //
@@ -220,18 +221,45 @@ public:
     int patienceMs(int requestCode) const;
     // How many renewals the book has asked for (tests).
     int renewalCount() const;
-    // Forgets every request, telling nothing (tests, between cases).
+    // Forgets every request, telling nothing (tests, between cases), and
+    // every command written (readShowsChange).
     void forgetAll();
+    // Forgets the requests open, telling nothing, but keeps the commands
+    // written, which reads written later still settle (tests, once every
+    // request handed over was answered).
+    void forgetOpen();
     // How many requests of that code are open, in flight or waiting (tests, the log).
     int openCount(int requestCode) const;
     // During a reply's fan-out (socket thread): whether a request of that
-    // code naming that wall had not reached the manager when the manager
-    // took the request this reply answers (it was written later, or waits
-    // its turn still); a reply that answers none is compared with now. What
-    // the reply reports of the wall says nothing of such a request yet.
+    // code naming that wall may not be in what the reply reports: it waits
+    // its turn still, or it was written and the read this reply answers
+    // does not show it (readShowsChange), whether or not its own answer has
+    // come since; a reply that answers none is compared with now. What the
+    // reply reports of the wall says nothing of such a request yet.
     bool unseenByReply(int cmd, const void* pData, int res, int requestCode, qint64 scrnID);
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
+    // During a reply's fan-out (socket thread): whether the read this reply
+    // answers shows what became of the command `changeSerial`, an
+    // operator's change. Only a read written after the change was written
+    // can; and only when the change's own answer came (or its connection
+    // ended) before the read was written, or the change's code's patience
+    // has passed since it was written and the read went out on the same
+    // connection (the manager, answering later requests, has passed it by).
+    // A change not written yet (waiting its turn, withdrawn, never sent) is
+    // shown by no read. Kept for the latest kChangesKept commands written,
+    // answered or not.
+    bool readShowsChange(int cmd, const void* pData, int res, quint64 changeSerial);
+    // The write of a request: on which connection, in which order, when.
+    struct sWrite
+    {
+        quint64 link = 0;
+        quint64 order = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    // A command written and kept (readShowsChange); none for one not written.
+    std::optional<sWrite> changeWritten(quint64 changeSerial) const;
+    static constexpr size_t kChangesKept = 1024;
     // During a reply's fan-out (socket thread): the reply comes with nothing
     // of its code in flight on its connection (for a code read per item:
     // none for the item it names), so it is a copy, sent unasked, or the own
@@ -252,6 +280,11 @@ signals:
     // cannot be read, or its connection ended first: what it did is known
     // only from the manager's own word.
     void commandUnsettled(int requestCode, qint64 scrnID, quint64 serial);
+    // The command `serial` was answered (`res`) after its wait had run out;
+    // `unreadable`: the answer could not be read (res says nothing). Sent
+    // for every late answer of a command, including refusals, which the
+    // dispatch hands to no observer.
+    void lateAnswered(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
     // The request `serial` was given up with its connection, within its wait
     // or after it: its answer can no longer come.
     void givenUp(int requestCode, qint64 scrnID, quint64 serial);
@@ -333,6 +366,12 @@ private:
     void expire(quint64 serial);
     // GUI thread: the command, if it still waits its turn, is withdrawn.
     void withdraw(quint64 serial);
+    // GUI thread: the change's code's patience has passed since it was
+    // written; unanswered still (and the latest of its code and wall), what
+    // it named is read again (the late-answer handler, as unanswered).
+    void patiencePassed(quint64 serial);
+    // A patience check comes this much after the patience, never before it.
+    static constexpr int kPatienceCheckSlackMs = 50;
     // Any thread: `call` runs on the GUI thread `delayMs` from now.
     void armOnGuiThread(int delayMs, std::function<void()> call);
     // GUI thread: renews the link when a request in flight is overdue with
@@ -380,6 +419,24 @@ private:
     Renewer m_renewer;
     quint64 m_nextSerial = 1;
     quint64 m_lastWriteOrder = 0;
+    // The commands written, kept after their answer (readShowsChange).
+    struct Change
+    {
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        sWrite write;
+        // The last write order when its answer came or its connection ended
+        // (0: neither yet): a read written after that shows what it did.
+        quint64 settledUpTo = 0;
+    };
+    std::map<quint64, Change> m_changes;
+    // Commands of codes no reply answers, asked and not written yet: their
+    // code, for their write (they are kept nowhere else).
+    std::map<quint64, std::pair<int, qint64>> m_unansweredAsked;
+    // Under the lock: whether a read written as `read` shows `change` now.
+    bool showsLocked(const sWrite& read, const Change& change, std::chrono::steady_clock::time_point now) const;
+    // Under the lock: the change of `serial` was answered or given up.
+    void settleChangeLocked(quint64 serial);
     // Per request code, what its last answered request named: the road of a
     // stray answer (strayAnswer).
     struct Named

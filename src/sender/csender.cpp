@@ -191,6 +191,10 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
             ask.pairedByWall = true;
         } else {
             ask.command = !read;
+            // The wall a change names is read again when it stays unanswered
+            // past its code's patience (COpenRequests::patiencePassed).
+            if (ask.command)
+                ask.scrnID = wallNamedIn(frame);
         }
         const COpenRequests::sTicket ticket = open.ask(ask);
         if (requestSerial)
@@ -598,14 +602,18 @@ COutcome CSender::createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo)
     return waited(host_create_scrnwnd, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::createScrnWndDataGen, scrnID, scrnWndInfo);
 }
 
-int CSender::deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo)
+int CSender::deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo, quint64* requestSerial)
 {
-    return request(host_delete_scrnwnd, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::deleteScrnWndDataGen, deleteWndInfo);
+    QByteArray frame;
+    m_pScrnCtrlDataGen->deleteScrnWndDataGen(deleteWndInfo, frame);
+    return sendRequest(host_delete_scrnwnd, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
-int CSender::moveScrnWnd(const sMoveWndInfo& moveWndInfo)
+int CSender::moveScrnWnd(const sMoveWndInfo& moveWndInfo, quint64* requestSerial)
 {
-    return request(host_set_wndpos, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::moveScrnWndDataGen, moveWndInfo);
+    QByteArray frame;
+    m_pScrnCtrlDataGen->moveScrnWndDataGen(moveWndInfo, frame);
+    return sendRequest(host_set_wndpos, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
 int CSender::replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID)

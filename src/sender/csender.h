@@ -143,8 +143,10 @@ public:
 
     // Windows and split lines.
     COutcome createScrnWnd(int64_t scrnID, const sScrnWndInfo& scrnWndInfo); // 1522, waits
-    int deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo);              // 1523
-    int moveScrnWnd(const sMoveWndInfo& moveWndInfo);                    // 1524 (no reply exists)
+    // `requestSerial`, when given, receives its serial in COpenRequests (0:
+    // not sent), by which the reads after it are judged (readShowsChange).
+    int deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo, quint64* requestSerial = nullptr); // 1523
+    int moveScrnWnd(const sMoveWndInfo& moveWndInfo, quint64* requestSerial = nullptr); // 1524 (no reply exists)
     int replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID);  // 1550
     int setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer); // 1525
     int setScrnWndLock(int64_t wndID, bool bLock);                       // 1526

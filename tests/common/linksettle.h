@@ -84,7 +84,9 @@ public:
         // still holds (failed reads waiting for their next attempt, reads
         // held back) belongs to the test that made them, and goes with it.
         CReadWatch::getInstance()->replied(host_disconnect_state, nullptr, 0);
-        COpenRequests::getInstance().forgetAll();
+        // The commands written stay: a change the test made is still
+        // settled by the reads written after it.
+        COpenRequests::getInstance().forgetOpen();
         return true;
     }
 

@@ -864,6 +864,11 @@ class FakeManager:
             elif "reply" in rule:
                 frames.append(build_frame(reply_code, json_bytes(self.substitute(rule["reply"], values))))
         if rule.get("installation") and transport == "tcp":
+            if rule.get("noreply"):
+                # The manager carries the request out, but its answer is lost.
+                def send(_frame):
+                    self.log("installation: the answer to %d is lost" % code)
+
             # A slow manager: the installation carries the request out and
             # answers only once the rule's delay (or hold) has passed.
             def carry_out():

@@ -27,8 +27,10 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
+#include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
 #include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
+#include "job/cscrnosdwidgetjob.h"
 #include "job/cscrnwidgetjob.h"
 #include "job/csignallistwidgetjob.h"
 #include "logcapture.h"
@@ -209,6 +211,29 @@ QJsonObject installation(bool withScreens = true, bool withBanner = false)
         {"cameras", QJsonArray{}}};
 }
 
+// The windows the manager holds on a wall.
+QList<QJsonObject> managerWindows(FakeManagerProcess& manager, qint64 scrnID)
+{
+    QList<QJsonObject> held;
+    const QJsonArray screens =
+        manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+    for (const QJsonValue& value : screens) {
+        if (value.toObject().value("scrnID").toVariant().toLongLong() != scrnID)
+            continue;
+        for (const QJsonValue& wnd : value.toObject().value("wndInfo").toArray())
+            held << wnd.toObject();
+    }
+    return held;
+}
+
+QSet<qint64> managerWindowIds(FakeManagerProcess& manager, qint64 scrnID)
+{
+    QSet<qint64> ids;
+    for (const QJsonObject& wnd : managerWindows(manager, scrnID))
+        ids << wnd.value("wndID").toVariant().toLongLong();
+    return ids;
+}
+
 } // namespace
 
 // Counts the replies of one code that reach the observers, from any thread.
@@ -359,6 +384,11 @@ private slots:
     void slowLoopStopIsNeverUndone();
     void slowMoveAndCloseStayAsAsked_data();
     void slowMoveAndCloseStayAsAsked();
+    void lostCreationComesToTheManagersWord_data();
+    void lostCreationComesToTheManagersWord();
+    void lateRefusedCreationLeavesAtOnce();
+    void withdrawnCreationLeavesAtOnce();
+    void heldSwitchReadNeverTurnsTheOsdBackOn();
     void mainRoad();
     void presetNameEnterSaves();
 
@@ -4954,8 +4984,8 @@ void tst_WallPage::slowLoopStopIsNeverUndone()
 // The manager answers 3 s late. A read of north is on its way (another
 // client changed a window) when the operator moves window 1101 or closes
 // 1102: the read's answer, taken by the manager before the change, does
-// not put the window back; reads made after it show what the manager
-// holds, which is what was asked.
+// not put the window back; a read made after the change's patience passed
+// shows what the manager holds, which is what was asked.
 void tst_WallPage::slowMoveAndCloseStayAsAsked_data()
 {
     QTest::addColumn<bool>("close"); // else a move
@@ -5005,16 +5035,291 @@ void tst_WallPage::slowMoveAndCloseStayAsAsked()
     using Record = PageTestFixture::Record;
     QVERIFY(m_fixture.settle(Record::Kept));
     QVERIFY(readsSettled());
-    // A read made now shows the change the manager holds.
+    // A read made now does not settle the change yet (no answer of it
+    // comes: only its code's patience does)...
     (void)CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false);
     QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 2, kStateWaitMs);
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    QVERIFY(asAsked());
+    // ...the read made once it passed (the wall is read again then) shows
+    // the change the manager holds.
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
     QVERIFY(m_fixture.settle(Record::Kept));
     QVERIFY(readsSettled());
     watch.stop();
     QCOMPARE(undoneSeen, 0);
     QVERIFY(asAsked());
-    QCOMPARE(data()->wndAskCount(kNorth), 0);
     QCOMPARE(canvas()->wndItems().size(), close ? 1 : 2);
+}
+
+// A creation whose answer never comes: the manager carried it out and its
+// answer was lost (`held`), or the request itself never reached it. The
+// window stays drawn, marked as awaited, until a read of the wall written
+// after the creation's patience passed (the wall is read again then) tells
+// what the manager holds: the window drawn as the manager's, or taken off
+// the canvas with the operator told.
+void tst_WallPage::lostCreationComesToTheManagersWord_data()
+{
+    QTest::addColumn<bool>("held");
+    QTest::newRow("answer lost") << true;
+    QTest::newRow("request lost") << false;
+}
+
+void tst_WallPage::lostCreationComesToTheManagersWord()
+{
+    QFETCH(bool, held);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.queueReply(1522, held ? QJsonValue(QJsonObject{{"installation", true}, {"noreply", true}})
+                                            : QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(m_manager.clearFrames());
+    ToastLog told;
+    const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
+    const double scale = data()->getCurScrnScale();
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
+    qint64 wndID = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        if (wnd.wndID != 1101 && wnd.wndID != 1102)
+            wndID = wnd.wndID;
+    }
+    QVERIFY(wndID != 0);
+    QVERIFY(canvas()->findWnd(wndID));
+    QVERIFY(data()->isWndAwaited(kNorth, wndID));
+    QCOMPARE(managerWindowIds(m_manager, kNorth).contains(wndID), held);
+
+    // Looked at every few milliseconds: a window the manager holds is never
+    // taken off; one it does not hold is never drawn as held.
+    int takenOff = 0;
+    int drawnAsHeld = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const bool drawn = canvas()->findWnd(wndID) != nullptr;
+        if (held && !drawn)
+            ++takenOff;
+        if (!held && drawn && !data()->isWndAwaited(kNorth, wndID))
+            ++drawnAsHeld;
+    });
+    watch.start(5);
+    if (held) {
+        QTRY_VERIFY_WITH_TIMEOUT(!data()->isWndAwaited(kNorth, wndID), kStateWaitMs);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(wndID), kStateWaitMs);
+    }
+    const qint64 settledMs = sinceDrop.elapsed();
+    QVERIFY2(settledMs <= 15000, qPrintable(QString::number(settledMs)));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(takenOff, 0);
+    QCOMPARE(drawnAsHeld, 0);
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    QCOMPARE(told.told(notHeldText), held ? 0 : 1);
+    // The canvas shows what the manager holds.
+    QSet<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+    qInfo("%s: settled %lld ms after the drop", held ? "answer lost" : "request lost", settledMs);
+}
+
+// The manager refuses a creation 3 s late, after its 2 s wait: the window
+// leaves the canvas as the refusal comes and never comes back, and the next
+// drop is numbered as if it never was.
+void tst_WallPage::lateRefusedCreationLeavesAtOnce()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.queueReply(1522, QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}));
+    QVERIFY(m_manager.clearFrames());
+    // A refusal reaches no observer: the book tells it.
+    QSignalSpy refusals(&COpenRequests::getInstance(), &COpenRequests::lateAnswered);
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
+    qint64 wndID = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        if (wnd.wndID != 1101 && wnd.wndID != 1102)
+            wndID = wnd.wndID;
+    }
+    QVERIFY(wndID != 0);
+    const QJsonObject first = waitForBodies(1522).value(0);
+    QCOMPARE(first.value("index").toInt(), 3);
+    QCOMPARE(first.value("layer").toInt(), 3);
+
+    // Looked at every few milliseconds once the refusal came: never drawn.
+    QElapsedTimer sinceRefusal;
+    int drawnAfter = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (refusals.isEmpty())
+            return;
+        if (!sinceRefusal.isValid())
+            sinceRefusal.start();
+        if (sinceRefusal.elapsed() > 1000 && (canvas()->findWnd(wndID) || data()->getScrnWnd(kNorth, wndID)))
+            ++drawnAfter;
+    });
+    watch.start(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!refusals.isEmpty(), kStateWaitMs);
+    QCOMPARE(refusals.first().at(3).toInt(), -1);
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(wndID), 1000);
+    QVERIFY(!data()->getScrnWnd(kNorth, wndID));
+    // The late refusal has the wall read again: still gone.
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    // Left and shown again: still gone.
+    QVERIFY(clickWall(kSouth));
+    QVERIFY(waitShown(kSouth));
+    QVERIFY(clickWall(kNorth));
+    QVERIFY(waitShown(kNorth));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(drawnAfter, 0);
+    QVERIFY(!canvas()->findWnd(wndID));
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+
+    // The next drop counts only what the manager holds.
+    QVERIFY(m_manager.clearFrames());
+    dropSignal(kSignalB, QPoint(int(1400 * scale), int(200 * scale)));
+    const QJsonObject next = waitForBodies(1522).value(0);
+    QCOMPARE(next.value("index").toInt(), 3);
+    QCOMPARE(next.value("layer").toInt(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(managerWindows(m_manager, kNorth).size(), 3, kStateWaitMs);
+    QCOMPARE(canvas()->wndItems().size(), 3);
+}
+
+// A drop waits its turn behind a creation whose answer the manager holds
+// 20 s (and every answer behind it); 15 s after it was asked it is
+// withdrawn, never sent, and told so:
+// its window leaves the canvas at once and never comes back, while the one
+// held stays.
+void tst_WallPage::withdrawnCreationLeavesAtOnce()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    // Carried out at once, answered 20 s late; the manager answers one
+    // request after another, so nothing written after it is answered before.
+    QVERIFY(m_manager.queueReply(1522, QJsonObject{{"installation", true}, {"readNow", true}, {"delayMs", 20000}}));
+    QVERIFY(m_manager.ok(QStringLiteral("setOrdered")));
+    QVERIFY(m_manager.clearFrames());
+    QSignalSpy withdrawn(&COpenRequests::getInstance(), &COpenRequests::withdrawn);
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale)));
+    dropSignal(kSignalB, QPoint(int(200 * scale), int(800 * scale)));
+    qint64 heldID = 0;
+    qint64 waitingID = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        if (wnd.signalID == kSignalA && wnd.wndID != 1101)
+            heldID = wnd.wndID;
+        else if (wnd.signalID == kSignalB && wnd.wndID != 1102)
+            waitingID = wnd.wndID;
+    }
+    QVERIFY(heldID != 0 && waitingID != 0);
+    QCOMPARE(m_manager.frameCount(1522), 1); // the second waits its turn
+
+    QElapsedTimer sinceWithdrawn;
+    int drawnAfter = 0;
+    int heldTakenOff = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (!canvas()->findWnd(heldID))
+            ++heldTakenOff;
+        if (withdrawn.isEmpty())
+            return;
+        if (!sinceWithdrawn.isValid())
+            sinceWithdrawn.start();
+        if (sinceWithdrawn.elapsed() > 1000 && canvas()->findWnd(waitingID))
+            ++drawnAfter;
+    });
+    watch.start(5);
+    QTRY_COMPARE_WITH_TIMEOUT(withdrawn.count(), 1, 2 * COpenRequests::kWithdrawAfterMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(waitingID), 1000);
+    QVERIFY(!data()->getScrnWnd(kNorth, waitingID));
+    // The one held is answered, and the reads it brings are answered.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, 30000);
+    using Record = PageTestFixture::Record;
+    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(drawnAfter, 0);
+    QCOMPARE(heldTakenOff, 0);
+    QCOMPARE(m_manager.frameCount(1522), 1);
+    QSet<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+    QVERIFY(!data()->isWndAwaited(kNorth, heldID));
+}
+
+// A read of the wall's OSD switch is held 4 s; half a second after it went
+// out the operator turns the OSD off in its dialog and the manager answers
+// the switch at once. From then on the dialog's switch, the model and the
+// page's banner show it off, as the manager holds it: the held read's
+// answer, taken before the switch, never turns it back on.
+void tst_WallPage::heldSwitchReadNeverTurnsTheOsdBackOn()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->osdWidget() && canvas()->osdWidget()->isVisible(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    CScrnOSDSetDlg dlg(data());
+    // As the tool bar opens it.
+    connect(&dlg, &CScrnOSDSetDlg::SigScrnOSDSwitched, toolBar(), &CScrnToolWidget::sigCurScrnOSDSwitched);
+    QVERIFY(dlg.InitOSDParam(0));
+    dlg.show();
+    auto* osdSwitch = dlg.findChild<QCheckBox*>();
+    QVERIFY(osdSwitch);
+    QTRY_VERIFY_WITH_TIMEOUT(dlg.isInit() && osdSwitch->isEnabled() && osdSwitch->isChecked(), kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+
+    const ReplyCount switchReads(11542);
+    const ReplyCount switched(11537);
+    QVERIFY(m_manager.queueReply(1542, QJsonObject{{"installation", true}, {"readNow", true}, {"delayMs", 4000}}));
+    (void)CScrnOSDWidgetJob().getScrnOSDEnable(kNorth);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1542), 1, kStateWaitMs);
+    QTest::qWait(500); // the operator's pace is the case's input
+    auto managerOsd = [this] {
+        const QJsonArray screens = m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}})
+                                       .value("installation")
+                                       .toArray();
+        for (const QJsonValue& value : screens) {
+            if (value.toObject().value("scrnID").toVariant().toLongLong() == kNorth)
+                return value.toObject().value("osdEnable").toBool();
+        }
+        return true;
+    };
+    int onSeen = 0;
+    int looks = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (switched.count() == 0)
+            return;
+        ++looks;
+        const bool bannerShown = canvas()->osdWidget() && canvas()->osdWidget()->isVisible();
+        if (osdSwitch->isChecked() || data()->isScrnOSDEnable(kNorth) || bannerShown)
+            ++onSeen;
+    });
+    watch.start(5);
+    QTest::mouseClick(osdSwitch, Qt::LeftButton);
+    QCOMPARE(switched.count(), 1); // answered within its wait
+    QVERIFY(!managerOsd());
+    QVERIFY(!osdSwitch->isChecked());
+    QVERIFY(!data()->isScrnOSDEnable(kNorth));
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->osdWidget() || !canvas()->osdWidget()->isVisible(), 1000);
+    // The held read's answer comes, then the reads after the switch.
+    QTRY_VERIFY_WITH_TIMEOUT(switchReads.count() >= 2, 2 * kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QVERIFY(looks > 0);
+    QCOMPARE(onSeen, 0);
+    QVERIFY(!managerOsd());
+    dlg.close();
 }
 
 void tst_WallPage::mainRoad()

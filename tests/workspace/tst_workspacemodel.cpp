@@ -1,10 +1,14 @@
 #include "core/clayeroperation.h"
 #include "core/cscrnwidgetdata.h"
 #include "globaldef.h"
+#include "net/parse/replyrecord.h"
 #include "observer/cscrnwidgetobserver.h"
+#include "sender/copenrequests.h"
 #include "statewait.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <atomic>
@@ -501,90 +505,177 @@ void tst_WorkspaceModel::readersSeeWholeReplies()
     QCOMPARE(layoutsSeen, (QSet<int>{3, 6}));
 }
 
-// A window created, moved or closed, then a description of its wall that
-// lacks the change: answering a read asked before the change was settled,
-// after it, or of no known read (0). The change stays laid over it until a
-// read asked after it is settled (a move or close handed over, a creation
-// answered or given up); a creation awaiting its answer is settled by no
-// read, and one refused is taken off the wall, early or late.
+// A window created, moved or closed, and a description of its wall that
+// lacks the change (or, `held`, holds it as asked), each request going
+// through the book of open requests as the sender and the link hand it:
+// written in the order `steps` names, the change answered or not, its code's
+// patience passed or not when the description comes. Only a read written
+// after the change, and after its own answer or past its patience, decides
+// what is drawn; a read written before it, or a change not written yet,
+// leaves the change as asked, and a refusal takes a window off at once.
+// A change settled by the wrong read shows in what the wall holds.
 void tst_WorkspaceModel::windowChangesOverADescription_data()
 {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("read");   // -1 asked before the change was settled, 1 after, 0 not known
-    QTest::addColumn<bool>("shown"); // the window changed is on the wall
-    QTest::addColumn<int>("x");      // its left edge then
-    QTest::newRow("created, awaited, read before") << "awaited" << -1 << true << 500;
-    QTest::newRow("created, awaited, read after") << "awaited" << 1 << true << 500;
-    QTest::newRow("created, answered, read before") << "answered" << -1 << true << 500;
-    QTest::newRow("created, answered, read after") << "answered" << 1 << false << 0;
-    QTest::newRow("created, answered, read not known") << "answered" << 0 << true << 500;
-    QTest::newRow("created, given up, read before") << "given up" << -1 << true << 500;
-    QTest::newRow("created, given up, read after") << "given up" << 1 << false << 0;
-    QTest::newRow("created, refused late") << "refused" << -1 << false << 0;
-    QTest::newRow("created, refused before bound") << "refused early" << -1 << false << 0;
-    QTest::newRow("created then moved, read before") << "created, moved" << -1 << true << 700;
-    QTest::newRow("moved, read before") << "moved" << -1 << true << 300;
-    QTest::newRow("moved, read after") << "moved" << 1 << true << 0;
-    QTest::newRow("moved, read not known") << "moved" << 0 << true << 300;
-    QTest::newRow("closed, read before") << "closed" << -1 << false << 0;
-    QTest::newRow("closed, read after") << "closed" << 1 << true << 0;
+    QTest::addColumn<QString>("change"); // created, moved, closed
+    // R read written, C change written, c change asked but not written,
+    // A its answer (done), F its refusal, X the connection ended (the next
+    // comes up); the description answers the read.
+    QTest::addColumn<QString>("steps");
+    QTest::addColumn<bool>("patient"); // the change's patience has not passed
+    QTest::addColumn<bool>("held");    // the description holds the change
+    QTest::addColumn<bool>("shown");   // the window changed is on the wall
+    QTest::addColumn<int>("x");        // its left edge then
+    QTest::addColumn<bool>("settled"); // no change of the wall is left
+    QTest::addColumn<bool>("notHeld"); // told: the manager does not hold the window
+
+    QTest::newRow("created, read before it") << "created" << "RC" << false << false << true << 500 << false << false;
+    QTest::newRow("created, unanswered, read after it, patient")
+        << "created" << "CR" << true << false << true << 500 << false << false;
+    QTest::newRow("created, unanswered, read after its patience, not held")
+        << "created" << "CR" << false << false << false << 0 << true << true;
+    QTest::newRow("created, unanswered, read after its patience, held")
+        << "created" << "CR" << false << true << true << 500 << true << false;
+    QTest::newRow("created, not written, read after")
+        << "created" << "cR" << false << false << true << 500 << false << false;
+    QTest::newRow("created, read before its answer") << "created" << "CRA" << true << false << true << 500 << false
+                                                     << false;
+    QTest::newRow("created, answer before the read written before it")
+        << "created" << "RCA" << false << false << true << 500 << false << false;
+    QTest::newRow("created, read written after its answer")
+        << "created" << "CAR" << true << false << false << 0 << true << false;
+    QTest::newRow("created, refused late") << "created" << "CRF" << true << false << false << 0 << true << false;
+    QTest::newRow("created, connection ended, read on the next")
+        << "created" << "CXR" << true << false << false << 0 << true << false;
+    QTest::newRow("moved, read before it") << "moved" << "RC" << false << false << true << 300 << false << false;
+    QTest::newRow("moved, read after it, patient") << "moved" << "CR" << true << false << true << 300 << false << false;
+    QTest::newRow("moved, read after its patience") << "moved" << "CR" << false << false << true << 0 << true << false;
+    // No answer of a close reaches the client: its patience alone settles it.
+    QTest::newRow("closed, read before it") << "closed" << "RC" << false << false << false << 0 << false << false;
+    QTest::newRow("closed, read after it, patient") << "closed" << "CR" << true << false << false << 0 << false
+                                                    << false;
+    QTest::newRow("closed, read after its patience") << "closed" << "CR" << false << false << true << 0 << true
+                                                     << false;
 }
 
 void tst_WorkspaceModel::windowChangesOverADescription()
 {
     QFETCH(QString, change);
-    QFETCH(int, read);
+    QFETCH(QString, steps);
+    QFETCH(bool, patient);
+    QFETCH(bool, held);
     QFETCH(bool, shown);
     QFETCH(int, x);
+    QFETCH(bool, settled);
+    QFETCH(bool, notHeld);
     constexpr qint64 kWall = 1;
-    constexpr quint64 kRequest = 7; // the creation's serial
-    constexpr quint64 kNext = 100;  // the next serial once the change is settled
-    CScrnWidgetData model;
-    const sScrnWnd held(10, 100, QRect(0, 0, 400, 300), QRect(0, 0, 400, 300), 1, 1);
-    model.addScrnWnd(kWall, held);
-    const bool created = change != QLatin1String("moved") && change != QLatin1String("closed");
-    const qint64 wndID = created ? 20 : 10;
-    if (created) {
-        const sScrnWnd wnd(20, 101, QRect(500, 0, 400, 300), QRect(500, 0, 400, 300), 2, 2);
-        model.addScrnWnd(kWall, wnd);
-        model.noteWndCreateAsked(kWall, wnd);
-        if (change == QLatin1String("refused early")) {
-            QVERIFY(!model.wndCreateAnswered(kRequest, -1, kNext)); // not bound yet: kept for the bind
-            QCOMPARE(model.bindWndCreate(kWall, 20, kRequest, kNext), std::optional<qint64>(20));
-        } else {
-            QCOMPARE(model.bindWndCreate(kWall, 20, kRequest, kNext), std::nullopt);
-        }
-        if (change == QLatin1String("answered")) {
-            const auto answer = model.wndCreateAnswered(kRequest, 0, kNext);
-            QVERIFY(answer && answer->wndID == 20 && !answer->refused);
-        } else if (change == QLatin1String("refused")) {
-            const auto answer = model.wndCreateAnswered(kRequest, -1, kNext);
-            QVERIFY(answer && answer->wndID == 20 && answer->refused);
-            QVERIFY(!model.getScrnWnd(kWall, 20));
-        } else if (change == QLatin1String("given up")) {
-            QVERIFY(model.wndCreateGivenUp(kRequest, kNext));
-        } else if (change == QLatin1String("created, moved")) {
-            model.setScrnWndPos(kWall, 20, QRectF(700, 0, 400, 300));
-            model.noteWndMoved(kWall, 20, kNext);
-        }
-    } else if (change == QLatin1String("moved")) {
-        model.setScrnWndPos(kWall, 10, QRectF(300, 0, 400, 300));
-        model.noteWndMoved(kWall, 10, kNext);
-    } else {
-        model.deleteScrnWnd(kWall, 10);
-        model.noteWndClosed(kWall, 10, kNext);
-    }
-    QCOMPARE(model.isWndAwaited(kWall, 20),
-             created && change != QLatin1String("refused") && change != QLatin1String("refused early")
-                 && change != QLatin1String("answered") && change != QLatin1String("given up"));
+    constexpr quint64 kLink = 8001;
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
+    // Frames handed over are written by the test, in the order of the case.
+    COpenRequests::Writer writer = requests.setWriter([](const QByteArray&, quint64) {});
+    requests.setRenewTimings(patient ? 600000 : 0, -1);
+    const auto restore = qScopeGuard([&requests, &writer] {
+        requests.setWriter(std::move(writer));
+        requests.setRenewTimings(-1, -1);
+        requests.forgetAll();
+    });
+    quint64 link = kLink;
+    requests.linkUp(link);
+    const QByteArray body = QByteArrayLiteral("{\"scrnID\":1}");
 
-    // The manager's description, which lacks the change.
-    {
-        auto lock = model.lockBatch();
-        model.deleteAllScrnWnd(kWall);
-        model.addScrnWnd(kWall, held);
-        model.overlayWndAsks(kWall, read < 0 ? kNext - 1 : read > 0 ? kNext : 0);
+    CScrnWidgetData model;
+    CScrnWidgetObserver observer(&model);
+    QSignalSpy toldNotHeld(&observer, &CScrnWidgetObserver::wndCreateNotHeld);
+    const sScrnWnd kept(10, 100, QRect(0, 0, 400, 300), QRect(0, 0, 400, 300), 1, 1);
+    model.addScrnWnd(kWall, kept);
+    const bool created = change == QLatin1String("created");
+    const qint64 wndID = created ? 20 : 10;
+    const sScrnWnd asked(20, 101, QRect(500, 0, 400, 300), QRect(500, 0, 400, 300), 2, 2);
+    const int code = created ? host_create_scrnwnd : change == QLatin1String("moved") ? host_set_wndpos
+                                                                                     : host_delete_scrnwnd;
+    quint64 read = 0;
+    quint64 asking = 0;
+    auto answerChange = [&](int res) {
+        sResultOnly placeholder;
+        observer.responseData(code + kReplyCodeOffset, &placeholder, res);
+        requests.replied(code + kReplyCodeOffset, &placeholder, res, false, 0);
+        QCoreApplication::processEvents();
+    };
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'R': {
+            COpenRequests::sAsk ask;
+            ask.requestCode = host_get_onescrn;
+            ask.scrnID = kWall;
+            ask.command = false;
+            ask.pairedByWall = true;
+            ask.frame = FrameHeader::build(host_get_onescrn, 0, body);
+            read = requests.ask(ask).serial;
+            requests.written(read, link);
+            break;
+        }
+        case 'C':
+        case 'c': {
+            // As the canvas and the sender do.
+            COpenRequests::sAsk ask;
+            ask.requestCode = code;
+            ask.scrnID = kWall;
+            if (created)
+                ask.answerTo = COpenRequests::EAnswerTo::Waiter; // its wait has passed
+            ask.frame = FrameHeader::build(code, 0, body);
+            asking = requests.ask(ask).serial;
+            if (created) {
+                model.addScrnWnd(kWall, asked);
+                model.noteWndCreateAsked(kWall, asked);
+                QCOMPARE(model.bindWndCreate(kWall, 20, asking), std::nullopt);
+            } else if (change == QLatin1String("moved")) {
+                model.setScrnWndPos(kWall, 10, QRectF(300, 0, 400, 300));
+                model.noteWndMoved(kWall, 10, asking);
+            } else {
+                model.deleteScrnWnd(kWall, 10);
+                model.noteWndClosed(kWall, 10, asking);
+            }
+            if (step == QLatin1Char('C'))
+                requests.written(asking, link);
+            break;
+        }
+        case 'A':
+            answerChange(0);
+            break;
+        case 'F':
+            answerChange(-1);
+            break;
+        case 'X':
+            requests.linkEnded(link);
+            requests.linkUp(++link);
+            QCoreApplication::processEvents(); // the give-up comes queued
+            break;
+        }
     }
+    if (created)
+        QCOMPARE(model.isWndAwaited(kWall, 20), !steps.contains(QLatin1Char('A')) && !steps.contains(QLatin1Char('X'))
+                                                    && !steps.contains(QLatin1Char('F')));
+
+    // The manager's description, answering the read.
+    sScrnInfo described;
+    described.scrnID = kWall;
+    described.name = "wall";
+    auto windowInfo = [](const sScrnWnd& wnd) {
+        sScrnWndInfo info;
+        info.wndID = wnd.wndID;
+        info.signalID = wnd.signalID;
+        info.index = wnd.index;
+        info.wndLayer = wnd.layer;
+        info.position = {int(wnd.curPos.x()), int(wnd.curPos.y()), int(wnd.curPos.width()), int(wnd.curPos.height())};
+        return info;
+    };
+    if (!(held && change == QLatin1String("closed")))
+        described.vScrnWndInfo.push_back(windowInfo(kept));
+    if (held && created)
+        described.vScrnWndInfo.push_back(windowInfo(asked));
+    observer.responseData(server_send2host_onescrn, &described, 0);
+    requests.replied(server_send2host_onescrn, &described, 0, false, 0);
+
     const std::optional<sScrnWnd> wnd = model.getScrnWnd(kWall, wndID);
     QCOMPARE(wnd.has_value(), shown);
     if (shown)
@@ -592,12 +683,10 @@ void tst_WorkspaceModel::windowChangesOverADescription()
     // The window held stays as the manager holds it unless it was changed.
     if (created)
         QVERIFY(model.getScrnWnd(kWall, 10));
-    // A change settled is forgotten; one that is not stays for the next description.
-    const bool settled = read > 0 && change != QLatin1String("awaited");
-    if (settled || change.startsWith(QLatin1String("refused")))
-        QCOMPARE(model.wndAskCount(kWall), 0);
-    else
-        QVERIFY(model.wndAskCount(kWall) > 0);
+    QCOMPARE(model.wndAskCount(kWall) == 0, settled);
+    QCOMPARE(toldNotHeld.count(), notHeld ? 1 : 0);
+    if (created)
+        QVERIFY(!model.isWndAwaited(kWall, 20) || !settled);
 }
 
 QTEST_GUILESS_MAIN(tst_WorkspaceModel)

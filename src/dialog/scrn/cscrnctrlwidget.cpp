@@ -102,6 +102,8 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
             &CScrnLoopWidget::loopRequestNotDone);
     connect(m_pScrnObserver, &CScrnWidgetObserver::wndCreateSettled, m_pScrnWidget->mainWidget()->canvas(),
             &CScrnViewWidget::wndCreateSettled);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::wndCreateNotHeld, m_pScrnWidget->mainWidget()->canvas(),
+            &CScrnViewWidget::wndCreateNotHeld);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,

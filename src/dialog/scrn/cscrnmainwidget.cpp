@@ -374,6 +374,16 @@ void CScrnMainWidget::onCurScrnOSDUsedDataBack()
         onOSDDataBack();
 }
 
+void CScrnMainWidget::showOSDSwitch()
+{
+    onCurScrnOSDUsedDataBack();
+}
+
+void CScrnMainWidget::showBgpicSwitch()
+{
+    onCurBgpicEnableBack();
+}
+
 void CScrnMainWidget::onOSDDataBack()
 {
     if (!m_bCurGetOSD)

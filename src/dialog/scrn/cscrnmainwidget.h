@@ -86,6 +86,10 @@ signals:
     void sigStopCurLoop();
 
 public slots:
+    // The wall's OSD or background switch the model holds is drawn (a
+    // dialog set it as asked).
+    void showOSDSwitch();
+    void showBgpicSwitch();
     void onPreviewChanged();
     void OnClearScrnWndPaint();
     void OnUpdateWndSelectState(bool release = true);

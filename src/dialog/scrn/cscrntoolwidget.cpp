@@ -483,6 +483,7 @@ void CScrnToolWidget::applyGuideGrid(QSize rowsCols)
 void CScrnToolWidget::onScrnOSD()
 {
     CScrnOSDSetDlg dlg(m_pScrnData);
+    connect(&dlg, &CScrnOSDSetDlg::SigScrnOSDSwitched, this, &CScrnToolWidget::sigCurScrnOSDSwitched);
     if (dlg.InitOSDParam(0) && dlg.exec() == 0)
         emit sigCurScrnOSDChanged();
 }
@@ -490,6 +491,7 @@ void CScrnToolWidget::onScrnOSD()
 void CScrnToolWidget::onScrnBackPic()
 {
     CBgPicSetDlg dlg(m_pScrnData, this);
+    connect(&dlg, &CBgPicSetDlg::SigScrnBgpicSwitched, this, &CScrnToolWidget::sigCurScrnBgpicSwitched);
     if (dlg.exec() == 0)
         emit sigCurScrnBgpicChanged();
 }

@@ -70,6 +70,9 @@ signals:
     void sigUpdateSplitLine();
     void sigCurScrnOSDChanged();
     void sigCurScrnBgpicChanged();
+    // A switch of the wall's OSD or background was set in its dialog.
+    void sigCurScrnOSDSwitched();
+    void sigCurScrnBgpicSwitched();
     void sigPreviewChanged();
     void signalPreviewGroupChanged(qint64 groupId);
     void saveScene();

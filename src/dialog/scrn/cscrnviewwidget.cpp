@@ -210,11 +210,10 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     if (!self)
         return;
     // An answer that came just after the wait is applied as it is bound.
-    const bool refusedLate =
-        m_pScrnData->bindWndCreate(scrnID, wndID, requestSerial, CScrnWidgetJob::nextReadSerial()).has_value();
+    const bool refusedLate = m_pScrnData->bindWndCreate(scrnID, wndID, requestSerial).has_value();
     switch (created.kind()) {
     case COutcome::EKind::Done:
-        m_pScrnData->wndCreateDone(scrnID, wndID, CScrnWidgetJob::nextReadSerial());
+        m_pScrnData->wndCreateDone(scrnID, wndID);
         break;
     case COutcome::EKind::Unanswered:
         if (refusedLate) {
@@ -256,13 +255,28 @@ void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refus
     emit curWndChanged(false);
 }
 
+void CScrnViewWidget::wndCreateNotHeld(int64_t scrnID, int64_t wndID)
+{
+    if (scrnID != m_pScrnData->getCurScrnID())
+        return;
+    if (CScrnWndWidget* item = findWnd(wndID); item && !m_pScrnData->getScrnWnd(scrnID, wndID)) {
+        if (m_pScrnData->getCurWndID() == wndID)
+            onCurWndChanged(0);
+        m_pWndList.removeOne(item);
+        releaseItem(item);
+        emit curWndChanged(false);
+    }
+    ToastDialog::popUp(tr("管理器上没有该窗口"), e_warning);
+}
+
 bool CScrnViewWidget::sendMove(int64_t wndID)
 {
-    if (!m_pScrnWidgetJob->moveWnd(wndID))
+    quint64 requestSerial = 0;
+    if (!m_pScrnWidgetJob->moveWnd(wndID, &requestSerial))
         return false;
-    // A description read before the manager took the move does not put the
+    // A description that does not show the move yet does not put the
     // window back where it was.
-    m_pScrnData->noteWndMoved(m_pScrnData->getCurScrnID(), wndID, CScrnWidgetJob::nextReadSerial());
+    m_pScrnData->noteWndMoved(m_pScrnData->getCurScrnID(), wndID, requestSerial);
     return true;
 }
 
@@ -619,11 +633,12 @@ void CScrnViewWidget::mouseReleaseEvent(QMouseEvent* event)
 void CScrnViewWidget::onDeleteWnd(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (!m_pScrnWidgetJob->deleteWnd(wndID))
+    quint64 requestSerial = 0;
+    if (!m_pScrnWidgetJob->deleteWnd(wndID, &requestSerial))
         return;
-    // A description read before the manager took the close does not bring
-    // the window back.
-    m_pScrnData->noteWndClosed(scrnID, wndID, CScrnWidgetJob::nextReadSerial());
+    // A description that does not show the close yet does not bring the
+    // window back.
+    m_pScrnData->noteWndClosed(scrnID, wndID, requestSerial);
     deleteScrnWnd(wndID);
     LOG_OUTPUT(2, "Wnd_Colse: ScrnID: %lld, WndID: %lld", (long long)scrnID, (long long)wndID);
 }

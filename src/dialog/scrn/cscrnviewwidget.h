@@ -66,6 +66,9 @@ public:
     // A window's creation awaited was answered or given up (`refused`: the
     // model holds it no more, and the canvas lets it go).
     void wndCreateSettled(int64_t scrnID, int64_t wndID, bool refused);
+    // A read that shows what became of the window's creation, unanswered
+    // still, does not hold it: it leaves the canvas, and the operator is told.
+    void wndCreateNotHeld(int64_t scrnID, int64_t wndID);
     void refreshScale();
     void refreshSpliteline();
     void moveSpliteline();

@@ -54,6 +54,10 @@ CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnOSDChanged, this, &CScrnWidget::getScrnCurOSDUsedInfo);
     connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnBgpicChanged, this,
             &CScrnWidget::getScrnCurBackPicEnable);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnOSDSwitched, m_pScrnMainWidget,
+            &CScrnMainWidget::showOSDSwitch);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::sigCurScrnBgpicSwitched, m_pScrnMainWidget,
+            &CScrnMainWidget::showBgpicSwitch);
 }
 
 // The children go before the model they read (the page deletes it after us).

@@ -624,11 +624,16 @@ void CBgPicSetDlg::onEnableChanged(int state)
     const COutcome outcome = m_pScrnBkPicSetJob->setScrnBkPicEnable(scrnID, checked);
     switch (outcome.kind()) {
     case COutcome::EKind::Done:
+        // Its own answer sets the switch, on the page too.
+        m_pScrnData->setScrnBgpicEnable(scrnID, checked);
+        emit SigScrnBgpicSwitched(scrnID);
         m_pScrnBkPicSetJob->getCurScrnBkPicEnable(scrnID);
         break;
     case COutcome::EKind::Unanswered:
-        // The switch shows what was asked until the answer comes (the
-        // wall's switch is read again then).
+        // The switch shows what was asked until the answer comes, or a read
+        // that shows it (the wall's switch is read again then).
+        m_pScrnData->setScrnBgpicEnable(scrnID, checked);
+        emit SigScrnBgpicSwitched(scrnID);
         CUnansweredTip::show();
         break;
     case COutcome::EKind::Refused:

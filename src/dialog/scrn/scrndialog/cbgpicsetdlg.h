@@ -97,6 +97,9 @@ public:
 signals:
     // The outcome of an upload was handled (tests wait for it).
     void uploadHandled(bool isSuccess);
+    // The wall's background switch was set as asked (done, or not answered
+    // yet): the page shows it so at once, as the dialog does.
+    void SigScrnBgpicSwitched(qint64 scrnID);
 
 protected slots:
     void onScrnBkPicDataBack();

@@ -407,13 +407,20 @@ void CScrnOSDSetDlg::onScrnOSDEnable(bool enable)
     LOG_OUTPUT(2, "Scrn_Osd_Enable SetRes: %d, scrnID: %lld, enable: %d", int(outcome.kind()), scrnID, int(enable));
     switch (outcome.kind()) {
     case COutcome::EKind::Done:
+        // Its own answer sets the switch, on the page too: a read of the
+        // switch taken before it never draws over it.
         showOSDEnable(enable);
+        _scrnData->setScrnOSDEnable(scrnID, enable);
+        emit SigScrnOSDSwitched(scrnID);
         UpdateScrnOsd();
         break;
     case COutcome::EKind::Unanswered:
         // The manager may still switch it: the switch shows what was asked
-        // until its answer comes (the wall is read again then).
+        // until its answer comes, or a read that shows it (the wall is read
+        // again then).
         showOSDEnable(enable);
+        _scrnData->setScrnOSDEnable(scrnID, enable);
+        emit SigScrnOSDSwitched(scrnID);
         CUnansweredTip::show();
         break;
     case COutcome::EKind::Refused:

@@ -76,6 +76,11 @@ public:
     bool isInit() const { return _isInit; }
     bool isAwaitingOSD() const { return _awaitingOSD; }
 
+signals:
+    // The wall's OSD switch was set as asked (done, or not answered yet):
+    // the page shows it so at once, as the dialog does.
+    void SigScrnOSDSwitched(qint64 scrnID);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;

@@ -349,8 +349,8 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     const Request* request = find(*decision.answered);
     if (!request)
         return std::nullopt;
-    return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall, decision.certain,
-                     request->greeting};
+    return sAnswered{request->serial,       request->requestCode, request->scrnID,
+                     request->pairedByWall, decision.certain,     request->greeting};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)

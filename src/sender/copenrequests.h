@@ -310,7 +310,7 @@ private:
         quint64 writeOrder = 0; // the order in which requests were written (0: not yet)
         quint64 carrier = 0; // a read asked again: rides on that request's frame
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
-        bool greeting = false; // written first on its connection by the link itself (linkUp)
+        bool greeting = false;   // written first on its connection by the link itself (linkUp)
     };
 
     // The decision on the reply being handed out (socket thread).

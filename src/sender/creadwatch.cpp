@@ -336,8 +336,9 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
         // is the manager's word on the wall: they are read again for
         // nothing once their wait passes.
         COpenRequests& book = COpenRequests::getInstance();
-        before.erase(std::remove_if(before.begin(), before.end(), [&book](quint64 serial) { return book.isOpen(serial); }),
-                     before.end());
+        before.erase(
+            std::remove_if(before.begin(), before.end(), [&book](quint64 serial) { return book.isOpen(serial); }),
+            before.end());
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -360,8 +360,10 @@ void TestRenewal::memoryStaysFlatOverRenewals()
         threadsLast = qMax(threadsLast, samples[samples.size() - 1 - i].threads);
         socketsLast = qMax(socketsLast, samples[samples.size() - 1 - i].sockets);
     }
-    QVERIFY2(threadsLast <= threadsFirst, qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsLast).arg(threadsFirst)));
-    QVERIFY2(socketsLast <= socketsFirst, qPrintable(QStringLiteral("%1 sockets, %2 before").arg(socketsLast).arg(socketsFirst)));
+    QVERIFY2(threadsLast <= threadsFirst,
+             qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsLast).arg(threadsFirst)));
+    QVERIFY2(socketsLast <= socketsFirst,
+             qPrintable(QStringLiteral("%1 sockets, %2 before").arg(socketsLast).arg(socketsFirst)));
     if (samples.front().heapBytes < 0)
         QSKIP("the heap in use cannot be read in this build (a sanitizer's allocator, or no glibc)");
     // Least squares over (renewal, heap in use).

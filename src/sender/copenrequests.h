@@ -36,7 +36,11 @@
 //   slow, not losing answers: it is waited for (the link watch ends a link
 //   that stays silent). Never more often than every kRenewGapMs. With
 //   nothing waiting behind it a request simply stays open; its answer,
-//   whenever it comes, is its own.
+//   whenever it comes, is its own. The login a new connection starts with
+//   (written by the link itself, linkUp) is in flight there like any
+//   request: its answer is its own. A command given up with its connection
+//   may still be carried out; the manager then pushes the change to the
+//   client's new connection as to any other client (takeOwnChange).
 // - A code's patience follows its answers, as a retransmission time does: a
 //   smoothed answer time plus four times its variation (measured from the
 //   write to the answer, on answers of requests no renewal gave up), at

@@ -65,7 +65,7 @@ void CLinkIdentity::linkEnded(quint64 link)
         ended(link);
 }
 
-void CLinkIdentity::linkUp(quint64 link)
+void CLinkIdentity::linkUp(quint64 link, int greetingCode)
 {
     if (link == 0)
         return;
@@ -75,5 +75,5 @@ void CLinkIdentity::linkUp(quint64 link)
         up = g_up;
     }
     if (up)
-        up(link);
+        up(link, greetingCode);
 }

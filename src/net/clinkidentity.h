@@ -12,7 +12,10 @@
 // - each connection that ended, the moment it ends (before any later one
 //   comes up), whether or not a link-lost event is raised for it;
 // - each connection that came up, before any frame handed over since can
-//   be written on it (what waits for a connection goes out then);
+//   be written on it (what waits for a connection goes out then), with the
+//   code of the frame written first on it by the link itself (the login a
+//   connection made again starts with; 0: none), whose answer is that
+//   frame's own;
 // - while a received frame is dispatched, the connection it came on
 //   (replyLink(), on that thread only).
 // The sender's layer listens (COpenRequests): the link knows nothing above it.
@@ -30,7 +33,7 @@ public:
     // `requestSerial` as handed to CTcpclient::SendData; `link` 0: dropped.
     using WrittenListener = std::function<void(quint64 requestSerial, quint64 link)>;
     using EndedListener = std::function<void(quint64 link)>;
-    using UpListener = std::function<void(quint64 link)>;
+    using UpListener = std::function<void(quint64 link, int greetingCode)>;
 
     // A serial for a connection that just came up (never 0).
     static quint64 newLink();
@@ -43,7 +46,7 @@ public:
     static void setListeners(WrittenListener written, EndedListener ended, UpListener up);
     static void frameWritten(quint64 requestSerial, quint64 link);
     static void linkEnded(quint64 link);
-    static void linkUp(quint64 link);
+    static void linkUp(quint64 link, int greetingCode = 0);
 
     CLinkIdentity() = delete;
 };

@@ -241,14 +241,16 @@ void CTcpSocket::connected()
     m_attemptTimer->stop();
     // A connection the link made again on its own starts with the login, so
     // that the manager takes what follows from the logged-in user.
-    if (!greeting.isEmpty() && m_pTcpSocket->write(greeting) >= 0) {
+    int greetingCode = 0;
+    if (greeting.size() >= kFrameHeaderSize && m_pTcpSocket->write(greeting) >= 0) {
         LOG_OUTPUT(2, "the login written first on the connection made again");
-        if (greeting.size() >= kFrameHeaderSize)
-            m_receiver.expectReply(replyCode(FrameHeader::code(greeting.constData())));
+        greetingCode = FrameHeader::code(greeting.constData());
+        m_receiver.expectReply(replyCode(greetingCode));
     }
     // What waits for a connection is handed over now, queued behind the
-    // login, before any sender sees the link up.
-    CLinkIdentity::linkUp(m_link);
+    // login, before any sender sees the link up; the login's answer is its
+    // own, not a stray.
+    CLinkIdentity::linkUp(m_link, greetingCode);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         setPhaseLocked(e_phase_connected);

@@ -27,9 +27,11 @@ void CLocalObserver::responseData(int cmd, void* pData, int res)
     if (!login || login->loginStatus == login_successed)
         return;
     // The login dialog's own login is a request of the book, and its answer
-    // that request's; the one written first on a connection made again is
-    // nobody's.
-    if (COpenRequests::getInstance().answeredRequest(cmd, pData, res))
+    // that request's; so is the one written first on a connection made
+    // again, which alone is told here. A refusal that answers neither is
+    // taken as the connection's too.
+    const auto answered = COpenRequests::getInstance().answeredRequest(cmd, pData, res);
+    if (answered && !answered->greeting)
         return;
     LOG_OUTPUT(3, "the login on the connection made again was refused (status %d): the link is lost",
                login->loginStatus);

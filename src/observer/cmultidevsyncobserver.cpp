@@ -286,6 +286,16 @@ void CMultiDevSyncObserver::reread(int requestCode, qint64 scrnID)
 void CMultiDevSyncObserver::onSync(int syncType, qint64 scrnID)
 {
     LOG_OUTPUT(2, "Mutil Client Sync, cmd = %d", syncType);
+    if (COpenRequests::getInstance().takeOwnChange(syncType, scrnID)) {
+        // The manager carried out a command of this client given up with
+        // its connection (a renewal): the operator's own, read again
+        // quietly, as its late answer would be.
+        LOG_OUTPUT(2, "the change %d of wall %lld is this client's own, given up with its connection", syncType,
+                   static_cast<long long>(scrnID));
+        const OwnAnswerScope own;
+        postSync(syncType, scrnID);
+        return;
+    }
     postSync(syncType, scrnID);
 }
 

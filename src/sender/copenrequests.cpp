@@ -31,7 +31,7 @@ COpenRequests& COpenRequests::getInstance()
         CLinkIdentity::setListeners(
             [requests](quint64 serial, quint64 link) { requests->written(serial, link); },
             [requests](quint64 link) { requests->linkEnded(link); },
-            [requests](quint64 link) { requests->linkUp(link); });
+            [requests](quint64 link, int greetingCode) { requests->linkUp(link, greetingCode); });
         return requests;
     }();
     return *instance;
@@ -355,7 +355,8 @@ std::optional<COpenRequests::sAnswered> COpenRequests::answeredRequest(int cmd, 
     const Request* request = find(*decision.answered);
     if (!request)
         return std::nullopt;
-    return sAnswered{request->serial, request->requestCode, request->scrnID, request->pairedByWall, decision.certain};
+    return sAnswered{request->serial,       request->requestCode, request->scrnID,
+                     request->pairedByWall, decision.certain,     request->greeting};
 }
 
 quint64 COpenRequests::surelyAnswered(int cmd, const void* pData, int res)
@@ -646,16 +647,35 @@ void COpenRequests::patiencePassed(quint64 serial)
         handler(unanswered);
 }
 
-void COpenRequests::linkUp(quint64 link)
+void COpenRequests::linkUp(quint64 link, int greetingCode)
 {
     std::vector<std::pair<QByteArray, quint64>> hand;
+    std::optional<std::chrono::steady_clock::time_point> overdueAt;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_link = link;
         m_answeredUpTo = 0; // only answers on this connection pass its requests by
+        if (greetingCode != 0 && CRequestTable::isAnswered(greetingCode)) {
+            // The login the connection starts with is in flight on it like
+            // any request: its answer is its own (not a stray), and a login
+            // asked meanwhile waits behind it.
+            Request greeting;
+            greeting.serial = m_nextSerial++;
+            greeting.requestCode = greetingCode;
+            greeting.command = false;
+            greeting.greeting = true;
+            greeting.state = EState::Written;
+            greeting.link = link;
+            greeting.writeOrder = ++m_lastWriteOrder;
+            greeting.writtenAt = std::chrono::steady_clock::now();
+            m_open[greetingCode].push_front(std::move(greeting));
+            overdueAt = m_open[greetingCode].front().writtenAt + patienceLocked(greetingCode);
+        }
         pump(0, hand);
     }
     handOver(hand);
+    if (overdueAt)
+        armRenewalCheck(*overdueAt);
 }
 
 void COpenRequests::linkEnded(quint64 link)
@@ -678,6 +698,16 @@ void COpenRequests::linkEnded(quint64 link)
             settleChangeLocked(serial);
             std::vector<Request> taken = take(serial);
             std::move(taken.begin(), taken.end(), std::back_inserter(given));
+        }
+        // The manager may carry them out still, and tell the change to the
+        // client's next connection as another client's.
+        const auto now = std::chrono::steady_clock::now();
+        for (const Request& request : given) {
+            if (!request.command)
+                continue;
+            m_givenUpCommands.push_back(GivenUpCommand{request.requestCode, request.scrnID, now});
+            if (int(m_givenUpCommands.size()) > kMaxWaitingPerCode)
+                m_givenUpCommands.pop_front();
         }
     }
     giveUp(given, "its connection ended");
@@ -1002,6 +1032,7 @@ void COpenRequests::forgetOpen()
     m_renewals = 0;
     m_lastAnswered.clear();
     m_strayToldFrom.clear();
+    m_givenUpCommands.clear();
 }
 
 int COpenRequests::openCount(int requestCode) const
@@ -1044,6 +1075,32 @@ bool COpenRequests::isStray(int cmd, const void* pData, int res)
     const quint64 link = CLinkIdentity::replyLink();
     std::lock_guard<std::mutex> lock(m_mutex);
     return decisionLocked(cmd, pData, res, unreadable, link).stray;
+}
+
+bool COpenRequests::takeOwnChange(int requestCode, qint64 scrnID)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto now = std::chrono::steady_clock::now();
+    while (!m_givenUpCommands.empty()
+           && now - m_givenUpCommands.front().at >= std::chrono::milliseconds(kLateAnswerKeepMs))
+        m_givenUpCommands.pop_front();
+    const auto own = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
+                                  [requestCode, scrnID](const GivenUpCommand& command) {
+                                      return command.requestCode == requestCode && command.scrnID == scrnID;
+                                  });
+    if (own == m_givenUpCommands.end())
+        return false;
+    m_givenUpCommands.erase(own);
+    return true;
+}
+
+bool COpenRequests::isOpen(quint64 serial) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::any_of(m_open.cbegin(), m_open.cend(), [serial](const auto& entry) {
+        return std::any_of(entry.second.cbegin(), entry.second.cend(),
+                           [serial](const Request& request) { return request.serial == serial; });
+    });
 }
 
 int COpenRequests::waitingCount(int requestCode) const

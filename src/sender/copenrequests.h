@@ -36,7 +36,11 @@
 //   slow, not losing answers: it is waited for (the link watch ends a link
 //   that stays silent). Never more often than every kRenewGapMs. With
 //   nothing waiting behind it a request simply stays open; its answer,
-//   whenever it comes, is its own.
+//   whenever it comes, is its own. The login a new connection starts with
+//   (written by the link itself, linkUp) is in flight there like any
+//   request: its answer is its own. A command given up with its connection
+//   may still be carried out; the manager then pushes the change to the
+//   client's new connection as to any other client (takeOwnChange).
 // - A code's patience follows its answers, as a retransmission time does: a
 //   smoothed answer time plus four times its variation (measured from the
 //   write to the answer, on answers of requests no renewal gave up), at
@@ -175,6 +179,9 @@ public:
         // while several of its requests are in flight: it is taken as the
         // oldest's, and nothing is written from it.
         bool certain = true;
+        // The request the link wrote first on a connection made again (the
+        // login accepted last, written again), not one a caller asked.
+        bool greeting = false;
     };
     // During a reply's fan-out (socket thread): the request the reply being
     // handed out answers; none for a push, a duplicate, or an answer naming
@@ -199,8 +206,11 @@ public:
     // Socket thread: the link wrote the request on connection `link` (0: it
     // dropped it, the link being down: it waits for the next connection).
     void written(quint64 serial, quint64 link);
-    // Socket thread: connection `link` came up; what waits goes out on it.
-    void linkUp(quint64 link);
+    // Socket thread: connection `link` came up, with a request of
+    // `greetingCode` written first on it by the link itself (the login a
+    // connection made again starts with; 0: none), which is in flight there
+    // and takes its code's answer as its own; what waits goes out on it.
+    void linkUp(quint64 link, int greetingCode = 0);
     // Socket thread: connection `link` ended; its requests are given up.
     void linkEnded(quint64 link);
     // The waiting thread: the wait of `serial` ran out with no answer.
@@ -237,6 +247,9 @@ public:
     // come since; a reply that answers none is compared with now. What the
     // reply reports of the wall says nothing of such a request yet.
     bool unseenByReply(int cmd, const void* pData, int res, int requestCode, qint64 scrnID);
+    // Whether the request is open still: in flight or waiting its turn, not
+    // answered, given up or withdrawn.
+    bool isOpen(quint64 serial) const;
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
     // During a reply's fan-out (socket thread): whether the read this reply
@@ -266,6 +279,14 @@ public:
     // answer of a request a stray took (strayAnswer tells that road once the
     // code was answered before). Such an answer changes nothing on screen.
     bool isStray(int cmd, const void* pData, int res);
+    // During a sync push's fan-out (socket thread): whether the change it
+    // tells (of request code `requestCode`, wall `scrnID`) is the client's
+    // own command given up with its connection less than kLateAnswerKeepMs
+    // ago. The manager may have taken such a command and carry it out late;
+    // it then pushes the change to every connection but the one that ended,
+    // the client's new one among them. Each such command is taken by one
+    // push at most.
+    bool takeOwnChange(int requestCode, qint64 scrnID);
 
     // Whether a code is read per item (several in flight, one per item), and
     // the item a request body or a reply names (0: none).
@@ -328,6 +349,7 @@ private:
         quint64 writeOrder = 0; // the order in which requests were written (0: not yet)
         quint64 carrier = 0; // a read asked again: rides on that request's frame
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
+        bool greeting = false;   // written first on its connection by the link itself (linkUp)
     };
 
     // The decision on the reply being handed out (socket thread).
@@ -452,4 +474,13 @@ private:
     // manager sending every answer twice also doubles) is not told again, so
     // that strays never feed one another.
     std::map<int, quint64> m_strayToldFrom;
+    // Commands written on a connection that ended before their answer came,
+    // oldest first (takeOwnChange).
+    struct GivenUpCommand
+    {
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        std::chrono::steady_clock::time_point at;
+    };
+    std::deque<GivenUpCommand> m_givenUpCommands;
 };

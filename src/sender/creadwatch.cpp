@@ -321,9 +321,31 @@ void CReadWatch::replied(int cmd, const void* pData, int res)
     bool answeredAfterOutage = false;
     qint64 otherWall = 0; // the wall that keeps an id of this list
     const std::set<qint64> ids = usable ? listIds(cmd, pData) : std::set<qint64>();
+    std::vector<quint64> before; // reads of the wall asked before this one, still followed
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_reads.erase(answered->serial);
+        for (const auto& [serial, read] : m_reads) {
+            if (serial < answered->serial && read.requestCode == key.first && read.scrnID == key.second)
+                before.push_back(serial);
+        }
+    }
+    if (usable && !before.empty()) {
+        // Those the book gave up with their connection (a renewal, a loss)
+        // will never be answered; this answer, to a read asked after them,
+        // is the manager's word on the wall: they are read again for
+        // nothing once their wait passes.
+        COpenRequests& book = COpenRequests::getInstance();
+        before.erase(
+            std::remove_if(before.begin(), before.end(), [&book](quint64 serial) { return book.isOpen(serial); }),
+            before.end());
+    }
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (usable) {
+            for (quint64 serial : before)
+                m_reads.erase(serial);
+        }
         if (usable && !ids.empty())
             otherWall = wallHoldingLocked(key, ids);
         if (otherWall != 0) {

@@ -4,10 +4,12 @@
 // left unanswered with the next one waiting behind it, passed by by the
 // manager's answers to later requests, has the connection renewed: a new
 // connection, the login written first on it, what waited sent after it; the
-// code's patience doubles at each renewal, up to a minute. Requests of other
+// code's patience doubles at each renewal, up to the most. Requests of other
 // codes are answered all along, and once the manager answers the code again
-// its waiting request is answered within a minute or so. A renewed
-// connection whose login is refused is a lost link.
+// its waiting request is answered at the next renewal. What the client
+// holds does not grow with renewals. A renewed connection whose login is
+// refused is a lost link. The book's figures are cut to a fraction here
+// (COpenRequests::setRenewTimings), so that each case takes seconds.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
 #include "fakemanagerprocess.h"
@@ -34,6 +36,23 @@
 #include <memory>
 
 #include <unistd.h>
+
+// The allocator's count of the heap in use: glibc's own allocator only (a
+// sanitizer puts its own in front of it).
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KORVANE_GLIBC_HEAP 0
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define KORVANE_GLIBC_HEAP 0
+#endif
+#endif
+#if !defined(KORVANE_GLIBC_HEAP) && defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#define KORVANE_GLIBC_HEAP 1
+#include <malloc.h>
+#endif
+#ifndef KORVANE_GLIBC_HEAP
+#define KORVANE_GLIBC_HEAP 0
+#endif
 
 namespace {
 
@@ -81,6 +100,7 @@ private slots:
     void cleanupTestCase();
 
     void stalledCodeBacksOff();
+    void memoryStaysFlatOverRenewals();
     void refusedLoginOnARenewedLinkIsALostLink();
 
 private:
@@ -108,6 +128,7 @@ void TestRenewal::init()
 void TestRenewal::cleanup()
 {
     QVERIFY(closeSenderLink());
+    COpenRequests::getInstance().setRenewTimings(-1, -1, -1);
     COpenRequests::getInstance().forgetAll();
     m_manager.stop();
 }
@@ -130,11 +151,11 @@ void TestRenewal::otherCodeAnswered()
 
 namespace {
 
-// Resident memory (KiB), threads and open sockets of this process, from the
-// kernel's own account.
+// The heap in use (the allocator's own count: what is handed out, whatever
+// it holds from the system), threads and open sockets of this process.
 struct Usage
 {
-    qint64 residentKiB = 0;
+    qint64 heapBytes = -1; // the allocator's bytes handed out (-1: unknown)
     int threads = 0;
     int sockets = 0;
 };
@@ -146,9 +167,7 @@ Usage usage()
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n')) {
             const QList<QByteArray> fields = line.simplified().split(' ');
-            if (fields.size() >= 2 && fields[0] == "VmRSS:")
-                now.residentKiB = fields[1].toLongLong();
-            else if (fields.size() >= 2 && fields[0] == "Threads:")
+            if (fields.size() >= 2 && fields[0] == "Threads:")
                 now.threads = fields[1].toInt();
         }
     }
@@ -159,27 +178,54 @@ Usage usage()
         if (::readlink(path.constData(), target, sizeof target - 1) > 0 && qstrncmp(target, "socket:", 7) == 0)
             ++now.sockets;
     }
+#if KORVANE_GLIBC_HEAP
+    const struct mallinfo2 heap = mallinfo2();
+    now.heapBytes = qint64(heap.uordblks + heap.hblkhd);
+#endif
     return now;
 }
 
 } // namespace
 
-// The node poll, at the client's own pace (every 5 s), never answered while
-// every other code is answered (the signal poll, every 5 s): the manager
-// passes each poll by, so the link is renewed once the poll's patience has
-// run out, least 8 s after the first was written; each renewal doubles the
-// code's patience, up to a minute: after the first few, no more than one
-// renewal a minute. Each new connection starts with the login; memory,
-// threads and sockets stay flat; once the manager answers the poll again,
-// the one waiting is answered at the next renewal, within about a minute.
-// KORVANE_STALL_S (default 600) sets the stall's length.
+// The node poll never answered while every other code is answered (the
+// signal poll): the manager passes each poll by, so the link is renewed once
+// the poll's patience has run out, the least patience after the first was
+// written; each renewal doubles the code's patience, up to the most: after
+// the first few, one renewal per the most patience (a minute with the
+// client's own figures). Each new connection starts with the login; once
+// the manager answers the poll again, the one waiting is answered at the
+// next renewal, within the most patience.
+//
+// The book's figures are shortened by the same measure (a tenth) and the
+// polls made faster, so the back-off runs in seconds: what is checked is
+// the rule, renewal by renewal, on the book's own clock (the renewer is
+// called when a renewal is decided). With KORVANE_STALL_S set (e.g. 600),
+// the client's own figures and polls instead, for that long (a soak by
+// hand, not part of the suite).
 void TestRenewal::stalledCodeBacksOff()
 {
-    const qint64 kStallMs = 1000 * qMax(120, qEnvironmentVariableIntValue("KORVANE_STALL_S") > 0
-                                                 ? qEnvironmentVariableIntValue("KORVANE_STALL_S")
-                                                 : 600);
+    const qint64 soakMs = 1000 * qMax(0, qEnvironmentVariableIntValue("KORVANE_STALL_S"));
+    const bool soak = soakMs > 0;
+    const int leastMs = soak ? COpenRequests::kLeastPatienceMs : COpenRequests::kLeastPatienceMs / 10;
+    const int gapMs = soak ? COpenRequests::kRenewGapMs : COpenRequests::kRenewGapMs / 10;
+    const int mostMs = soak ? COpenRequests::kMostPatienceMs : COpenRequests::kMostPatienceMs / 10;
+    const int pollMs = soak ? CTimingGetNode::kIntervalMs : CTimingGetNode::kIntervalMs / 10;
     static_assert(CTimingGetNode::kIntervalMs < COpenRequests::kLeastPatienceMs,
                   "the next poll waits before the one unanswered is overdue");
+    static_assert(CTimingGetSingal::kIntervalMs == CTimingGetNode::kIntervalMs, "both polls at one pace");
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.setRenewTimings(leastMs, gapMs, mostMs);
+    // A renewal is decided on the GUI thread, as is every check below.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> decidedAtMs;
+    const COpenRequests::Renewer renewer = requests.setRenewer(nullptr);
+    requests.setRenewer([&decidedAtMs, &clock, renewer](const QString& cause) {
+        decidedAtMs.push_back(clock.elapsed());
+        renewer(cause);
+    });
+    const auto putBack = qScopeGuard([&requests, renewer] { requests.setRenewer(renewer); });
+
     CSender& sender = CSender::getInstance();
     sUserInfo user;
     user.username = "operator";
@@ -187,29 +233,44 @@ void TestRenewal::stalledCodeBacksOff()
     QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
     QSignalSpy restored(sender.tcpClient(), &CTcpclient::sigLinkRestored);
     QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
+    QSignalSpy strays(&requests, &COpenRequests::strayAnswer);
 
     QVERIFY(m_manager.setNoReply(host_deviceNode));
-    QElapsedTimer stall;
-    stall.start();
-    auto poller = std::make_unique<CTimingGetNode>();
-    auto answered = std::make_unique<CTimingGetSingal>();
+    const qint64 stallBeganMs = clock.elapsed();
+    auto poller = std::make_unique<CTimingGetNode>(pollMs);
+    auto answered = std::make_unique<CTimingGetSingal>(pollMs);
     const auto stopPolling = qScopeGuard([&poller, &answered] {
         poller.reset();
         answered.reset();
     });
-    // Past the first renewals, which double the patience from 8 s to 64 s,
-    // what the client holds settles: measured then and at the stall's end.
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager.acceptedCount() >= 4, 3 * COpenRequests::kMostPatienceMs);
-    const Usage settled = usage();
-    QTest::qWait(int(qMax<qint64>(0, kStallMs - stall.elapsed())));
-    const Usage atEnd = usage();
-    QCOMPARE(atEnd.threads, settled.threads);
-    QVERIFY2(atEnd.sockets <= settled.sockets, qPrintable(QStringLiteral("%1 sockets, %2 before")
-                                                               .arg(atEnd.sockets)
-                                                               .arg(settled.sockets)));
-    // A few MiB of log lines and allocator slack, not a store per renewal.
-    QVERIFY2(atEnd.residentKiB - settled.residentKiB < 16 * 1024,
-             qPrintable(QStringLiteral("%1 KiB, %2 KiB before").arg(atEnd.residentKiB).arg(settled.residentKiB)));
+    // Renewal by renewal: the patience in effect for the next one doubles
+    // from the least up to the most; none comes sooner than that patience
+    // after the one before (the poll waiting goes out on the new connection
+    // only then), nor much later (a signal poll answered after it passes it
+    // by within a poll's interval).
+    int expectedMs = leastMs;
+    QCOMPARE(requests.patienceMs(host_deviceNode), expectedMs);
+    int atTheMost = 0;
+    QStringList paces;
+    while (atTheMost < 2 || clock.elapsed() - stallBeganMs < soakMs) {
+        const int before = renewed.size();
+        QTRY_VERIFY_WITH_TIMEOUT(renewed.size() > before, mostMs + kStateWaitMs);
+        QCOMPARE(renewed.size(), before + 1);
+        QCOMPARE(int(decidedAtMs.size()), renewed.size());
+        const qint64 sinceMs =
+            decidedAtMs.back() - (decidedAtMs.size() == 1 ? stallBeganMs : decidedAtMs[decidedAtMs.size() - 2]);
+        paces << QString::number(sinceMs);
+        QVERIFY2(sinceMs >= expectedMs && sinceMs <= expectedMs + pollMs + kToleranceMs,
+                 qPrintable(QStringLiteral("renewal %1 came %2 ms after the %3, its patience %4 ms")
+                                .arg(renewed.size())
+                                .arg(sinceMs)
+                                .arg(decidedAtMs.size() == 1 ? "first poll" : "renewal before")
+                                .arg(expectedMs)));
+        if (expectedMs == mostMs)
+            ++atTheMost;
+        expectedMs = qMin(2 * expectedMs, mostMs);
+        QCOMPARE(requests.patienceMs(host_deviceNode), expectedMs);
+    }
 
     // Answered again: the poll waiting behind the one the manager dropped
     // goes out at the next renewal.
@@ -218,65 +279,109 @@ void TestRenewal::stalledCodeBacksOff()
     QVERIFY(m_manager.clearReply(host_deviceNode));
     QElapsedTimer cleared;
     cleared.start();
-    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_deviceNode) > answeredBefore,
-                             COpenRequests::kMostPatienceMs + kStateWaitMs);
-    QVERIFY2(cleared.elapsed() <= COpenRequests::kMostPatienceMs + 2 * kToleranceMs,
-             qPrintable(QString::number(cleared.elapsed())));
+    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_deviceNode) > answeredBefore, mostMs + kStateWaitMs);
+    QVERIFY2(cleared.elapsed() <= mostMs + pollMs + kToleranceMs, qPrintable(QString::number(cleared.elapsed())));
     QCOMPARE(m_manager.acceptedCount(), linksBeforeClearing + 1);
     poller.reset();
     answered.reset();
     otherCodeAnswered();
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(host_deviceNode), 0, kStateWaitMs);
+    // Its answer came: back to what its answers measure.
+    QVERIFY(requests.patienceMs(host_deviceNode) < mostMs);
 
-    // Each connection starts with the login. The first renewal came the
-    // least patience after the first poll was written, each other one twice
-    // the patience before, up to the most (the manager's clock).
+    // Each connection starts with the login.
     const int links = m_manager.acceptedCount();
     std::map<int, QJsonObject> firstFrame; // per connection, in the order they came
-    qint64 firstPollMs = -1;
-    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp"))) {
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp")))
         firstFrame.emplace(frame.value("conn").toInt(), frame);
-        if (firstPollMs < 0 && frame.value("code").toInt() == host_deviceNode)
-            firstPollMs = frame.value("timeMs").toVariant().toLongLong();
-    }
     QCOMPARE(int(firstFrame.size()), links);
-    QVERIFY(firstPollMs >= 0);
-    qint64 previousMs = firstPollMs;
-    qint64 expectedMs = COpenRequests::kLeastPatienceMs;
-    int perMinuteOrLess = 0;
-    for (const auto& [conn, frame] : firstFrame) {
+    for (const auto& [conn, frame] : firstFrame)
         QVERIFY2(frame.value("code").toInt() == host_manager_login,
                  qPrintable(QStringLiteral("connection %1 starts with %2").arg(conn).arg(frame.value("code").toInt())));
-        if (conn == firstFrame.begin()->first)
-            continue; // the login's own
-        const qint64 loginMs = frame.value("timeMs").toVariant().toLongLong();
-        const qint64 sinceMs = loginMs - previousMs;
-        // The last one came when the poll was answered again: its wait began
-        // before, it may come sooner.
-        const bool last = conn == firstFrame.rbegin()->first;
-        QVERIFY2(sinceMs >= expectedMs - kToleranceMs || last,
-                 qPrintable(QStringLiteral("connection %1 came %2 ms after the %3, not %4 ms")
-                                .arg(conn)
-                                .arg(sinceMs)
-                                .arg(previousMs == firstPollMs ? "first poll" : "renewal before")
-                                .arg(expectedMs)));
-        QVERIFY2(sinceMs <= expectedMs + kToleranceMs,
-                 qPrintable(QStringLiteral("connection %1 came %2 ms after the one before, not %3 ms")
-                                .arg(conn)
-                                .arg(sinceMs)
-                                .arg(expectedMs)));
-        if (expectedMs >= COpenRequests::kMostPatienceMs)
-            ++perMinuteOrLess;
-        previousMs = loginMs;
-        expectedMs = qMin<qint64>(2 * expectedMs, COpenRequests::kMostPatienceMs);
-    }
-    qInfo("%d renewals in a stall of %lld s, %d of them a minute apart", links - 1, kStallMs / 1000,
-          perMinuteOrLess);
+    qInfo("%d renewals in %lld s, %d of them the most patience (%d ms) apart; ms between them: %s", links - 1,
+          (clock.elapsed() - stallBeganMs) / 1000, atTheMost, mostMs, qPrintable(paces.join(QLatin1Char(' '))));
     QCOMPARE(COpenRequests::getInstance().renewalCount(), links - 1);
     // Renewed, each time told as such; never taken as lost or returned.
     QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), links - 1, kStateWaitMs);
     QCOMPARE(restored.size(), 0);
     QCOMPARE(m_replies.count(host_disconnect_state), 0);
+    // The login each new connection starts with was answered as its own:
+    // no stray, nothing of the code left open.
+    QCOMPARE(m_replies.count(server_send2host_login), links);
+    QCOMPARE(strays.size(), 0);
+    QCOMPARE(requests.openCount(host_manager_login), 0);
+}
+
+// What the client holds does not grow with renewals: the heap in use, the
+// threads and the sockets, over many renewals made as fast as the book
+// allows with its figures cut to a fraction. The heap's growth per renewal
+// (a least-squares slope over the renewals after a warm-up) stays far below
+// a tenth of a MiB: a store, a socket or a log kept per renewal shows.
+void TestRenewal::memoryStaysFlatOverRenewals()
+{
+    constexpr int kPatienceMs = 150;
+    constexpr int kPollMs = 50;
+    constexpr int kWarmUp = 16;
+    constexpr int kMeasured = 64;
+    // A leak of a tenth of a MiB a renewal is 100 KiB; a few hundred bytes
+    // of spies and counters, and allocator noise, are far below this.
+    constexpr double kMostGrowthKiBPerRenewal = 32;
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.setRenewTimings(kPatienceMs, kPatienceMs, kPatienceMs);
+    CSender& sender = CSender::getInstance();
+    sUserInfo user;
+    user.username = "operator";
+    user.password = "secret";
+    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
+    QVERIFY(m_manager.setNoReply(host_deviceNode));
+    auto poller = std::make_unique<CTimingGetNode>(kPollMs);
+    auto answered = std::make_unique<CTimingGetSingal>(kPollMs);
+    const auto stopPolling = qScopeGuard([&poller, &answered] {
+        poller.reset();
+        answered.reset();
+    });
+    std::vector<Usage> samples; // one as each renewal is told, after the warm-up
+    while (renewed.size() < kWarmUp + kMeasured) {
+        const int before = renewed.size();
+        QTRY_VERIFY_WITH_TIMEOUT(renewed.size() > before, kStateWaitMs);
+        if (renewed.size() > kWarmUp)
+            samples.push_back(usage());
+    }
+    poller.reset();
+    answered.reset();
+
+    // Threads and sockets: none more at the end than at the start.
+    constexpr int kWindow = 8;
+    int threadsFirst = 0, threadsLast = 0, socketsFirst = 0, socketsLast = 0;
+    for (int i = 0; i < kWindow; ++i) {
+        threadsFirst = qMax(threadsFirst, samples[i].threads);
+        socketsFirst = qMax(socketsFirst, samples[i].sockets);
+        threadsLast = qMax(threadsLast, samples[samples.size() - 1 - i].threads);
+        socketsLast = qMax(socketsLast, samples[samples.size() - 1 - i].sockets);
+    }
+    QVERIFY2(threadsLast <= threadsFirst,
+             qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadsLast).arg(threadsFirst)));
+    QVERIFY2(socketsLast <= socketsFirst,
+             qPrintable(QStringLiteral("%1 sockets, %2 before").arg(socketsLast).arg(socketsFirst)));
+    if (samples.front().heapBytes < 0)
+        QSKIP("the heap in use cannot be read in this build (a sanitizer's allocator, or no glibc)");
+    // Least squares over (renewal, heap in use).
+    const double n = double(samples.size());
+    double sumX = 0, sumY = 0, sumXX = 0, sumXY = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = double(i);
+        const double y = double(samples[i].heapBytes) / 1024.0;
+        sumX += x;
+        sumY += y;
+        sumXX += x * x;
+        sumXY += x * y;
+    }
+    const double slopeKiB = (n * sumXY - sumX * sumY) / (n * sumXX - sumX * sumX);
+    qInfo("heap in use %.0f KiB after %d renewals, %.0f KiB after %d: %.2f KiB a renewal",
+          double(samples.front().heapBytes) / 1024.0, kWarmUp + 1, double(samples.back().heapBytes) / 1024.0,
+          kWarmUp + kMeasured, slopeKiB);
+    QVERIFY2(slopeKiB < kMostGrowthKiBPerRenewal, qPrintable(QStringLiteral("%1 KiB a renewal").arg(slopeKiB)));
 }
 
 // A renewed connection whose login the manager refuses (the account was

@@ -4,20 +4,25 @@
 // screen-group rights. Pushes of a kind and wall that come while its signal
 // waits for the GUI thread add nothing; one during the re-read adds one.
 // The late answer of this client's own request, which the manager pushes to
-// nobody, raises the signal of the re-read a push would bring.
+// nobody, raises the signal of the re-read a push would bring; so does the
+// push of a command given up with its connection that the manager carried
+// out still, told as the client's own.
 #include "core/cconfig.h"
 #include "core/cscrnrightsdata.h"
+#include "cprotocolDefine.h"
 #include "crequesttable.h"
 #include "net/cdataanswer.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "statewait.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <memory>
@@ -155,6 +160,7 @@ private slots:
     void everyLateAnswerReadsWhatItsRowSays();
     void ownAnswerIsToldApart_data();
     void ownAnswerIsToldApart();
+    void givenUpCommandCarriedOutIsOwn();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -506,6 +512,45 @@ void TestMultiDevSync::ownAnswerIsToldApart()
     deliverQueued();
     QCOMPARE(probe.told, QList<bool>{own});
     QVERIFY(!sync->deliversOwnAnswer());
+}
+
+// A recall written on a connection that ended before its answer came (a
+// renewal gave it up) may still be carried out by the manager, which pushes
+// the change to every other connection, the client's new one among them:
+// that push is the operator's own recall, read again quietly, never another
+// client's change. Only the push of its own code and wall, and once.
+void TestMultiDevSync::givenUpCommandCarriedOutIsOwn()
+{
+    constexpr quint64 kOldLink = 901;
+    constexpr quint64 kNewLink = 902;
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
+    const auto forget = qScopeGuard([&requests] {
+        requests.linkEnded(kNewLink);
+        requests.forgetAll();
+    });
+    requests.linkUp(kOldLink);
+    COpenRequests::sAsk recall;
+    recall.requestCode = host_apply_scrn_scene;
+    recall.scrnID = 12;
+    recall.frame = QByteArray(kFrameHeaderSize, '\0');
+    const COpenRequests::sTicket ticket = requests.ask(recall);
+    QVERIFY(ticket.handOverNow);
+    requests.written(ticket.serial, kOldLink);
+    requests.linkEnded(kOldLink);
+    requests.linkUp(kNewLink);
+    deliverQueued(); // the re-read its give-up asks for, the client's own
+
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    OwnAnswerProbe probe(sync);
+    QVERIFY(QObject::connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, &probe, &OwnAnswerProbe::record));
+    feedPush(host_apply_scrn_scene, 13); // another wall's recall
+    deliverQueued();
+    feedPush(host_apply_scrn_scene, 12);
+    deliverQueued();
+    feedPush(host_apply_scrn_scene, 12); // taken once: now another client's
+    deliverQueued();
+    QCOMPARE(probe.told, (QList<bool>{false, true, false}));
 }
 
 void TestMultiDevSync::eachModuleRight_data()

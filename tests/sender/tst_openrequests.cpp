@@ -538,12 +538,21 @@ void tst_OpenRequests::patienceFollowsTheAnswers()
         link = link == kOldLink ? kNewLink : kOldLink;
         requests.linkUp(link);
         requests.written(behind, link);
+        sinceWrite.restart();
         dropped = behind;
     }
     QCOMPARE(patiences, (QVector<int>{kLeastMs, 2 * kLeastMs, 4 * kLeastMs, kMostMs}));
-    // Its answer comes: back to what its answers measure.
+    // Its answer comes about 300 ms after the write of the request it
+    // answers (written on the connection made anew: no renewal gave it up):
+    // back to the measured value, 300 + 4 * 150 from its one sample, above
+    // the most the renewals had doubled it to (raised again here, so that
+    // it cuts neither the measured value nor what doubling it would give).
+    requests.setRenewTimings(kLeastMs, 1000, 10 * kMostMs);
+    QTest::qWait(kAnswerMs);
     reply({{server_send2host_start_close_loop, result(0)}}, link);
-    QVERIFY(requests.patienceMs(host_start_close_loop) < kMostMs);
+    const qint64 loopSampleMs = sinceWrite.elapsed();
+    const int backMs = requests.patienceMs(host_start_close_loop);
+    QVERIFY2(backMs >= 3 * kAnswerMs && backMs <= 3 * (loopSampleMs + 5), qPrintable(QString::number(backMs)));
 }
 
 // A command still waiting its turn behind an unanswered one of its code when

@@ -73,6 +73,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 
 namespace {
@@ -4220,6 +4221,10 @@ void tst_WallPage::renewalLeavesTheScreenAsItWas()
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.setNoReply(1501));
     const auto answerAgain = qScopeGuard([this] { m_manager.clearReply(1501); });
+    int lastConnBefore = 0;
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp")))
+        lastConnBefore = qMax(lastConnBefore, frame.value("conn").toInt());
+    QSignalSpy strays(&COpenRequests::getInstance(), &COpenRequests::strayAnswer);
     const int links = m_manager.acceptedCount();
     const int renewalsBefore = COpenRequests::getInstance().renewalCount();
     // The stalled code asked again and again, and another one answered.
@@ -4258,10 +4263,28 @@ void tst_WallPage::renewalLeavesTheScreenAsItWas()
     // Every new connection was a renewal the book asked for, none a loss.
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().renewalCount() - renewalsBefore,
                               m_manager.acceptedCount() - links, kStateWaitMs);
-    QVERIFY(m_fixture.settle());
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
     sampler.stop();
     QVERIFY(samples > 0);
     QVERIFY2(changes.isEmpty(), qPrintable(changes.mid(0, 5).join('\n')));
+    // Each new connection reads the list of walls, the wall's description,
+    // lists and switches once (the list leads to the description, the
+    // description to the rest); the login it starts with is answered as its
+    // own, no stray.
+    std::map<std::pair<int, int>, int> reads; // (connection, code) -> frames
+    for (const QJsonObject& frame : m_manager.frames(-1, QStringLiteral("tcp"))) {
+        const int conn = frame.value("conn").toInt();
+        const int code = frame.value("code").toInt();
+        if (conn > lastConnBefore && QList<int>{1554, 1502, 1503, 1504, 1542, 1543}.contains(code))
+            ++reads[{conn, code}];
+    }
+    QStringList twice;
+    for (const auto& [read, count] : reads)
+        if (count > 1)
+            twice << QStringLiteral("%1 read %2 times on connection %3").arg(read.second).arg(count).arg(read.first);
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(", ")));
+    QVERIFY2(!reads.empty(), "nothing read again on the new connections");
+    QCOMPARE(strays.size(), 0);
 }
 
 // Demo wall 101: 日常值守 (501) deleted with its loops while the wall's loop

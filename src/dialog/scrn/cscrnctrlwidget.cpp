@@ -250,14 +250,11 @@ void CScrnCtrlWidget::readShownAgain()
 {
     if (!isVisible())
         return;
-    // The list's notice reads the shown wall's description (UpdateScrnList).
+    // The list's notice reads the shown wall's description (UpdateScrnList),
+    // whose notice reads the wall's presets, loops, OSD and background
+    // switches (CScrnMainWidget::scrnChanged): each is read once on the new
+    // connection, and a read that fails is the read watch's to ask again.
     (void)CScrnDataGetJob().getScrnBasicList(false);
-    const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (scrnID <= 0)
-        return;
-    for (const int requestCode : {int(host_get_scrn_scenelist), int(host_get_scrn_looplist),
-                                  int(host_get_curscrn_osd_usedInfo), int(host_get_curscrn_curbgpic_enable)})
-        readAgain(requestCode, scrnID);
 }
 
 void CScrnCtrlWidget::onGetAllScrnListData()

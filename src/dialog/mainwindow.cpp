@@ -14,6 +14,7 @@
 #include "dialog/ckvmclient.h"
 #include "dialog/cmaintitlebar.h"
 #include "dialog/customUI/claterefusaltip.h"
+#include "dialog/customUI/coutcomedoubttip.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
@@ -87,6 +88,10 @@ MainWindow::MainWindow(QWidget* parent)
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);
+    // A command whose told outcome came from another answer than its own:
+    // what was told may be wrong; the page is read again meanwhile.
+    connect(&COpenRequests::getInstance(), &COpenRequests::outcomeInDoubt, this,
+            [] { COutcomeDoubtTip::show(); }, Qt::QueuedConnection);
     // A command that waited too long for its turn was never sent.
     connect(&COpenRequests::getInstance(), &COpenRequests::withdrawn, this,
             [] { CUnansweredTip::showNotSent(); });

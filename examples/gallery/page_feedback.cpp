@@ -11,6 +11,7 @@
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
+#include "dialog/customUI/coutcomedoubttip.h"
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
@@ -140,9 +141,18 @@ QList<QWidget*> toastShots()
     auto* error = new ToastDialog(nullptr);
     error->setAttribute(Qt::WA_DeleteOnClose, false);
     error->showTip(QStringLiteral("Sending failed"), e_erro, 0);
+    // The longest notice: a command's outcome put in doubt, in both languages.
+    auto* doubt = new ToastDialog(nullptr);
+    doubt->setAttribute(Qt::WA_DeleteOnClose, false);
+    doubt->showTip(COutcomeDoubtTip::text(), e_warning, 0);
+    auto* doubtEnglish = new ToastDialog(nullptr);
+    doubtEnglish->setAttribute(Qt::WA_DeleteOnClose, false);
+    doubtEnglish->showTip(
+        QStringLiteral("The result shown for the last command may be wrong; the page shows what the manager holds now."),
+        e_warning, 0);
     auto* spinner = new CProgressDialog(nullptr);
     auto* lock = new CLockAnimation(nullptr);
-    return {success, error, spinner, lock};
+    return {success, error, doubt, doubtEnglish, spinner, lock};
 }
 
 QWidget* buildNamesPage()

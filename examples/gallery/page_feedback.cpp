@@ -13,6 +13,7 @@
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/cnormallayoutdlg.h"
 #include "dialog/customUI/cnotsenttip.h"
+#include "dialog/customUI/coutcomedoubttip.h"
 #include "dialog/customUI/coutputtestdlg.h"
 #include "dialog/customUI/cprogressdialog.h"
 #include "dialog/customUI/creplacesignaltips.h"
@@ -150,9 +151,18 @@ QList<QWidget*> toastShots()
     auto* notSentCommand = new ToastDialog(nullptr);
     notSentCommand->setAttribute(Qt::WA_DeleteOnClose, false);
     notSentCommand->showTip(CNotSentTip::textFor(host_create_scrnwnd, QJsonObject()), e_erro, 0);
+    // The longest notice: a command's outcome put in doubt, in both languages.
+    auto* doubt = new ToastDialog(nullptr);
+    doubt->setAttribute(Qt::WA_DeleteOnClose, false);
+    doubt->showTip(COutcomeDoubtTip::text(), e_warning, 0);
+    auto* doubtEnglish = new ToastDialog(nullptr);
+    doubtEnglish->setAttribute(Qt::WA_DeleteOnClose, false);
+    doubtEnglish->showTip(
+        QStringLiteral("The result shown for the last command may be wrong; the page shows what the manager holds now."),
+        e_warning, 0);
     auto* spinner = new CProgressDialog(nullptr);
     auto* lock = new CLockAnimation(nullptr);
-    return {success, error, notSent, notSentCommand, spinner, lock};
+    return {success, error, notSent, notSentCommand, doubt, doubtEnglish, spinner, lock};
 }
 
 QWidget* buildNamesPage()

@@ -4045,6 +4045,13 @@
     </message>
 </context>
 <context>
+    <name>COutcomeDoubtTip</name>
+    <message>
+        <source>上一条命令的结果提示可能有误，页面显示的是管理设备的当前状态</source>
+        <translation>The result shown for the last command may be wrong; the page shows what the manager holds now.</translation>
+    </message>
+</context>
+<context>
     <name>CUnansweredTip</name>
     <message>
         <source>管理设备尚未应答，请稍候</source>

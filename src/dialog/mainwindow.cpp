@@ -15,6 +15,8 @@
 #include "dialog/cmaintitlebar.h"
 #include "dialog/customUI/claterefusaltip.h"
 #include "dialog/customUI/cnotsenttip.h"
+#include "dialog/customUI/coutcomedoubttip.h"
+#include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
 #include "logger/clogger.h"
 #include "net/ctcpclient.h"
@@ -87,6 +89,10 @@ MainWindow::MainWindow(QWidget* parent)
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);
+    // A command whose told outcome came from another answer than its own:
+    // what was told may be wrong; the page is read again meanwhile.
+    connect(&COpenRequests::getInstance(), &COpenRequests::outcomeInDoubt, this,
+            [] { COutcomeDoubtTip::show(); }, Qt::QueuedConnection);
     // A command that waited too long for its turn was never sent: the
     // operator is told which one, by the name of what it named where a page
     // knows it.

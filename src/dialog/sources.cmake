@@ -79,6 +79,8 @@ set(_files
     customUI/toastdialog.h
     customUI/claterefusaltip.cpp
     customUI/claterefusaltip.h
+    customUI/coutcomedoubttip.cpp
+    customUI/coutcomedoubttip.h
     customUI/csyncchangetip.cpp
     customUI/csyncchangetip.h
     customUI/cunansweredtip.cpp

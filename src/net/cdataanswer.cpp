@@ -55,7 +55,7 @@ CDataAnswer::~CDataAnswer()
 int CDataAnswer::parseData(const sCmdPack& pack)
 {
     CJsonReader::resetFrameBudget();
-    CParseBase::beginFrame();
+    CParseBase::beginFrame(pack);
     m_pScrnCtrlParse->parseData(pack);
     m_pMatrixCtrlParse->parseData(pack);
     m_pOtherCtrlParse->parseData(pack);

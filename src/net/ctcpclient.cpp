@@ -102,9 +102,9 @@ void CTcpclient::renewLink(const QString& cause)
     m_tcpSocket.connectTohost(ip, port, true);
 }
 
-void CTcpclient::setGreeting(const QByteArray& frame)
+void CTcpclient::setGreeting(const QByteArray& frame, int answerWaitMs)
 {
-    m_tcpSocket.setGreeting(frame);
+    m_tcpSocket.setGreeting(frame, answerWaitMs);
 }
 
 ELinkState CTcpclient::GetLinkState() const

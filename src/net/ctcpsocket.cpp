@@ -18,9 +18,12 @@ CTcpSocket::CTcpSocket(QObject* parent)
     , m_silenceTimer(new QTimer(this))
     , m_stallTimer(new QTimer(this))
     , m_paceTimer(new QTimer(this))
+    , m_greetingTimer(new QTimer(this))
 {
-    for (QTimer* timer : {m_attemptTimer, m_reconnectTimer, m_silenceTimer, m_stallTimer, m_paceTimer})
+    for (QTimer* timer : {m_attemptTimer, m_reconnectTimer, m_silenceTimer, m_stallTimer, m_paceTimer, m_greetingTimer})
         timer->setSingleShot(true);
+    m_greetingTimer->setTimerType(Qt::PreciseTimer);
+    connect(m_greetingTimer, &QTimer::timeout, this, &CTcpSocket::greetingUnanswered);
     connect(m_attemptTimer, &QTimer::timeout, this, &CTcpSocket::attemptFailed);
     connect(m_reconnectTimer, &QTimer::timeout, this, &CTcpSocket::reconnectAfterLoss);
     connect(m_silenceTimer, &QTimer::timeout, this, &CTcpSocket::managerSilent);
@@ -94,10 +97,11 @@ bool CTcpSocket::isPollReply(int code)
     return isPollRequest(code - kReplyCodeOffset);
 }
 
-void CTcpSocket::setGreeting(const QByteArray& frame)
+void CTcpSocket::setGreeting(const QByteArray& frame, int answerWaitMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_greeting = frame;
+    m_greetingWaitMs = qMax(1, answerWaitMs);
 }
 
 void CTcpSocket::beginStop()
@@ -229,6 +233,7 @@ void CTcpSocket::bulidLink()
 void CTcpSocket::connected()
 {
     QByteArray greeting;
+    int greetingWaitMs = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         if (m_phase != e_phase_connecting || m_stopping)
@@ -237,6 +242,7 @@ void CTcpSocket::connected()
         endLink();
         m_link = CLinkIdentity::newLink();
         greeting = m_greeting;
+        greetingWaitMs = m_greetingWaitMs;
     }
     m_attemptTimer->stop();
     // A connection the link made again on its own starts with the login, so
@@ -245,7 +251,12 @@ void CTcpSocket::connected()
     if (greeting.size() >= kFrameHeaderSize && m_pTcpSocket->write(greeting) >= 0) {
         LOG_OUTPUT(2, "the login written first on the connection made again");
         greetingCode = FrameHeader::code(greeting.constData());
-        m_receiver.expectReply(replyCode(greetingCode));
+        m_greetingReplyCode = replyCode(greetingCode);
+        m_receiver.expectReply(m_greetingReplyCode);
+        // A manager that asks a login on every connection refuses all that
+        // follows an unanswered one: it is waited for as the login's own
+        // request would be, no longer.
+        m_greetingTimer->start(greetingWaitMs);
     }
     // What waits for a connection is handed over now, queued behind the
     // login, before any sender sees the link up; the login's answer is its
@@ -351,6 +362,8 @@ void CTcpSocket::reconnectLater()
 void CTcpSocket::stopWatches()
 {
     m_silenceTimer->stop();
+    m_greetingTimer->stop();
+    m_greetingReplyCode = 0;
     frameEnded();
 }
 
@@ -400,6 +413,25 @@ void CTcpSocket::managerSilent()
     // silent peer.
     LOG_OUTPUT(3, "the server ip: %s has answered no poll for %d ms: the link is taken as lost", qPrintable(ip),
                m_silenceLimitMs.load());
+    closeTcpLink();
+    emit notifyDisconnected();
+}
+
+void CTcpSocket::greetingUnanswered()
+{
+    QString ip;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_phase != e_phase_connected || m_stopping || m_greetingReplyCode == 0)
+            return;
+        ip = _ip;
+    }
+    // Not logged in on this connection, and no word on why: every request
+    // on it would be refused. The lost link's road, as for a refused login:
+    // the operator logs in again.
+    LOG_OUTPUT(3, "the login on the connection made again to the server ip: %s had no answer within %d ms: the "
+                  "link is taken as lost",
+               qPrintable(ip), m_greetingTimer->interval());
     closeTcpLink();
     emit notifyDisconnected();
 }
@@ -547,6 +579,12 @@ void CTcpSocket::readyRead()
             // Only a whole reply is an answer: every poll so far counts as answered.
             if (isPollReply(FrameHeader::code(frame.constData())))
                 m_silenceTimer->stop();
+            if (m_greetingReplyCode != 0 && FrameHeader::code(frame.constData()) == m_greetingReplyCode) {
+                // Accepted or refused, the login was answered: a refusal
+                // takes its own road (CLocalObserver).
+                m_greetingTimer->stop();
+                m_greetingReplyCode = 0;
+            }
             CLinkIdentity::setReplyLink(m_link);
             emit notifyRecv(frame.data(), frame.size());
             CLinkIdentity::setReplyLink(0);

@@ -72,8 +72,11 @@ public:
     bool waitForReady(quint64 connectRequests, QDeadlineTimer deadline) const;
     void setTimings(const sLinkTimings& timings);
     // Any thread: the frame every connection after this call starts with
-    // (the login; empty: none), written before anything handed over.
-    void setGreeting(const QByteArray& frame);
+    // (the login; empty: none), written before anything handed over. Its
+    // answer must come within `answerWaitMs` (the login's own wait): a
+    // connection whose login is not answered by then is no link to work on,
+    // and is ended as a lost one (notifyDisconnected).
+    void setGreeting(const QByteArray& frame, int answerWaitMs = 2000);
     // Any thread: from now on no connection is started and waiters are
     // released; the socket thread then drops what it is doing (shutdown()).
     void beginStop();
@@ -139,6 +142,8 @@ private:
     // bytes stopped for the stall limit, a frame below the minimum rate
     // after the grace period.
     void managerSilent();
+    // The login written first on the connection had no answer in its wait.
+    void greetingUnanswered();
     void frameStalled();
     void framePaceDue();
     void stopWatches();
@@ -159,6 +164,8 @@ private:
     QTimer* m_silenceTimer = nullptr; // runs while a poll waits for any answer
     QTimer* m_stallTimer = nullptr;   // runs while a frame is partly received
     QTimer* m_paceTimer = nullptr;    // runs while a frame is partly received
+    QTimer* m_greetingTimer = nullptr; // runs while the login written first waits for its answer
+    int m_greetingReplyCode = 0;       // socket thread only: the answer it waits for (0: none)
     QElapsedTimer m_frameClock;       // since the first byte of the frame being received
     CFrameReassembler m_receiver;
     quint64 m_generation = 0; // socket thread only: the connection notices belong to
@@ -184,6 +191,7 @@ private:
     quint64 m_requestsMade = 0;
     quint64 m_requestsHandled = 0;
     QByteArray m_greeting; // written first on every new connection
+    int m_greetingWaitMs = 2000;
 
     std::atomic<int> m_attemptTimeoutMs{1000};
     std::atomic<int> m_reconnectDelayMs{1000};

@@ -150,6 +150,9 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
         request.frame = asked.frame;
         request.named = itemOfRequest(asked.requestCode, asked.frame);
         request.item = readPerItem(asked.requestCode) ? request.named : 0;
+        // The read a stray asked again, if this is it.
+        if (!asked.command)
+            request.strayReread = m_strayRereads.erase(Slot(asked.requestCode, request.item)) > 0;
         if (!asked.command && !asked.frame.isEmpty()) {
             // The same read waiting already: answered with it.
             const auto same = std::find_if(open.cbegin(), open.cend(), [&asked](const Request& other) {
@@ -311,7 +314,9 @@ COpenRequests::Decision COpenRequests::decide(int cmd, const void* pData, int re
     }
     if (candidates.empty()) {
         decision.nobodys = QStringLiteral("no request of its code is in flight on its connection");
-        decision.stray = true;
+        // The answer of the login a connection made again starts with is
+        // expected, not a stray (CLocalObserver reads it).
+        decision.stray = code != host_manager_login;
         return decision;
     }
     const bool usable = pData != nullptr && res == 0 && !unreadable;
@@ -402,8 +407,15 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
-                m_lastAnswered[request.requestCode] =
-                    Named{request.scrnID, request.named, request.serial, request.command};
+                // A read asked again that rode on this one is answered with it.
+                const bool strayReread = std::any_of(taken.cbegin(), taken.cend(),
+                                                     [](const Request& one) { return one.strayReread; });
+                m_lastAnswered[Slot(request.requestCode, request.item)] =
+                    Named{request.scrnID, request.named,
+                          request.serial, request.command,
+                          strayReread,    request.answerTo != EAnswerTo::Nobody,
+                          CParseBase::frameDigest()};
+                m_lastAnsweredItem[request.requestCode] = request.item;
                 const auto now = std::chrono::steady_clock::now();
                 if (request.state == EState::Written && request.link != 0 && request.link == m_link) {
                     measure(request, now);
@@ -423,30 +435,27 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
             LOG_OUTPUT(3, "answer %d is nobody's: %s", cmd, qPrintable(decision.nobodys));
         if (decision.stray) {
             // One of the code's answers was taken by a request it did not
-            // answer (a copy, or a reply sent unasked, came before it): what
-            // the last answered one named may show what the manager does
-            // not hold.
-            std::optional<Named> last;
+            // answer (a copy, or a reply sent unasked, came before it), or
+            // this one is a copy: what it names may show what the manager
+            // does not hold, every time.
+            const int code = cmd - kReplyCodeOffset;
+            const qint64 named = pData != nullptr && res == 0 && !unreadable ? itemOfReply(cmd, pData) : 0;
+            std::optional<Named> toRead;
+            bool inDoubt = false;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                const int code = cmd - kReplyCodeOffset;
-                const auto it = m_lastAnswered.find(code);
-                if (it != m_lastAnswered.end()) {
-                    last = it->second;
-                    if (!last->command) {
-                        quint64& toldFrom = m_strayToldFrom[code];
-                        if (toldFrom != 0 && last->serial >= toldFrom)
-                            last.reset(); // its read again brought this one: told once
-                        else
-                            toldFrom = m_nextSerial;
-                    }
-                }
+                toRead = strayToTellLocked(code, named, CParseBase::frameDigest(), inDoubt);
             }
-            if (last) {
-                LOG_OUTPUT(3, "answer %d came with nothing of its code in flight: what its last answered request "
-                              "named (wall %lld, item %lld) is read again",
-                           cmd, static_cast<long long>(last->scrnID), static_cast<long long>(last->item));
-                emit strayAnswer(cmd - kReplyCodeOffset, last->scrnID, last->item);
+            if (toRead) {
+                LOG_OUTPUT(3, "answer %d came with nothing of its code in flight: what it names (wall %lld, item %lld) "
+                              "is read again",
+                           cmd, static_cast<long long>(toRead->scrnID), static_cast<long long>(toRead->item));
+                if (inDoubt) {
+                    LOG_OUTPUT(3, "the outcome told for request %d (serial %llu) came from another answer than its own",
+                               code, static_cast<unsigned long long>(toRead->serial));
+                    emit outcomeInDoubt(code, toRead->scrnID, toRead->serial);
+                }
+                emit strayAnswer(code, toRead->scrnID, toRead->item);
             }
         }
         return;
@@ -459,6 +468,55 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
                    cmd);
     for (const Request& request : taken)
         tell(request, cmd, res, unreadable, decision.certain);
+}
+
+std::optional<COpenRequests::Named> COpenRequests::strayToTellLocked(int code, qint64 named, quint64 digest,
+                                                                      bool& outcomeInDoubt)
+{
+    outcomeInDoubt = false;
+    // The slot it names; one naming nothing, the code's last answered.
+    qint64 item = 0;
+    if (readPerItem(code)) {
+        if (named > 0) {
+            item = named;
+        } else if (const auto last = m_lastAnsweredItem.find(code); last != m_lastAnsweredItem.end()) {
+            item = last->second;
+        }
+    }
+    const auto it = m_lastAnswered.find(Slot(code, item));
+    Named told;
+    if (it != m_lastAnswered.end()) {
+        const Named& last = it->second;
+        // The copy of what a read asked again by a stray brought: that read
+        // showed what the manager holds, and asking again would only bring
+        // another copy.
+        if (last.strayReread && (last.digest == 0 || digest == 0 || last.digest == digest)) {
+            LOG_OUTPUT(2, "answer %d with nothing of its code in flight is the copy of the answer to the read a "
+                          "stray asked again: nothing more is read",
+                       code + kReplyCodeOffset);
+            return std::nullopt;
+        }
+        told = last;
+        // A copy of the answer it took tells nothing new of its outcome; the
+        // doubt is told once per request.
+        outcomeInDoubt = last.command && last.outcomeTold && last.digest != 0 && digest != 0 && last.digest != digest;
+        if (outcomeInDoubt)
+            it->second.outcomeTold = false;
+    } else if (named > 0 && readPerItem(code)) {
+        // A wall no answer of the code named yet.
+        told.scrnID = named;
+        told.command = false;
+    } else {
+        return std::nullopt; // nothing of the code answered yet: nothing to read again
+    }
+    if (named > 0) {
+        told.item = named;
+        if (readPerItem(code))
+            told.scrnID = named;
+    }
+    if (!told.command)
+        m_strayRereads.insert(Slot(code, item));
+    return told;
 }
 
 void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreadable, bool certain)
@@ -1031,8 +1089,9 @@ void COpenRequests::forgetOpen()
     m_answeredUpTo = 0;
     m_renewals = 0;
     m_lastAnswered.clear();
-    m_strayToldFrom.clear();
     m_givenUpCommands.clear();
+    m_lastAnsweredItem.clear();
+    m_strayRereads.clear();
 }
 
 int COpenRequests::openCount(int requestCode) const

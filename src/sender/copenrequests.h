@@ -21,7 +21,8 @@
 //   that one is the only one in flight.
 // - A reply that names another item than its code's request in flight (a
 //   wall, a signal, an OSD), or comes with none in flight on its connection,
-//   is nobody's: it settles nothing and is logged.
+//   is nobody's: it settles nothing and is logged. One with none in flight
+//   (a stray) has what it names read again, every time (strayAnswer).
 // - Codes that no reply answers (the dispatch notifies nobody of them) never
 //   wait: CRequestTable::isAnswered; nor do a camera's motions, whose stop
 //   must leave at once (CRequestTable::leavesAtOnce): their answers, which
@@ -83,6 +84,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <utility>
 #include <vector>
 
 class COpenRequests : public QObject
@@ -276,8 +279,9 @@ public:
     // During a reply's fan-out (socket thread): the reply comes with nothing
     // of its code in flight on its connection (for a code read per item:
     // none for the item it names), so it is a copy, sent unasked, or the own
-    // answer of a request a stray took (strayAnswer tells that road once the
-    // code was answered before). Such an answer changes nothing on screen.
+    // answer of a request a stray took (strayAnswer tells that road every
+    // time). Such an answer changes nothing on screen without what it names
+    // read again.
     bool isStray(int cmd, const void* pData, int res);
     // During a sync push's fan-out (socket thread): whether the change it
     // tells (of request code `requestCode`, wall `scrnID`) is the client's
@@ -314,13 +318,19 @@ signals:
     // `asked` is its body, so that the operator is told what was not sent.
     void withdrawn(int requestCode, qint64 scrnID, quint64 serial, const QJsonObject& asked);
     // Socket thread, after the reply's fan-out: an answer of `requestCode`
-    // came with nothing of its code in flight, so one of the code's answers
-    // was taken by a request it did not answer. What the code's last
-    // answered request named (its wall `scrnID`, the item `item` its body
-    // named: a signal, an OSD; 0 for none) is to be read again, so that the
-    // screen comes to show what the manager holds. A read's stray is not
-    // told again for a read of its code asked after it was told.
+    // came with nothing of its code (or its item) in flight: a copy, one sent
+    // unasked, or the own answer of a request a copy took. What it names (a
+    // wall `scrnID`, an item `item`: a signal, an OSD), or what the code's
+    // last answered request named when it names none, is to be read again,
+    // so that the screen comes to show what the manager holds. Told on
+    // every stray but one: the copy of the answer to a read a stray had
+    // read again (the same body) asks nothing more.
     void strayAnswer(int requestCode, qint64 scrnID, qint64 item);
+    // Socket thread, with strayAnswer: the stray of a command differs from
+    // the answer its last answered request `serial` took, whose outcome was
+    // told (a waiter's, or by commandAnswered): that outcome may be another
+    // request's. What it named is read again (strayAnswer).
+    void outcomeInDoubt(int requestCode, qint64 scrnID, quint64 serial);
 
 private:
     COpenRequests();
@@ -350,6 +360,7 @@ private:
         quint64 carrier = 0; // a read asked again: rides on that request's frame
         bool waitPassed = false; // told: commandUnsettled was emitted; waited: the wait ran out
         bool greeting = false;   // written first on its connection by the link itself (linkUp)
+        bool strayReread = false; // a read a stray asked again (strayAnswer)
     };
 
     // The decision on the reply being handed out (socket thread).
@@ -459,21 +470,31 @@ private:
     bool showsLocked(const sWrite& read, const Change& change, std::chrono::steady_clock::time_point now) const;
     // Under the lock: the change of `serial` was answered or given up.
     void settleChangeLocked(quint64 serial);
-    // Per request code, what its last answered request named: the road of a
-    // stray answer (strayAnswer).
+    // What the last answered request of a slot (a code, with the item for a
+    // code read per item) named: the road of a stray answer (strayAnswer).
     struct Named
     {
         qint64 scrnID = 0;
         qint64 item = 0;
         quint64 serial = 0;
         bool command = true;
+        bool strayReread = false; // a read a stray asked again
+        bool outcomeTold = false; // its answer was told to a waiter or by signal
+        quint64 digest = 0;       // its answer's (CParseBase::frameDigest, 0: none known)
     };
-    std::map<int, Named> m_lastAnswered;
-    // Per read code, the first serial asked after its last stray was told: a
-    // stray of a read asked since (the read again it brought, whose answer a
-    // manager sending every answer twice also doubles) is not told again, so
-    // that strays never feed one another.
-    std::map<int, quint64> m_strayToldFrom;
+    using Slot = std::pair<int, qint64>; // request code, item (0: the code's one slot)
+    std::map<Slot, Named> m_lastAnswered;
+    std::map<int, qint64> m_lastAnsweredItem; // per code, the item of its last answered request
+    // Slots a stray had read again, until the read asked again is asked: its
+    // answer's own copy, a stray too, then asks nothing more, so that strays
+    // never feed one another.
+    std::set<Slot> m_strayRereads;
+    // Under the lock: what a stray of `code` naming `named` (0: none) has
+    // read again, and marks it; none when the stray is the copy of the
+    // answer of a read a stray asked again. `outcomeInDoubt`: the code's last
+    // answered request is a command whose told outcome came from another
+    // answer than this one.
+    std::optional<Named> strayToTellLocked(int code, qint64 named, quint64 digest, bool& outcomeInDoubt);
     // Commands written on a connection that ended before their answer came,
     // oldest first (takeOwnChange).
     struct GivenUpCommand

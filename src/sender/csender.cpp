@@ -289,8 +289,10 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
     const int result = sendRequest(host_manager_login, frame, e_wait);
     if (result == CAutoSync::kNoAnswer)
         m_loginUnanswered = true;
+    // Written first on a connection made again, and waited for as long as
+    // this one.
     if (result == 0)
-        m_pTcp->setGreeting(frame);
+        m_pTcp->setGreeting(frame, kReplyTimeoutMs);
     return result == CAutoSync::kNoAnswer ? -1 : result;
 }
 

@@ -297,6 +297,19 @@ public:
                   {{QStringLiteral("code"), code},
                    {QStringLiteral("copy"), beforeNext ? QStringLiteral("beforeNext") : QStringLiteral("now")}});
     }
+    // The same, the copy held until release(code): it comes after the
+    // manager's state may have moved on.
+    bool answerTwiceHeld(int code)
+    {
+        return ok(QStringLiteral("answerTwice"), {{QStringLiteral("code"), code}, {QStringLiteral("copy"), QStringLiteral("held")}});
+    }
+    // A manager that refuses ({"res": res}) every request but the login on a
+    // connection no login was accepted on; `enabled` false ends it.
+    bool requireLogin(bool enabled = true, int res = -1)
+    {
+        return ok(QStringLiteral("requireLogin"),
+                  {{QStringLiteral("enabled"), enabled}, {QStringLiteral("res"), res}});
+    }
     // One frame with a JSON body to every client link (a push such as 21000,
     // or a reply nobody asked for).
     bool sendFrame(int code, const QJsonValue& body)
@@ -339,6 +352,11 @@ public:
     bool setPaused(bool paused) { return ok(QStringLiteral("pause"), {{QStringLiteral("paused"), paused}}); }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }
+    // Requests refused so far for want of a login (requireLogin).
+    int refusedForLogin()
+    {
+        return command(QStringLiteral("connections")).value(QStringLiteral("refusedForLogin")).toInt();
+    }
 
     // 202 for picture `id`/`picFunc`; an empty list asks for the packets still missing.
     bool requestResend(qint64 id, int picFunc, const QList<int>& indexes = {}, const QString& md5 = QString())

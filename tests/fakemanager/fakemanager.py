@@ -52,6 +52,7 @@ CODE_PICTURE_PACKET = 201
 CODE_PICTURE_RESEND = 202
 CODE_PICTURE_CONFIRM = 10201
 REPLY_OFFSET = 10000
+LOGIN_CODE = 3001
 
 # Request codes that have no reply in the protocol (window move, layer, lock).
 CODES_WITHOUT_REPLY = (1524, 1525, 1526)
@@ -264,6 +265,7 @@ class ClientLink:
         self.closed = False
         self.close_when_flushed = False
         self.user_id = None  # the installation's user logged in on this link
+        self.logged_in = False  # a login answered with loginStatus 0 went out on this link
         # setOrdered: the answers of the requests taken, oldest first, each
         # [frames, answered]; an answer leaves once those before it left.
         self.slots = collections.deque()
@@ -285,6 +287,10 @@ class FakeManager:
         # request code -> (link, bytes) of a copy waiting for the next request.
         self.twice = {}
         self.copies = {}
+        # requireLogin: the result every request other than the login gets on
+        # a link no login was accepted on (None: requests are answered anyway).
+        self.login_required_res = None
+        self.login_refusals = 0  # requests refused so far for want of a login
         self.reply_delay_ms = 0  # a slow manager: every TCP answer this late, in order
         self.ordered = False  # a manager answering one request after another (setOrdered)
         # A lossy manager (setLossy): every dropEvery-th request neither carried
@@ -540,6 +546,8 @@ class FakeManager:
             entry.update(describe_body(body))
             self.record(entry)
             self.log("link %d: got %d (%d bytes)" % (link.id, code, length))
+            if self.refused_for_login(link, code):
+                continue
             if self.lossy is not None and self.lossy_answer(link, code, entry):
                 continue
             if self.ordered:
@@ -840,6 +848,12 @@ class FakeManager:
     def answer(self, transport, code, entry, send, peer=None, per_frame_datagrams=False):
         if transport == "tcp":
             send = self.answered_twice(code, entry, send)
+            link = self.links.get(entry.get("conn"))
+            if code == LOGIN_CODE and link is not None:
+                def send_login(frames, send=send, link=link):
+                    self.note_login(link, frames)
+                    send(frames)
+                send = send_login
         if transport == "tcp" and not self.has_own_rule(code) and (
                 self.answer_refused_read(code, entry, send)
                 or self.answer_from_installation(code, entry, send)):
@@ -929,6 +943,44 @@ class FakeManager:
         else:
             deliver()
 
+    def refused_for_login(self, link, code):
+        """requireLogin: a request on a link with no accepted login is refused
+        (True); the login's answers mark the link logged in."""
+        if self.login_required_res is None:
+            return False
+        if code == LOGIN_CODE:
+            return False
+        if link.logged_in:
+            return False
+        self.login_refusals += 1
+        self.log("link %d: %d refused, no login accepted on it" % (link.id, code))
+        self.write_link_late(link, build_frame(code + REPLY_OFFSET, json_bytes({"res": self.login_required_res})))
+        return True
+
+    def note_login(self, link, frames):
+        """Marks `link` logged in when an answer to its login accepts it."""
+        data = bytes(frames)
+        while len(data) >= HEADER_SIZE:
+            code, _, length, _, _ = parse_header(data)
+            if length < HEADER_SIZE or length > len(data):
+                return
+            if code == LOGIN_CODE + REPLY_OFFSET:
+                try:
+                    body = json.loads(data[HEADER_SIZE:length].decode("utf-8"))
+                except (UnicodeDecodeError, ValueError):
+                    body = None
+                if isinstance(body, dict) and body.get("res") == 0 and isinstance(body.get("data"), dict) \
+                        and body["data"].get("loginStatus") == 0:
+                    link.logged_in = True
+            data = data[length:]
+
+    def cmd_requireLogin(self, command):
+        if not command.get("enabled", True):
+            self.login_required_res = None
+            return {"requireLogin": False}
+        self.login_required_res = int_arg(command, "res", default=-1, minimum=-(2 ** 31), maximum=2 ** 31 - 1)
+        return {"requireLogin": True, "res": self.login_required_res}
+
     def answered_twice(self, code, entry, send):
         """answerTwice: a copy of the code's next answer held back for the next
         request of that code goes out just before that request is answered;
@@ -952,6 +1004,11 @@ class FakeManager:
             data = bytes(frames)
             if mode == "now" or link is None:
                 send(data + data)
+            elif mode == "held":
+                # Written only at "release": a copy that comes after the
+                # manager's state has moved on.
+                send(data)
+                self.held.append((code, lambda: self.write_link_late(link, data)))
             else:
                 send(data)
                 self.copies[code] = (link, data)
@@ -960,8 +1017,8 @@ class FakeManager:
     def cmd_answerTwice(self, command):
         code = int_arg(command, "code", minimum=0, maximum=0xFFFF)
         copy = command.get("copy", "now")
-        if copy not in ("now", "beforeNext"):
-            raise ControlError("'copy' is \"now\" or \"beforeNext\"")
+        if copy not in ("now", "beforeNext", "held"):
+            raise ControlError("'copy' is \"now\", \"beforeNext\" or \"held\"")
         self.twice[code] = copy
         return {"code": code, "copy": copy}
 
@@ -1324,6 +1381,7 @@ class FakeManager:
         self.held.clear()
         self.twice.clear()
         self.copies.clear()
+        self.login_required_res = None
 
     def cmd_getScenario(self, command):
         return {"scenario": self.scenario}
@@ -1500,7 +1558,8 @@ class FakeManager:
 
     def cmd_connections(self, command):
         return {"links": [{"conn": l.id, "peer": l.peer} for l in self.links.values()],
-                "accepted": self.accepted, "closed": self.closed_links}
+                "accepted": self.accepted, "closed": self.closed_links,
+                "refusedForLogin": self.login_refusals}
 
     def cmd_resend(self, command):
         key = "%s/%s" % (command.get("id"), command.get("picFunc"))

@@ -8,7 +8,8 @@
 // codes are answered all along, and once the manager answers the code again
 // its waiting request is answered at the next renewal. What the client
 // holds does not grow with renewals. A renewed connection whose login is
-// refused is a lost link. The book's figures are cut to a fraction here
+// refused, or left unanswered past the login's own wait, is a lost link.
+// The book's figures are cut to a fraction here
 // (COpenRequests::setRenewTimings), so that each case takes seconds.
 #include "cprotocolDefine.h"
 #include "cprotocoldata.h"
@@ -25,6 +26,7 @@
 #include "testlink.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMutex>
@@ -102,6 +104,7 @@ private slots:
     void stalledCodeBacksOff();
     void memoryStaysFlatOverRenewals();
     void refusedLoginOnARenewedLinkIsALostLink();
+    void unansweredLoginOnARenewedLinkIsALostLink();
 
 private:
     // A request of another code (the wall list, 1501) is answered on the
@@ -410,6 +413,73 @@ void TestRenewal::refusedLoginOnARenewedLinkIsALostLink()
     QVERIFY(m_manager.clearReply(host_manager_login));
     otherCodeAnswered();
     QCOMPARE(refused.size(), 1);
+}
+
+// A manager that asks a login on every connection and refuses all else on
+// one with none accepted, and leaves the login on a renewed connection
+// unanswered: within the login's own wait the link is taken as lost (the
+// login dialog's road), nothing more is written on that connection, and once
+// the manager answers logins again the client's next connection is logged in
+// and no request is refused for want of a login.
+void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
+{
+    CSender& sender = CSender::getInstance();
+    sUserInfo user;
+    user.username = "operator";
+    user.password = "secret";
+    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    QVERIFY(m_manager.requireLogin());
+    otherCodeAnswered();
+    QCOMPARE(m_manager.refusedForLogin(), 0);
+    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
+    const auto removeObserver = qScopeGuard(
+        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    QSignalSpy lost(CLocalObserver::getInstanceObject(), &CLocalObserver::sigDisconnect);
+    QSignalSpy refused(CLocalObserver::getInstanceObject(), &CLocalObserver::sigLoginRefused);
+    QVERIFY(m_manager.setNoReply(host_manager_login));
+    QVERIFY(m_manager.clearFrames());
+    const int links = m_manager.acceptedCount();
+    QElapsedTimer sinceRenewal;
+    sinceRenewal.start();
+    sender.tcpClient()->renewLink(QStringLiteral("the test"));
+    // What the pages ask meanwhile goes out behind the login.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), links + 1, kStateWaitMs);
+    (void)sender.getScrnList(1, false);
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, kStateWaitMs);
+    const qint64 lostMs = sinceRenewal.elapsed();
+    qInfo("the renewed login unanswered: the link taken as lost %lld ms after the renewal", lostMs);
+    QVERIFY2(lostMs >= CSender::kReplyTimeoutMs - 50, qPrintable(QString::number(lostMs)));
+    QVERIFY2(lostMs < CSender::kReplyTimeoutMs + kToleranceMs, qPrintable(QString::number(lostMs)));
+    QCOMPARE(refused.size(), 0);
+    QCOMPARE(m_replies.count(host_disconnect_state), 1);
+    QCOMPARE(sender.tcpClient()->GetLinkState(), e_link_failed);
+    // The renewed connection is closed; nothing was written on it after the
+    // login's wait.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 0, kStateWaitMs);
+    const QList<QJsonObject> written = m_manager.frames();
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(written.first().value("code").toInt(), int(host_manager_login));
+    const double loginMs = written.first().value("timeMs").toDouble();
+    for (const QJsonObject& frame : written)
+        QVERIFY2(frame.value("timeMs").toDouble() - loginMs < CSender::kReplyTimeoutMs + kToleranceMs,
+                 qPrintable(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
+    // The manager answers logins again: the next connection is logged in,
+    // and what the client asks is answered, none refused.
+    QVERIFY(m_manager.setReplyBody(host_manager_login,
+                                   QJsonObject{{"res", 0}, {"data", QJsonObject{{"loginStatus", login_successed}}}}));
+    const int refusedBefore = m_manager.refusedForLogin();
+    QVERIFY(m_manager.clearFrames());
+    (void)sender.getScrnList(1, false); // brings the link back
+    QVERIFY(sender.tcpClient()->waitForLink(kStateWaitMs));
+    const int before = m_replies.count(server_send2host_scrnlist);
+    (void)sender.getScrnList(1, false);
+    // One code's answers come in order: the one before, if sent, came first.
+    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_scrnlist) > before, kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(host_manager_login), 1);
+    QCOMPARE(m_manager.frames().first().value("code").toInt(), int(host_manager_login));
+    QCOMPARE(m_manager.refusedForLogin(), refusedBefore);
+    QCOMPARE(lost.size(), 1);
+    QCOMPARE(refused.size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestRenewal)

@@ -64,6 +64,16 @@ QByteArray wallBody(qint64 wall)
     return "{\"scrnID\":" + QByteArray::number(wall) + "}";
 }
 
+// A wall's description as the manager answers its read; `x` tells one
+// state of the wall from another.
+QByteArray description(qint64 wall, int x = 0)
+{
+    return "{\"res\":0,\"data\":{\"scrnID\":" + QByteArray::number(wall)
+           + ",\"name\":\"w\",\"width\":1920,\"height\":1080,\"splitLine\":[],\"wndInfo\":[{\"wndID\":1,"
+             "\"signalID\":2,\"x\":"
+           + QByteArray::number(x) + ",\"y\":0,\"w\":960,\"h\":540,\"layer\":1}]}}";
+}
+
 // A short wait, let run out on purpose.
 constexpr int kShortWaitMs = 50;
 
@@ -84,6 +94,9 @@ private slots:
     void readsPerWallAreAnsweredByTheWallTheyName_data();
     void readsPerWallAreAnsweredByTheWallTheyName();
     void replyNamingAnotherItemIsNobodys();
+    void strayHasWhatItNamesReadAgainEveryTime();
+    void strayOfACommandPutsItsToldOutcomeInDoubt_data();
+    void strayOfACommandPutsItsToldOutcomeInDoubt();
     void endedLinkGivesUpItsRequestsAndTheRestGoOnTheNext();
     void overdueRequestWithOneBehindRenewsTheLink_data();
     void overdueRequestWithOneBehindRenewsTheLink();
@@ -240,6 +253,98 @@ void tst_OpenRequests::oneRequestOfACodeIsInFlight()
         QCOMPARE(answered.at(i), (QList<QVariant>{code, qint64(11 + i), serials[i], results[i]}));
     QCOMPARE(requests.openCount(code), 0);
     QCOMPARE(late(), Late{});
+}
+
+// A wall's description that comes with no read of its wall in flight has
+// that wall read again, every time, whichever wall the code's last answer
+// named; only the copy of the answer to a read a stray asked again asks
+// nothing more, so that strays never feed one another.
+void tst_OpenRequests::strayHasWhatItNamesReadAgainEveryTime()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    QSignalSpy strays(&requests, &COpenRequests::strayAnswer);
+    QSignalSpy doubts(&requests, &COpenRequests::outcomeInDoubt);
+    auto readWall = [&](qint64 wall, int x) {
+        const quint64 serial =
+            ask(host_get_onescrn, wall, COpenRequests::EAnswerTo::Nobody, false, wallBody(wall)).serial;
+        requests.written(serial, kOldLink);
+        reply({{server_send2host_onescrn, description(wall, x)}});
+        QCOMPARE(requests.openCount(host_get_onescrn), 0);
+    };
+    auto told = [&](qint64 wall) { return QList<QVariant>{int(host_get_onescrn), wall, wall}; };
+    for (int round = 0; round < 3; ++round) {
+        const int x = 100 * round;
+        readWall(11, x);
+        // An older copy: wall 11 read again.
+        reply({{server_send2host_onescrn, description(11, x + 50)}});
+        QCOMPARE(strays.size(), 2 * round + 1);
+        QCOMPARE(strays.last(), told(11));
+        // The read asked again is answered, and its answer sent twice: the
+        // copy asks nothing more.
+        readWall(11, x);
+        reply({{server_send2host_onescrn, description(11, x)}});
+        QCOMPARE(strays.size(), 2 * round + 1);
+        // One that differs from it does.
+        reply({{server_send2host_onescrn, description(11, x + 70)}});
+        QCOMPARE(strays.size(), 2 * round + 2);
+        QCOMPARE(strays.last(), told(11));
+        readWall(11, x); // the read it asked
+    }
+    // Naming another wall than the code's last answer: that wall is read.
+    readWall(11, 0);
+    reply({{server_send2host_onescrn, description(12, 5)}});
+    QCOMPARE(strays.last(), told(12));
+    // A refusal names none: the wall the code's last answer named.
+    readWall(12, 5);
+    reply({{server_send2host_onescrn, result(-1)}});
+    QCOMPARE(strays.last(), told(12));
+    // The login a connection made again starts with is no stray.
+    const int before = strays.size();
+    const quint64 login = ask(host_manager_login, 0, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(login, kOldLink);
+    reply({{server_send2host_login, "{\"res\":0,\"data\":{\"loginStatus\":0}}"}});
+    reply({{server_send2host_login, "{\"res\":0,\"data\":{\"loginStatus\":0}}"}});
+    QCOMPARE(strays.size(), before);
+    QCOMPARE(doubts.size(), 0);
+}
+
+void tst_OpenRequests::strayOfACommandPutsItsToldOutcomeInDoubt_data()
+{
+    QTest::addColumn<int>("toldRes");  // the result the recall took and was told
+    QTest::addColumn<int>("strayRes"); // the answer that came after with none in flight
+    QTest::addColumn<bool>("doubt");
+    QTest::newRow("told done, its own a refusal") << 0 << -1 << true;
+    QTest::newRow("told refused, its own done") << -1 << 0 << true;
+    QTest::newRow("a copy of what it was told") << 0 << 0 << false;
+}
+
+// A recall told by signal whose answer was another's: its own answer comes
+// after it with nothing of its code in flight. When the two differ, the
+// outcome told may be wrong (outcomeInDoubt, with the recall's serial); a
+// copy of what it was told puts nothing in doubt. Its wall is read again
+// either way.
+void tst_OpenRequests::strayOfACommandPutsItsToldOutcomeInDoubt()
+{
+    QFETCH(int, toldRes);
+    QFETCH(int, strayRes);
+    QFETCH(bool, doubt);
+    COpenRequests& requests = COpenRequests::getInstance();
+    QSignalSpy strays(&requests, &COpenRequests::strayAnswer);
+    QSignalSpy doubts(&requests, &COpenRequests::outcomeInDoubt);
+    const quint64 recall =
+        ask(host_apply_scrn_scene, 11, COpenRequests::EAnswerTo::Signal, true, wallBody(11)).serial;
+    requests.written(recall, kOldLink);
+    reply({{server_send2host_apply_scene, result(toldRes)}});
+    reply({{server_send2host_apply_scene, result(strayRes)}});
+    QCOMPARE(strays.size(), 1);
+    QCOMPARE(strays.at(0).at(1).toLongLong(), 11);
+    QCOMPARE(doubts.size(), doubt ? 1 : 0);
+    if (doubt)
+        QCOMPARE(doubts.at(0), (QList<QVariant>{int(host_apply_scrn_scene), qint64(11), recall}));
+    // Read again every time; the doubt told once.
+    reply({{server_send2host_apply_scene, result(strayRes)}});
+    QCOMPARE(strays.size(), 2);
+    QCOMPARE(doubts.size(), doubt ? 1 : 0);
 }
 
 // A manager that sends an answer twice: the copy that comes before the next

@@ -346,6 +346,8 @@ private slots:
     void recallWaitingTooLongIsNotSent();
     void recallAnsweredTwice_data();
     void recallAnsweredTwice();
+    void recallAnsweredTwiceSaysTheOutcomeMayBeWrong();
+    void stalePresetListCopiesAreReadAgainEachTime();
     void anotherWallsListsAreKeptForNeither();
     void unaskedOsdSwitchChangesNothing();
     void slowManagerShowsEachWallOnce();
@@ -3210,6 +3212,93 @@ void tst_WallPage::recallAnsweredTwice()
     QVERIFY(readsSettled());
     QCoreApplication::processEvents();
     QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(held));
+}
+
+// A recall's answer sent twice, the copy taken by the next recall: the
+// outcome told for that recall came from another answer than its own. When
+// its own answer comes, the operator is told that the outcome shown may be
+// wrong; that word is the last one, and the canvas shows what the manager
+// holds.
+void tst_WallPage::recallAnsweredTwiceSaysTheOutcomeMayBeWrong()
+{
+    const QString doubt = QStringLiteral("上一条命令的结果提示可能有误，页面显示的是管理设备的当前状态");
+    QVERIFY(enterWithNoon());
+    const ToastLog toasts;
+    const int strays = m_log.warnings({"answer 11505 came with nothing of its code in flight"});
+    QVERIFY(m_manager.answerTwice(1505, true));
+    page()->sceneWidget()->applyScene(501); // done, its answer sent twice
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1505), 1, kStateWaitMs);
+    QVERIFY(m_manager.queueReply(1505, QJsonObject{{"reply", QJsonObject{{"res", -1}}}}));
+    page()->sceneWidget()->applyScene(kNoon); // refused, told "done" by the copy
+    QTRY_VERIFY_WITH_TIMEOUT(m_log.warnings({"answer 11505 came with nothing of its code in flight"}) > strays,
+                             kStateWaitMs);
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(doubt), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    // Both recalls were told "done"; nothing told after the doubt.
+    QCOMPARE(toasts.told(QStringLiteral("调取成功")), 2);
+    QCOMPARE(toasts.told(doubt), 1);
+    // The manager holds the first preset (one window, 1501).
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), 5000);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QVERIFY(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501));
+    QCOMPARE(toasts.told(doubt), 1);
+    QCOMPARE(toasts.told(QStringLiteral("调取成功")), 2);
+    QCOMPARE(toasts.told(QStringLiteral("调取失败")), 0);
+}
+
+// North's preset list answered twice, the copy written only after another
+// client renamed the preset again, three times in one run: each time the
+// presets panel shows the name the manager holds within 5 s of the copy and
+// still 8 s after it.
+void tst_WallPage::stalePresetListCopiesAreReadAgainEachTime()
+{
+    constexpr int kRightWithinMs = 5000;
+    constexpr int kStillRightAtMs = 8000;
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(presetListed(QStringLiteral("morning")), kStateWaitMs);
+    QVERIFY(readsSettled());
+    auto rename = [this](const QString& name) {
+        const QJsonObject preset{{"id", 501},
+                                 {"scrnID", kNorth},
+                                 {"name", name},
+                                 {"wndInfo", QJsonArray{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)}},
+                                 {"splitLine", QJsonArray{}}};
+        return m_manager.ok(QStringLiteral("putRecord"),
+                            {{"kind", "scenes"}, {"record", preset}, {"syncType", 1511}, {"scrnID", double(kNorth)}});
+    };
+    for (int i = 0; i < 3; ++i) {
+        const QString older = QStringLiteral("morning %1a").arg(i + 1);
+        const QString held = QStringLiteral("morning %1b").arg(i + 1);
+        QVERIFY(m_manager.answerTwiceHeld(1503));
+        QVERIFY(rename(older));
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(older), kStateWaitMs);
+        QVERIFY(rename(held));
+        QTRY_VERIFY_WITH_TIMEOUT(presetListed(held), kStateWaitMs);
+        QVERIFY(readsSettled());
+        QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+        QElapsedTimer sinceCopy;
+        sinceCopy.start();
+        QCOMPARE(m_manager.release(1503), 1);
+        qint64 rightAfterMs = -1;
+        int wrongAfterRight = 0;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, this, [&] {
+            if (presetListed(held) && !presetListed(older)) {
+                if (rightAfterMs < 0)
+                    rightAfterMs = sinceCopy.elapsed();
+            } else if (rightAfterMs >= 0) {
+                ++wrongAfterRight;
+            }
+        });
+        sample.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(sinceCopy.elapsed() >= kStillRightAtMs, kStillRightAtMs + kStateWaitMs);
+        sample.stop();
+        QVERIFY2(rightAfterMs >= 0 && rightAfterMs <= kRightWithinMs,
+                 qPrintable(QStringLiteral("copy %1: right after %2 ms").arg(i + 1).arg(rightAfterMs)));
+        QCOMPARE(wrongAfterRight, 0);
+        QVERIFY(presetListed(held) && !presetListed(older));
+    }
 }
 
 // Wall south's preset and loop reads are held; north's lists, whose ids the

@@ -6,12 +6,15 @@
 #include "logger/clogger.h"
 #include "observer/cobservercontainer.h"
 
+#include <QHash>
+
 #include <atomic>
 #include <limits>
 #include <string>
 
 thread_local bool CParseBase::s_replyUnreadable = false;
 thread_local quint64 CParseBase::s_notificationSerial = 0;
+thread_local quint64 CParseBase::s_frameDigest = 0;
 
 namespace {
 std::atomic<quint64> g_lastNotification{0};
@@ -34,9 +37,20 @@ bool CParseBase::replyUnreadable()
     return s_replyUnreadable;
 }
 
-void CParseBase::beginFrame()
+void CParseBase::beginFrame(const sCmdPack& pack)
 {
     s_replyUnreadable = false;
+    s_frameDigest = 0;
+    if (pack.pBuf) {
+        // Code and body; never 0, which stands for none known.
+        const quint64 body = qHashBits(pack.pBuf, pack.bufLen, uint(pack.cmdType));
+        s_frameDigest = (quint64(uint(pack.cmdType)) << 32 | body) | 1;
+    }
+}
+
+quint64 CParseBase::frameDigest()
+{
+    return s_frameDigest;
 }
 
 int CParseBase::readResult(const QJsonValue& value)

@@ -25,7 +25,12 @@ public:
     // by the observers on the socket thread during the fan-out.
     static bool replyUnreadable();
     // A new frame is about to be parsed: nothing of the last one is unreadable.
-    static void beginFrame();
+    // Its body's digest is kept for the notifications it brings.
+    static void beginFrame(const sCmdPack& pack);
+    // A digest of the body of the frame whose notifications are being handed
+    // out on this thread (0: none known, as for the local link-lost event):
+    // tells a copy of an answer from another answer.
+    static quint64 frameDigest();
     // Tells apart the notifications handed out on this thread: a new number
     // for each, unique across threads, so that whoever decides something
     // once per reply can tell a new reply from the one being handed out.
@@ -123,6 +128,7 @@ private:
     // refuse a body and hand nothing out). Socket thread.
     static thread_local bool s_replyUnreadable;
     static thread_local quint64 s_notificationSerial;
+    static thread_local quint64 s_frameDigest;
 
     // What the log calls reply `cmd`; its faults are noted under it.
     static std::string subjectOf(int cmd);

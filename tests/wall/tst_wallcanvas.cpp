@@ -950,10 +950,15 @@ void tst_WallCanvas::itemKeepsLastFrameWhileStreamReopens()
             m_streams.start({"signal301=ff0000"}, port);
     });
     QVERIFY(showWall(kGuideWall));
-    CScrnWndWidget* item = canvas()->findWnd(1101);
-    QVERIFY(item);
+    QVERIFY(canvas()->findWnd(1101));
     const QPoint probe(240, 200);
-    auto colourAt = [&] { return item->grabFramebuffer().pixelColor(probe); };
+    // Looked up at every look: a read of the wall (the earlier tests' commands
+    // left unanswered have it read again once their patience passed) may
+    // build the window's item anew.
+    auto colourAt = [&] {
+        CScrnWndWidget* item = canvas()->findWnd(1101);
+        return item ? item->grabFramebuffer().pixelColor(probe) : QColor(Qt::black);
+    };
     QTRY_VERIFY_WITH_TIMEOUT(colourAt().red() > 200 && colourAt().green() < 40, kStateWaitMs);
 
     // Another page is shown long enough for the streams to close.

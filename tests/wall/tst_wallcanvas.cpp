@@ -1008,22 +1008,39 @@ void tst_WallCanvas::tickRepaintsOnlyChangedItems()
 {
     CConfig::getInstance()->setScrnPreviewOpen(true);
     QVERIFY(showWall(kGuideWall));
-    CScrnWndWidget* item = canvas()->findWnd(1102); // its signal has no stream
-    QVERIFY(item);
-    PaintCounter counter;
-    item->installEventFilter(&counter);
-    item->update();
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
-    // The paints the new wall asked for pass, however late a busy machine
-    // delivers them.
-    QTest::qWait(100);
-    for (int round = 0; round < 3; ++round)
-        QCoreApplication::sendPostedEvents();
-    counter.paints = 0;
-    QTest::qWait(10 * CRenderThread::renderInterVal);
-    QCOMPARE(counter.paints, 0);
-    data()->setScrnWndLock(kGuideWall, 1102, true);
-    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
+    // A read of the wall builds its items anew (an earlier test's move, which
+    // the manager never answers, has the wall read again once its patience
+    // passed): the paints are counted on one item, again if it was replaced
+    // meanwhile.
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY2(attempt < 5, "the window's item kept being built anew");
+        QPointer<CScrnWndWidget> item = canvas()->findWnd(1102); // its signal has no stream
+        QVERIFY(item);
+        auto replaced = [&] { return canvas()->findWnd(1102) != item.data(); };
+        PaintCounter counter;
+        item->installEventFilter(&counter);
+        item->update();
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0 || replaced(), kStateWaitMs);
+        if (replaced())
+            continue;
+        // The paints the new wall asked for pass, however late a busy machine
+        // delivers them.
+        QTest::qWait(100);
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents();
+        counter.paints = 0;
+        QTest::qWait(10 * CRenderThread::renderInterVal);
+        if (replaced())
+            continue;
+        QCOMPARE(counter.paints, 0);
+        data()->setScrnWndLock(kGuideWall, 1102, true);
+        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0 || replaced(), kStateWaitMs);
+        if (replaced()) {
+            data()->setScrnWndLock(kGuideWall, 1102, false);
+            continue;
+        }
+        break;
+    }
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 

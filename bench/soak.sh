@@ -45,6 +45,8 @@
 #   SOAK_STREAMS    clips (default: 1080p and 720p in turn) or solid
 #   SOAK_SAMPLE_S   seconds between the samples a minute's memory is the
 #                   mean of (default 5; 60: one reading a minute)
+#   SOAK_SLOPE_FROM also the slopes from this minute to the end (with the
+#                   standard error of the anonymous memory's)
 #   SOAK_MALLOC=1   also ask the allocator once a minute (gdb calls
 #                   malloc_stats() in the client, which stops it for about a
 #                   second): in_use_mb, the bytes it hands out, against
@@ -63,7 +65,7 @@ if [ "${1:-}" != --inner ]; then
     minutes=${1:-60}
     [ "${SKIP_BUILD:-0}" = 1 ] || scripts/build.sh
     if [ "$(id -u)" -ne 0 ]; then
-        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_STREAMS,SOAK_SAMPLE_S,SOAK_MALLOC,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
+        exec sudo --preserve-env=PUSH_EVERY_MS,PUSH_TYPES,SOAK_PREVIEWS,SOAK_STREAMS,SOAK_SAMPLE_S,SOAK_SLOPE_FROM,SOAK_MALLOC,SOAK_WRAP,SOAK_SHOT,KORVANE_BIN,SKIP_BUILD "$0" "$minutes"
     fi
     if ! command -v xdotool >/dev/null; then
         apt-get install -y -q xdotool >/dev/null
@@ -270,6 +272,8 @@ first_rss=""
 peak_rss=0
 min_threads=""
 max_threads=0
+min_fds=""
+max_fds=0
 max_cpu=0
 last_ticks=$(cpu_ticks)
 sample_s=${SOAK_SAMPLE_S:-5}
@@ -305,8 +309,9 @@ for minute in $(seq 0 "$minutes"); do
         read -r in_use_mb system_mb < <(malloc_split)
         malloc_cols=$(printf ' %9s %9s' "$in_use_mb" "$system_mb")
     fi
+    nfds=$(fds)
     printf '%6d %8s %8s %8s %8s %9s %6s %8s %8d %6d %8s %5s %6s%s\n' "$minute" "$(mb "$rss")" "$(mb "$anon")" "$(mb "$hwm")" \
-        "$heap_mb" "$arenas_mb" "$narena" "$mmap_mb" "$threads" "$(fds)" "$cpu" "$(link_state)" \
+        "$heap_mb" "$arenas_mb" "$narena" "$mmap_mb" "$threads" "$nfds" "$cpu" "$(link_state)" \
         "$(cut -d' ' -f1 /proc/loadavg)" "$malloc_cols"
     [ "$minute" -ge 1 ] && echo "$minute $rss $anon $heap_mb $arenas_mb $mmap_mb" >>"$work/series"
     # Minute 0 is taken just after the login, before the main window has
@@ -315,22 +320,36 @@ for minute in $(seq 0 "$minutes"); do
     [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
     [ -z "$min_threads" ] || [ "$threads" -lt "$min_threads" ] && min_threads=$threads
     [ "$threads" -gt "$max_threads" ] && max_threads=$threads
+    if [ "$minute" -ge 1 ]; then
+        [ -z "$min_fds" ] || [ "$nfds" -lt "$min_fds" ] && min_fds=$nfds
+        [ "$nfds" -gt "$max_fds" ] && max_fds=$nfds
+    fi
     max_cpu=$(awk -v a="$max_cpu" -v b="$cpu" 'BEGIN { print (b > a ? b : a) }')
 done
-printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d; CPU per minute at most %s %%\n' \
-    "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads" "$max_cpu"
+printf 'soak: RSS start %s MB, end %s MB, peak (per-minute) %s MB, high-water %s MB; threads %d..%d; descriptors %d..%d; CPU per minute at most %s %%\n' \
+    "$(mb "$first_rss")" "$(mb "$rss")" "$(mb "$peak_rss")" "$(mb "$hwm")" "$min_threads" "$max_threads" "$min_fds" "$max_fds" "$max_cpu"
 # Least-squares slopes, MiB a minute, over the last 40 and the last 20
-# minutes (from minute 1 in a shorter run): the resident memory, its
-# anonymous part and that part's split by mapping.
+# minutes (from minute 1 in a shorter run), and from SOAK_SLOPE_FROM: the
+# resident memory, its anonymous part (with its slope's standard error) and
+# that part's split by mapping.
+froms=()
 for span in 40 20; do
-    awk -v last="$minutes" -v span="$span" 'BEGIN { from = last - span; if (from < 1) from = 1 }
-        $1 >= from { n++; sx += $1; sxx += $1 * $1; for (c = 2; c <= 6; c++) { sy[c] += $c; sxy[c] += $1 * $c } }
+    froms+=($((minutes - span)))
+done
+[ -n "${SOAK_SLOPE_FROM:-}" ] && froms+=("$SOAK_SLOPE_FROM")
+for from in "${froms[@]}"; do
+    awk -v last="$minutes" -v from="$from" 'BEGIN { if (from < 1) from = 1 }
+        $1 >= from { n++; x[n] = $1; a[n] = $3; sx += $1; sxx += $1 * $1; for (c = 2; c <= 6; c++) { sy[c] += $c; sxy[c] += $1 * $c } }
         END {
             d = n * sxx - sx * sx
-            if (n < 2 || d == 0) { print "soak: too few minutes for a slope"; exit }
+            if (n < 3 || d == 0) { print "soak: too few minutes for a slope"; exit }
             for (c = 2; c <= 6; c++) k[c] = (n * sxy[c] - sx * sy[c]) / d
-            printf "soak: slope over minutes %d to %d: RSS %+.3f MiB/min, anonymous %+.3f MiB/min" \
-                " (heap %+.3f, arenas %+.3f, rest %+.3f)\n", from, last, k[2] / 1024, k[3] / 1024, k[4], k[5], k[6]
+            # The standard error of the anonymous slope, from the residuals.
+            b = (sy[3] - k[3] * sx) / n
+            for (i = 1; i <= n; i++) { r = a[i] - b - k[3] * x[i]; ss += r * r }
+            se = sqrt(ss / (n - 2) * n / d)
+            printf "soak: slope over minutes %d to %d: RSS %+.3f MiB/min, anonymous %+.3f MiB/min (standard error %.3f)" \
+                " (heap %+.3f, arenas %+.3f, rest %+.3f)\n", from, last, k[2] / 1024, k[3] / 1024, se / 1024, k[4], k[5], k[6]
         }' "$work/series"
 done
 echo "soak: load at the end $(cut -d' ' -f1-3 /proc/loadavg)"

@@ -37,8 +37,12 @@ void CSignalRenderWidget::SetAndShowBorder(int width, QColor colour)
 QImage CSignalRenderWidget::composePicture() const
 {
     // The frame store converts once, into the format that is drawn as it is.
-    QImage picture(size().expandedTo(QSize(1, 1)), opaquePictureFormat());
-    picture.fill(Qt::black);
+    const QSize pictureSize = size().expandedTo(QSize(1, 1));
+    if (m_blank.size() != pictureSize || m_blank.format() != opaquePictureFormat()) {
+        m_blank = QImage(pictureSize, opaquePictureFormat());
+        m_blank.fill(Qt::black);
+    }
+    QImage picture = m_blank;
     const bool gotFrame = CFrame::getInstance()->getImage(m_signalID, &picture);
     QPainter painter(&picture);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -41,6 +41,10 @@ private:
     int64_t m_signalID = 0;
     quint64 m_paintedSerial = 0;
     QString m_paintedLook;
+    // A black picture of the tile's size: the size asked of the frame store,
+    // and the ground without a frame. Kept, so that a paint allocates no
+    // picture that the frame replaces.
+    mutable QImage m_blank;
     bool _isOnline = false;
     QColor _borderClr{87, 92, 102};
     int _borderWidth = 1;

@@ -405,7 +405,11 @@ QImage CScrnWndWidget::composePicture()
     // The frame is asked at item size and in the texture's format: the
     // decoder scales and converts once, here.
     const QImage::Format format = opaquePictureFormat();
-    QImage frame = m_frame.size() == pictureSize && m_frame.format() == format ? m_frame : QImage(pictureSize, format);
+    if (m_blank.size() != pictureSize || m_blank.format() != format) {
+        m_blank = QImage(pictureSize, format);
+        m_blank.fill(Qt::black);
+    }
+    QImage frame = m_frame.size() == pictureSize && m_frame.format() == format ? m_frame : m_blank;
     bool gotFrame = preview && CFrame::getInstance()->getImage(signalID, &frame);
     qint64 frameKey = gotFrame ? frame.cacheKey() : 0;
     if (!gotFrame && preview && signalID == m_frameSignalID && !m_frame.isNull()) {
@@ -426,9 +430,7 @@ QImage CScrnWndWidget::composePicture()
     m_frameKey = frameKey;
     m_frameSignalID = gotFrame ? signalID : 0;
     m_lookKey = look;
-    QImage picture = gotFrame ? frame : QImage(pictureSize, format);
-    if (!gotFrame)
-        picture.fill(Qt::black);
+    QImage picture = gotFrame ? frame : m_blank;
     composeInto(picture, preview, gotFrame);
     m_picture = picture;
     return m_picture;

@@ -102,5 +102,9 @@ private:
     qint64 m_frameSignalID = 0; // the signal m_frame shows, 0 without a frame
     QByteArray m_lookKey;  // everything else the picture shows
     QImage m_picture;      // the last composed picture
+    // A black picture of the window's size and format: the size asked of the
+    // frame store, and the ground without a frame. Kept, so that a paint
+    // without a new frame allocates nothing.
+    QImage m_blank;
     quint64 m_tickSerial = 0; // the frame serial the last tick saw
 };

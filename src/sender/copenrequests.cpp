@@ -1079,6 +1079,12 @@ void COpenRequests::forgetAll()
     m_unansweredAsked.clear();
 }
 
+void COpenRequests::forgetChanges()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_changes.clear();
+}
+
 void COpenRequests::forgetOpen()
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -241,6 +241,10 @@ public:
     // written, which reads written later still settle (tests, once every
     // request handed over was answered).
     void forgetOpen();
+    // Forgets the commands written, so that none of them has its wall read
+    // again once its patience passes (tests, between cases whose pages are
+    // built anew).
+    void forgetChanges();
     // How many requests of that code are open, in flight or waiting (tests, the log).
     int openCount(int requestCode) const;
     // During a reply's fan-out (socket thread): whether a request of that

@@ -23,6 +23,7 @@
 #include "player/WebMediaStream.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
+#include "sender/copenrequests.h"
 #include "sender/csender.h"
 #include "testlink.h"
 #include "teststreams.h"
@@ -268,6 +269,9 @@ void tst_WallCanvas::init()
 void tst_WallCanvas::cleanup()
 {
     m_page.reset();
+    // A move the manager never answers has its wall read again once its
+    // patience passed, which would build the next case's items anew under it.
+    COpenRequests::getInstance().forgetChanges();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -922,15 +926,18 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
 {
     CConfig::getInstance()->setScrnPreviewOpen(true);
     QVERIFY(showWall(kGuideWall));
-    CScrnWndWidget* item = canvas()->findWnd(1101);
+    QVERIFY(canvas()->findWnd(1101));
     const QPoint probe(240, 200);
-    QTRY_VERIFY_WITH_TIMEOUT(item->grabFramebuffer().pixelColor(probe).red() > 200
-                                 && item->grabFramebuffer().pixelColor(probe).green() < 40,
-                             kStateWaitMs);
+    // Looked up at every look: a read of the wall may build the item anew.
+    auto colourAt = [&] {
+        CScrnWndWidget* item = canvas()->findWnd(1101);
+        return item ? item->grabFramebuffer().pixelColor(probe) : QColor(Qt::black);
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(colourAt().red() > 200 && colourAt().green() < 40, kStateWaitMs);
     // Locked and selected (an unselected item with the preview on paints no overlay).
     data()->setScrnWndLock(kGuideWall, 1101, true);
     canvas()->onCurWndChanged(1101);
-    QTRY_VERIFY_WITH_TIMEOUT(qAbs(item->grabFramebuffer().pixelColor(probe).red() - 127) < 20, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(qAbs(colourAt().red() - 127) < 20, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 

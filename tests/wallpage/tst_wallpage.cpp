@@ -394,6 +394,8 @@ private slots:
     void heldSwitchReadNeverTurnsTheOsdBackOn();
     void mainRoad();
     void presetNameEnterSaves();
+    void staleWallDescriptionCopiesAreReadAgainEachTime_data();
+    void staleWallDescriptionCopiesAreReadAgainEachTime();
 
 private:
     // Waits until the read watch has nothing in its wait, held back or
@@ -3298,6 +3300,154 @@ void tst_WallPage::stalePresetListCopiesAreReadAgainEachTime()
                  qPrintable(QStringLiteral("copy %1: right after %2 ms").arg(i + 1).arg(rightAfterMs)));
         QCOMPARE(wrongAfterRight, 0);
         QVERIFY(presetListed(held) && !presetListed(older));
+    }
+}
+
+void tst_WallPage::staleWallDescriptionCopiesAreReadAgainEachTime_data()
+{
+    QTest::addColumn<qint64>("named"); // the wall the copy names (north is shown)
+    QTest::addColumn<int>("copies");
+    // A read of the wall in flight when the copy comes: the copy is taken
+    // for its answer, and the answer itself comes as the stray.
+    QTest::addColumn<bool>("readInFlight");
+    QTest::newRow("shown wall") << kNorth << 3 << false;
+    QTest::newRow("another wall") << kSouth << 1 << false;
+    QTest::newRow("shown wall, a read of it in flight") << kNorth << 1 << true;
+}
+
+// A wall's description answered twice, the copy written only after another
+// client changed the wall again (the copy older than the answer the client
+// holds), some times in one run: each time the wall the copy names shows
+// what the manager holds within 5 s of the copy and still 8 s after it (the
+// shown wall; another wall, which is read when chosen again, from the
+// moment it is chosen).
+// With a read of the wall in flight, the copy is taken for its answer and
+// drawn (nothing tells it apart); the answer that comes after it is the
+// stray then, and has the wall read again the same.
+void tst_WallPage::staleWallDescriptionCopiesAreReadAgainEachTime()
+{
+    QFETCH(qint64, named);
+    QFETCH(int, copies);
+    QFETCH(bool, readInFlight);
+    constexpr int kRightWithinMs = 5000;
+    constexpr int kStillRightAtMs = 8000;
+    QVERIFY(enter());
+    QVERIFY(readsSettled());
+    // The wall with one window of its own besides 1101 (north) or alone (south).
+    auto describe = [this, named](qint64 wndID, const QString& name) {
+        const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}},
+                                QJsonObject{{"direction", 1}, {"pos", 540}}};
+        QJsonArray windows{window(wndID, kSignalB, QRect(960, 540, 960, 540), 2)};
+        if (named == kNorth)
+            windows.prepend(window(1101, kSignalA, QRect(0, 0, 960, 540), 1));
+        const QJsonObject record = screen(named, name, named == kNorth ? guides : QJsonArray{}, windows);
+        return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", record}});
+    };
+    auto push = [this, named] {
+        return m_manager.sendFrame(
+            21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", int(host_set_wndpos)}, {"scrnID", named}}}});
+    };
+    auto heldByManager = [this, named] {
+        QList<qint64> ids;
+        QString name;
+        const QJsonArray screens =
+            m_manager.command(QStringLiteral("getInstallation"), {{"kind", "screens"}}).value("installation").toArray();
+        for (const QJsonValue& screen : screens) {
+            if (screen.toObject().value("scrnID").toVariant().toLongLong() != named)
+                continue;
+            name = screen.toObject().value("name").toString();
+            for (const QJsonValue& wnd : screen.toObject().value("wndInfo").toArray())
+                ids << wnd.toObject().value("wndID").toVariant().toLongLong();
+        }
+        std::sort(ids.begin(), ids.end());
+        return std::make_pair(name, ids);
+    };
+    // What the page shows of the wall the copy names, once it is shown.
+    auto shown = [&] {
+        QList<qint64> ids;
+        QString name;
+        if (data()->getCurScrnID() == named) {
+            for (CScrnWndWidget* item : canvas()->wndItems())
+                ids << item->getWndID();
+        }
+        if (const std::optional<sScrnBasicInfo> basics = data()->getScrnBasicInfo(named))
+            name = basics->name;
+        std::sort(ids.begin(), ids.end());
+        return std::make_pair(name, ids);
+    };
+    for (int i = 0; i < copies; ++i) {
+        const qint64 older = 1201 + i;
+        const qint64 newer = 1211 + i;
+        QVERIFY(m_manager.answerTwiceHeld(1502));
+        // The first answer (its copy held), then the wall changed and read again.
+        QVERIFY(describe(older, QStringLiteral("wall %1a").arg(i + 1)));
+        if (named == kNorth) {
+            QVERIFY(push());
+            QTRY_VERIFY_WITH_TIMEOUT(canvas()->findWnd(older), kStateWaitMs);
+        } else {
+            QVERIFY(clickWall(kSouth));
+            QVERIFY(waitShown(kSouth));
+            QVERIFY(canvas()->findWnd(older));
+        }
+        QVERIFY(describe(newer, QStringLiteral("wall %1b").arg(i + 1)));
+        QVERIFY(push());
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->findWnd(newer) && !canvas()->findWnd(older), kStateWaitMs);
+        if (named != kNorth) {
+            QVERIFY(clickWall(kNorth));
+            QVERIFY(waitShown(kNorth));
+        }
+        // Nothing of the code in flight when the copy comes. (The fixture's
+        // settle() would make the book forget the reads asked, and the copy
+        // would pass for a push.)
+        QVERIFY(readsSettled());
+        QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1502), 0, kStateWaitMs);
+        if (readInFlight) {
+            // Its answer held, then sent with what the manager holds.
+            const int reads = m_manager.frameCount(1502);
+            QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
+            QVERIFY(push());
+            QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), reads + 1, kStateWaitMs);
+        }
+        const int strays = m_log.warnings({"answer 11502 came with nothing of its code in flight"});
+        const auto held = heldByManager();
+        QVERIFY(held.second.contains(newer));
+        if (named == kNorth)
+            QCOMPARE(shown(), held);
+        QElapsedTimer sinceCopy;
+        sinceCopy.start();
+        QCOMPARE(m_manager.release(1502, 1), 1);
+        if (readInFlight) {
+            QTRY_VERIFY_WITH_TIMEOUT(data()->getScrnWnd(kNorth, older).has_value(), kStateWaitMs);
+            QCOMPARE(m_manager.release(1502), 1);
+        }
+        if (named != kNorth) {
+            // A wall left is read when chosen again: from then on.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                m_log.warnings({"answer 11502 came with nothing of its code in flight"}) > strays, kStateWaitMs);
+            QVERIFY(clickWall(named));
+            sinceCopy.start();
+        }
+        // The last time the wall showed anything else (-1: never).
+        qint64 lastWrongMs = -1;
+        bool copyDrawn = false;
+        QTimer sample;
+        connect(&sample, &QTimer::timeout, this, [&] {
+            const auto now = shown();
+            copyDrawn = copyDrawn || now.second.contains(older);
+            if (now != held)
+                lastWrongMs = sinceCopy.elapsed();
+        });
+        sample.start(20);
+        QTRY_VERIFY_WITH_TIMEOUT(sinceCopy.elapsed() >= kStillRightAtMs, kStillRightAtMs + kStateWaitMs);
+        sample.stop();
+        qInfo("copy %d: seen %d, last wrong %lld ms after it", i + 1, int(copyDrawn), lastWrongMs);
+        // The copy came, and was found a stray.
+        QCOMPARE(m_log.warnings({"answer 11502 came with nothing of its code in flight"}), strays + 1);
+        // Right within the bound and from then on.
+        QVERIFY2(lastWrongMs < kRightWithinMs,
+                 qPrintable(QStringLiteral("copy %1: still wrong %2 ms after it").arg(i + 1).arg(lastWrongMs)));
+        QCOMPARE(shown(), heldByManager());
+        QVERIFY(readsSettled());
     }
 }
 

@@ -43,7 +43,7 @@ int CInputWidget::collectItems()
 
 QWidget* CInputWidget::createTile(QWidget* page)
 {
-    auto* tile = new MatrixInputTile(TILE_PREVIEW_W, 2, page);
+    auto* tile = new MatrixInputTile(TILE_PREVIEW_W, TILE_BORDER_W, page);
     connect(tile, &MatrixInputTile::sigSignalSelect, this, &CInputWidget::onSetChecked);
     return tile;
 }

@@ -13,8 +13,8 @@
 
 namespace {
 const int kPreviewH = CMatrixTileGrid::TILE_PREVIEW_W * 9 / 16; // 126
-// A tile is its preview and a 2 px border on each side.
-const int kTileW = CMatrixTileGrid::TILE_PREVIEW_W + 2 * 2;
+// A tile is its preview and its border on each side.
+const int kTileW = CMatrixTileGrid::TILE_PREVIEW_W + 2 * CMatrixTileGrid::TILE_BORDER_W;
 // The margins the grid is drawn with where its width leaves room for them...
 const int kMarginLeftPx = 54;
 const int kMarginRightPx = 32;

@@ -21,6 +21,8 @@ class CMatrixTileGrid : public QWidget
 public:
     static const int COUNT_PER_PAGE = 12;
     static const int TILE_PREVIEW_W = 224;
+    // The border around each tile's preview, on every side.
+    static const int TILE_BORDER_W = 2;
 
     // Tiles per page for a grid of this size: the tile size (224 x 126 and
     // its 2 px border), the spacings and the least margins decide, so that

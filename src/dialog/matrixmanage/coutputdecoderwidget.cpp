@@ -9,12 +9,13 @@
 #include "core/cmatrixmanagewidgetdata.h"
 #include "core/dragpayload.h"
 #include "dialog/matrixmanage/cmatrixpreviewsurface.h"
+#include "dialog/matrixmanage/cmatrixtilegrid.h"
 #include "ui/ctoolbutton.h"
 #include "ui/scrolltext.h"
 #include "utils.h"
 
 namespace {
-const int kBorderW = 2;
+const int kBorderW = CMatrixTileGrid::TILE_BORDER_W;
 const int kTitleH = 24;
 const int kNameH = 30;
 } // namespace

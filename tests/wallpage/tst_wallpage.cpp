@@ -4633,7 +4633,19 @@ void tst_WallPage::presetDeleteTakesOnlyTheLoopsNamed()
 
     qint64 added = 0;
     QString addedName;
+    bool editable = false;
     answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        // A loop or preset list read the page asked for itself before the
+        // delay was set may still be on its way: the editor then opens
+        // waiting for it, every control but Cancel off, and takes no edit.
+        // The clicks wait for it to be filled (the delayed answer comes
+        // within seconds).
+        editable = QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->okButton()->isEnabled(); },
+                                   kStateWaitMs);
+        if (!editable) {
+            editor->reject();
+            return;
+        }
         const size_t before = editor->workingLoops().size();
         editor->addButton()->click();
         editor->allSelectAllBox()->click();
@@ -4648,6 +4660,7 @@ void tst_WallPage::presetDeleteTakesOnlyTheLoopsNamed()
         editor->reject();
     });
     QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY2(editable, "the loop editor never stopped waiting for its lists");
     QVERIFY(added > 0);
     QCOMPARE(m_manager.frameCount(1534), 1);
 

@@ -32,6 +32,8 @@ COpenRequests& COpenRequests::getInstance()
             [requests](quint64 serial, quint64 link) { requests->written(serial, link); },
             [requests](quint64 link) { requests->linkEnded(link); },
             [requests](quint64 link, int greetingCode) { requests->linkUp(link, greetingCode); });
+        CLinkIdentity::setGreetingWait(
+            [requests](int leastMs, int mostMs) { return requests->greetingWaitMs(leastMs, mostMs); });
         return requests;
     }();
     return *instance;
@@ -743,8 +745,12 @@ void COpenRequests::linkEnded(quint64 link)
     std::vector<Request> given;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_link == link)
+        if (m_link == link) {
             m_link = 0;
+            if (m_linkPace.measured)
+                m_lastLinkPace = m_linkPace;
+            m_linkPace = Pace();
+        }
         std::vector<quint64> ended;
         for (const auto& [code, open] : m_open) {
             for (const Request& request : open) {
@@ -917,6 +923,13 @@ void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::
     // holds by construction): its time runs from its one write.
     const double sampleMs = std::chrono::duration<double, std::milli>(now - answered.writtenAt).count();
     Pace& pace = m_pace[answered.requestCode];
+    addSample(pace, sampleMs);
+    pace.backoffs = 0;
+    addSample(m_linkPace, sampleMs);
+}
+
+void COpenRequests::addSample(Pace& pace, double sampleMs)
+{
     if (!pace.measured) {
         pace.measured = true;
         pace.smoothedMs = sampleMs;
@@ -926,7 +939,18 @@ void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::
         pace.variationMs = 0.75 * pace.variationMs + 0.25 * std::abs(pace.smoothedMs - sampleMs);
         pace.smoothedMs = 0.875 * pace.smoothedMs + 0.125 * sampleMs;
     }
-    pace.backoffs = 0;
+}
+
+int COpenRequests::greetingWaitMs(int leastMs, int mostMs) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The connection that ended last is the latest word on the manager's
+    // pace (the login of a renewal follows it at once); one that ended
+    // before it answered anything left the word of the one before.
+    const Pace& pace = m_lastLinkPace;
+    if (!pace.measured)
+        return leastMs;
+    return int(qBound<double>(leastMs, std::ceil(waitOf(pace)), qMax(leastMs, mostMs)));
 }
 
 std::ptrdiff_t COpenRequests::waitingBehind(const std::deque<Request>& open, qint64 item)
@@ -1092,6 +1116,8 @@ void COpenRequests::forgetOpen()
     m_decided.reset();
     m_lastRenewal.reset();
     m_pace.clear();
+    m_linkPace = Pace();
+    m_lastLinkPace = Pace();
     m_answeredUpTo = 0;
     m_renewals = 0;
     m_lastAnswered.clear();

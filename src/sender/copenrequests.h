@@ -234,6 +234,12 @@ public:
     int patienceMs(int requestCode) const;
     // How many renewals the book has asked for (tests).
     int renewalCount() const;
+    // Socket thread, as a connection made again writes the login first: how
+    // long that login's answer is waited for. The manager's pace over every
+    // answer of the last connection (smoothed answer time plus four times
+    // its variation, as a code's patience is measured), at least `leastMs`
+    // (the login's own wait), at most `mostMs` (the link's silence watch).
+    int greetingWaitMs(int leastMs, int mostMs) const;
     // Forgets every request, telling nothing (tests, between cases), and
     // every command written (readShowsChange).
     void forgetAll();
@@ -443,6 +449,12 @@ private:
         int backoffs = 0;       // renewals it caused with no answer of it since
     };
     std::map<int, Pace> m_pace;
+    // The pace of every answer on the connection up, and on the last one
+    // that ended (greetingWaitMs).
+    Pace m_linkPace;
+    Pace m_lastLinkPace;
+    static void addSample(Pace& pace, double sampleMs);
+    static double waitOf(const Pace& pace) { return pace.smoothedMs + 4 * pace.variationMs; }
     // The latest write order answered on the connection up: a request
     // written before it was passed by.
     quint64 m_answeredUpTo = 0;

@@ -8,7 +8,9 @@
 // codes are answered all along, and once the manager answers the code again
 // its waiting request is answered at the next renewal. What the client
 // holds does not grow with renewals. A renewed connection whose login is
-// refused, or left unanswered past the login's own wait, is a lost link.
+// refused, or left unanswered past the pace the manager showed on the last
+// connection (at least the login's own wait), is a lost link; a slow but
+// live manager's late login keeps the link.
 // The book's figures are cut to a fraction here
 // (COpenRequests::setRenewTimings), so that each case takes seconds.
 #include "cprotocolDefine.h"

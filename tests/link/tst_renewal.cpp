@@ -26,6 +26,7 @@
 #include "sender/ctiminggetsingal.h"
 #include "statewait.h"
 #include "testlink.h"
+#include "testshard.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -600,5 +601,13 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     QCOMPARE(refused.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRenewal)
+// Two parts side by side (tests/CMakeLists.txt): the slow manager's cases
+// wait for its late answers.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestRenewal test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, testShardArguments(test, argc, argv));
+}
 #include "tst_renewal.moc"

@@ -512,7 +512,9 @@ void tst_WorkspaceModel::readersSeeWholeReplies()
 // patience passed or not when the description comes. Only a read written
 // after the change, and after its own answer or past its patience, decides
 // what is drawn; a read written before it, or a change not written yet,
-// leaves the change as asked, and a refusal takes a window off at once.
+// leaves the change as asked, and a refusal takes a window off at once. A
+// change given up with its connection stays as asked, a creation awaited,
+// until a read on the next connection written past its patience.
 // A change settled by the wrong read shows in what the wall holds.
 void tst_WorkspaceModel::windowChangesOverADescription_data()
 {
@@ -544,8 +546,14 @@ void tst_WorkspaceModel::windowChangesOverADescription_data()
     QTest::newRow("created, read written after its answer")
         << "created" << "CAR" << true << false << false << 0 << true << false;
     QTest::newRow("created, refused late") << "created" << "CRF" << true << false << false << 0 << true << false;
-    QTest::newRow("created, connection ended, read on the next")
-        << "created" << "CXR" << true << false << false << 0 << true << false;
+    // Given up with its connection, the manager may carry it out still: a
+    // read on the next connection decides only once its patience passed.
+    QTest::newRow("created, connection ended, read on the next, patient")
+        << "created" << "CXR" << true << false << true << 500 << false << false;
+    QTest::newRow("created, connection ended, read on the next after its patience, not held")
+        << "created" << "CXR" << false << false << false << 0 << true << true;
+    QTest::newRow("created, connection ended, read on the next after its patience, held")
+        << "created" << "CXR" << false << true << true << 500 << true << false;
     QTest::newRow("moved, read before it") << "moved" << "RC" << false << false << true << 300 << false << false;
     QTest::newRow("moved, read after it, patient") << "moved" << "CR" << true << false << true << 300 << false << false;
     QTest::newRow("moved, read after its patience") << "moved" << "CR" << false << false << true << 0 << true << false;
@@ -653,8 +661,7 @@ void tst_WorkspaceModel::windowChangesOverADescription()
         }
     }
     if (created)
-        QCOMPARE(model.isWndAwaited(kWall, 20), !steps.contains(QLatin1Char('A')) && !steps.contains(QLatin1Char('X'))
-                                                    && !steps.contains(QLatin1Char('F')));
+        QCOMPARE(model.isWndAwaited(kWall, 20), !steps.contains(QLatin1Char('A')) && !steps.contains(QLatin1Char('F')));
 
     // The manager's description, answering the read.
     sScrnInfo described;

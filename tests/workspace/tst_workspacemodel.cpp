@@ -521,7 +521,8 @@ void tst_WorkspaceModel::windowChangesOverADescription_data()
     QTest::addColumn<QString>("change"); // created, moved, closed
     // R read written, C change written, c change asked but not written,
     // A its answer (done), F its refusal, X the connection ended (the next
-    // comes up); the description answers the read.
+    // comes up), K the book no longer keeps it; the description answers
+    // the read.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<bool>("patient"); // the change's patience has not passed
     QTest::addColumn<bool>("held");    // the description holds the change
@@ -557,6 +558,10 @@ void tst_WorkspaceModel::windowChangesOverADescription_data()
     QTest::newRow("moved, read before it") << "moved" << "RC" << false << false << true << 300 << false << false;
     QTest::newRow("moved, read after it, patient") << "moved" << "CR" << true << false << true << 300 << false << false;
     QTest::newRow("moved, read after its patience") << "moved" << "CR" << false << false << true << 0 << true << false;
+    // K: the book no longer keeps the change (later ones pushed it out): the
+    // next read settles it, never laid over the wall for good.
+    QTest::newRow("moved, no longer kept, read after it") << "moved" << "CKR" << true << false << true << 0 << true
+                                                          << false;
     // No answer of a close reaches the client: its patience alone settles it.
     QTest::newRow("closed, read before it") << "closed" << "RC" << false << false << false << 0 << false << false;
     QTest::newRow("closed, read after it, patient") << "closed" << "CR" << true << false << false << 0 << false
@@ -652,6 +657,9 @@ void tst_WorkspaceModel::windowChangesOverADescription()
             break;
         case 'F':
             answerChange(-1);
+            break;
+        case 'K':
+            requests.forgetChanges();
             break;
         case 'X':
             requests.linkEnded(link);

@@ -1740,7 +1740,9 @@ std::optional<CScrnWidgetData::sWndAnswer> CScrnWidgetData::wndChangeGivenUp(qui
     answer.scrnID = ask->scrnID;
     answer.wndID = ask->wnd.wndID;
     if (written) {
-        ask->answered = true;
+        // The manager may hold it or carry it out still: it stays as asked,
+        // a creation awaited still, until a read that shows what became of
+        // it (COpenRequests::readShowsChange) keeps it or takes it off.
         return answer;
     }
     // Never reached the manager: what it asked is taken back at once.

@@ -205,9 +205,10 @@ public:
     };
     std::optional<sWndAnswer> wndCreateAnswered(quint64 requestSerial, int res);
     // The change `requestSerial` was given up. `written`: it reached its
-    // connection, which ended, so the manager may hold it or not, which
-    // reads from now on tell (a creation is no longer awaited). Not written
-    // (withdrawn while it waited its turn): the manager never got it, so it
+    // connection, which ended, so the manager may hold it, or carry it out
+    // still: it stays as asked (a creation awaited still) until a read that
+    // shows what became of it. Not written (withdrawn while it waited its
+    // turn, or dropped at the hand-over): the manager never got it, so it
     // is taken off at once (a created window leaves the model).
     std::optional<sWndAnswer> wndChangeGivenUp(quint64 requestSerial, bool written);
     // A move (or resize) to the position the model holds, or a close, was

@@ -13,6 +13,7 @@ std::mutex g_listenersMutex;
 CLinkIdentity::WrittenListener g_written;
 CLinkIdentity::EndedListener g_ended;
 CLinkIdentity::UpListener g_up;
+CLinkIdentity::GreetingWait g_greetingWait;
 
 } // namespace
 
@@ -37,6 +38,22 @@ void CLinkIdentity::setListeners(WrittenListener written, EndedListener ended, U
     g_written = std::move(written);
     g_ended = std::move(ended);
     g_up = std::move(up);
+}
+
+void CLinkIdentity::setGreetingWait(GreetingWait wait)
+{
+    std::lock_guard<std::mutex> lock(g_listenersMutex);
+    g_greetingWait = std::move(wait);
+}
+
+int CLinkIdentity::greetingWaitMs(int leastMs, int mostMs)
+{
+    GreetingWait wait;
+    {
+        std::lock_guard<std::mutex> lock(g_listenersMutex);
+        wait = g_greetingWait;
+    }
+    return wait ? wait(leastMs, mostMs) : leastMs;
 }
 
 void CLinkIdentity::frameWritten(quint64 requestSerial, quint64 link)

@@ -18,6 +18,9 @@
 //   frame's own;
 // - while a received frame is dispatched, the connection it came on
 //   (replyLink(), on that thread only).
+// And it asks, as a connection made again starts with the login, how long
+// that login's answer is to be waited for (greetingWaitMs): the pace the
+// manager showed on the last connection.
 // The sender's layer listens (COpenRequests): the link knows nothing above it.
 //
 // Threads: any; the listeners are called on the socket thread that reports,
@@ -34,6 +37,9 @@ public:
     using WrittenListener = std::function<void(quint64 requestSerial, quint64 link)>;
     using EndedListener = std::function<void(quint64 link)>;
     using UpListener = std::function<void(quint64 link, int greetingCode)>;
+    // The wait for the answer of the login a connection made again starts
+    // with, between `leastMs` and `mostMs`.
+    using GreetingWait = std::function<int(int leastMs, int mostMs)>;
 
     // A serial for a connection that just came up (never 0).
     static quint64 newLink();
@@ -44,6 +50,9 @@ public:
 
     // Set once by the sender's layer.
     static void setListeners(WrittenListener written, EndedListener ended, UpListener up);
+    static void setGreetingWait(GreetingWait wait);
+    // `leastMs` while nobody set one.
+    static int greetingWaitMs(int leastMs, int mostMs);
     static void frameWritten(quint64 requestSerial, quint64 link);
     static void linkEnded(quint64 link);
     static void linkUp(quint64 link, int greetingCode = 0);

@@ -44,7 +44,7 @@ public:
     // given up with it). Nothing happens while no connection is up.
     void renewLink(const QString& cause);
     // Any thread: the frame every later connection starts with (the login;
-    // empty: none), and how long its answer is waited for before that
+    // empty: none), and the least its answer is waited for before that
     // connection is taken as lost (CTcpSocket::setGreeting).
     void setGreeting(const QByteArray& frame, int answerWaitMs = 2000);
     ELinkState GetLinkState() const;

@@ -249,14 +249,17 @@ void CTcpSocket::connected()
     // that the manager takes what follows from the logged-in user.
     int greetingCode = 0;
     if (greeting.size() >= kFrameHeaderSize && m_pTcpSocket->write(greeting) >= 0) {
-        LOG_OUTPUT(2, "the login written first on the connection made again");
         greetingCode = FrameHeader::code(greeting.constData());
         m_greetingReplyCode = replyCode(greetingCode);
         m_receiver.expectReply(m_greetingReplyCode);
         // A manager that asks a login on every connection refuses all that
-        // follows an unanswered one: it is waited for as the login's own
-        // request would be, no longer.
-        m_greetingTimer->start(greetingWaitMs);
+        // follows an unanswered one, so an unanswered login ends the link.
+        // A slow manager answers it as late as it answered everything on
+        // the last connection: it is waited for at that pace, at least the
+        // login's own wait, never past the silence watch.
+        const int waitMs = CLinkIdentity::greetingWaitMs(greetingWaitMs, qMax(greetingWaitMs, m_silenceLimitMs.load()));
+        LOG_OUTPUT(2, "the login written first on the connection made again, its answer waited for %d ms", waitMs);
+        m_greetingTimer->start(waitMs);
     }
     // What waits for a connection is handed over now, queued behind the
     // login, before any sender sees the link up; the login's answer is its

@@ -73,7 +73,9 @@ public:
     void setTimings(const sLinkTimings& timings);
     // Any thread: the frame every connection after this call starts with
     // (the login; empty: none), written before anything handed over. Its
-    // answer must come within `answerWaitMs` (the login's own wait): a
+    // answer must come within the pace the manager's answers showed on the
+    // last connection (CLinkIdentity::greetingWaitMs), at least
+    // `answerWaitMs` (the login's own wait), at most the silence limit: a
     // connection whose login is not answered by then is no link to work on,
     // and is ended as a lost one (notifyDisconnected).
     void setGreeting(const QByteArray& frame, int answerWaitMs = 2000);

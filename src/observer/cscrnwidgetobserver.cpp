@@ -163,9 +163,10 @@ void CScrnWidgetObserver::requestGivenUp(int requestCode, qint64 scrnID, quint64
     if (!m_pScrnData
         || (requestCode != host_create_scrnwnd && requestCode != host_delete_scrnwnd && requestCode != host_set_wndpos))
         return;
-    // Written, its connection ended: whether the manager holds it, reads
-    // written from now on tell. Never written (withdrawn while it waited its
-    // turn): the manager never got it, and it is taken off at once.
+    // Written, its connection ended: whether the manager holds it, a read
+    // written once the manager had its time tells. Never written (withdrawn
+    // while it waited its turn, or dropped at the hand-over): the manager
+    // never got it, and it is taken off at once.
     const bool written = COpenRequests::getInstance().changeWritten(serial).has_value();
     const std::optional<CScrnWidgetData::sWndAnswer> settled = m_pScrnData->wndChangeGivenUp(serial, written);
     if (settled && requestCode == host_create_scrnwnd)

@@ -32,6 +32,8 @@ COpenRequests& COpenRequests::getInstance()
             [requests](quint64 serial, quint64 link) { requests->written(serial, link); },
             [requests](quint64 link) { requests->linkEnded(link); },
             [requests](quint64 link, int greetingCode) { requests->linkUp(link, greetingCode); });
+        CLinkIdentity::setGreetingWait(
+            [requests](int leastMs, int mostMs) { return requests->greetingWaitMs(leastMs, mostMs); });
         return requests;
     }();
     return *instance;
@@ -132,7 +134,7 @@ COpenRequests::sTicket COpenRequests::ask(const sAsk& asked)
             // No answer ever comes: nothing to wait for or to keep, but a
             // command's write is noted for the reads after it (readShowsChange).
             if (asked.command) {
-                m_unansweredAsked[serial] = std::make_pair(asked.requestCode, asked.scrnID);
+                m_unansweredAsked[serial] = UnansweredAsk{asked.requestCode, asked.scrnID, asked.frame};
                 while (m_unansweredAsked.size() > kChangesKept)
                     m_unansweredAsked.erase(m_unansweredAsked.begin());
             }
@@ -213,6 +215,8 @@ void COpenRequests::cancel(quint64 serial)
     std::vector<std::pair<QByteArray, quint64>> hand;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
+        // A command no reply answers that never left: nothing to keep.
+        m_unansweredAsked.erase(serial);
         const Request* request = find(serial);
         if (!request)
             return;
@@ -403,7 +407,7 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
         if (decision.answered) {
             taken = take(*decision.answered);
             for (const Request& request : taken)
-                settleChangeLocked(request.serial);
+                settleChangeLocked(request.serial, true);
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
@@ -562,6 +566,8 @@ void COpenRequests::written(quint64 serial, quint64 link)
 {
     std::chrono::steady_clock::time_point overdueAt;
     int patienceCheckMs = -1;
+    std::optional<UnansweredAsk> dropped;
+    LateAnswerHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         Request* request = find(serial);
@@ -571,16 +577,33 @@ void COpenRequests::written(quint64 serial, quint64 link)
                 return;
             if (link != 0) {
                 Change change;
-                change.requestCode = asked->second.first;
-                change.scrnID = asked->second.second;
+                change.requestCode = asked->second.requestCode;
+                change.scrnID = asked->second.scrnID;
                 change.write = sWrite{link, ++m_lastWriteOrder, std::chrono::steady_clock::now()};
+                change.patience = patienceLocked(change.requestCode);
                 m_changes[serial] = change;
                 while (m_changes.size() > kChangesKept)
                     m_changes.erase(m_changes.begin());
-                patienceCheckMs = int(patienceLocked(change.requestCode).count());
+                patienceCheckMs = int(change.patience.count());
+            } else {
+                // No answer ever tells of it and no later connection carries
+                // it: the manager never got it.
+                dropped = std::move(asked->second);
+                handler = m_lateAnswer;
             }
             m_unansweredAsked.erase(asked);
         }
+    }
+    if (dropped) {
+        LOG_OUTPUT(3, "request %d for wall %lld not sent: the link dropped it at the hand-over",
+                   dropped->requestCode, static_cast<long long>(dropped->scrnID));
+        emit withdrawn(dropped->requestCode, dropped->scrnID, serial,
+                       QJsonDocument::fromJson(dropped->frame.mid(kFrameHeaderSize)).object());
+        emit givenUp(dropped->requestCode, dropped->scrnID, serial);
+        // What the page shows of it comes back to what the manager holds.
+        if (handler)
+            handler(sLateAnswer{dropped->requestCode, dropped->scrnID, CAutoSync::kNoAnswer, false, false});
+        return;
     }
     if (patienceCheckMs >= 0) {
         armOnGuiThread(patienceCheckMs + kPatienceCheckSlackMs, [this, serial] { patiencePassed(serial); });
@@ -605,11 +628,15 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->frame.clear();
         overdueAt = request->writtenAt + patienceLocked(request->requestCode);
         if (request->command) {
-            m_changes[serial] = Change{request->requestCode, request->scrnID,
-                                       sWrite{link, request->writeOrder, request->writtenAt}, 0};
+            Change change;
+            change.requestCode = request->requestCode;
+            change.scrnID = request->scrnID;
+            change.write = sWrite{link, request->writeOrder, request->writtenAt};
+            change.patience = patienceLocked(request->requestCode);
+            m_changes[serial] = change;
             while (m_changes.size() > kChangesKept)
                 m_changes.erase(m_changes.begin());
-            patienceCheckMs = int(patienceLocked(request->requestCode).count());
+            patienceCheckMs = int(change.patience.count());
         }
     }
     armRenewalCheck(overdueAt);
@@ -617,11 +644,22 @@ void COpenRequests::written(quint64 serial, quint64 link)
         armOnGuiThread(patienceCheckMs + kPatienceCheckSlackMs, [this, serial] { patiencePassed(serial); });
 }
 
-void COpenRequests::settleChangeLocked(quint64 serial)
+void COpenRequests::settleChangeLocked(quint64 serial, bool answered)
 {
     const auto it = m_changes.find(serial);
-    if (it != m_changes.end() && it->second.settledUpTo == 0)
-        it->second.settledUpTo = m_lastWriteOrder;
+    if (it == m_changes.end() || it->second.settledUpTo != 0)
+        return;
+    it->second.settledUpTo = m_lastWriteOrder;
+    it->second.answered = answered;
+}
+
+std::chrono::milliseconds COpenRequests::changePatienceLocked(const Change& change) const
+{
+    // On its own connection the code's patience now, as the renewal's; once
+    // that connection ended, the one it was written with.
+    if (change.write.link == m_link && m_link != 0)
+        return patienceLocked(change.requestCode);
+    return change.patience;
 }
 
 bool COpenRequests::showsLocked(const sWrite& read, const Change& change,
@@ -633,12 +671,16 @@ bool COpenRequests::showsLocked(const sWrite& read, const Change& change,
     // after them (the wall's loop panel tells what it shows otherwise).
     if (change.requestCode == host_start_close_loop)
         return true;
-    // Connections follow one another: the change's ended before the read
-    // was written, with whatever the manager made of it.
-    if (read.link != change.write.link)
-        return true;
-    if (change.settledUpTo != 0 && read.order > change.settledUpTo)
+    if (change.answered && read.order > change.settledUpTo)
         return true; // written after the change's own answer came
+    if (read.link != change.write.link) {
+        // Its connection ended with no answer of it: the manager may still
+        // carry it out. A read on a later connection tells only once the
+        // manager had the change's patience for it, or pushed it.
+        if (change.pushedUpTo != 0 && read.order > change.pushedUpTo)
+            return true;
+        return read.at - change.write.at >= change.patience;
+    }
     // The manager answered nothing of it within its code's patience while
     // it answers what was written later: what it holds is the read's word.
     return now - change.write.at >= patienceLocked(change.requestCode);
@@ -651,9 +693,16 @@ bool COpenRequests::readShowsChange(int cmd, const void* pData, int res, quint64
         return false;
     std::lock_guard<std::mutex> lock(m_mutex);
     const Request* read = find(answered->serial);
-    const auto change = m_changes.find(changeSerial);
-    if (!read || read->state != EState::Written || change == m_changes.end())
+    if (!read || read->state != EState::Written)
         return false;
+    const auto change = m_changes.find(changeSerial);
+    if (change == m_changes.end()) {
+        // Not written yet: it waits its turn (or for a connection). Else the
+        // book no longer knows it (pushed out by later commands, or never
+        // sent): the read is the best word there is.
+        const Request* waiting = find(changeSerial);
+        return !waiting && m_unansweredAsked.count(changeSerial) == 0;
+    }
     return showsLocked(sWrite{read->link, read->writeOrder, read->writtenAt}, change->second,
                        std::chrono::steady_clock::now());
 }
@@ -671,13 +720,16 @@ void COpenRequests::patiencePassed(quint64 serial)
 {
     sLateAnswer unanswered;
     LateAnswerHandler handler;
+    int recheckInMs = -1;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_changes.find(serial);
         // Loop starts and stops are judged by their wall's page (unsettled).
-        if (it == m_changes.end() || it->second.settledUpTo != 0 || it->second.scrnID == 0
+        // One given up with its connection is read again as well: a read
+        // on the new connection written from now on decides it.
+        if (it == m_changes.end() || it->second.answered || it->second.scrnID == 0
             || it->second.requestCode == host_start_close_loop)
-            return; // answered, given up, or naming no wall
+            return; // answered, or naming no wall
         const Change& change = it->second;
         // A later change of its code and wall is looked at in its own time
         // (a drag's moves read the wall once).
@@ -685,16 +737,20 @@ void COpenRequests::patiencePassed(quint64 serial)
             if (later->second.requestCode == change.requestCode && later->second.scrnID == change.scrnID)
                 return;
         }
-        const auto left = change.write.at + patienceLocked(change.requestCode) - std::chrono::steady_clock::now();
+        const auto left = change.write.at + changePatienceLocked(change) - std::chrono::steady_clock::now();
         if (left > std::chrono::steady_clock::duration::zero()) {
-            // Its code's patience grew meanwhile.
-            const int leftMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
-            QTimer::singleShot(leftMs + kPatienceCheckSlackMs, Qt::PreciseTimer, this,
-                               [this, serial] { patiencePassed(serial); });
-            return;
+            // Its code's patience grew meanwhile: looked at again then.
+            recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+        } else {
+            unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false};
+            handler = m_lateAnswer;
         }
-        unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false};
-        handler = m_lateAnswer;
+    }
+    if (recheckInMs >= 0) {
+        // Armed with the lock released, as every call out of the book.
+        QTimer::singleShot(recheckInMs + kPatienceCheckSlackMs, Qt::PreciseTimer, this,
+                           [this, serial] { patiencePassed(serial); });
+        return;
     }
     // The read this brings is written after the change's patience: its
     // answer shows what the manager made of it (readShowsChange).
@@ -743,8 +799,12 @@ void COpenRequests::linkEnded(quint64 link)
     std::vector<Request> given;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_link == link)
+        if (m_link == link) {
             m_link = 0;
+            if (m_linkPace.measured)
+                m_lastLinkPace = m_linkPace;
+            m_linkPace = Pace();
+        }
         std::vector<quint64> ended;
         for (const auto& [code, open] : m_open) {
             for (const Request& request : open) {
@@ -753,7 +813,7 @@ void COpenRequests::linkEnded(quint64 link)
             }
         }
         for (quint64 serial : ended) {
-            settleChangeLocked(serial);
+            settleChangeLocked(serial, false);
             std::vector<Request> taken = take(serial);
             std::move(taken.begin(), taken.end(), std::back_inserter(given));
         }
@@ -763,8 +823,8 @@ void COpenRequests::linkEnded(quint64 link)
         for (const Request& request : given) {
             if (!request.command)
                 continue;
-            m_givenUpCommands.push_back(GivenUpCommand{request.requestCode, request.scrnID, now});
-            if (int(m_givenUpCommands.size()) > kMaxWaitingPerCode)
+            m_givenUpCommands.push_back(GivenUpCommand{request.requestCode, request.scrnID, request.serial, now});
+            if (int(m_givenUpCommands.size()) > kGivenUpKept)
                 m_givenUpCommands.pop_front();
         }
     }
@@ -842,9 +902,13 @@ void COpenRequests::expire(quint64 serial)
 
 void COpenRequests::armOnGuiThread(int delayMs, std::function<void()> call)
 {
-    auto arm = [this, delayMs, call = std::move(call)] {
+    const auto at = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    auto arm = [this, at, call = std::move(call)] {
+        // The time left is taken only now: the GUI thread may have been
+        // blocked in a waited command since the call was asked for.
+        const auto leftMs = std::chrono::ceil<std::chrono::milliseconds>(at - std::chrono::steady_clock::now());
         // Precise: a coarse timer would end a wait up to 5 % early.
-        QTimer::singleShot(delayMs, Qt::PreciseTimer, this, call);
+        QTimer::singleShot(int(qMax<qint64>(0, leftMs.count())), Qt::PreciseTimer, this, call);
     };
     if (QThread::currentThread() == thread())
         arm();
@@ -917,6 +981,13 @@ void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::
     // holds by construction): its time runs from its one write.
     const double sampleMs = std::chrono::duration<double, std::milli>(now - answered.writtenAt).count();
     Pace& pace = m_pace[answered.requestCode];
+    addSample(pace, sampleMs);
+    pace.backoffs = 0;
+    addSample(m_linkPace, sampleMs);
+}
+
+void COpenRequests::addSample(Pace& pace, double sampleMs)
+{
     if (!pace.measured) {
         pace.measured = true;
         pace.smoothedMs = sampleMs;
@@ -926,7 +997,18 @@ void COpenRequests::measure(const Request& answered, std::chrono::steady_clock::
         pace.variationMs = 0.75 * pace.variationMs + 0.25 * std::abs(pace.smoothedMs - sampleMs);
         pace.smoothedMs = 0.875 * pace.smoothedMs + 0.125 * sampleMs;
     }
-    pace.backoffs = 0;
+}
+
+int COpenRequests::greetingWaitMs(int leastMs, int mostMs) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // The connection that ended last is the latest word on the manager's
+    // pace (the login of a renewal follows it at once); one that ended
+    // before it answered anything left the word of the one before.
+    const Pace& pace = m_lastLinkPace;
+    if (!pace.measured)
+        return leastMs;
+    return int(qBound<double>(leastMs, std::ceil(waitOf(pace)), qMax(leastMs, mostMs)));
 }
 
 std::ptrdiff_t COpenRequests::waitingBehind(const std::deque<Request>& open, qint64 item)
@@ -1092,6 +1174,8 @@ void COpenRequests::forgetOpen()
     m_decided.reset();
     m_lastRenewal.reset();
     m_pace.clear();
+    m_linkPace = Pace();
+    m_lastLinkPace = Pace();
     m_answeredUpTo = 0;
     m_renewals = 0;
     m_lastAnswered.clear();
@@ -1147,7 +1231,7 @@ bool COpenRequests::takeOwnChange(int requestCode, qint64 scrnID)
     std::lock_guard<std::mutex> lock(m_mutex);
     const auto now = std::chrono::steady_clock::now();
     while (!m_givenUpCommands.empty()
-           && now - m_givenUpCommands.front().at >= std::chrono::milliseconds(kLateAnswerKeepMs))
+           && now - m_givenUpCommands.front().at >= std::chrono::milliseconds(kGivenUpKeepMs))
         m_givenUpCommands.pop_front();
     const auto own = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
                                   [requestCode, scrnID](const GivenUpCommand& command) {
@@ -1155,6 +1239,9 @@ bool COpenRequests::takeOwnChange(int requestCode, qint64 scrnID)
                                   });
     if (own == m_givenUpCommands.end())
         return false;
+    // A read written from now on shows what the manager made of it.
+    if (const auto change = m_changes.find(own->serial); change != m_changes.end())
+        change->second.pushedUpTo = m_lastWriteOrder;
     m_givenUpCommands.erase(own);
     return true;
 }

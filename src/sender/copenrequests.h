@@ -110,6 +110,11 @@ public:
     // request asked beyond that is not sent (reads asked again ride on the
     // one waiting and never count).
     static constexpr int kMaxWaitingPerCode = 64;
+    // How long after its connection ended a command given up with it may
+    // still be carried out by the manager, its push taken as the client's
+    // own (takeOwnChange), and how many such commands are kept.
+    static constexpr int kGivenUpKeepMs = 30000;
+    static constexpr int kGivenUpKept = 64;
     // How long after its wait a page waits on for a late answer before it
     // tells its request as unconfirmed (the request itself stays open until
     // answered or its connection ends), and how many of its own reads a
@@ -234,6 +239,12 @@ public:
     int patienceMs(int requestCode) const;
     // How many renewals the book has asked for (tests).
     int renewalCount() const;
+    // Socket thread, as a connection made again writes the login first: how
+    // long that login's answer is waited for. The manager's pace over every
+    // answer of the last connection (smoothed answer time plus four times
+    // its variation, as a code's patience is measured), at least `leastMs`
+    // (the login's own wait), at most `mostMs` (the link's silence watch).
+    int greetingWaitMs(int leastMs, int mostMs) const;
     // Forgets every request, telling nothing (tests, between cases), and
     // every command written (readShowsChange).
     void forgetAll();
@@ -266,9 +277,14 @@ public:
     // ended) before the read was written, or the change's code's patience
     // has passed since it was written and the read went out on the same
     // connection (the manager, answering later requests, has passed it by).
-    // A change not written yet (waiting its turn, withdrawn, never sent) is
-    // shown by no read. Kept for the latest kChangesKept commands written,
-    // answered or not.
+    // A change not written yet (waiting its turn) is shown by no read. A
+    // change given up with its connection (no answer of it came) is shown
+    // only by a read written on a later connection once its code's patience
+    // has passed since it was written, or after the manager's own push of
+    // it (takeOwnChange): until then the manager may carry it out still.
+    // Kept for the latest kChangesKept commands written, answered or not; a
+    // change the book no longer knows (pushed out of it, never sent) is
+    // shown by any read, so that nothing is laid over a wall for good.
     bool readShowsChange(int cmd, const void* pData, int res, quint64 changeSerial);
     // The write of a request: on which connection, in which order, when.
     struct sWrite
@@ -289,11 +305,12 @@ public:
     bool isStray(int cmd, const void* pData, int res);
     // During a sync push's fan-out (socket thread): whether the change it
     // tells (of request code `requestCode`, wall `scrnID`) is the client's
-    // own command given up with its connection less than kLateAnswerKeepMs
+    // own command given up with its connection less than kGivenUpKeepMs
     // ago. The manager may have taken such a command and carry it out late;
     // it then pushes the change to every connection but the one that ended,
     // the client's new one among them. Each such command is taken by one
-    // push at most.
+    // push at most, and a read written after that push shows what became
+    // of it (readShowsChange).
     bool takeOwnChange(int requestCode, qint64 scrnID);
 
     // Whether a code is read per item (several in flight, one per item), and
@@ -317,9 +334,12 @@ signals:
     // The request `serial` was given up with its connection, within its wait
     // or after it: its answer can no longer come.
     void givenUp(int requestCode, qint64 scrnID, quint64 serial);
-    // The command `serial` waited its turn kWithdrawAfterMs and was
-    // withdrawn: it never reached the manager (givenUp is emitted too).
-    // `asked` is its body, so that the operator is told what was not sent.
+    // The command `serial` waited its turn kWithdrawAfterMs, or the link
+    // dropped its frame at the hand-over (a command no reply answers, which
+    // would otherwise never be known to the book), and was withdrawn: it
+    // never reached the manager (givenUp is emitted too, and what it named
+    // is read again). `asked` is its body, so that the operator is told
+    // what was not sent.
     void withdrawn(int requestCode, qint64 scrnID, quint64 serial, const QJsonObject& asked);
     // Socket thread, after the reply's fan-out: an answer of `requestCode`
     // came with nothing of its code (or its item) in flight: a copy, one sent
@@ -443,6 +463,12 @@ private:
         int backoffs = 0;       // renewals it caused with no answer of it since
     };
     std::map<int, Pace> m_pace;
+    // The pace of every answer on the connection up, and on the last one
+    // that ended (greetingWaitMs).
+    Pace m_linkPace;
+    Pace m_lastLinkPace;
+    static void addSample(Pace& pace, double sampleMs);
+    static double waitOf(const Pace& pace) { return pace.smoothedMs + 4 * pace.variationMs; }
     // The latest write order answered on the connection up: a request
     // written before it was passed by.
     quint64 m_answeredUpTo = 0;
@@ -463,17 +489,37 @@ private:
         qint64 scrnID = 0;
         sWrite write;
         // The last write order when its answer came or its connection ended
-        // (0: neither yet): a read written after that shows what it did.
+        // (0: neither yet).
         quint64 settledUpTo = 0;
+        // Its own answer came: a read written after settledUpTo shows what
+        // it did. Else its connection ended first (given up), and only the
+        // patience or the manager's push decide.
+        bool answered = false;
+        // Its code's patience when it was written: a change given up with
+        // its connection is judged against this, whatever renewals did to
+        // the code's patience since.
+        std::chrono::milliseconds patience{0};
+        // The last write order when the manager's push of it was taken
+        // (takeOwnChange; 0: none).
+        quint64 pushedUpTo = 0;
     };
     std::map<quint64, Change> m_changes;
     // Commands of codes no reply answers, asked and not written yet: their
-    // code, for their write (they are kept nowhere else).
-    std::map<quint64, std::pair<int, qint64>> m_unansweredAsked;
+    // code, wall and frame, for their write (they are kept nowhere else).
+    struct UnansweredAsk
+    {
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        QByteArray frame;
+    };
+    std::map<quint64, UnansweredAsk> m_unansweredAsked;
     // Under the lock: whether a read written as `read` shows `change` now.
     bool showsLocked(const sWrite& read, const Change& change, std::chrono::steady_clock::time_point now) const;
-    // Under the lock: the change of `serial` was answered or given up.
-    void settleChangeLocked(quint64 serial);
+    // Under the lock: the change of `serial` was answered, or given up with
+    // its connection.
+    void settleChangeLocked(quint64 serial, bool answered);
+    // Under the lock: the patience a change is judged by now.
+    std::chrono::milliseconds changePatienceLocked(const Change& change) const;
     // What the last answered request of a slot (a code, with the item for a
     // code read per item) named: the road of a stray answer (strayAnswer).
     struct Named
@@ -505,6 +551,7 @@ private:
     {
         int requestCode = 0;
         qint64 scrnID = 0;
+        quint64 serial = 0;
         std::chrono::steady_clock::time_point at;
     };
     std::deque<GivenUpCommand> m_givenUpCommands;

@@ -289,8 +289,9 @@ int CSender::managerLogin(const sUserInfo& userInfo, const QString& ip, int port
     const int result = sendRequest(host_manager_login, frame, e_wait);
     if (result == CAutoSync::kNoAnswer)
         m_loginUnanswered = true;
-    // Written first on a connection made again, and waited for as long as
-    // this one.
+    // Written first on a connection made again, and waited for at least as
+    // long as this one, longer when the manager's answers were slower
+    // (COpenRequests::greetingWaitMs).
     if (result == 0)
         m_pTcp->setGreeting(frame, kReplyTimeoutMs);
     return result == CAutoSync::kNoAnswer ? -1 : result;

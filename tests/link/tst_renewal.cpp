@@ -8,7 +8,9 @@
 // codes are answered all along, and once the manager answers the code again
 // its waiting request is answered at the next renewal. What the client
 // holds does not grow with renewals. A renewed connection whose login is
-// refused, or left unanswered past the login's own wait, is a lost link.
+// refused, or left unanswered past the pace the manager showed on the last
+// connection (at least the login's own wait), is a lost link; a slow but
+// live manager's late login keeps the link.
 // The book's figures are cut to a fraction here
 // (COpenRequests::setRenewTimings), so that each case takes seconds.
 #include "cprotocolDefine.h"
@@ -24,6 +26,7 @@
 #include "sender/ctiminggetsingal.h"
 #include "statewait.h"
 #include "testlink.h"
+#include "testshard.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -104,9 +107,15 @@ private slots:
     void stalledCodeBacksOff();
     void memoryStaysFlatOverRenewals();
     void refusedLoginOnARenewedLinkIsALostLink();
+    void slowManagerKeepsTheRenewedLink_data();
+    void slowManagerKeepsTheRenewedLink();
+    void unansweredLoginOnARenewedLinkIsALostLink_data();
     void unansweredLoginOnARenewedLinkIsALostLink();
 
 private:
+    // Reads of several codes (and walls) asked at once, each answered on
+    // the connection up: its answers show the manager's pace.
+    void readsAnswered();
     // A request of another code (the wall list, 1501) is answered on the
     // connection it went out on.
     void otherCodeAnswered();
@@ -140,6 +149,21 @@ void TestRenewal::cleanupTestCase()
 {
     CObserverContainer::getInstance().removeObserver(&m_replies);
     takeShutdownRoad();
+}
+
+void TestRenewal::readsAnswered()
+{
+    CSender& sender = CSender::getInstance();
+    (void)sender.getScrnBasicList(1, false);
+    for (qint64 wall = 1; wall <= 3; ++wall)
+        (void)sender.getOneScrn(1, wall, false);
+    (void)sender.getSignalGroupInfo(1, false);
+    (void)sender.getDeviceNodeInfo(false);
+    const COpenRequests& requests = COpenRequests::getInstance();
+    QTRY_VERIFY_WITH_TIMEOUT(requests.openCount(host_scrn_basic_list) == 0 && requests.openCount(host_get_onescrn) == 0
+                                 && requests.openCount(host_get_signal_and_group) == 0
+                                 && requests.openCount(host_deviceNode) == 0,
+                             kStateWaitMs);
 }
 
 void TestRenewal::otherCodeAnswered()
@@ -415,21 +439,103 @@ void TestRenewal::refusedLoginOnARenewedLinkIsALostLink()
     QCOMPARE(refused.size(), 1);
 }
 
+// A slow but live manager that asks a login on every connection: every
+// answer `delayMs` late, and one read of the wall list held, with another
+// waiting behind it, while later requests are answered: the connection is
+// renewed. The login on the new connection is answered as late as every
+// other answer, and is waited for at the pace the manager's answers on the
+// last connection showed: the link is kept (no loss, nothing refused for
+// want of a login), and the read that waited behind the login is carried
+// out and answered on the new connection.
+void TestRenewal::slowManagerKeepsTheRenewedLink_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("0.8 s") << 800;
+    QTest::newRow("2.5 s") << 2500;
+    QTest::newRow("3 s") << 3000;
+    QTest::newRow("5 s") << 5000;
+}
+
+void TestRenewal::slowManagerKeepsTheRenewedLink()
+{
+    QFETCH(int, delayMs);
+    COpenRequests& requests = COpenRequests::getInstance();
+    // A wall list left unanswered a second, passed by, is renewed at once.
+    requests.setRenewTimings(1000, 1000);
+    CSender& sender = CSender::getInstance();
+    sUserInfo user;
+    user.username = "operator";
+    user.password = "secret";
+    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
+    const auto removeObserver = qScopeGuard(
+        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    QSignalSpy lost(CLocalObserver::getInstanceObject(), &CLocalObserver::sigDisconnect);
+    QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
+    QVERIFY(m_manager.requireLogin());
+    QVERIFY(m_manager.setReplyDelay(delayMs));
+    readsAnswered();
+    readsAnswered();
+
+    const int links = m_manager.acceptedCount();
+    const int answeredBefore = m_replies.count(server_send2host_scrnlist);
+    QVERIFY(m_manager.queueReply(host_get_scrnlist, QJsonObject{{"reply", QJsonObject{{"res", 0}}}, {"hold", true}}));
+    QCOMPARE(sender.getScrnList(1, false).kind(), COutcome::EKind::Unanswered);
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(host_get_scrnlist), 1, kStateWaitMs);
+    QCOMPARE(sender.getScrnList(1, false).kind(), COutcome::EKind::Unanswered); // waits behind it
+    QElapsedTimer sinceHeld;
+    sinceHeld.start();
+    readsAnswered(); // written after it: the manager passes it by
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    QCOMPARE(m_manager.acceptedCount(), links + 1);
+    // The read that waited goes out behind the login and is answered on
+    // the new connection, as late as any.
+    QTRY_VERIFY_WITH_TIMEOUT(m_replies.count(server_send2host_scrnlist) > answeredBefore || !lost.isEmpty(),
+                             kStateWaitMs);
+    QVERIFY2(lost.isEmpty(), "the renewed link was taken as lost");
+    QCOMPARE(requests.openCount(host_get_scrnlist), 0);
+    QCOMPARE(requests.openCount(host_manager_login), 0);
+    qInfo("every answer %d ms late: renewed and answered %lld ms after the hold", delayMs, sinceHeld.elapsed());
+    // The link is the one renewed: never taken as lost, nothing refused for
+    // want of a login.
+    readsAnswered();
+    QCOMPARE(lost.size(), 0);
+    QCOMPARE(m_replies.count(host_disconnect_state), 0);
+    QCOMPARE(m_manager.refusedForLogin(), 0);
+    QCOMPARE(m_manager.acceptedCount(), links + 1);
+    QCOMPARE(sender.tcpClient()->GetLinkState(), e_link_successed);
+    QVERIFY(m_manager.setReplyDelay(0));
+}
+
 // A manager that asks a login on every connection and refuses all else on
 // one with none accepted, and leaves the login on a renewed connection
-// unanswered: within the login's own wait the link is taken as lost (the
-// login dialog's road), nothing more is written on that connection, and once
-// the manager answers logins again the client's next connection is logged in
-// and no request is refused for want of a login.
+// unanswered: the login is waited for at the pace the manager's answers
+// showed on the last connection (`delayMs` late each), at least the login's
+// own wait, at most the link's silence watch; then the link is taken as
+// lost (the login dialog's road), nothing more is written on that
+// connection, and the requests written behind the login are given up with
+// it. Once the manager answers logins again the client's next connection is
+// logged in and no request is refused for want of a login.
+void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink_data()
+{
+    QTest::addColumn<int>("delayMs");
+    QTest::newRow("quick manager") << 0;
+    QTest::newRow("every answer 3 s late") << 3000;
+}
+
 void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
 {
+    QFETCH(int, delayMs);
     CSender& sender = CSender::getInstance();
     sUserInfo user;
     user.username = "operator";
     user.password = "secret";
     QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
     QVERIFY(m_manager.requireLogin());
+    QVERIFY(m_manager.setReplyDelay(delayMs));
     otherCodeAnswered();
+    if (delayMs > 0)
+        readsAnswered();
     QCOMPARE(m_manager.refusedForLogin(), 0);
     CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
     const auto removeObserver = qScopeGuard(
@@ -444,15 +550,27 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     sender.tcpClient()->renewLink(QStringLiteral("the test"));
     // What the pages ask meanwhile goes out behind the login.
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.acceptedCount(), links + 1, kStateWaitMs);
-    (void)sender.getScrnList(1, false);
-    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, kStateWaitMs);
+    (void)sender.getOneScrn(1, 7, false);
+    const quint64 behind = COpenRequests::getInstance().nextSerial() - 1;
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(host_get_onescrn) >= 1, kStateWaitMs);
+    const sLinkTimings timings = sender.tcpClient()->timings();
+    QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, timings.silenceLimitMs + kStateWaitMs);
     const qint64 lostMs = sinceRenewal.elapsed();
-    qInfo("the renewed login unanswered: the link taken as lost %lld ms after the renewal", lostMs);
+    qInfo("the renewed login unanswered, every answer %d ms late before: the link taken as lost %lld ms after the "
+          "renewal",
+          delayMs, lostMs);
     QVERIFY2(lostMs >= CSender::kReplyTimeoutMs - 50, qPrintable(QString::number(lostMs)));
-    QVERIFY2(lostMs < CSender::kReplyTimeoutMs + kToleranceMs, qPrintable(QString::number(lostMs)));
+    // Waited past the pace the manager showed, never past the silence watch.
+    QVERIFY2(lostMs >= delayMs, qPrintable(QString::number(lostMs)));
+    QVERIFY2(lostMs < timings.silenceLimitMs + kToleranceMs, qPrintable(QString::number(lostMs)));
+    if (delayMs == 0)
+        QVERIFY2(lostMs < CSender::kReplyTimeoutMs + kToleranceMs, qPrintable(QString::number(lostMs)));
     QCOMPARE(refused.size(), 0);
     QCOMPARE(m_replies.count(host_disconnect_state), 1);
     QCOMPARE(sender.tcpClient()->GetLinkState(), e_link_failed);
+    // The read written behind the login went with its connection (or was
+    // refused by the manager for want of a login): nothing of it is open.
+    QVERIFY(!COpenRequests::getInstance().isOpen(behind));
     // The renewed connection is closed; nothing was written on it after the
     // login's wait.
     QTRY_COMPARE_WITH_TIMEOUT(m_manager.linkCount(), 0, kStateWaitMs);
@@ -461,10 +579,11 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     QCOMPARE(written.first().value("code").toInt(), int(host_manager_login));
     const double loginMs = written.first().value("timeMs").toDouble();
     for (const QJsonObject& frame : written)
-        QVERIFY2(frame.value("timeMs").toDouble() - loginMs < CSender::kReplyTimeoutMs + kToleranceMs,
+        QVERIFY2(frame.value("timeMs").toDouble() - loginMs < lostMs + kToleranceMs,
                  qPrintable(QJsonDocument(frame).toJson(QJsonDocument::Compact)));
     // The manager answers logins again: the next connection is logged in,
     // and what the client asks is answered, none refused.
+    QVERIFY(m_manager.setReplyDelay(0));
     QVERIFY(m_manager.setReplyBody(host_manager_login,
                                    QJsonObject{{"res", 0}, {"data", QJsonObject{{"loginStatus", login_successed}}}}));
     const int refusedBefore = m_manager.refusedForLogin();
@@ -482,5 +601,13 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     QCOMPARE(refused.size(), 0);
 }
 
-QTEST_GUILESS_MAIN(TestRenewal)
+// Two parts side by side (tests/CMakeLists.txt): the slow manager's cases
+// wait for its late answers.
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    TestRenewal test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, testShardArguments(test, argc, argv));
+}
 #include "tst_renewal.moc"

@@ -104,6 +104,8 @@ private slots:
     void commandWaitingTooLongIsWithdrawn();
     void droppedAnswerCostsOneRenewal();
     void renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy();
+    void droppedCommandNoAnswerTellsIsWithdrawn();
+    void renewedLoginWaitsAtTheLastConnectionsPace();
 
 private:
     // Hands the replies to the dispatch on a thread of their own, as
@@ -755,6 +757,61 @@ void tst_OpenRequests::renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy()
     QCOMPARE(m_renewals.load(), 0);
     // Counted from the block's end, the renewal time would end only here.
     QTRY_COMPARE_WITH_TIMEOUT(m_renewals.load(), 1, kRenewAfterMs * 3 / 4);
+}
+
+// A command of a code no reply answers (a window's move) whose frame the link
+// dropped at the hand-over: nothing would ever tell of it, and no later
+// connection carries it. It is withdrawn at once (told, with its body),
+// given up, and what it named is read again; a read of its wall shows it
+// from then on (the book knows it no more).
+void tst_OpenRequests::droppedCommandNoAnswerTellsIsWithdrawn()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    QSignalSpy withdrawn(&requests, &COpenRequests::withdrawn);
+    QSignalSpy givenUp(&requests, &COpenRequests::givenUp);
+    const COpenRequests::sTicket move =
+        ask(host_set_wndpos, 11, COpenRequests::EAnswerTo::Nobody, true, "{\"scrnID\":11,\"wndID\":7}");
+    QVERIFY(move.handOverNow);
+    requests.written(move.serial, 0);
+    QCOMPARE(withdrawn.count(), 1);
+    QCOMPARE(withdrawn.at(0).mid(0, 3), (QList<QVariant>{int(host_set_wndpos), qint64(11), move.serial}));
+    QCOMPARE(withdrawn.at(0).at(3).toJsonObject().value("wndID").toInt(), 7);
+    QCOMPARE(givenUp.count(), 1);
+    QCOMPARE(late(), (Late{passed(host_set_wndpos, 11)}));
+    QVERIFY(!requests.changeWritten(move.serial));
+    // One written is kept, and told of nothing.
+    const COpenRequests::sTicket written = ask(host_set_wndpos, 11, COpenRequests::EAnswerTo::Nobody);
+    requests.written(written.serial, kOldLink);
+    QVERIFY(requests.changeWritten(written.serial));
+    QCOMPARE(withdrawn.count(), 1);
+}
+
+// The login a connection made again starts with is waited for at the pace
+// of every answer on the last connection (smoothed time plus four times its
+// variation), at least the login's own wait and at most the silence watch;
+// with nothing measured, the login's own wait.
+void tst_OpenRequests::renewedLoginWaitsAtTheLastConnectionsPace()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    QCOMPARE(requests.greetingWaitMs(2000, 15000), 2000);
+    constexpr int kAnswerMs = 300;
+    for (int i = 0; i < 4; ++i) {
+        const quint64 read = ask(host_get_scrnlist, 0, COpenRequests::EAnswerTo::Nobody, false).serial;
+        requests.written(read, kOldLink);
+        QThread::msleep(kAnswerMs); // the manager's pace, the case's input
+        reply({{server_send2host_scrnlist, "{\"res\":0,\"data\":[]}"}});
+    }
+    // Measured while the connection is up; told once it ended.
+    QCOMPARE(requests.greetingWaitMs(50, 15000), 50);
+    requests.linkEnded(kOldLink);
+    const int paceMs = requests.greetingWaitMs(50, 15000);
+    QVERIFY2(paceMs >= kAnswerMs && paceMs < 4 * kAnswerMs, qPrintable(QString::number(paceMs)));
+    QCOMPARE(requests.greetingWaitMs(2000, 15000), 2000);
+    QCOMPARE(requests.greetingWaitMs(50, 100), 100);
+    // A connection that ended with no answer leaves the pace as it was.
+    requests.linkUp(kNewLink);
+    requests.linkEnded(kNewLink);
+    QCOMPARE(requests.greetingWaitMs(50, 15000), paceMs);
 }
 
 QTEST_GUILESS_MAIN(tst_OpenRequests)

@@ -25,6 +25,7 @@
 #include "dialog/scrn/cscrnwndwidget.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
+#include "dialog/customUI/cnotsenttip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
@@ -71,6 +72,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -389,6 +392,9 @@ private slots:
     void slowMoveAndCloseStayAsAsked();
     void lostCreationComesToTheManagersWord_data();
     void lostCreationComesToTheManagersWord();
+    void givenUpCreationWaitsForTheManager_data();
+    void givenUpCreationWaitsForTheManager();
+    void droppedMoveIsToldNotSent();
     void lateRefusedCreationLeavesAtOnce();
     void withdrawnCreationLeavesAtOnce();
     void heldSwitchReadNeverTurnsTheOsdBackOn();
@@ -5181,9 +5187,22 @@ void tst_WallPage::lateDropAnswerWaitsForNothing()
     QCOMPARE(COpenRequests::getInstance().openCount(1522), 1);
     const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
 
-    // The late answer comes, and the re-reads it brings are answered too.
+    // The late answer comes, and the re-reads it brings are answered too:
+    // the list read the answer itself brings reaches the manager after the
+    // answer left it (3 s after the creation came, on the manager's clock),
+    // whatever the wait's own re-read did before.
+    const QList<QJsonObject> created = waitForBodies(1522);
+    QCOMPARE(created.size(), 1);
+    const double answeredAtMs = m_manager.frames(1522).value(0).value("timeMs").toDouble() + 3000;
+    auto readAfterAnswer = [&] {
+        for (const QJsonObject& frame : m_manager.frames(1554)) {
+            if (frame.value("timeMs").toDouble() >= answeredAtMs)
+                return true;
+        }
+        return false;
+    };
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(readAfterAnswer(), kStateWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1554), 0, kStateWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
     QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
@@ -5398,6 +5417,190 @@ void tst_WallPage::lostCreationComesToTheManagersWord()
         shown << item->getWndID();
     QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
     qInfo("%s: settled %lld ms after the drop", held ? "answer lost" : "request lost", settledMs);
+}
+
+// A creation the manager holds, given up with its connection by a renewal
+// soon after its wait ran out: the manager carries it out 3 s after the
+// renewal (its push then reaches the new connection), or never. The window
+// stays drawn as asked, marked as awaited, in every sample, until a read on
+// the new connection written after the manager's push of it, or after the
+// creation's patience, shows what the manager made of it: then it is drawn
+// as the manager's, or taken off and told once.
+void tst_WallPage::givenUpCreationWaitsForTheManager_data()
+{
+    QTest::addColumn<bool>("carriedOut");
+    QTest::newRow("carried out 3 s later") << true;
+    QTest::newRow("never carried out") << false;
+}
+
+void tst_WallPage::givenUpCreationWaitsForTheManager()
+{
+    QFETCH(bool, carriedOut);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.queueReply(1522, carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
+                                                  : QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(m_manager.clearFrames());
+    ToastLog told;
+    const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
+    const int patienceMs = COpenRequests::getInstance().patienceMs(1522);
+    const double scale = data()->getCurScrnScale();
+    QElapsedTimer sinceDrop;
+    sinceDrop.start();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
+    qint64 wndID = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        if (wnd.wndID != 1101 && wnd.wndID != 1102)
+            wndID = wnd.wndID;
+    }
+    QVERIFY(wndID != 0);
+    QVERIFY(data()->isWndAwaited(kNorth, wndID));
+    QVERIFY(!managerWindowIds(m_manager, kNorth).contains(wndID));
+
+    // Looked at every few milliseconds: drawn and marked until the manager
+    // carried it out; once its push came, the mark may go.
+    bool pushed = false;
+    int takenOff = 0;
+    int unmarkedEarly = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        const bool drawn = canvas()->findWnd(wndID) != nullptr;
+        if (carriedOut && !drawn)
+            ++takenOff;
+        if (drawn && !pushed && !data()->isWndAwaited(kNorth, wndID))
+            ++unmarkedEarly;
+    });
+    watch.start(5);
+    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
+    const int links = m_manager.acceptedCount();
+    CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    QCOMPARE(m_manager.acceptedCount(), links + 1);
+    QElapsedTimer sinceRenewal;
+    sinceRenewal.start();
+    if (carriedOut) {
+        // The manager's own pace is the case's input.
+        QTest::qWait(3000);
+        QVERIFY(canvas()->findWnd(wndID));
+        QVERIFY(data()->isWndAwaited(kNorth, wndID));
+        pushed = true;
+        QCOMPARE(m_manager.release(1522), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(wndID), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!data()->isWndAwaited(kNorth, wndID), kStateWaitMs);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(wndID), kStateWaitMs);
+        const qint64 offMs = sinceDrop.elapsed();
+        qInfo("never carried out: off %lld ms after the drop, %lld ms after the renewal (patience %d ms)", offMs,
+              sinceRenewal.elapsed(), patienceMs);
+        QVERIFY2(offMs >= patienceMs, qPrintable(QString::number(offMs)));
+        QVERIFY2(offMs <= patienceMs + 5000, qPrintable(QString::number(offMs)));
+    }
+    // Past the creation's patience, every read answered: nothing changes.
+    QTRY_VERIFY_WITH_TIMEOUT(sinceDrop.elapsed() > patienceMs + 1000, 2 * patienceMs + kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(takenOff, 0);
+    QCOMPARE(unmarkedEarly, 0);
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    QCOMPARE(told.told(notHeldText), carriedOut ? 0 : 1);
+    QCOMPARE(canvas()->findWnd(wndID) != nullptr, carriedOut);
+    QSet<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+}
+
+namespace {
+
+// Holds the socket thread inside the fan-out of a push of syncType
+// kHoldMarker until released, so that a test can queue work behind it in a
+// known order.
+class SocketThreadHold : public IObserver
+{
+public:
+    static constexpr int kHoldMarker = 98765;
+    void responseData(int cmd, void* pData, int res) override
+    {
+        Q_UNUSED(res);
+        const auto* push = recordOf<server_send2host_syncCommand>(cmd, pData);
+        if (!push || push->syncType != kHoldMarker)
+            return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_held = true;
+        m_changed.notify_all();
+        m_changed.wait(lock, [this] { return m_released; });
+    }
+    bool waitHeld()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::milliseconds(kStateWaitMs), [this] { return m_held; });
+    }
+    void release()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_released = false;
+};
+
+} // namespace
+
+// The link goes (a renewal) between the hand-over of a window's move and its
+// write: its frame is dropped, and no answer would ever tell of it (a move
+// has none). It is taken back at once as not sent, told so, and the wall is
+// read again: the canvas shows the window where the manager holds it.
+void tst_WallPage::droppedMoveIsToldNotSent()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    closeToasts();
+    ToastLog told;
+    QSignalSpy withdrawn(&COpenRequests::getInstance(), &COpenRequests::withdrawn);
+    SocketThreadHold hold;
+    CObserverContainer::getInstance().addObserver(&hold);
+    auto removeHold = qScopeGuard([&hold] {
+        hold.release();
+        CObserverContainer::getInstance().removeObserver(&hold);
+    });
+    const ReplyCount descriptions(11502);
+    const int readsBefore = descriptions.count();
+    // The socket thread held: the renewal and the move queue behind it, in
+    // that order.
+    QVERIFY(m_manager.sendFrame(
+        21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", SocketThreadHold::kHoldMarker}}}}));
+    QVERIFY(hold.waitHeld());
+    CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+    canvas()->onCurWndChanged(1101);
+    toolBar()->edit(CScrnToolWidget::e_edit_x)->setText(QStringLiteral("100"));
+    QCOMPARE(data()->wndAskCount(kNorth), 1);
+    hold.release();
+
+    QTRY_COMPARE_WITH_TIMEOUT(withdrawn.size(), 1, kStateWaitMs);
+    QCOMPARE(withdrawn.first().at(0).toInt(), int(host_set_wndpos));
+    const QString notSent =
+        CNotSentTip::textFor(host_set_wndpos, withdrawn.first().at(3).toJsonObject(), QString());
+    QTRY_VERIFY2_WITH_TIMEOUT(told.seen().contains(notSent), qPrintable(told.seen().join('|')), kStateWaitMs);
+    // The wall is read again on the new connection, and shows the window
+    // where the manager holds it.
+    QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() > readsBefore, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(m_manager.frameCount(1524), 0);
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    const std::optional<sScrnWnd> wnd = data()->getScrnWnd(kNorth, 1101);
+    QVERIFY(wnd);
+    QCOMPARE(qRound(wnd->curPos.x()), 0);
+    QCOMPARE(told.told(notSent), 1);
 }
 
 // The manager refuses a creation 3 s late, after its 2 s wait: the window

@@ -512,14 +512,17 @@ void tst_WorkspaceModel::readersSeeWholeReplies()
 // patience passed or not when the description comes. Only a read written
 // after the change, and after its own answer or past its patience, decides
 // what is drawn; a read written before it, or a change not written yet,
-// leaves the change as asked, and a refusal takes a window off at once.
+// leaves the change as asked, and a refusal takes a window off at once. A
+// change given up with its connection stays as asked, a creation awaited,
+// until a read on the next connection written past its patience.
 // A change settled by the wrong read shows in what the wall holds.
 void tst_WorkspaceModel::windowChangesOverADescription_data()
 {
     QTest::addColumn<QString>("change"); // created, moved, closed
     // R read written, C change written, c change asked but not written,
     // A its answer (done), F its refusal, X the connection ended (the next
-    // comes up); the description answers the read.
+    // comes up), K the book no longer keeps it; the description answers
+    // the read.
     QTest::addColumn<QString>("steps");
     QTest::addColumn<bool>("patient"); // the change's patience has not passed
     QTest::addColumn<bool>("held");    // the description holds the change
@@ -544,11 +547,21 @@ void tst_WorkspaceModel::windowChangesOverADescription_data()
     QTest::newRow("created, read written after its answer")
         << "created" << "CAR" << true << false << false << 0 << true << false;
     QTest::newRow("created, refused late") << "created" << "CRF" << true << false << false << 0 << true << false;
-    QTest::newRow("created, connection ended, read on the next")
-        << "created" << "CXR" << true << false << false << 0 << true << false;
+    // Given up with its connection, the manager may carry it out still: a
+    // read on the next connection decides only once its patience passed.
+    QTest::newRow("created, connection ended, read on the next, patient")
+        << "created" << "CXR" << true << false << true << 500 << false << false;
+    QTest::newRow("created, connection ended, read on the next after its patience, not held")
+        << "created" << "CXR" << false << false << false << 0 << true << true;
+    QTest::newRow("created, connection ended, read on the next after its patience, held")
+        << "created" << "CXR" << false << true << true << 500 << true << false;
     QTest::newRow("moved, read before it") << "moved" << "RC" << false << false << true << 300 << false << false;
     QTest::newRow("moved, read after it, patient") << "moved" << "CR" << true << false << true << 300 << false << false;
     QTest::newRow("moved, read after its patience") << "moved" << "CR" << false << false << true << 0 << true << false;
+    // K: the book no longer keeps the change (later ones pushed it out): the
+    // next read settles it, never laid over the wall for good.
+    QTest::newRow("moved, no longer kept, read after it") << "moved" << "CKR" << true << false << true << 0 << true
+                                                          << false;
     // No answer of a close reaches the client: its patience alone settles it.
     QTest::newRow("closed, read before it") << "closed" << "RC" << false << false << false << 0 << false << false;
     QTest::newRow("closed, read after it, patient") << "closed" << "CR" << true << false << false << 0 << false
@@ -645,6 +658,9 @@ void tst_WorkspaceModel::windowChangesOverADescription()
         case 'F':
             answerChange(-1);
             break;
+        case 'K':
+            requests.forgetChanges();
+            break;
         case 'X':
             requests.linkEnded(link);
             requests.linkUp(++link);
@@ -653,8 +669,7 @@ void tst_WorkspaceModel::windowChangesOverADescription()
         }
     }
     if (created)
-        QCOMPARE(model.isWndAwaited(kWall, 20), !steps.contains(QLatin1Char('A')) && !steps.contains(QLatin1Char('X'))
-                                                    && !steps.contains(QLatin1Char('F')));
+        QCOMPARE(model.isWndAwaited(kWall, 20), !steps.contains(QLatin1Char('A')) && !steps.contains(QLatin1Char('F')));
 
     // The manager's description, answering the read.
     sScrnInfo described;

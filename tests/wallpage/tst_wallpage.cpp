@@ -4600,7 +4600,7 @@ void tst_WallPage::lateLoopSaveIsTold()
     QVERIFY(readsSettled());
 }
 
-// Five recalls double-clicked one after another with the manager 3 s late:
+// Five recalls double-clicked one after another, each answered 3 s late:
 // the first waits its 2 s; each later one goes behind an unanswered recall
 // whose wait has passed, so it is told "not answered yet" at once instead of
 // blocking for an answer that cannot come within its wait. Every recall
@@ -4618,8 +4618,10 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
         return rows.isEmpty() ? QModelIndex() : rows.first();
     };
     QVERIFY(m_manager.clearFrames());
-    QVERIFY(m_manager.setReplyDelay(3000));
-    const auto quick = qScopeGuard([this] { m_manager.setReplyDelay(0); });
+    // Every recall carried out and answered 3 s late; the page's reads are
+    // answered at once, so that none is left on its way past the test.
+    QVERIFY(m_manager.setReply(1505, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1505); });
     int withdrawn = 0;
     const QMetaObject::Connection counting = connect(
         &COpenRequests::getInstance(), &COpenRequests::withdrawn, page(),
@@ -4651,7 +4653,7 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
     const QList<QJsonObject> recalls = m_manager.frames(1505);
     for (int i = 0; i < recalls.size(); ++i)
         QCOMPARE(recalls[i].value("body").toObject().value("sceneID").toVariant().toLongLong(), presets[i]);
-    QVERIFY(m_manager.setReplyDelay(0));
+    QVERIFY(m_manager.clearReply(1505));
     QVERIFY(m_fixture.settle());
     QVERIFY(readsSettled());
 }
@@ -5007,14 +5009,17 @@ void tst_WallPage::loopEditorKeepsTheListOfItsOwnRead()
     panel->switchToLoop();
     QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"rounds"}, kStateWaitMs);
     QVERIFY(readsSettled());
-    // A loop save of north answered: the list held was read before it.
-    QVERIFY(CScrnWidgetJob(data()).setLoop(kNorth, data()->getScrnLoop(kNorth)).isDone());
-    QVERIFY(!data()->loopListReadAfterLastSave(kNorth));
+    // North's loop lists are held from before the save on: the page reads
+    // the loops again as the save is answered, and that read, answered at
+    // once, would race the hold and fill the editor before it opens.
     QVERIFY(m_manager.setReply(1504, QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
     const auto released = qScopeGuard([this] {
         m_manager.clearReply(1504);
         m_manager.release();
     });
+    // A loop save of north answered: the list held was read before it.
+    QVERIFY(CScrnWidgetJob(data()).setLoop(kNorth, data()->getScrnLoop(kNorth)).isDone());
+    QVERIFY(!data()->loopListReadAfterLastSave(kNorth));
     QVERIFY(m_manager.clearFrames());
     QJsonArray southLoops;
     for (int i = 1; i <= 3; ++i)

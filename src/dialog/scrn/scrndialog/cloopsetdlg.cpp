@@ -243,9 +243,9 @@ void CLoopSetDlg::saveAnsweredLate(int requestCode, qint64 scrnID, quint64 seria
     m_unansweredSave = 0;
     m_saveWaitTold = false;
     showTip();
-    // Told as an answer within the wait is; the late answer has the wall's
-    // loops read again already (its row of the request table), and the
-    // editor keeps what it saved.
+    // Told as an answer within the wait is told. The late answer has the
+    // wall's loops read again already (its row of the request table), and
+    // the editor keeps what it saved, as after a prompt save.
     if (!unreadable && res == 0) {
         LOG_OUTPUT(2, "loop save of wall %lld answered late: saved", (long long)m_scrnID);
         ToastDialog::popUp(tr("保存成功"), e_suc);

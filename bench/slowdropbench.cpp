@@ -2,8 +2,9 @@
 // the fake manager on a private Xvfb, every answer 3 s late (past the 2 s
 // wait of a window's creation), link timings at the product's values. Per
 // round the operator drops a signal on the wall, and starts a second drop
-// 2.5 s after the first (a timer of the GUI thread, as an operator's drag
-// needs the event loop). A thread of its own pings the GUI thread every
+// 2.5 s after the first, or SECOND_MS (a timer of the GUI thread, as an
+// operator's drag needs the event loop: one due while the GUI thread is
+// blocked starts as it is free again). A thread of its own pings the GUI thread every
 // 150 ms (a call queued to it) and times each answer, as guiping does with a
 // window manager's ping.
 //
@@ -17,7 +18,7 @@
 // excepted): a late answer's re-read must start none.
 // Run it through bench/slowdrop.sh (private network namespace).
 //
-//   slowdropbench [ROUNDS]     (default 5)
+//   slowdropbench [ROUNDS [SECOND_MS]]     (default 5, 2500)
 
 #include "core/cconfig.h"
 #include "core/cscrnwidgetdata.h"
@@ -30,6 +31,7 @@
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "fakemanagerprocess.h"
+#include "guipinger.h"
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
@@ -62,7 +64,6 @@ namespace {
 
 constexpr qint64 kNorth = 11;
 constexpr int kLateMs = 3000;
-constexpr int kSecondDropAtMs = 2500;
 constexpr int kPingEveryMs = 150;
 
 QJsonObject window(qint64 id, QRect r, int layer)
@@ -94,76 +95,6 @@ QJsonObject installation()
                        {"cameras", QJsonArray{}}};
 }
 
-// Pings the GUI thread from a thread of its own: every interval a call is
-// queued to `target`, and the time until it runs is kept.
-class Pinger
-{
-public:
-    explicit Pinger(QObject* target)
-        : m_target(target)
-    {
-        m_clock.start();
-        m_thread.reset(QThread::create([this] { run(); }));
-        m_thread->start();
-    }
-    ~Pinger()
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_stop = true;
-        }
-        m_wake.notify_all();
-        m_thread->wait();
-    }
-    // The longest wait of a ping sent from now on (or still unanswered).
-    void reset()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_longestMs = 0;
-        m_fromMs = m_clock.elapsed();
-    }
-    qint64 longestMs()
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        qint64 longest = m_longestMs;
-        if (m_pendingSince >= m_fromMs && m_pendingSince >= 0)
-            longest = std::max(longest, m_clock.elapsed() - m_pendingSince);
-        return longest;
-    }
-
-private:
-    void run()
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        while (!m_stop) {
-            if (m_pendingSince < 0) {
-                const qint64 sentMs = m_clock.elapsed();
-                m_pendingSince = sentMs;
-                QMetaObject::invokeMethod(
-                    m_target,
-                    [this, sentMs] {
-                        std::lock_guard<std::mutex> answered(m_mutex);
-                        if (sentMs >= m_fromMs)
-                            m_longestMs = std::max(m_longestMs, m_clock.elapsed() - sentMs);
-                        m_pendingSince = -1;
-                    },
-                    Qt::QueuedConnection);
-            }
-            m_wake.wait_for(lock, std::chrono::milliseconds(kPingEveryMs));
-        }
-    }
-
-    QObject* m_target;
-    QElapsedTimer m_clock;
-    std::unique_ptr<QThread> m_thread;
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    bool m_stop = false;
-    qint64 m_pendingSince = -1; // the ping on its way (one at a time, as a window manager's)
-    qint64 m_longestMs = 0;
-    qint64 m_fromMs = 0;
-};
-
 QString summary(std::vector<qint64> v)
 {
     if (v.empty())
@@ -180,6 +111,7 @@ QString summary(std::vector<qint64> v)
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int secondDropAtMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2500;
     XvfbDisplay display;
     if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
         std::fprintf(stderr, "cannot start Xvfb\n");
@@ -264,8 +196,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    Pinger pinger(page);
+    GuiPinger pinger(page, kPingEveryMs);
     std::vector<qint64> freezes;
+    std::vector<qint64> blocked;
     std::vector<qint64> secondLate;
     std::vector<qint64> rereadWaits;
     int bothHeld = 0;
@@ -284,7 +217,7 @@ int main(int argc, char** argv)
         clock.start();
         qint64 secondAtMs = -1;
         quint64 waitsOfSecond = 0;
-        QTimer::singleShot(kSecondDropAtMs, Qt::PreciseTimer, page, [&] {
+        QTimer::singleShot(secondDropAtMs, Qt::PreciseTimer, page, [&] {
             secondAtMs = clock.elapsed();
             const quint64 before = CAutoSync::getInstance().waitCount();
             drop(302, QPoint(200, 800));
@@ -303,15 +236,16 @@ int main(int argc, char** argv)
         QTest::qWait(500);
         const quint64 waitsAll = CAutoSync::getInstance().waitCount() - afterFirst;
         freezes.push_back(pinger.longestMs());
-        secondLate.push_back(secondAtMs - kSecondDropAtMs);
+        blocked.push_back(pinger.blockedMs());
+        secondLate.push_back(secondAtMs - secondDropAtMs);
         rereadWaits.push_back(qint64(waitsAll - waitsOfSecond));
         if (done)
             ++bothHeld;
-        std::printf("round %d: first drop returned after %lld ms (%llu waits), longest ping wait %lld ms, second drop "
+        std::printf("round %d: first drop returned after %lld ms (%llu waits), longest ping wait %lld ms (blocked %lld ms in all), second drop "
                     "%lld ms late, blocking waits besides the drops' own %lld, windows held %d of 3\n",
                     round, static_cast<long long>(firstReturnedMs),
                     static_cast<unsigned long long>(afterFirst - beforeFirst), static_cast<long long>(freezes.back()),
-                    static_cast<long long>(secondLate.back()), static_cast<long long>(rereadWaits.back()),
+                    static_cast<long long>(blocked.back()), static_cast<long long>(secondLate.back()), static_cast<long long>(rereadWaits.back()),
                     heldOnNorth());
         std::fflush(stdout);
     }
@@ -321,6 +255,7 @@ int main(int argc, char** argv)
                     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
                 }())));
     std::printf("longest ping wait per round (ms): %s\n", qPrintable(summary(freezes)));
+    std::printf("GUI thread blocked in all per round (ms): %s\n", qPrintable(summary(blocked)));
     std::printf("second drop started late by (ms): %s\n", qPrintable(summary(secondLate)));
     std::printf("blocking waits besides the drops' own: %s\n", qPrintable(summary(rereadWaits)));
     std::printf("rounds with both windows on the manager: %d of %d\n", bothHeld, rounds);

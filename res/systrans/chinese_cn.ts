@@ -3243,6 +3243,10 @@
         <source>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</source>
         <translation>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</translation>
     </message>
+    <message>
+        <source>保存仍在等待管理设备应答，请稍候</source>
+        <translation>保存仍在等待管理设备应答，请稍候</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>

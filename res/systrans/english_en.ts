@@ -3346,6 +3346,10 @@
         <source>轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑</source>
         <translation>The loop list has not come from the manager yet, reading it again; editing waits for it.</translation>
     </message>
+    <message>
+        <source>保存仍在等待管理设备应答，请稍候</source>
+        <translation>The save is still waiting for the manager to answer. Please wait.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>

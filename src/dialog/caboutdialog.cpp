@@ -49,6 +49,7 @@ CAboutDialog::CAboutDialog(QWidget* parent)
     m_pCloseButton = new CToolButton(this);
     m_pCloseButton->setFixedSize(32, 32);
     m_pCloseButton->setCloseStyle();
+    m_pCloseButton->setFrameButton();
     m_pCloseButton->setIconPath(QStringLiteral(":/res/res/image/wndtitle/close.svg"));
     m_pTitle = new QLabel(tr("关于"), this);
     m_pTitle->setFixedHeight(24);

@@ -100,6 +100,22 @@ int CAutoSync::wait()
     return kNoAnswer;
 }
 
+int CAutoSync::endWithoutWait()
+{
+    quint64 passed = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_armed = false;
+        if (m_stopped)
+            return -1;
+        if (m_syncInfo.bBlack)
+            return m_syncInfo.result;
+        passed = m_serial;
+    }
+    COpenRequests::getInstance().waitPassed(passed);
+    return kNoAnswer;
+}
+
 quint64 CAutoSync::lastSerial() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

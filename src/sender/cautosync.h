@@ -58,6 +58,13 @@ public:
     // Waits on the armed slot until released or its time-out passes
     // (monotonic): the reply's result, or kNoAnswer.
     int wait();
+    // Ends the armed slot without blocking, as a wait that ran out at once
+    // (its request stays open and goes out in its turn; that its wait
+    // passed is told as for wait()): for a request behind one of its code
+    // whose own wait has passed already, whose answer cannot come before
+    // that one's. An answer that came meanwhile is returned as wait() would.
+    // Not counted in waitCount.
+    int endWithoutWait();
     // The serial of the request armed last (COpenRequests), which the
     // waiting thread reads after its wait to know its own request's answer
     // among the replies an observer keeps (COpenRequests::answeredRequest).

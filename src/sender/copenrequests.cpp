@@ -1255,6 +1255,25 @@ bool COpenRequests::isOpen(quint64 serial) const
     });
 }
 
+bool COpenRequests::behindPassedWait(quint64 serial) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const auto& entry : m_open) {
+        const std::deque<Request>& open = entry.second;
+        const auto self = std::find_if(open.cbegin(), open.cend(),
+                                       [serial](const Request& request) { return request.serial == serial; });
+        if (self == open.cend())
+            continue;
+        if (self->state != EState::Waiting)
+            return false;
+        const qint64 item = self->item;
+        return std::any_of(open.cbegin(), self, [item](const Request& before) {
+            return before.carrier == 0 && before.item == item && before.waitPassed;
+        });
+    }
+    return false;
+}
+
 int COpenRequests::waitingCount(int requestCode) const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

@@ -270,6 +270,11 @@ public:
     bool isOpen(quint64 serial) const;
     // How many of them wait behind the one in flight (tests).
     int waitingCount(int requestCode) const;
+    // Whether the request waits its turn behind an unanswered one of its
+    // slot (its code, with the item for a code read per item) whose wait
+    // has already passed: its answer cannot come before that one's, which
+    // is overdue already.
+    bool behindPassedWait(quint64 serial) const;
     // During a reply's fan-out (socket thread): whether the read this reply
     // answers shows what became of the command `changeSerial`, an
     // operator's change. Only a read written after the change was written

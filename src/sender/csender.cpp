@@ -243,6 +243,13 @@ int CSender::sendRequest(int requestCode, const QByteArray& frame, EWait wait, i
     }
     if (handedOver)
         *handedOver = true;
+    // A command behind one of its code whose wait has passed already cannot
+    // be answered before that one: a wait now would block the window for an
+    // answer that cannot come within it (a burst of presses would cost one
+    // wait each). It is told "not answered yet" at once and goes out in its
+    // turn, as after a wait that ran out.
+    if (!read && !ticket.handOverNow && COpenRequests::getInstance().behindPassedWait(ticket.serial))
+        return waiter.endWithoutWait();
     // The wait runs from now, whether the request went out or waits its turn.
     return waiter.wait();
 }

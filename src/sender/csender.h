@@ -301,7 +301,9 @@ private:
     // not: it returns the reply's result, -1 (not handed over, an answer that
     // cannot be read, the shutdown) or CAutoSync::kNoAnswer; the request
     // stays open after that, goes out in its turn, and its late answer goes
-    // to the book's late-answer handler.
+    // to the book's late-answer handler. A command that waits its turn
+    // behind one of its code whose wait has passed already returns
+    // kNoAnswer at once, without blocking (COpenRequests::behindPassedWait).
     // `readOfWall`, when set, marks a read that fills what a page shows: the
     // read watch (CReadWatch) follows it until answered, for that wall (0:
     // none), and the book keeps the wall with it, so that the watch learns

@@ -50,6 +50,13 @@ void CToolButton::setCloseStyle()
     SetBkgColor(Qt::transparent, QColor(174, 32, 32), QColor(218, 40, 40));
 }
 
+void CToolButton::setFrameButton()
+{
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+    setDefault(false);
+}
+
 void CToolButton::setImageStyle()
 {
     SetBkgColor(Qt::transparent, QColor(65, 69, 80), QColor(71, 77, 89));

@@ -27,6 +27,12 @@ public:
 
     void setGrayStyle();
     void setCloseStyle();
+    // A dialog frame's title-bar button (its close button): clicked only.
+    // Inside a dialog a push button is an auto-default candidate, and the
+    // first to take the focus when a dialog opens with its other controls
+    // off: Enter would then close the dialog. It takes no focus and is
+    // never the default.
+    void setFrameButton();
     void setImageStyle();
     void setDeleteStyle();
 

@@ -86,6 +86,8 @@ set(_files
     multiiconwidget.h
     overridecursor.cpp
     overridecursor.h
+    paintbelow.cpp
+    paintbelow.h
     releaserelay.cpp
     releaserelay.h
     scrolltext.cpp

@@ -90,6 +90,7 @@ private slots:
     void answerBeforeTheNextIsWrittenIsNobodys();
     void waitRunsFromTheAskAndItsLateAnswerIsItsOwn_data();
     void waitRunsFromTheAskAndItsLateAnswerIsItsOwn();
+    void commandBehindAPassedWaitIsNotWaitedFor();
     void readAskedAgainRidesOnTheOneWaiting();
     void readsPerWallAreAnsweredByTheWallTheyName_data();
     void readsPerWallAreAnsweredByTheWallTheyName();
@@ -402,6 +403,52 @@ void tst_OpenRequests::waitRunsFromTheAskAndItsLateAnswerIsItsOwn()
     requests.written(second.serial, kOldLink);
     reply({{server_send2host_apply_scene, result(secondRes)}});
     QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 12), {host_apply_scrn_scene, 12, secondRes, false, true}}));
+    QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
+}
+
+// A command behind one of its code whose wait has passed cannot be answered
+// before it: its wait ends at once, told as passed, and it goes out in its
+// turn. One behind a request still within its wait (or waited for by
+// nobody) is waited for.
+void tst_OpenRequests::commandBehindAPassedWaitIsNotWaitedFor()
+{
+    COpenRequests& requests = COpenRequests::getInstance();
+    CAutoSync& waiter = CAutoSync::getInstance();
+    const auto recallOf = [](qint64 wall) {
+        sSyncInfo recall;
+        recall.cmd = server_send2host_apply_scene;
+        recall.timeout = kShortWaitMs;
+        recall.scrnID = wall;
+        return recall;
+    };
+    const quint64 unwaited = ask(host_apply_scrn_scene, 10, COpenRequests::EAnswerTo::Nobody).serial;
+    requests.written(unwaited, kOldLink);
+    const COpenRequests::sTicket first = waiter.arm(recallOf(11), frameOf(host_apply_scrn_scene, "{\"scrnID\":11}"));
+    QVERIFY(!first.handOverNow);
+    QVERIFY(!requests.behindPassedWait(first.serial)); // nobody waited for the one before
+    QCOMPARE(waiter.wait(), CAutoSync::kNoAnswer);
+    const quint64 waitsBefore = waiter.waitCount();
+    const COpenRequests::sTicket second = waiter.arm(recallOf(12), frameOf(host_apply_scrn_scene, "{\"scrnID\":12}"));
+    QVERIFY(requests.behindPassedWait(second.serial));
+    QCOMPARE(waiter.endWithoutWait(), CAutoSync::kNoAnswer);
+    const COpenRequests::sTicket third = waiter.arm(recallOf(13), frameOf(host_apply_scrn_scene, "{\"scrnID\":13}"));
+    QVERIFY(requests.behindPassedWait(third.serial)); // the second's wait passed too
+    QCOMPARE(waiter.endWithoutWait(), CAutoSync::kNoAnswer);
+    QCOMPARE(waiter.waitCount(), waitsBefore);
+    QCOMPARE(late(), (Late{passed(host_apply_scrn_scene, 11), passed(host_apply_scrn_scene, 12),
+                           passed(host_apply_scrn_scene, 13)}));
+    // Each goes out in its turn, and its answer is told as a late one.
+    reply({{server_send2host_apply_scene, result(0)}});
+    QCOMPARE(handed(), std::vector<quint64>{first.serial});
+    requests.written(first.serial, kOldLink);
+    reply({{server_send2host_apply_scene, result(0)}});
+    QCOMPARE(handed(), (std::vector<quint64>{first.serial, second.serial}));
+    requests.written(second.serial, kOldLink);
+    reply({{server_send2host_apply_scene, result(5)}});
+    requests.written(third.serial, kOldLink);
+    reply({{server_send2host_apply_scene, result(0)}});
+    QCOMPARE(late().size(), size_t(6));
+    QCOMPARE(late()[4], (Late::value_type{host_apply_scrn_scene, 12, 5, false, true}));
     QCOMPARE(requests.openCount(host_apply_scrn_scene), 0);
 }
 

@@ -7,6 +7,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
 #include "core/dragpayload.h"
+#include "core/itemroles.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
@@ -215,6 +216,17 @@ QJsonObject installation(bool withScreens = true, bool withBanner = false)
         {"cameras", QJsonArray{}}};
 }
 
+// A loop or preset list read the page asked for itself (the loop tab's, the
+// one the editor's opening asks) may still be on its way when the loop
+// editor opens with replies delayed: the editor then waits for it, every
+// control but Cancel off, and takes no edit. A test's edits wait for it to
+// be filled (the delayed answer comes within seconds).
+bool loopEditorFilled(CLoopSetDlg* editor)
+{
+    return QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->okButton()->isEnabled(); },
+                           kStateWaitMs);
+}
+
 // The windows the manager holds on a wall.
 QList<QJsonObject> managerWindows(FakeManagerProcess& manager, qint64 scrnID)
 {
@@ -371,6 +383,11 @@ private slots:
     void presetDeleteKeepsALoopSavedAfterIt();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave_data();
     void secondLoopEditorWaitsForTheListAfterTheFirstSave();
+    void waitingLoopEditorNeverClosesOnEnter_data();
+    void waitingLoopEditorNeverClosesOnEnter();
+    void lateLoopSaveIsTold_data();
+    void lateLoopSaveIsTold();
+    void burstOfRecallsWaitsOnce();
     void renewalLeavesTheScreenAsItWas();
     void presetDeleteCleanupGoesOnAcrossARenewal();
     void givenUpLoopCleanupIsTold_data();
@@ -4261,6 +4278,10 @@ void tst_WallPage::presetDeleteKeepsALoopSavedAfterIt()
     page()->sceneWidget()->switchToLoop();
     qint64 added = 0;
     answerNext<CLoopSetDlg>([&added](CLoopSetDlg* editor) {
+        if (!loopEditorFilled(editor)) {
+            editor->reject();
+            return;
+        }
         const size_t before = editor->workingLoops().size();
         editor->addButton()->click();
         editor->allSelectAllBox()->click();
@@ -4352,6 +4373,10 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
 
     qint64 first = 0;
     answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        if (!loopEditorFilled(editor)) {
+            editor->reject();
+            return;
+        }
         first = addLoop(editor);
         editor->onOK();
         editor->reject();
@@ -4420,6 +4445,223 @@ void tst_WallPage::secondLoopEditorWaitsForTheListAfterTheFirstSave()
     QVERIFY2(hallLoops.contains(first) && hallLoops.contains(second), qPrintable(QString::number(hallLoops.size())));
     QCOMPARE(hallLoops.size(), 4);
     QCOMPARE(m_manager.acceptedCount(), links); // never renewed
+}
+
+void tst_WallPage::waitingLoopEditorNeverClosesOnEnter_data()
+{
+    QTest::addColumn<int>("tabs"); // Tab presses before Enter; -1: a click on the title bar instead
+    QTest::addColumn<bool>("byCloseButton"); // closed at the end by the frame's close button, else by Cancel
+    QTest::newRow("as it opened") << 0 << true;
+    QTest::newRow("after Tab") << 1 << false;
+    QTest::newRow("after Tab twice") << 2 << true;
+    QTest::newRow("after a click on the title bar") << -1 << false;
+}
+
+// A loop editor opened while the last save is unanswered waits for a list
+// read after it. Enter, pressed where the focus is as the operator's
+// keyboard reaches it (the dialog made active as a window system does),
+// never closes it; Cancel and the frame's close button, clicked, do.
+void tst_WallPage::waitingLoopEditorNeverClosesOnEnter()
+{
+    QFETCH(int, tabs);
+    QFETCH(bool, byCloseButton);
+    QVERIFY(enterDemoHall());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    const ReplyCount answers(11534);
+    QVERIFY(m_manager.setReply(1534, QJsonObject{{"installation", true}, {"delayMs", 5000}}));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1534); });
+    bool saved = false;
+    answerNext<CLoopSetDlg>([&saved](CLoopSetDlg* editor) {
+        if (!loopEditorFilled(editor)) {
+            editor->reject();
+            return;
+        }
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        editor->onOK(); // returns when its wait has passed, unanswered
+        saved = true;
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(saved);
+    QCOMPARE(m_manager.frameCount(1534), 1);
+
+    bool waited = false;
+    bool active = false;
+    QString focusedAtEnter;
+    bool keptOpen = false;
+    bool closedByClick = false;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        waited = editor->awaitsLists();
+        active = QTest::qWaitForWindowActive(editor, kStateWaitMs);
+        const auto focused = [editor]() -> QWidget* {
+            QWidget* widget = QApplication::focusWidget();
+            return widget ? widget : editor;
+        };
+        if (tabs < 0)
+            QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(editor->width() / 2, 20));
+        for (int i = 0; i < tabs; ++i)
+            QTest::keyClick(focused(), Qt::Key_Tab);
+        focusedAtEnter = QString::fromLatin1(focused()->metaObject()->className());
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Enter);
+        QCoreApplication::processEvents();
+        keptOpen = editor->isVisible();
+        if (!keptOpen)
+            return;
+        QTest::mouseClick(byCloseButton ? static_cast<QPushButton*>(editor->closeButton()) : editor->cancelButton(),
+                          Qt::LeftButton);
+        closedByClick = !editor->isVisible();
+        if (!closedByClick)
+            editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(waited);
+    QVERIFY(active);
+    QVERIFY2(keptOpen, qPrintable(QStringLiteral("Enter on %1 closed the waiting editor").arg(focusedAtEnter)));
+    QVERIFY(closedByClick);
+
+    QVERIFY(m_manager.clearReply(1534));
+    QVERIFY(lateAnswersIn(answers, 1534));
+    QCOMPARE(m_manager.frameCount(1534), 1);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+}
+
+void tst_WallPage::lateLoopSaveIsTold_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("carried out") << false;
+    QTest::newRow("refused") << true;
+}
+
+// A loop save answered 3 s late, past its 2 s wait: the editor, still open,
+// tells the answer when it comes as it tells one within the wait, and OK
+// pressed meanwhile says the save still waits and sends nothing.
+void tst_WallPage::lateLoopSaveIsTold()
+{
+    QFETCH(bool, refused);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    const QString stillWaiting = QStringLiteral("保存仍在等待管理设备应答，请稍候");
+    const QString done = QStringLiteral("保存成功");
+    const QString failed = QStringLiteral("保存失败");
+    QVERIFY(enterDemoHall());
+    CScrnSceneWidget* panel = page()->sceneWidget();
+    panel->switchToLoop();
+    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    const ReplyCount answers(11534);
+    const ToastLog toasts;
+    MessageBoxes boxes;
+    const QJsonObject late = refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}
+                                     : QJsonObject{{"installation", true}, {"delayMs", 3000}};
+    QVERIFY(m_manager.setReply(1534, late));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1534); });
+
+    bool toldUnanswered = false;
+    QString tipOnSecondOk;
+    int sentOnSecondOk = -1;
+    bool told = false;
+    bool openWhenTold = false;
+    QString tipWhenTold;
+    answerNext<CLoopSetDlg>([&](CLoopSetDlg* editor) {
+        if (!loopEditorFilled(editor)) {
+            editor->reject();
+            return;
+        }
+        editor->addButton()->click();
+        editor->allSelectAllBox()->click();
+        editor->leftButton()->click();
+        closeToasts();
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton); // returns when its wait has passed
+        toldUnanswered = toastTexts().contains(unanswered);
+        QTest::mouseClick(editor->okButton(), Qt::LeftButton);
+        tipOnSecondOk = editor->tipShown();
+        sentOnSecondOk = m_manager.frameCount(1534);
+        told = QTest::qWaitFor(
+            [&] { return refused ? boxes.texts.contains(failed) : toasts.seen().contains(done); }, kStateWaitMs);
+        openWhenTold = editor->isVisible();
+        tipWhenTold = editor->tipShown();
+        editor->reject();
+    });
+    QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
+    QVERIFY(toldUnanswered);
+    QCOMPARE(tipOnSecondOk, stillWaiting);
+    QCOMPARE(sentOnSecondOk, 1);
+    QVERIFY2(told, qPrintable(toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|')));
+    QVERIFY(openWhenTold);
+    QVERIFY(tipWhenTold.isEmpty());
+    QVERIFY(refused ? !toasts.seen().contains(done) : !boxes.texts.contains(failed));
+    QVERIFY(lateAnswersIn(answers, 1534));
+    QCOMPARE(m_manager.frameCount(1534), 1);
+    // The late answer had the wall's loops read again.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1504) >= 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
+}
+
+// Five recalls double-clicked one after another, each answered 3 s late:
+// the first waits its 2 s; each later one goes behind an unanswered recall
+// whose wait has passed, so it is told "not answered yet" at once instead of
+// blocking for an answer that cannot come within its wait. Every recall
+// still reaches the manager in its turn.
+void tst_WallPage::burstOfRecallsWaitsOnce()
+{
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    QVERIFY(enterWithNoon());
+    CTreeView* tree = page()->sceneWidget()->treeView();
+    tree->expandAll();
+    const auto presetRow = [tree](qint64 sceneID) {
+        const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), ItemIdRole,
+                                                          QVariant::fromValue(sceneID), 1,
+                                                          Qt::MatchExactly | Qt::MatchRecursive);
+        return rows.isEmpty() ? QModelIndex() : rows.first();
+    };
+    QVERIFY(m_manager.clearFrames());
+    // Every recall carried out and answered 3 s late; the page's reads are
+    // answered at once, so that none is left on its way past the test.
+    QVERIFY(m_manager.setReply(1505, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1505); });
+    int withdrawn = 0;
+    const QMetaObject::Connection counting = connect(
+        &COpenRequests::getInstance(), &COpenRequests::withdrawn, page(),
+        [&withdrawn](int requestCode) { withdrawn += requestCode == 1505 ? 1 : 0; });
+    const auto disconnecting = qScopeGuard([counting] { QObject::disconnect(counting); });
+
+    const QList<qint64> presets{501, kNoon, 501, kNoon, 501};
+    const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+    for (int i = 0; i < presets.size(); ++i) {
+        const QModelIndex row = presetRow(presets[i]);
+        QVERIFY(row.isValid());
+        tree->scrollTo(row);
+        const QRect rect = tree->visualRect(row);
+        QVERIFY(rect.isValid());
+        closeToasts();
+        // A double-click as the window system delivers it: a click, then a
+        // second press that comes as a double-click.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        const QStringList told = toastTexts();
+        QVERIFY2(told.contains(unanswered), qPrintable(QStringLiteral("recall %1: %2").arg(i + 1).arg(told.join('|'))));
+    }
+    QCOMPARE(CAutoSync::getInstance().waitCount() - waitsBefore, quint64(1));
+
+    // Each goes out in its turn, once the one before is answered.
+    QTRY_VERIFY_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1505) == 0, 30000);
+    QCOMPARE(m_manager.frameCount(1505) + withdrawn, presets.size());
+    QCOMPARE(withdrawn, 0);
+    const QList<QJsonObject> recalls = m_manager.frames(1505);
+    for (int i = 0; i < recalls.size(); ++i)
+        QCOMPARE(recalls[i].value("body").toObject().value("sceneID").toVariant().toLongLong(), presets[i]);
+    QVERIFY(m_manager.clearReply(1505));
+    QVERIFY(m_fixture.settle());
+    QVERIFY(readsSettled());
 }
 
 // The link renewed ten times over (a code the manager never answers, asked
@@ -4728,6 +4970,10 @@ void tst_WallPage::givenUpLoopSaveIsTold()
 
     qint64 added = 0;
     answerNext<CLoopSetDlg>([&added](CLoopSetDlg* editor) {
+        if (!loopEditorFilled(editor)) {
+            editor->reject();
+            return;
+        }
         editor->addButton()->click();
         editor->allSelectAllBox()->click();
         editor->leftButton()->click();
@@ -4769,14 +5015,17 @@ void tst_WallPage::loopEditorKeepsTheListOfItsOwnRead()
     panel->switchToLoop();
     QTRY_COMPARE_WITH_TIMEOUT(loopNames(), QStringList{"rounds"}, kStateWaitMs);
     QVERIFY(readsSettled());
-    // A loop save of north answered: the list held was read before it.
-    QVERIFY(CScrnWidgetJob(data()).setLoop(kNorth, data()->getScrnLoop(kNorth)).isDone());
-    QVERIFY(!data()->loopListReadAfterLastSave(kNorth));
+    // North's loop lists are held from before the save on: the page reads
+    // the loops again as the save is answered, and that read, answered at
+    // once, would race the hold and fill the editor before it opens.
     QVERIFY(m_manager.setReply(1504, QJsonObject{{"installation", true}, {"readNow", true}, {"hold", true}}));
     const auto released = qScopeGuard([this] {
         m_manager.clearReply(1504);
         m_manager.release();
     });
+    // A loop save of north answered: the list held was read before it.
+    QVERIFY(CScrnWidgetJob(data()).setLoop(kNorth, data()->getScrnLoop(kNorth)).isDone());
+    QVERIFY(!data()->loopListReadAfterLastSave(kNorth));
     QVERIFY(m_manager.clearFrames());
     QJsonArray southLoops;
     for (int i = 1; i <= 3; ++i)

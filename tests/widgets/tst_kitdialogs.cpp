@@ -3,8 +3,10 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegion>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
@@ -33,6 +35,7 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/mainwindow.h"
 #include "ui/clineedit.h"
+#include "ui/ctoolbutton.h"
 #include "ui/lineedit.h"
 #include "statewait.h"
 #include "utils.h"
@@ -120,6 +123,9 @@ private slots:
     void frameTitlesAndIcons_data();
     void frameTitlesAndIcons();
     void frameKeysNeverClose();
+    void frameCloseButtonIsNeverPressedByEnter_data();
+    void frameCloseButtonIsNeverPressedByEnter();
+    void frameClosedIsPaintedAwayAtOnce();
     void frameClosingRoads();
     void frameDragOnlyByTitle();
     void frameAdoptsMainWindow();
@@ -141,6 +147,7 @@ private slots:
 
     void spinnerTimeOut();
     void spinnerStop();
+    void spinnerDrawnInsideItsDialog();
     void lockAnimationRuns();
     void lockAnimationSurvivesItemDeletion();
 
@@ -199,6 +206,84 @@ void tst_kitdialogs::frameKeysNeverClose()
     dialog.edit->setFocus();
     QTest::keyClicks(dialog.edit, "1.5");
     QCOMPARE(dialog.edit->text(), QStringLiteral("1.5"));
+}
+
+void tst_kitdialogs::frameCloseButtonIsNeverPressedByEnter_data()
+{
+    QTest::addColumn<bool>("contentOff"); // every control but Cancel and the close button off
+    QTest::addColumn<int>("tabs");        // Tab presses before Enter
+    QTest::newRow("content off, as it opened") << true << 0;
+    QTest::newRow("content off, after Tab") << true << 1;
+    QTest::newRow("content off, after Tab twice") << true << 2;
+    QTest::newRow("content on, after Tab three times") << false << 3;
+}
+
+// The frame's close button is a push button, so an auto-default candidate
+// in a dialog: it takes no focus and is never the button Enter presses,
+// wherever the focus is. Clicked, it still closes the dialog.
+void tst_kitdialogs::frameCloseButtonIsNeverPressedByEnter()
+{
+    QFETCH(bool, contentOff);
+    QFETCH(int, tabs);
+    ProbeDialog dialog;
+    dialog.setAcceptQuit(false);
+    if (contentOff) {
+        dialog.content()->setEnabled(false);
+        dialog.ok()->setEnabled(false);
+        dialog.cancel()->setAutoDefault(false);
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    const auto focused = [&dialog]() -> QWidget* {
+        QWidget* widget = QApplication::focusWidget();
+        return widget ? widget : &dialog;
+    };
+    for (int i = 0; i < tabs; ++i)
+        QTest::keyClick(focused(), Qt::Key_Tab);
+    QVERIFY(focused() != dialog.closeButton());
+    const QString at = QString::fromLatin1(focused()->metaObject()->className());
+    // Cancel, an auto-default button while the content is on, cancels on Enter.
+    if (focused() != dialog.cancel() || !dialog.cancel()->autoDefault()) {
+        QTest::keyClick(focused(), Qt::Key_Return);
+        QTest::keyClick(focused(), Qt::Key_Enter);
+    }
+    QVERIFY2(dialog.isVisible(), qPrintable(QStringLiteral("Enter on %1 closed the dialog").arg(at)));
+    QCOMPARE(dialog.cancelCalls, 0);
+    QTest::mouseClick(static_cast<QPushButton*>(dialog.CCustomDialog::closeButton()), Qt::LeftButton);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.cancelCalls, 1);
+    QVERIFY(dialog.IsCloseClicked());
+}
+
+// A dialog closed is painted away before the caller goes on (a wait for the
+// manager often follows): the window below repaints what it covered at
+// once, not at the next turn of the event loop.
+void tst_kitdialogs::frameClosedIsPaintedAwayAtOnce()
+{
+    class Below : public QWidget
+    {
+    public:
+        QRegion painted;
+
+    protected:
+        void paintEvent(QPaintEvent* event) override { painted += event->region(); }
+    };
+    Below below;
+    below.resize(800, 600);
+    below.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&below));
+    ProbeDialog dialog;
+    dialog.setParent(&below, dialog.windowFlags());
+    dialog.resize(300, 200);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.move(below.mapToGlobal(QPoint(100, 100)));
+    QCoreApplication::processEvents();
+    below.painted = QRegion();
+    const QRect covered(below.mapFromGlobal(dialog.geometry().topLeft()), dialog.size());
+    dialog.reject(); // no event is handled from here on
+    QVERIFY2((QRegion(covered.intersected(below.rect())) - below.painted).isEmpty(),
+             qPrintable(QStringLiteral("%1 rectangles painted").arg(below.painted.rectCount())));
 }
 
 void tst_kitdialogs::frameClosingRoads()
@@ -631,6 +716,32 @@ void tst_kitdialogs::spinnerStop()
     QVERIFY(spinner.ProgressIsStop());
     QTest::qWait(150);
     QCOMPARE(timeOut.count(), 0);
+}
+
+// A spinner opened while its dialog is still being built (before the
+// dialog is shown and placed) is drawn over the dialog once it shows, and
+// follows it.
+void tst_kitdialogs::spinnerDrawnInsideItsDialog()
+{
+    ProbeDialog dialog;
+    dialog.resize(600, 400);
+    CProgressDialog spinner(&dialog);
+    spinner.initData(1);
+    spinner.startProgress(30);
+    spinner.open();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const auto inside = [&] { return dialog.geometry().contains(spinner.geometry()); };
+    QTRY_VERIFY2_WITH_TIMEOUT(inside(), qPrintable(QStringLiteral("spinner at %1,%2, dialog at %3,%4")
+                                                        .arg(spinner.x())
+                                                        .arg(spinner.y())
+                                                        .arg(dialog.x())
+                                                        .arg(dialog.y())),
+                              kStateWaitMs);
+    dialog.move(dialog.pos() + QPoint(40, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(inside(), kStateWaitMs);
+    QVERIFY((spinner.geometry().center() - dialog.geometry().center()).manhattanLength() <= 2); // in its middle
+    spinner.StopProgress();
 }
 
 void tst_kitdialogs::lockAnimationRuns()

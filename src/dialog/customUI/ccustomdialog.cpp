@@ -12,6 +12,7 @@
 
 #include "ui/mainwindowlookup.h"
 #include "ui/ctoolbutton.h"
+#include "ui/paintbelow.h"
 #include "ui/imagelabel.h"
 #include "ui/stylerepolish.h"
 
@@ -83,6 +84,7 @@ CCustomDialog::CCustomDialog(QWidget* parent, EDialogType type)
     m_pCloseButton = new CToolButton(m_titleWidget);
     m_pCloseButton->setFixedSize(28, 28);
     m_pCloseButton->setCloseStyle();
+    m_pCloseButton->setFrameButton();
     m_pCloseButton->setIconPath(QStringLiteral(":/res/res/image/common/delete_little.svg"));
     titleLayout->addWidget(m_pCloseButton, 0, Qt::AlignVCenter | Qt::AlignRight);
 
@@ -252,4 +254,13 @@ void CCustomDialog::changeEvent(QEvent* event)
         m_pSureButton->setObjectName(isActiveWindow() ? QStringLiteral("blueButton") : QStringLiteral("greyButton"));
         repolish(m_pSureButton);
     }
+}
+
+void CCustomDialog::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A wait for the manager often follows a close: what the dialog covered
+    // is painted before it starts.
+    if (!event->spontaneous())
+        paintBelow(this);
 }

@@ -26,6 +26,8 @@ public:
     bool IsCloseClicked() const { return m_bClosePress; }
     void SetTipsText(QString text);
     void SetTipsVisible(bool visible);
+    // The title bar's close button (tests).
+    CToolButton* closeButton() const { return m_pCloseButton; }
 
     virtual void onOK() = 0;
     virtual void onCancel() = 0;
@@ -36,6 +38,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
 
     QWidget* m_titleWidget = nullptr;

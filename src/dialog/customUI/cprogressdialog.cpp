@@ -1,5 +1,6 @@
 #include "dialog/customUI/cprogressdialog.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -21,6 +22,37 @@ CProgressDialog::CProgressDialog(QWidget* parent)
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(100);
     connect(m_pTimer, &QTimer::timeout, this, &CProgressDialog::timeCount);
+    if (parent)
+        parent->window()->installEventFilter(this);
+}
+
+void CProgressDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    centreOnParent();
+}
+
+bool CProgressDialog::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (isVisible())
+            centreOnParent();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void CProgressDialog::centreOnParent()
+{
+    const QWidget* over = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!over)
+        return;
+    move(over->mapToGlobal(over->rect().center()) - QPoint(width() / 2, height() / 2));
 }
 
 void CProgressDialog::initData(int type)

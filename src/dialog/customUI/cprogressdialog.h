@@ -1,6 +1,10 @@
 #pragma once
 // Spinning wait indicator shown while a page waits for the manager. It ends
 // when the page stops it or when its time-out passes (then SigTimeOut).
+// It is drawn over the middle of its parent's window, and follows that
+// window as it is shown, moved or resized: a spinner opened while its
+// dialog is still being built would otherwise stay where the dialog was
+// before it was placed.
 
 #include <QDialog>
 
@@ -25,10 +29,17 @@ public:
 signals:
     void SigTimeOut(int type);
 
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void timeCount();
 
 private:
+    // Over the middle of the parent's window.
+    void centreOnParent();
+
     QTimer* m_pTimer = nullptr;
     QLabel* m_pGifLabel = nullptr;
     const int m_pTimerSec = 2;

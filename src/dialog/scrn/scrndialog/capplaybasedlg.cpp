@@ -11,6 +11,7 @@
 
 #include "ui/mainwindowlookup.h"
 #include "ui/ctoolbutton.h"
+#include "ui/paintbelow.h"
 #include "ui/stylerepolish.h"
 
 CApplayBaseDlg::CApplayBaseDlg(QWidget*)
@@ -58,6 +59,7 @@ void CApplayBaseDlg::buildFrame()
     m_pCloseButton = new CToolButton(_titleWidget);
     m_pCloseButton->setFixedSize(24, 24);
     m_pCloseButton->setCloseStyle();
+    m_pCloseButton->setFrameButton();
     m_pCloseButton->setIconPath(QStringLiteral(":/res/res/image/common/delete_little.svg"));
 
     auto* titleLayout = new QHBoxLayout(_titleWidget);
@@ -220,4 +222,13 @@ void CApplayBaseDlg::changeEvent(QEvent* event)
         return;
     }
     QWidget::changeEvent(event);
+}
+
+void CApplayBaseDlg::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // A wait for the manager often follows a close: what the dialog covered
+    // is painted before it starts.
+    if (!event->spontaneous())
+        paintBelow(this);
 }

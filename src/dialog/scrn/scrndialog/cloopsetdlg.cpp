@@ -20,6 +20,8 @@
 #include "idgen/idgenerator.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
+#include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "ui/chasdeleteitemwidget.h"
 #include "ui/clineedit.h"
 
@@ -142,6 +144,22 @@ CLoopSetDlg::CLoopSetDlg(CScrnWidgetData* pData, QWidget* parent)
     connect(_curSceneModel, &QStandardItemModel::rowsRemoved, this, &CLoopSetDlg::UpdateCurSceneData);
     connect(_curSceneModel, &QStandardItemModel::rowsMoved, this, &CLoopSetDlg::UpdateCurSceneData);
 
+    // Its answer comes on the socket thread: queued to this dialog.
+    connect(&COpenRequests::getInstance(), &COpenRequests::lateAnswered, this, &CLoopSetDlg::saveAnsweredLate,
+            Qt::QueuedConnection);
+    // Given up with its connection: no answer comes (the page tells it as
+    // not confirmed); OK saves again.
+    connect(
+        &COpenRequests::getInstance(), &COpenRequests::givenUp, this,
+        [this](int, qint64, quint64 serial) {
+            if (serial == 0 || serial != m_unansweredSave)
+                return;
+            m_unansweredSave = 0;
+            m_saveWaitTold = false;
+            showTip();
+        },
+        Qt::QueuedConnection);
+
     fillOrAwait();
 }
 
@@ -185,17 +203,57 @@ void CLoopSetDlg::fillOrAwait()
 void CLoopSetDlg::showAwaiting(bool awaiting)
 {
     m_awaitingLists = awaiting;
-    if (awaiting && !m_doubted)
-        SetTipsText(tr("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑"));
-    else if (awaiting)
-        SetTipsText(tr("轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑"));
-    SetTipsVisible(awaiting);
-    m_pCustomWidget->setEnabled(!awaiting);
-    m_pSureButton->setEnabled(!awaiting);
     // While it waits, Cancel is all that takes the focus: Enter there would
     // close the editor the operator opened to wait in (an auto-default
-    // button clicks on Enter). Clicked, it still cancels.
+    // button clicks on Enter, and so does one that took the focus as an
+    // auto-default and became the default). Clicked, it still cancels.
+    // Taken back before anything is disabled: the focus of a control turned
+    // off moves on, to Cancel among others.
     m_pCancelButton->setAutoDefault(!awaiting);
+    if (awaiting) {
+        m_pCancelButton->setDefault(false);
+        m_pSureButton->setDefault(false);
+    }
+    showTip();
+    m_pCustomWidget->setEnabled(!awaiting);
+    m_pSureButton->setEnabled(!awaiting);
+}
+
+void CLoopSetDlg::showTip()
+{
+    if (m_awaitingLists && !m_doubted)
+        SetTipsText(tr("上次保存后的轮巡列表尚未从管理设备返回，返回后即可编辑"));
+    else if (m_awaitingLists)
+        SetTipsText(tr("轮巡列表尚未从管理设备返回，正在重新读取，返回后即可编辑"));
+    else if (m_saveWaitTold)
+        SetTipsText(tr("保存仍在等待管理设备应答，请稍候"));
+    SetTipsVisible(m_awaitingLists || m_saveWaitTold);
+}
+
+bool CLoopSetDlg::saveUnanswered() const
+{
+    return m_unansweredSave != 0 && COpenRequests::getInstance().isOpen(m_unansweredSave);
+}
+
+void CLoopSetDlg::saveAnsweredLate(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable)
+{
+    Q_UNUSED(scrnID);
+    if (requestCode != host_set_scrnLoop || serial == 0 || serial != m_unansweredSave)
+        return;
+    m_unansweredSave = 0;
+    m_saveWaitTold = false;
+    showTip();
+    // Told as an answer within the wait is told. The late answer has the
+    // wall's loops read again already (its row of the request table), and
+    // the editor keeps what it saved, as after a prompt save.
+    if (!unreadable && res == 0) {
+        LOG_OUTPUT(2, "loop save of wall %lld answered late: saved", (long long)m_scrnID);
+        ToastDialog::popUp(tr("保存成功"), e_suc);
+        return;
+    }
+    LOG_OUTPUT(3, "loop save of wall %lld answered late: refused (%d%s)", (long long)m_scrnID, res,
+               unreadable ? ", unreadable" : "");
+    warn(tr("保存失败"));
 }
 
 QString CLoopSetDlg::tipShown() const
@@ -649,6 +707,17 @@ void CLoopSetDlg::deleteLoop(int index)
 void CLoopSetDlg::onOK()
 {
     using EList = CWallListTip::EList;
+    if (saveUnanswered()) {
+        // Sent again, the same save would go out behind the first, which the
+        // manager has not answered: the operator is told it still waits.
+        m_saveWaitTold = true;
+        showTip();
+        LOG_OUTPUT(3, "loop save of wall %lld not sent: the one before is not answered yet", (long long)m_scrnID);
+        return;
+    }
+    m_unansweredSave = 0;
+    m_saveWaitTold = false;
+    showTip();
     const bool presetsHeld = m_pData && m_pData->holdsSceneList(m_scrnID);
     const bool loopsHeld = m_pData && m_pData->holdsLoopList(m_scrnID);
     if (!loopsHeld || !presetsHeld) {
@@ -693,12 +762,16 @@ void CLoopSetDlg::onOK()
     const qint64 scrnID = m_scrnID;
     CScrnWidgetJob job(m_pData);
     const COutcome saved = m_pData ? job.setLoop(scrnID, m_loopDataTemp) : COutcome::notSent();
+    // Read at once: whatever the page does next may arm another wait.
+    const quint64 saveSerial = CAutoSync::getInstance().lastSerial();
     LOG_OUTPUT(2, "Loop_Save SetRes: %d, sceneID: %lld", saved.isDone() ? 1 : 0, (long long)m_curSelectLoopID);
     if (saved.kind() != COutcome::EKind::NotSent) {
         // The working copy is what the manager was asked to hold now.
         m_loopSavesSeen = m_pData->loopSaveCount(scrnID);
         emit loopsSaved();
     }
+    if (saved.isUnanswered())
+        m_unansweredSave = saveSerial; // its late answer is told (saveAnsweredLate)
     if (!saved.isDone()) {
         // Not answered in time: the edits stay; the late answer has the
         // page read the loops again.

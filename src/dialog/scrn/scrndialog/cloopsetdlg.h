@@ -17,6 +17,11 @@
 // part of this client (a preset delete's clean-up) has OK wait the same way,
 // and so does a working copy taken from a list later found in doubt (it may
 // be another wall's): the editor waits for the list read again.
+// A save the manager answers after its wait is told when its answer comes
+// (the editor stays open, as OK keeps it); until then OK sends nothing more
+// and says that the save still waits for the manager.
+// While the editor waits for its lists, Enter closes it nowhere: Cancel is
+// no default button then (the frame's close button never is).
 // A step is one of the group's presets: one whose preset the group no
 // longer holds is neither shown nor saved, so the editor needs the group's
 // preset list too. The group is the one current when the editor opens.
@@ -51,6 +56,8 @@ public:
     void listsCame();
     // Waits for the group's lists (see the class comment).
     bool awaitsLists() const { return m_awaitingLists; }
+    // A save OK sent is left unanswered still (its wait passed).
+    bool saveUnanswered() const;
 
     // For tests and the gallery.
     QListWidget* loopList() const { return m_pLoopWidgetList; }
@@ -84,6 +91,8 @@ signals:
 
 private slots:
     void deleteLoop(int index);
+    // COpenRequests::lateAnswered: the editor's own save answered late.
+    void saveAnsweredLate(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
     void onLeftBtnClicked();
     void onRightBtnClicked();
     void onAddNewLoop();
@@ -123,6 +132,9 @@ private:
     // Starts the working copy from the group's lists, or waits for them.
     void fillOrAwait();
     void showAwaiting(bool awaiting);
+    // The tip line: the lists awaited, else the save unanswered when OK was
+    // pressed meanwhile (`saveWaitTold`), else hidden.
+    void showTip();
 
     QWidget* m_pLoopList = nullptr;
     QWidget* m_pCurLoopScene = nullptr;
@@ -145,6 +157,8 @@ private:
     bool m_doubted = false;         // the list it was filled from was found in doubt: it waits for the one read again
     quint64 m_filledListSerial = 0; // CScrnWidgetData::loopListSerial of the list the working copy was taken from
     quint64 m_loopSavesSeen = 0; // CScrnWidgetData::loopSaveCount when the working copy was taken or saved
+    quint64 m_unansweredSave = 0; // the serial of OK's save left unanswered (0: none)
+    bool m_saveWaitTold = false;    // OK pressed while that save is unanswered: the tip line says so
     std::vector<sSceneLoop> m_loopDataTemp;
     QStandardItemModel* _curSceneModel = nullptr;
     QStandardItemModel* _allSceneModel = nullptr;

@@ -1,0 +1,12 @@
+#pragma once
+// Paints at once what a closed dialog covered of the window below it. A
+// dialog's close is often followed by a request that blocks the GUI thread
+// for its wait (a delete confirmed, a save); the window system's expose
+// event for the uncovered area would be handled only after that wait, and
+// the area would stay unpainted (black) meanwhile.
+
+class QWidget;
+
+// `dialog`: a top-level window just hidden, with a parent. Nothing when the
+// window below is not shown.
+void paintBelow(QWidget* dialog);

@@ -69,6 +69,7 @@
 #include <QScopeGuard>
 #include <QStackedLayout>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -623,11 +624,10 @@ bool tst_WallPage::enter()
 {
     if (!m_manager.clearFrames())
         return false;
-    // Entering reads the group twice. Each description shown rebuilds the
-    // canvas CScrnMainWidget::kCanvasDelayMs later, and a rebuild drops the
-    // window selection, so the test goes on only after the rebuild of the
-    // last description: a timer of the same delay armed when the page
-    // announces the description runs after that rebuild.
+    // Entering reads the group twice. Each description shown is drawn on
+    // the canvas CScrnMainWidget::kCanvasDelayMs later, so the test goes on
+    // only after the drawing of the last description: a timer of the same
+    // delay armed when the page announces the description runs after it.
     int shown = 0;
     int rebuilt = 0;
     QObject marks;
@@ -5866,20 +5866,17 @@ void tst_WallPage::dragWindow(qint64 wndID, QPoint by, bool release)
 {
     CScrnWndWidget* item = canvas()->findWnd(wndID);
     QVERIFY(item);
-    const QPoint from = item->rect().center();
-    const QPoint origin = item->mapToGlobal(from);
-    auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button, Qt::MouseButtons held) {
-        QMouseEvent event(type, item->mapFromGlobal(global), global, button, held, Qt::NoModifier);
-        QApplication::sendEvent(item, &event);
-    };
+    // Through the main window, as the window system hands the mouse over:
+    // the item holds the mouse from the press to the release.
+    QWindow* window = m_main->windowHandle();
+    QVERIFY(window);
+    const QPoint from = item->mapTo(m_main.get(), item->rect().center());
     if (!item->isHeld())
-        send(QEvent::MouseButtonPress, origin, Qt::LeftButton, Qt::LeftButton);
-    // Global positions from the press point: the item moves under the pointer.
-    const QPoint pressedAt = item->mapToGlobal(from);
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
     for (int step = 1; step <= 3; ++step)
-        send(QEvent::MouseMove, pressedAt + by * step / 3, Qt::NoButton, Qt::LeftButton);
+        QTest::mouseMove(window, from + by * step / 3);
     if (release)
-        send(QEvent::MouseButtonRelease, pressedAt + by, Qt::LeftButton, Qt::NoButton);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + by);
 }
 
 bool tst_WallPage::toolBarShows(qint64 wndID)

@@ -33,6 +33,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -186,10 +187,10 @@ void CScrnViewWidget::syncItems()
     if (previewOn() != m_itemsPreviewed)
         setPreview(previewOn());
     const QList<sScrnWnd> wnds = m_pScrnData->getScrnWnd(scrnID);
-    QHash<int64_t, const sScrnWnd*> held;
+    QSet<int64_t> held;
     held.reserve(wnds.size());
     for (const sScrnWnd& wnd : wnds)
-        held.insert(wnd.wndID, &wnd);
+        held.insert(wnd.wndID);
     bool changed = false;
     bool currentMoved = false;
     bool underHand = false;
@@ -259,8 +260,12 @@ void CScrnViewWidget::syncItems()
     // current window.
     if (changed)
         emit curWndChanged(false);
-    if (currentMoved)
+    if (currentMoved) {
+        // The volume slider stood under the window's title where it was.
+        if (_volumeSlider->isVisible())
+            _volumeSlider->hide();
         emit curWndChanged(true);
+    }
 }
 
 void CScrnViewWidget::onItemReleased(int64_t wndID)

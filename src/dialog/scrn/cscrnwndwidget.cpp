@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QPointer>
 #include <QScopeGuard>
 
@@ -321,7 +322,11 @@ void CScrnWndWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CScrnWndWidget::leaveEvent(QEvent* event)
 {
-    m_bPressed = false;
+    // A window shown under the pointer (a toast of another client's change)
+    // may take the pointer from the item while the button is still down on
+    // it: the drag goes on, and the release still comes here.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        m_bPressed = false;
     m_bHover = false;
     setOverrideCursorShape(Qt::ArrowCursor);
     if (anyButtonHovered() || m_bAtUnlockBtnArea) {

@@ -10,14 +10,16 @@
 //   description   scrnChanged of the wall shown (every read of the wall);
 //   wall anew     clearWall, then scrnChanged (what a wall shown afresh costs).
 // For each: wall time per description (mean, median, 95th percentile) and
-// the GUI thread's CPU per description, and whether the selection outlived
-// the phase. Run it through bench/description.sh.
+// the GUI thread's CPU per description, the paints of window items per
+// description, and whether the selection outlived the phase. Run it through
+// bench/description.sh.
 //
 //   descriptionbench ROUNDS
 
 #include "core/cconfig.h"
 #include "dialog/cdrawroad.h"
 #include "dialog/scrn/cscrnviewwidget.h"
+#include "dialog/scrn/cscrnwndwidget.h"
 #include "xvfbdisplay.h"
 
 #include "benchwall.h"
@@ -39,6 +41,22 @@ constexpr int kColumns = 4;
 constexpr qint64 kSelected = 2000; // the first window
 constexpr qint64 kMoved = 2005;    // the window each description moves
 constexpr int kWarmRounds = 20;
+
+// Counts the paint events of every window item (items come and go: the
+// filter sits on the application).
+class ItemPaints : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && qobject_cast<CScrnWndWidget*>(watched))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 double threadCpuMs()
 {
@@ -75,6 +93,7 @@ struct Figures
     double medianMs = 0;
     double p95Ms = 0;
     double cpuMs = 0;
+    double paints = 0;
     bool selectionKept = false;
 };
 
@@ -85,6 +104,8 @@ Figures run(QWidget& window, CScrnViewWidget* canvas, CScrnWidgetData& data, con
     flushEvents();
     std::vector<double> times;
     double cpu = 0;
+    ItemPaints paints;
+    qApp->installEventFilter(&paints);
     for (int round = 0; round < kWarmRounds + rounds; ++round) {
         writeDescription(data, base, round % 2 == 0 ? 8 : 0);
         QElapsedTimer timer;
@@ -99,6 +120,8 @@ Figures run(QWidget& window, CScrnViewWidget* canvas, CScrnWidgetData& data, con
         if (round >= kWarmRounds) {
             times.push_back(ms);
             cpu += cpuMs;
+        } else {
+            paints.count = 0;
         }
     }
     Q_UNUSED(window);
@@ -111,6 +134,8 @@ Figures run(QWidget& window, CScrnViewWidget* canvas, CScrnWidgetData& data, con
     figures.medianMs = times[times.size() / 2];
     figures.p95Ms = times[std::min(times.size() - 1, size_t(times.size() * 0.95))];
     figures.cpuMs = cpu / rounds;
+    figures.paints = double(paints.count) / rounds;
+    qApp->removeEventFilter(&paints);
     figures.selectionKept = data.getCurWndID() == kSelected;
     return figures;
 }
@@ -145,15 +170,16 @@ int main(int argc, char** argv)
 
     std::printf("drawing: %s; %d windows, one moved per description; %d rounds per phase\n",
                 CDrawRoad::name(road), int(base.size()), rounds);
-    std::printf("%-12s %10s %10s %10s %10s %10s\n", "phase", "mean ms", "median ms", "p95 ms", "cpu ms", "selection");
+    std::printf("%-12s %10s %10s %10s %10s %12s %10s\n", "phase", "mean ms", "median ms", "p95 ms", "cpu ms",
+                "item paints", "selection");
     const struct {
         const char* name;
         bool anew;
     } phases[] = {{"description", false}, {"wall anew", true}};
     for (const auto& phase : phases) {
         const Figures f = run(window, canvas, data, base, rounds, phase.anew);
-        std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %10s\n", phase.name, f.meanMs, f.medianMs, f.p95Ms, f.cpuMs,
-                    f.selectionKept ? "kept" : "lost");
+        std::printf("%-12s %10.3f %10.3f %10.3f %10.3f %12.1f %10s\n", phase.name, f.meanMs, f.medianMs, f.p95Ms,
+                    f.cpuMs, f.paints, f.selectionKept ? "kept" : "lost");
     }
     return 0;
 }

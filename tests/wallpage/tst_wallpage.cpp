@@ -23,6 +23,7 @@
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/cwndgonetip.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
@@ -426,6 +427,8 @@ private slots:
     void dragHeldAcrossAReadIsCarriedOut();
     void readOfAnotherClientsChangeKeepsTheHand_data();
     void readOfAnotherClientsChangeKeepsTheHand();
+    void actionOnAWindowThatLeftIsTold_data();
+    void actionOnAWindowThatLeftIsTold();
 
 private:
     // Drags the window's item by `by` canvas pixels from the middle of its
@@ -6149,6 +6152,82 @@ void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand()
         QCOMPARE(deselections, 0);
         QVERIFY(toolBarShows(1101));
     }
+}
+
+// Window 1101 leaves the wall while the operator acts on it: the window
+// property dialog or the window menu is open when another client's close
+// is read, or the tool bar still shows it (the model holds the read, the
+// canvas has not drawn it yet). OK, the menu's close, or "layer up" tells
+// the operator that the window left, and sends nothing.
+void tst_WallPage::actionOnAWindowThatLeftIsTold_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("dialog OK") << QStringLiteral("dialog OK");
+    QTest::newRow("menu close") << QStringLiteral("menu close");
+    QTest::newRow("tool bar layer up") << QStringLiteral("layer up");
+}
+
+void tst_WallPage::actionOnAWindowThatLeftIsTold()
+{
+    QFETCH(QString, action);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QPointer<CScrnWndWidget> a = canvas()->findWnd(1101);
+    QVERIFY(a);
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
+    QVERIFY(toolBarShows(1101));
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    auto closeElsewhere = [&] {
+        return m_manager.ok(QStringLiteral("putRecord"),
+                            {{"kind", "screens"},
+                             {"record", screen(kNorth, "north",
+                                               {QJsonObject{{"direction", 0}, {"pos", 960}},
+                                                QJsonObject{{"direction", 1}, {"pos", 540}}},
+                                               {window(1102, kSignalB, QRect(960, 540, 960, 540), 2)})},
+                             {"syncType", 1523},
+                             {"scrnID", kNorth}})
+               && QTest::qWaitFor([&] { return drawn.count() >= 1 && !canvas()->findWnd(1101); }, kStateWaitMs);
+    };
+    ToastLog told;
+    QVERIFY(m_manager.clearFrames());
+    if (action == QLatin1String("layer up")) {
+        // The read is in the model; the canvas draws it a moment later.
+        data()->deleteScrnWnd(kNorth, 1101);
+        CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+        QVERIFY(up->isEnabled());
+        QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    } else if (action == QLatin1String("menu close")) {
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        QVERIFY(closeElsewhere());
+        for (QAction* entry : menu->actions())
+            if (entry->text() == CScrnViewWidget::tr("关闭窗口"))
+                entry->trigger();
+    } else {
+        bool answered = false;
+        answerNext<CWndPropertyDlg>([&](CWndPropertyDlg* dialog) {
+            const auto done = qScopeGuard([&] {
+                answered = true;
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QVERIFY(closeElsewhere());
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == CWndPropertyDlg::tr("确定"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        for (QAction* entry : menu->actions())
+            if (entry->text() == CScrnViewWidget::tr("窗口属性"))
+                entry->trigger();
+        QVERIFY(answered);
+    }
+    const QString goneText = CWndGoneTip::tr("该窗口已不在屏组上，操作未发送");
+    QTRY_COMPARE_WITH_TIMEOUT(told.told(goneText), 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    for (int code : {1523, 1524, 1525, 1526})
+        QCOMPARE(m_manager.frameCount(code), 0);
+    QCOMPARE(told.told(goneText), 1);
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

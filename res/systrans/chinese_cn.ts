@@ -4331,6 +4331,13 @@
     </message>
 </context>
 <context>
+    <name>CWndGoneTip</name>
+    <message>
+        <source>该窗口已不在屏组上，操作未发送</source>
+        <translation>该窗口已不在屏组上，操作未发送</translation>
+    </message>
+</context>
+<context>
     <name>CAwaitedWallTip</name>
     <message>
         <source>屏组数据尚未从管理设备返回，请稍候</source>

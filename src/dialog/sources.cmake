@@ -166,6 +166,8 @@ set(_files
     scrn/cviewonlytip.h
     scrn/cwalllisttip.cpp
     scrn/cwalllisttip.h
+    scrn/cwndgonetip.cpp
+    scrn/cwndgonetip.h
     signalList/cosdrenderwidget.cpp
     signalList/cosdrenderwidget.h
     signalList/csignalclipdlg.cpp

@@ -191,6 +191,7 @@ private slots:
     void menuRowsLineUp();
     void lockAndClose();
     void closeFromMenuAndTitleButton();
+    void rebuildDuringLockAnimation_data();
     void rebuildDuringLockAnimation();
     void cropFromMenu();
     void volumeSliderPlacement();
@@ -862,18 +863,40 @@ void tst_WallCanvas::closeFromMenuAndTitleButton()
     QCOMPARE(canvas()->wndItems().size(), 0);
 }
 
-// A screen-group rebuild while the lock animation runs frees the item
-// under its own exec; nothing touches it afterwards.
+void tst_WallCanvas::rebuildDuringLockAnimation_data()
+{
+    QTest::addColumn<bool>("windowLeft"); // else the wall described again, holding it
+    QTest::newRow("window left the wall") << true;
+    QTest::newRow("wall described again") << false;
+}
+
+// A description of the wall while the lock animation runs: one that no
+// longer holds the window frees the item under its own exec, and nothing
+// touches it afterwards; one that holds it keeps the item, still current.
 void tst_WallCanvas::rebuildDuringLockAnimation()
 {
+    QFETCH(bool, windowLeft);
     QVERIFY(showWall(kGuideWall));
     QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
     canvas()->onCurWndChanged(1101);
-    QTimer::singleShot(60, this, [this] { canvas()->scrnChanged(kGuideWall); });
+    QTimer::singleShot(60, this, [this, windowLeft] {
+        if (windowLeft)
+            data()->deleteScrnWnd(kGuideWall, 1101);
+        canvas()->scrnChanged(kGuideWall);
+    });
     canvas()->onWndLockChanged();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), kStateWaitMs);
-    QCOMPARE(canvas()->wndItems().size(), 2);
+    if (windowLeft) {
+        QTRY_VERIFY_WITH_TIMEOUT(item.isNull(), kStateWaitMs);
+        QCOMPARE(canvas()->wndItems().size(), 1);
+        QCOMPARE(data()->getCurWndID(), qint64(0));
+    } else {
+        QVERIFY(item);
+        QCOMPARE(canvas()->findWnd(1101), item.data());
+        QCOMPARE(canvas()->wndItems().size(), 2);
+        QCOMPARE(data()->getCurWndID(), qint64(1101));
+        QVERIFY(item->isSelected());
+    }
 }
 
 // 新增裁剪 from the menu: the dialog sends 3007 and the groups are read again.
@@ -1015,39 +1038,31 @@ void tst_WallCanvas::tickRepaintsOnlyChangedItems()
 {
     CConfig::getInstance()->setScrnPreviewOpen(true);
     QVERIFY(showWall(kGuideWall));
-    // A read of the wall builds its items anew (an earlier test's move, which
-    // the manager never answers, has the wall read again once its patience
-    // passed): the paints are counted on one item, again if it was replaced
-    // meanwhile.
-    for (int attempt = 0;; ++attempt) {
-        QVERIFY2(attempt < 5, "the window's item kept being built anew");
-        QPointer<CScrnWndWidget> item = canvas()->findWnd(1102); // its signal has no stream
-        QVERIFY(item);
-        auto replaced = [&] { return canvas()->findWnd(1102) != item.data(); };
-        PaintCounter counter;
-        item->installEventFilter(&counter);
-        item->update();
-        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0 || replaced(), kStateWaitMs);
-        if (replaced())
-            continue;
-        // The paints the new wall asked for pass, however late a busy machine
-        // delivers them.
-        QTest::qWait(100);
-        for (int round = 0; round < 3; ++round)
-            QCoreApplication::sendPostedEvents();
-        counter.paints = 0;
-        QTest::qWait(10 * CRenderThread::renderInterVal);
-        if (replaced())
-            continue;
-        QCOMPARE(counter.paints, 0);
-        data()->setScrnWndLock(kGuideWall, 1102, true);
-        QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0 || replaced(), kStateWaitMs);
-        if (replaced()) {
-            data()->setScrnWndLock(kGuideWall, 1102, false);
-            continue;
-        }
-        break;
-    }
+    // Reads of the wall come meanwhile (one asked here, and an earlier
+    // test's move, which the manager never answers, has the wall read again
+    // once its patience passed): they keep the window's item, and an item
+    // whose window they leave as it was is not painted again.
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1102); // its signal has no stream
+    QVERIFY(item);
+    PaintCounter counter;
+    item->installEventFilter(&counter);
+    item->update();
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
+    // The paints the new wall asked for pass, however late a busy machine
+    // delivers them.
+    QTest::qWait(100);
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::sendPostedEvents();
+    counter.paints = 0;
+    QSignalSpy shown(m_page.get(), &WallCanvasPage::scrnShown);
+    QVERIFY(CSender::getInstance().getOneScrn(0, kGuideWall, false) != COutcome::notSent());
+    QVERIFY(shown.wait(kStateWaitMs));
+    QTest::qWait(10 * CRenderThread::renderInterVal);
+    QCOMPARE(canvas()->findWnd(1102), item.data());
+    QCOMPARE(counter.paints, 0);
+    data()->setScrnWndLock(kGuideWall, 1102, true);
+    QTRY_VERIFY_WITH_TIMEOUT(counter.paints > 0, kStateWaitMs);
+    QCOMPARE(canvas()->findWnd(1102), item.data());
     CConfig::getInstance()->setScrnPreviewOpen(false);
 }
 

@@ -24,12 +24,14 @@
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/cwndgonetip.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnotsenttip.h"
 #include "dialog/scrn/scrndialog/cloopsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
+#include "dialog/scrn/scrndialog/cwndpropertydlg.h"
 #include "dialog/signalList/cosdrenderwidget.h"
 #include "dialog/signalList/csignallistwidget.h"
 #include "job/cscrnosdwidgetjob.h"
@@ -66,9 +68,11 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QStackedLayout>
 #include <QStandardPaths>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -91,6 +95,8 @@ constexpr qint64 kLoop = 701;
 constexpr qint64 kNoon = 503; // north's preset "noon", added by the tests that recall two presets
 constexpr qint64 kSecondLoop = 703; // north's "second rounds", added by the tests that switch loops
 constexpr qint64 kBanner = 601;
+// A change's patience shortened, so that the read it brings comes soon.
+constexpr int kShortPatienceMs = 1500;
 
 // Closes every message box shown while it lives and keeps their texts.
 class MessageBoxes
@@ -280,6 +286,25 @@ private:
     std::atomic<int> m_count{0};
 };
 
+// Counts the descriptions of the shown wall the canvas has drawn: the page
+// announces each (CScrnWidget::sigScrnSwitch) and the canvas draws it
+// CScrnMainWidget::kCanvasDelayMs later; a timer of that delay armed at the
+// announcement runs after the drawing.
+class DrawnDescriptions : public QObject
+{
+public:
+    explicit DrawnDescriptions(CScrnWidget* wall)
+    {
+        connect(wall, &CScrnWidget::sigScrnSwitch, this, [this] {
+            QTimer::singleShot(CScrnMainWidget::kCanvasDelayMs, this, [this] { ++m_drawn; });
+        });
+    }
+    int count() const { return m_drawn; }
+
+private:
+    int m_drawn = 0;
+};
+
 class tst_WallPage : public QObject
 {
     Q_OBJECT
@@ -419,8 +444,22 @@ private slots:
     void presetNameEnterSaves();
     void staleWallDescriptionCopiesAreReadAgainEachTime_data();
     void staleWallDescriptionCopiesAreReadAgainEachTime();
+    void selectionOutlivesTheMovesRead();
+    void pressJustAfterAReadIsSent_data();
+    void pressJustAfterAReadIsSent();
+    void dragHeldAcrossAReadIsCarriedOut();
+    void readOfAnotherClientsChangeKeepsTheHand_data();
+    void readOfAnotherClientsChangeKeepsTheHand();
+    void actionOnAWindowThatLeftIsTold_data();
+    void actionOnAWindowThatLeftIsTold();
 
 private:
+    // Drags the window's item by `by` canvas pixels from the middle of its
+    // picture, in three steps; `release` lets the button go at the end.
+    void dragWindow(qint64 wndID, QPoint by, bool release = true);
+    // Waits until the tool bar shows the figures of the window the model
+    // holds, enabled (true), or no window at all.
+    bool toolBarShows(qint64 wndID);
     // Waits until the read watch has nothing in its wait, held back or
     // armed, and what it asked for has been handled: from then on nothing
     // is read again unless the manager or the operator says something.
@@ -611,11 +650,10 @@ bool tst_WallPage::enter()
 {
     if (!m_manager.clearFrames())
         return false;
-    // Entering reads the group twice. Each description shown rebuilds the
-    // canvas CScrnMainWidget::kCanvasDelayMs later, and a rebuild drops the
-    // window selection, so the test goes on only after the rebuild of the
-    // last description: a timer of the same delay armed when the page
-    // announces the description runs after that rebuild.
+    // Entering reads the group twice. Each description shown is drawn on
+    // the canvas CScrnMainWidget::kCanvasDelayMs later, so the test goes on
+    // only after the drawing of the last description: a timer of the same
+    // delay armed when the page announces the description runs after it.
     int shown = 0;
     int rebuilt = 0;
     QObject marks;
@@ -6277,6 +6315,371 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
     }
     check();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
+}
+
+void tst_WallPage::dragWindow(qint64 wndID, QPoint by, bool release)
+{
+    CScrnWndWidget* item = canvas()->findWnd(wndID);
+    QVERIFY(item);
+    // Through the main window, as the window system hands the mouse over:
+    // the item holds the mouse from the press to the release.
+    QWindow* window = m_main->windowHandle();
+    QVERIFY(window);
+    const QPoint from = item->mapTo(m_main.get(), item->rect().center());
+    if (!item->isHeld())
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, from);
+    for (int step = 1; step <= 3; ++step)
+        QTest::mouseMove(window, from + by * step / 3);
+    if (release)
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, from + by);
+}
+
+bool tst_WallPage::toolBarShows(qint64 wndID)
+{
+    return QTest::qWaitFor(
+        [&] {
+            CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+            CLineEdit* w = toolBar()->edit(CScrnToolWidget::e_edit_w);
+            const std::optional<sScrnWnd> wnd = data()->getScrnWnd(kNorth, wndID);
+            if (wndID == 0 || !wnd)
+                return x->text().isEmpty() && w->text().isEmpty() && !x->isEnabled();
+            return x->isEnabled() && x->text() == QString::number(wnd->curPos.x())
+                   && w->text() == QString::number(wnd->curPos.width());
+        },
+        kStateWaitMs);
+}
+
+// Window 1101 is dragged and left selected. The move's patience passes
+// (shortened) and the wall is read again: the window stays current, its
+// item marked so, and the tool bar keeps its figures.
+void tst_WallPage::selectionOutlivesTheMovesRead()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    QVERIFY(m_manager.clearFrames());
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    dragWindow(1101, QPoint(40, 20));
+    QCOMPARE(waitForBodies(1524).size(), 1);
+    QCOMPARE(data()->getCurWndID(), qint64(1101));
+    const QRectF moved = data()->getScrnWndPos(kNorth, 1101);
+    QVERIFY(moved.x() > 0);
+    QVERIFY(toolBarShows(1101));
+
+    // The read the move's patience brings, drawn.
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1 && drawn.count() >= 1, kStateWaitMs);
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    QCOMPARE(data()->getCurWndID(), qint64(1101));
+    QVERIFY(canvas()->findWnd(1101)->isSelected());
+    QCOMPARE(data()->getScrnWndPos(kNorth, 1101), moved);
+    QVERIFY(toolBarShows(1101));
+    QCOMPARE(toolBar()->edit(CScrnToolWidget::e_edit_x)->text(), QString::number(moved.x()));
+    QCOMPARE(m_manager.frameCount(1524), 1);
+}
+
+// Window 1102 is dragged, then 1101 selected; just after the read the
+// move's patience brings is drawn, the operator presses "layer up", types
+// 1101's X in the tool bar, or presses OK in 1101's "Window properties"
+// dialog (opened before the read, X typed and nudged with Up): each is
+// sent, for 1101, and the manager holds it.
+void tst_WallPage::pressJustAfterAReadIsSent_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::newRow("layer up") << QStringLiteral("layer up");
+    QTest::newRow("typed X") << QStringLiteral("typed X");
+    QTest::newRow("dialog OK") << QStringLiteral("dialog OK");
+}
+
+void tst_WallPage::pressJustAfterAReadIsSent()
+{
+    QFETCH(QString, press);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    QVERIFY(m_manager.clearFrames());
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    dragWindow(1102, QPoint(-30, -20));
+    QCOMPARE(waitForBodies(1524).size(), 1);
+    QPointer<CScrnWndWidget> b = canvas()->findWnd(1101);
+    QVERIFY(b);
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+    QCOMPARE(data()->getCurWndID(), qint64(1101));
+    QVERIFY(toolBarShows(1101));
+    QVERIFY(m_manager.clearFrames());
+    auto readDrawn = [&] { return QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs); };
+
+    if (press == QLatin1String("layer up")) {
+        QVERIFY(readDrawn());
+        CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+        QVERIFY(up->isEnabled());
+        QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+        QCOMPARE(waitForBodies(1525).size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                int layer1101 = 0;
+                int layer1102 = 0;
+                for (const QJsonObject& wnd : managerWindows(m_manager, kNorth))
+                    (wnd.value("wndID").toInt() == 1101 ? layer1101 : layer1102) = wnd.value("layer").toInt();
+                return layer1101 > layer1102;
+            }(),
+            kStateWaitMs);
+    } else if (press == QLatin1String("typed X")) {
+        QVERIFY(readDrawn());
+        CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+        QVERIFY(x->isEnabled());
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("300"));
+        QVERIFY(!waitForBodies(1524).isEmpty());
+    } else {
+        bool answered = false;
+        answerNext<CWndPropertyDlg>([&](CWndPropertyDlg* dialog) {
+            // A check that fails leaves no dialog open behind it.
+            const auto done = qScopeGuard([&] {
+                answered = true;
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+            QApplication::sendEvent(dialog->xEdit(), &focus);
+            dialog->xEdit()->selectAll();
+            QTest::keyClicks(dialog->xEdit(), QStringLiteral("300"));
+            QTest::keyClick(dialog->xEdit(), Qt::Key_Up);
+            QCOMPARE(dialog->getWndRect().x(), 301.0);
+            // The read lands while the dialog is open.
+            QVERIFY(readDrawn());
+            QPushButton* ok = nullptr;
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == CWndPropertyDlg::tr("确定"))
+                    ok = button;
+            QVERIFY(ok);
+            QTest::mouseClick(ok, Qt::LeftButton);
+        });
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        for (QAction* action : menu->actions())
+            if (action->text() == CScrnViewWidget::tr("窗口属性"))
+                action->trigger();
+        QVERIFY(answered);
+        QVERIFY(!waitForBodies(1524).isEmpty());
+    }
+    if (press != QLatin1String("layer up")) {
+        const int x = press == QLatin1String("typed X") ? 300 : 301;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonObject& wnd : managerWindows(m_manager, kNorth))
+                    if (wnd.value("wndID").toInt() == 1101)
+                        return wnd.value("x").toInt() == x;
+                return false;
+            }(),
+            kStateWaitMs);
+        for (const QJsonObject& body : m_manager.bodies(1524))
+            QCOMPARE(body.value("wndID").toVariant().toLongLong(), qint64(1101));
+    }
+    QCOMPARE(data()->getCurWndID(), qint64(1101));
+}
+
+// Window 1101 is dragged, and another client moves 1102 meanwhile: the
+// read of the wall is answered and drawn while the button is down. The
+// item under the hand is left where the hand has it (1102 moves), the drag
+// goes on, and the release sends the move as dragged; canvas and manager
+// then agree.
+void tst_WallPage::dragHeldAcrossAReadIsCarriedOut()
+{
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    dragWindow(1101, QPoint(30, 20), false);
+    QVERIFY(item->isHeld());
+    const QRect held = item->geometry();
+    const double scale = data()->getCurScrnScale();
+    const QRect otherMoved = data()->scale(QRectF(960, 0, 960, 540)).toRect();
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "screens"},
+                          {"record", screen(kNorth, "north",
+                                            {QJsonObject{{"direction", 0}, {"pos", 960}},
+                                             QJsonObject{{"direction", 1}, {"pos", 540}}},
+                                            {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                             window(1102, kSignalB, QRect(960, 0, 960, 540), 2)})},
+                          {"syncType", 1524},
+                          {"scrnID", kNorth}}));
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1 && canvas()->findWnd(1102)->geometry() == otherMoved, kStateWaitMs);
+    QVERIFY(item);
+    QVERIFY(item->isHeld());
+    QCOMPARE(item->geometry(), held);
+    QCOMPARE(canvas()->findWnd(1101), item.data());
+    QCOMPARE(m_manager.frameCount(1524), 0);
+
+    dragWindow(1101, QPoint(60, 40), false); // on from where the hand is
+    QVERIFY(item->geometry() != held);
+    const QRectF dragged = data()->reverseScale(QRectF(item->geometry()));
+    dragWindow(1101, QPoint(0, 0), true); // let go where it is
+    const QList<QJsonObject> sent = waitForBodies(1524);
+    QCOMPARE(sent.size(), 1);
+    QVERIFY2(qAbs(sent[0].value("x").toInt() - dragged.x()) <= 1 / scale + 1, qPrintable(QString::number(sent[0].value("x").toInt())));
+    QVERIFY(qAbs(sent[0].value("y").toInt() - dragged.y()) <= 1 / scale + 1);
+    QVERIFY(item);
+    // Within a second of the release the canvas draws what the manager holds.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            for (const QJsonObject& wnd : managerWindows(m_manager, kNorth)) {
+                const QRectF managed(wnd.value("x").toInt(), wnd.value("y").toInt(), wnd.value("w").toInt(),
+                                     wnd.value("h").toInt());
+                const CScrnWndWidget* drawnItem = canvas()->findWnd(wnd.value("wndID").toInt());
+                if (!drawnItem || drawnItem->geometry() != data()->scale(managed).toRect())
+                    return false;
+            }
+            return canvas()->wndItems().size() == 2;
+        }(),
+        1000);
+    QCOMPARE(data()->getScrnWndPos(kNorth, 1101).x(), double(sent[0].value("x").toInt()));
+}
+
+// Window 1101 is current when another client moves 1102, or closes 1101:
+// the read that follows the push moves 1102 and 1101 stays current, its
+// item and the tool bar as they were; or it deselects 1101 once, the tool
+// bar is emptied, and nothing is sent.
+void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand_data()
+{
+    QTest::addColumn<bool>("closed"); // else 1102 moved
+    QTest::newRow("another window moved") << false;
+    QTest::newRow("current window closed") << true;
+}
+
+void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand()
+{
+    QFETCH(bool, closed);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QPointer<CScrnWndWidget> a = canvas()->findWnd(1101);
+    QPointer<CScrnWndWidget> b = canvas()->findWnd(1102);
+    QVERIFY(a && b);
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
+    QCOMPARE(data()->getCurWndID(), qint64(1101));
+    QVERIFY(toolBarShows(1101));
+    int deselections = 0;
+    qint64 lastCurrent = data()->getCurWndID();
+    connect(canvas(), &CScrnViewWidget::curWndChanged, this, [&] {
+        const qint64 now = data()->getCurWndID();
+        if (lastCurrent != 0 && now == 0)
+            ++deselections;
+        lastCurrent = now;
+    });
+    QVERIFY(m_manager.clearFrames());
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    QJsonArray windows{window(1102, kSignalB, QRect(960, 0, 960, 540), 2)};
+    if (!closed)
+        windows.prepend(window(1101, kSignalA, QRect(0, 0, 960, 540), 1));
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "screens"},
+                          {"record", screen(kNorth, "north",
+                                            {QJsonObject{{"direction", 0}, {"pos", 960}},
+                                             QJsonObject{{"direction", 1}, {"pos", 540}}},
+                                            windows)},
+                          {"syncType", 1524},
+                          {"scrnID", kNorth}}));
+    const QRect otherMoved = data()->scale(QRectF(960, 0, 960, 540)).toRect();
+    QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1 && b && b->geometry() == otherMoved, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    if (closed) {
+        QVERIFY(!canvas()->findWnd(1101));
+        QCOMPARE(data()->getCurWndID(), qint64(0));
+        QCOMPARE(deselections, 1);
+        QVERIFY(toolBarShows(0));
+        for (int code : {1523, 1524, 1525, 1526})
+            QCOMPARE(m_manager.frameCount(code), 0);
+    } else {
+        QCOMPARE(canvas()->findWnd(1101), a.data());
+        QCOMPARE(canvas()->findWnd(1102), b.data());
+        QCOMPARE(data()->getCurWndID(), qint64(1101));
+        QVERIFY(a->isSelected());
+        QCOMPARE(deselections, 0);
+        QVERIFY(toolBarShows(1101));
+    }
+}
+
+// Window 1101 leaves the wall while the operator acts on it: the window
+// property dialog or the window menu is open when another client's close
+// is read, or the tool bar still shows it (the model holds the read, the
+// canvas has not drawn it yet). OK, the menu's close, or "layer up" tells
+// the operator that the window left, and sends nothing.
+void tst_WallPage::actionOnAWindowThatLeftIsTold_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::newRow("dialog OK") << QStringLiteral("dialog OK");
+    QTest::newRow("menu close") << QStringLiteral("menu close");
+    QTest::newRow("tool bar layer up") << QStringLiteral("layer up");
+}
+
+void tst_WallPage::actionOnAWindowThatLeftIsTold()
+{
+    QFETCH(QString, action);
+    QVERIFY(enter());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QPointer<CScrnWndWidget> a = canvas()->findWnd(1101);
+    QVERIFY(a);
+    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
+    QVERIFY(toolBarShows(1101));
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    auto closeElsewhere = [&] {
+        return m_manager.ok(QStringLiteral("putRecord"),
+                            {{"kind", "screens"},
+                             {"record", screen(kNorth, "north",
+                                               {QJsonObject{{"direction", 0}, {"pos", 960}},
+                                                QJsonObject{{"direction", 1}, {"pos", 540}}},
+                                               {window(1102, kSignalB, QRect(960, 540, 960, 540), 2)})},
+                             {"syncType", 1523},
+                             {"scrnID", kNorth}})
+               && QTest::qWaitFor([&] { return drawn.count() >= 1 && !canvas()->findWnd(1101); }, kStateWaitMs);
+    };
+    ToastLog told;
+    QVERIFY(m_manager.clearFrames());
+    if (action == QLatin1String("layer up")) {
+        // The read is in the model; the canvas draws it a moment later.
+        data()->deleteScrnWnd(kNorth, 1101);
+        CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+        QVERIFY(up->isEnabled());
+        QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    } else if (action == QLatin1String("menu close")) {
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        QVERIFY(closeElsewhere());
+        for (QAction* entry : menu->actions())
+            if (entry->text() == CScrnViewWidget::tr("关闭窗口"))
+                entry->trigger();
+    } else {
+        bool answered = false;
+        answerNext<CWndPropertyDlg>([&](CWndPropertyDlg* dialog) {
+            const auto done = qScopeGuard([&] {
+                answered = true;
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QVERIFY(closeElsewhere());
+            for (QPushButton* button : dialog->findChildren<QPushButton*>())
+                if (button->text() == CWndPropertyDlg::tr("确定"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        for (QAction* entry : menu->actions())
+            if (entry->text() == CScrnViewWidget::tr("窗口属性"))
+                entry->trigger();
+        QVERIFY(answered);
+    }
+    const QString goneText = CWndGoneTip::tr("该窗口已不在屏组上，操作未发送");
+    QTRY_COMPARE_WITH_TIMEOUT(told.told(goneText), 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    for (int code : {1523, 1524, 1525, 1526})
+        QCOMPARE(m_manager.frameCount(code), 0);
+    QCOMPARE(told.told(goneText), 1);
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

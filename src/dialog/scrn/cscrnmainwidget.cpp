@@ -413,9 +413,9 @@ void CScrnMainWidget::onPreviewChanged()
     m_pScrnWnd->setPreview(CConfig::getInstance()->isScrnPreveiewOpen());
 }
 
-void CScrnMainWidget::wndPosChanged()
+void CScrnMainWidget::wndPosChanged(qint64 wndID)
 {
-    m_pScrnWnd->wndPosChanged();
+    m_pScrnWnd->wndPosChanged(wndID);
 }
 
 void CScrnMainWidget::wndLayerChanged()

@@ -26,8 +26,8 @@ class CScrnMainWidget : public QFrame
 {
     Q_OBJECT
 public:
-    // A shown screen group is drawn on the canvas this long later; the
-    // rebuild drops the window selection.
+    // A shown screen group is drawn on the canvas this long later (the
+    // same wall by difference, keeping the window selection).
     static constexpr int kCanvasDelayMs = 20;
 
     CScrnMainWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
@@ -58,7 +58,8 @@ public:
     void updateLoopTipsDlg();
     void getScrnCurOSDUsedInfo();
     void getScrnCurBackPicEnable();
-    void wndPosChanged();
+    // The tool bar changed that window's rectangle in the model.
+    void wndPosChanged(qint64 wndID);
     void wndLayerChanged();
     void wndLockChanged();
     void updateSpliteline();

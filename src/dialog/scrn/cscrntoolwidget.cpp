@@ -9,6 +9,7 @@
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/scrn/cawaitedwalltip.h"
+#include "dialog/scrn/cwndgonetip.h"
 #include "dialog/scrn/scrndialog/cbgpicsetdlg.h"
 #include "dialog/scrn/scrndialog/csavescenedlg.h"
 #include "dialog/scrn/scrndialog/cscrnosdsetdlg.h"
@@ -37,6 +38,14 @@ constexpr int kRatioButtonPx = 20;
 constexpr int kSeparatorHeightPx = 28;
 constexpr int kCompactSpacePx = 3;
 constexpr int kTooltipDurationMs = 43200000; // 12 h: the tip stays while the pointer rests
+
+// Sets the figure unless shown already: an edit being typed in keeps its
+// cursor when the same window is described again.
+void showFigure(CLineEdit* edit, const QString& text)
+{
+    if (edit->text() != text)
+        edit->setText(text);
+}
 
 } // namespace
 
@@ -215,11 +224,22 @@ void CScrnToolWidget::onScrnWndChanged(bool posChange)
         updatePosLayerRight();
 }
 
+qint64 CScrnToolWidget::shownWndStillThere()
+{
+    if (m_shownWndID == 0)
+        return 0;
+    if (m_pScrnData->getScrnWnd(m_pScrnData->getCurScrnID(), m_shownWndID))
+        return m_shownWndID;
+    CWndGoneTip::show();
+    return 0;
+}
+
 void CScrnToolWidget::updatePos()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 wndID = m_pScrnData->getCurWndID();
     const auto wnd = m_pScrnData->getScrnWnd(scrnID, wndID);
+    m_shownWndID = wnd ? wndID : 0;
     if (!wnd) {
         // No window (none chosen, closed, or another wall): no figures of a
         // window that is gone; the enabling rule disables the edits.
@@ -232,10 +252,10 @@ void CScrnToolWidget::updatePos()
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     const QRectF r = wnd->curPos;
     _isEditing = true;
-    m_pEdit[e_edit_x]->setText(QString::number(r.x(), 'g', 6));
-    m_pEdit[e_edit_y]->setText(QString::number(r.y(), 'g', 6));
-    m_pEdit[e_edit_w]->setText(QString::number(r.width(), 'g', 6));
-    m_pEdit[e_edit_h]->setText(QString::number(r.height(), 'g', 6));
+    showFigure(m_pEdit[e_edit_x], QString::number(r.x(), 'g', 6));
+    showFigure(m_pEdit[e_edit_y], QString::number(r.y(), 'g', 6));
+    showFigure(m_pEdit[e_edit_w], QString::number(r.width(), 'g', 6));
+    showFigure(m_pEdit[e_edit_h], QString::number(r.height(), 'g', 6));
     m_pEdit[e_edit_x]->setRange(0, wall.width());
     m_pEdit[e_edit_y]->setRange(0, wall.height());
     m_pEdit[e_edit_w]->setRange(kMinWndWidth, wall.width() - int(r.x()));
@@ -254,6 +274,7 @@ void CScrnToolWidget::updatePosLayerRight()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const qint64 wndID = m_pScrnData->getCurWndID();
     const auto wnd = m_pScrnData->getScrnWnd(scrnID, wndID);
+    m_shownWndID = wnd ? wndID : 0;
     // Without the permission (read-only right, a running loop, a switch
     // still waiting for its screen) nothing here may be edited.
     const bool handle = m_bEnable && wnd && !wnd->bLock;
@@ -320,7 +341,7 @@ void CScrnToolWidget::onTextEdited(const QString& text)
     if (which < 0)
         return;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
+    const qint64 wndID = shownWndStillThere();
     const auto wnd = m_pScrnData->getScrnWnd(scrnID, wndID);
     if (!wnd)
         return;
@@ -358,7 +379,7 @@ void CScrnToolWidget::onTextEdited(const QString& text)
     _isEditing = false;
     if (rect != stored) {
         m_pScrnData->setScrnWndPos(scrnID, wndID, rect);
-        emit wndPropertyChanged(e_wnd_pos);
+        emit wndPropertyChanged(e_wnd_pos, wndID);
     }
 }
 
@@ -370,7 +391,7 @@ void CScrnToolWidget::onTextFinished()
     if (which != e_edit_w && which != e_edit_h)
         return;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
+    const qint64 wndID = shownWndStillThere();
     const auto wnd = m_pScrnData->getScrnWnd(scrnID, wndID);
     if (!wnd)
         return;
@@ -397,7 +418,7 @@ void CScrnToolWidget::onTextFinished()
     }
     if (rect != stored) {
         m_pScrnData->setScrnWndPos(scrnID, wndID, rect);
-        emit wndPropertyChanged(e_wnd_pos);
+        emit wndPropertyChanged(e_wnd_pos, wndID);
     }
 }
 
@@ -411,7 +432,6 @@ void CScrnToolWidget::onToolBtnClicked()
             which = i;
     }
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
     switch (which) {
     case e_set_wh_ratio:
         OnSetWndWHRatio();
@@ -425,6 +445,13 @@ void CScrnToolWidget::onToolBtnClicked()
     case e_back_pic:
         onScrnBackPic();
         return;
+    default:
+        break;
+    }
+    const qint64 wndID = shownWndStillThere();
+    if (wndID == 0)
+        return;
+    switch (which) {
     case e_move_up:
         LOG_OUTPUT(2, "Wnd_MoveUp: Layer is %d", m_pScrnData->wndMoveUp(scrnID, wndID));
         break;
@@ -440,14 +467,16 @@ void CScrnToolWidget::onToolBtnClicked()
     default:
         return;
     }
-    emit wndPropertyChanged(e_wnd_layer);
+    emit wndPropertyChanged(e_wnd_layer, wndID);
     updatePosLayerRight();
 }
 
 void CScrnToolWidget::OnSetWndWHRatio()
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
+    const qint64 wndID = shownWndStillThere();
+    if (wndID == 0)
+        return;
     const bool old = m_pScrnData->GetWndIsKeepWHRatio(scrnID, wndID);
     const bool keep = !old;
     _isLockWHRatio = keep;

@@ -7,6 +7,10 @@
 // shown in the preview strip. Position, layer and guide-line changes go out
 // through the container and the canvas; keep-ratio, clear and save through
 // the bar's own job.
+//
+// Everything the bar does to a window is done to the window whose figures it
+// shows (by its id), whichever read of the wall came meanwhile; when that
+// window has left the wall the operator is told, and nothing is sent.
 
 #include <QFrame>
 
@@ -66,7 +70,8 @@ public:
     bool isLockWHRatio() const { return _isLockWHRatio; }
 
 signals:
-    void wndPropertyChanged(int property);
+    // `wndID`: the window the bar shows and changed.
+    void wndPropertyChanged(int property, qint64 wndID);
     void sigUpdateSplitLine();
     void sigCurScrnOSDChanged();
     void sigCurScrnBgpicChanged();
@@ -106,6 +111,9 @@ private:
     void ResizeWidget();
     void setRatioButtonLook(bool keep);
     int editIndex(QObject* sender) const;
+    // The window shown, when the wall holds it still; else 0, the operator
+    // told if a window was shown.
+    qint64 shownWndStillThere();
 
     int _allShowWidth = 0;
     CLineEdit* m_pEdit[e_edit_count] = {};
@@ -118,6 +126,7 @@ private:
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     std::unique_ptr<CScrnWidgetJob> m_pScrnJob;
     int64_t m_pCurSigGroupId = -1;
+    int64_t m_shownWndID = 0; // the window whose figures the bar shows
     bool _isEditing = false;
     bool _isLockWHRatio = false;
     bool m_bEnable = true;

@@ -12,6 +12,7 @@
 #include "dialog/scrn/cscrnwndgeometry.h"
 #include "dialog/scrn/cscrnwndmovingwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
+#include "dialog/scrn/cwndgonetip.h"
 #include "dialog/scrn/scrndialog/cwndpropertydlg.h"
 #include "dialog/scrn/scrndialog/wndvolumeslider.h"
 #include "dialog/signalList/cosdrenderwidget.h"
@@ -32,6 +33,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QWidgetAction>
 
@@ -48,6 +50,21 @@ bool previewOn()
 }
 
 enum ELayerMove { e_up, e_down, e_top, e_bottom };
+
+// Whether an item showing `before` shows `after` alike: what the item draws
+// of its window (its place is set apart).
+bool sameLook(const sScrnWnd& before, const sScrnWnd& after)
+{
+    return before.signalID == after.signalID && before.bLock == after.bLock && before.bMax == after.bMax
+           && before.index == after.index && before.isAudioOutput == after.isAudioOutput
+           && before.isSvep == after.isSvep && before.contrastLine == after.contrastLine;
+}
+
+bool sameWnd(const sScrnWnd& before, const sScrnWnd& after)
+{
+    return sameLook(before, after) && before.curPos == after.curPos && before.lastPos == after.lastPos
+           && before.layer == after.layer && before.bKeepRatio == after.bKeepRatio;
+}
 
 } // namespace
 
@@ -78,10 +95,9 @@ CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
 CScrnViewWidget::~CScrnViewWidget()
 {
     destroyOSD();
-    if (previewOn()) {
-        for (CScrnWndWidget* item : qAsConst(m_pWndList))
-            removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
-    }
+    // Every item, whatever the preview is now (see releaseItem).
+    for (CScrnWndWidget* item : qAsConst(m_pWndList))
+        removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
     delete _replaceSignalTips;
 }
 
@@ -92,11 +108,15 @@ QList<CScrnWndWidget*> CScrnViewWidget::wndItems() const
 
 CScrnWndWidget* CScrnViewWidget::findWnd(int64_t wndID) const
 {
-    for (CScrnWndWidget* item : m_pWndList) {
-        if (item->getWndID() == wndID)
-            return item;
-    }
-    return nullptr;
+    return m_itemByWnd.value(wndID, nullptr);
+}
+
+bool CScrnViewWidget::wndStillShown(int64_t wndID) const
+{
+    if (wndID != 0 && m_pScrnData->getScrnWnd(m_pScrnData->getCurScrnID(), wndID))
+        return true;
+    CWndGoneTip::show();
+    return false;
 }
 
 QRectF CScrnViewWidget::viewRect(const QRectF& wallRect) const
@@ -108,15 +128,39 @@ QRectF CScrnViewWidget::viewRect(const QRectF& wallRect) const
 
 void CScrnViewWidget::scrnChanged(int64_t scrnID)
 {
-    onCurWndChanged(0);
-    deleteAllScrnWnd();
+    // The same wall described again keeps what the operator holds; its
+    // banner and background stay until their own reads refresh them.
+    const bool sameWall = scrnID != 0 && scrnID == m_shownScrnID;
+    if (!sameWall) {
+        onCurWndChanged(0);
+        deleteAllScrnWnd();
+    }
+    m_shownScrnID = scrnID;
     m_pScrnData->setCurScrnID(scrnID);
     const QSize wall = m_pScrnData->getScrnSize(scrnID);
     m_pLayerOperation->setBackWidth(wall.width());
     m_pLayerOperation->setBackHeight(wall.height());
     setGeometry(viewRect(QRectF(0, 0, wall.width(), wall.height())).toRect());
+    if (sameWall) {
+        // The line being moved on a ruler stays; the canvas is repainted
+        // only when its lines changed (items repaint themselves).
+        const std::unique_ptr<sSplitlineItem> moving = std::move(m_pSelline);
+        const std::vector<sSplitlineItem> before = m_vpSplitelineItem;
+        initSpliteline();
+        if (moving)
+            m_pSelline = std::make_unique<sSplitlineItem>(*moving);
+        const bool linesChanged = !std::equal(before.begin(), before.end(), m_vpSplitelineItem.begin(),
+                                              m_vpSplitelineItem.end(), [](const sSplitlineItem& a, const sSplitlineItem& b) {
+                                                  return a.bHori == b.bHori && a.x == b.x && a.y == b.y;
+                                              });
+        syncItems();
+        show();
+        if (linesChanged)
+            update();
+        return;
+    }
     initSpliteline();
-    initAllScrnWnd();
+    syncItems();
     m_backgroundShown = false;
     destroyOSD();
     show();
@@ -127,6 +171,7 @@ void CScrnViewWidget::clearWall()
 {
     onCurWndChanged(0);
     deleteAllScrnWnd();
+    m_shownScrnID = 0;
     m_vpSplitelineItem.clear();
     m_pSelline.reset();
     m_backgroundShown = false;
@@ -134,11 +179,107 @@ void CScrnViewWidget::clearWall()
     hide();
 }
 
-void CScrnViewWidget::initAllScrnWnd()
+void CScrnViewWidget::syncItems()
 {
-    for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(m_pScrnData->getCurScrnID()))
-        genScrnWnd(wnd);
-    wndLayerChanged(false);
+    const qint64 scrnID = m_shownScrnID;
+    // The items kept follow the live preview, which another page may have
+    // switched meanwhile.
+    if (previewOn() != m_itemsPreviewed)
+        setPreview(previewOn());
+    const QList<sScrnWnd> wnds = m_pScrnData->getScrnWnd(scrnID);
+    QSet<int64_t> held;
+    held.reserve(wnds.size());
+    for (const sScrnWnd& wnd : wnds)
+        held.insert(wnd.wndID);
+    bool changed = false;
+    bool currentMoved = false;
+    bool underHand = false;
+    // Windows that left: their items go, the current one deselected first;
+    // the one under the hand stays until the release.
+    const QList<CScrnWndWidget*> before = m_pWndList;
+    for (CScrnWndWidget* item : before) {
+        if (held.contains(item->getWndID()))
+            continue;
+        if (item->isHeld()) {
+            underHand = true;
+            continue;
+        }
+        if (m_pScrnData->getCurWndID() == item->getWndID())
+            onCurWndChanged(0);
+        takeItem(item);
+        changed = true;
+    }
+    const qint64 current = m_pScrnData->getCurWndID();
+    QList<CScrnWndWidget*> ordered;
+    ordered.reserve(wnds.size());
+    for (const sScrnWnd& wnd : wnds) {
+        CScrnWndWidget* item = findWnd(wnd.wndID);
+        if (!item) {
+            ordered.append(genScrnWnd(wnd));
+            changed = true;
+            continue;
+        }
+        ordered.append(item);
+        if (item->isHeld()) {
+            // Left where the hand has it: the model keeps the rectangle
+            // dragged so far, which the release sends.
+            if (const std::optional<QRectF> dragged = item->heldRect())
+                m_pScrnData->setScrnWndPos(scrnID, wnd.wndID, *dragged);
+            underHand = true;
+            continue;
+        }
+        const QRect view = viewRect(wnd.curPos).toRect();
+        if (item->geometry() != view)
+            item->setGeometry(view);
+        DrawnWnd& drawn = m_drawnWnd[wnd.wndID];
+        const bool awaited = m_pScrnData->isWndAwaited(scrnID, wnd.wndID);
+        if (sameWnd(drawn.wnd, wnd) && drawn.awaited == awaited)
+            continue;
+        changed = true;
+        if (wnd.wndID == current)
+            currentMoved = true;
+        if (!sameLook(drawn.wnd, wnd) || drawn.awaited != awaited) {
+            if (drawn.wnd.signalID != wnd.signalID && m_itemsPreviewed)
+                addRenderObject(item, wnd.signalID); // opens the new signal's preview
+            item->update();
+        }
+        drawn = DrawnWnd{wnd, awaited};
+    }
+    // An item under the hand whose window left keeps its place until then.
+    if (ordered.size() != m_pWndList.size()) {
+        for (CScrnWndWidget* item : qAsConst(m_pWndList)) {
+            if (!held.contains(item->getWndID()))
+                ordered.append(item);
+        }
+    }
+    m_pWndList = ordered;
+    m_syncAtRelease = underHand;
+    if (stackItems(false))
+        changed = true;
+    // The tool bar's layer buttons follow the stacking, its figures the
+    // current window.
+    if (changed)
+        emit curWndChanged(false);
+    if (currentMoved) {
+        // The volume slider stood under the window's title where it was.
+        if (_volumeSlider->isVisible())
+            _volumeSlider->hide();
+        emit curWndChanged(true);
+    }
+}
+
+void CScrnViewWidget::onItemReleased(int64_t wndID)
+{
+    if (!m_syncAtRelease)
+        return;
+    for (CScrnWndWidget* item : qAsConst(m_pWndList)) {
+        if (item->isHeld())
+            return; // another button still down
+    }
+    // The window held left the wall meanwhile: nothing was sent for it.
+    if (findWnd(wndID) && !m_pScrnData->getScrnWnd(m_shownScrnID, wndID))
+        CWndGoneTip::show();
+    syncItems();
 }
 
 CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
@@ -148,17 +289,21 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
     connect(item, &CScrnWndWidget::curWndPosChanged, this, &CScrnViewWidget::onWndPosChanged);
     // Queued: these may destroy the item or run a nested loop; the item's
     // own handler has returned before the canvas acts.
-    connect(item, &CScrnWndWidget::curWndLockChanged, this, &CScrnViewWidget::onWndLockChanged, Qt::QueuedConnection);
+    const int64_t wndID = wnd.wndID;
+    connect(item, &CScrnWndWidget::curWndLockChanged, this, [this, wndID] { lockWnd(wndID); }, Qt::QueuedConnection);
+    connect(item, &CScrnWndWidget::curWndReleased, this, &CScrnViewWidget::onItemReleased, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::delWnd, this, &CScrnViewWidget::onDeleteWnd, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::curWndRightBtnClick, this, &CScrnViewWidget::onWndMenu, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::SigSetWndSingalVolume, this, &CScrnViewWidget::OnSetWndSignalVolume, Qt::QueuedConnection);
-    if (previewOn())
+    if (m_itemsPreviewed)
         addRenderObject(item, wnd.signalID);
     item->setGeometry(viewRect(wnd.curPos).toRect());
     if (show)
         item->show();
     item->setLayerOperation(m_pLayerOperation.get());
     m_pWndList.append(item);
+    m_itemByWnd.insert(wnd.wndID, item);
+    m_drawnWnd.insert(wnd.wndID, DrawnWnd{wnd, m_pScrnData->isWndAwaited(m_pScrnData->getCurScrnID(), wnd.wndID)});
     // A new child lies above its siblings, the banner included.
     raiseBanner();
     return item;
@@ -166,18 +311,34 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
 
 void CScrnViewWidget::releaseItem(CScrnWndWidget* item)
 {
-    if (previewOn())
-        removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
+    // Whatever the preview is now: it may have been switched since the item
+    // was registered.
+    removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
     item->hide();
     item->setLayerOperation(nullptr);
     item->disconnect(this);
     item->deleteLater();
 }
 
+void CScrnViewWidget::takeItem(CScrnWndWidget* item)
+{
+    const int64_t wndID = item->getWndID();
+    m_pWndList.removeOne(item);
+    m_itemByWnd.remove(wndID);
+    m_drawnWnd.remove(wndID);
+    // The others keep their order: no restacking for a window that left.
+    m_stacked.erase(std::remove(m_stacked.begin(), m_stacked.end(), wndID), m_stacked.end());
+    releaseItem(item);
+}
+
 void CScrnViewWidget::deleteAllScrnWnd()
 {
     const QList<CScrnWndWidget*> items = m_pWndList;
     m_pWndList.clear();
+    m_itemByWnd.clear();
+    m_drawnWnd.clear();
+    m_stacked.clear();
+    m_syncAtRelease = false;
     for (CScrnWndWidget* item : items)
         releaseItem(item);
 }
@@ -245,13 +406,13 @@ void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refus
         return;
     if (!refused || m_pScrnData->getScrnWnd(scrnID, wndID)) {
         item->update(); // no longer awaited
+        m_drawnWnd[wndID].awaited = m_pScrnData->isWndAwaited(scrnID, wndID);
         return;
     }
     // Refused late: the model holds it no more, and the manager never had it.
     if (m_pScrnData->getCurWndID() == wndID)
         onCurWndChanged(0);
-    m_pWndList.removeOne(item);
-    releaseItem(item);
+    takeItem(item);
     emit curWndChanged(false);
 }
 
@@ -262,8 +423,7 @@ void CScrnViewWidget::wndCreateNotHeld(int64_t scrnID, int64_t wndID)
     if (CScrnWndWidget* item = findWnd(wndID); item && !m_pScrnData->getScrnWnd(scrnID, wndID)) {
         if (m_pScrnData->getCurWndID() == wndID)
             onCurWndChanged(0);
-        m_pWndList.removeOne(item);
-        releaseItem(item);
+        takeItem(item);
         emit curWndChanged(false);
     }
     ToastDialog::popUp(tr("管理器上没有该窗口"), e_warning);
@@ -290,8 +450,7 @@ void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
     const bool wasCurrent = m_pScrnData->getCurWndID() == wndID;
     if (wasCurrent)
         onCurWndChanged(0);
-    m_pWndList.removeOne(item);
-    releaseItem(item);
+    takeItem(item);
     m_pScrnData->deleteScrnWnd(m_pScrnData->getCurScrnID(), wndID);
     m_pScrnWidgetJob->setWndLayer();
     // The windows above moved down a layer: the current one may now be topmost.
@@ -335,6 +494,8 @@ void CScrnViewWidget::sceneOpened(int64_t sceneID)
 void CScrnViewWidget::refreshScale()
 {
     const QSize wall = m_pScrnData->getScrnSize(m_pScrnData->getCurScrnID());
+    const QRect before = geometry();
+    const double scale = m_pScrnData->getCurScrnScale();
     setGeometry(viewRect(QRectF(0, 0, wall.width(), wall.height())).toRect());
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     for (CScrnWndWidget* item : qAsConst(m_pWndList))
@@ -343,7 +504,11 @@ void CScrnViewWidget::refreshScale()
         if (const auto osd = m_pScrnData->getCurScrnOSDInfo(scrnID))
             m_pOSDRenderWidget->setGeometry(viewRect(QRectF(osd->x, osd->y, osd->w, osd->h)).toRect());
     }
-    update();
+    // Laid out as it was: nothing to paint again (a moved or resized child
+    // repaints itself, a resized canvas is painted whole).
+    if (geometry() != before || scale != m_laidOutScale)
+        update();
+    m_laidOutScale = scale;
 }
 
 void CScrnViewWidget::initSpliteline()
@@ -389,13 +554,18 @@ void CScrnViewWidget::curSelSpliteChanged()
 
 void CScrnViewWidget::wndPosChanged()
 {
+    wndPosChanged(m_pScrnData->getCurWndID());
+}
+
+void CScrnViewWidget::wndPosChanged(int64_t wndID)
+{
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
     CScrnWndWidget* item = findWnd(wndID);
     if (!item || !sendMove(wndID))
         return;
     const QRectF wall = m_pScrnData->getScrnWndPos(scrnID, wndID);
-    item->setGeometry(viewRect(wall).toRect());
+    if (!item->isHeld())
+        item->setGeometry(viewRect(wall).toRect());
     const QRect sent = wall.toRect();
     LOG_OUTPUT(2, "WndMove_EditModify: ScrnID: %lld, WndID: %lld, X: %d, Y: %d, W: %d, H: %d", (long long)scrnID,
                (long long)wndID, sent.x(), sent.y(), sent.width(), sent.height());
@@ -409,18 +579,36 @@ void CScrnViewWidget::wndLayerChanged(bool sendLayer)
         raiseBanner();
         return;
     }
+    if (sendLayer && !m_pScrnWidgetJob->setWndLayer())
+        return;
+    stackItems(true);
+    emit curWndChanged(false);
+}
+
+bool CScrnViewWidget::stackItems(bool force)
+{
+    if (m_pWndList.size() < 2) {
+        raiseBanner();
+        m_stacked.clear();
+        return false;
+    }
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     QList<CScrnWndWidget*> sorted = m_pWndList;
     std::stable_sort(sorted.begin(), sorted.end(), [&](CScrnWndWidget* a, CScrnWndWidget* b) {
         return m_pScrnData->getWndLayer(scrnID, a->getWndID()) > m_pScrnData->getWndLayer(scrnID, b->getWndID());
     });
-    if (sendLayer && !m_pScrnWidgetJob->setWndLayer())
-        return;
+    std::vector<int64_t> order;
+    order.reserve(size_t(sorted.size()));
+    for (auto it = sorted.crbegin(); it != sorted.crend(); ++it)
+        order.push_back((*it)->getWndID());
+    if (!force && order == m_stacked)
+        return false;
     sorted.first()->raise();
     for (int i = 1; i < sorted.size(); ++i)
         sorted.at(i)->stackUnder(sorted.at(i - 1));
     raiseBanner();
-    emit curWndChanged(false);
+    m_stacked = std::move(order);
+    return true;
 }
 
 void CScrnViewWidget::raiseBanner()
@@ -432,6 +620,7 @@ void CScrnViewWidget::raiseBanner()
 void CScrnViewWidget::setPreview(bool on)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    m_itemsPreviewed = on;
     m_pScrnData->setScrnAllWndPreview(scrnID, on);
     for (CScrnWndWidget* item : qAsConst(m_pWndList)) {
         const qint64 signalID = m_pScrnData->getSignalID(scrnID, item->getWndID());
@@ -633,6 +822,8 @@ void CScrnViewWidget::mouseReleaseEvent(QMouseEvent* event)
 void CScrnViewWidget::onDeleteWnd(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (!wndStillShown(wndID))
+        return;
     quint64 requestSerial = 0;
     if (!m_pScrnWidgetJob->deleteWnd(wndID, &requestSerial))
         return;
@@ -646,6 +837,9 @@ void CScrnViewWidget::onDeleteWnd(int64_t wndID)
 void CScrnViewWidget::onWndPosChanged(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    // A window that left while the operator held it is told at the release.
+    if (!m_pScrnData->getScrnWnd(scrnID, wndID))
+        return;
     sendMove(wndID);
     update();
     const QRect sent = m_pScrnData->getScrnWndPos(scrnID, wndID).toRect();
@@ -655,10 +849,14 @@ void CScrnViewWidget::onWndPosChanged(int64_t wndID)
 
 void CScrnViewWidget::onWndLockChanged()
 {
+    lockWnd(m_pScrnData->getCurWndID());
+}
+
+void CScrnViewWidget::lockWnd(int64_t wndID)
+{
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    const qint64 wndID = m_pScrnData->getCurWndID();
     CScrnWndWidget* item = findWnd(wndID);
-    if (!item || !m_pScrnWidgetJob->setWndLock(wndID, !m_pScrnData->isScrnWndLock(scrnID, wndID)))
+    if (!item || !wndStillShown(wndID) || !m_pScrnWidgetJob->setWndLock(wndID, !m_pScrnData->isScrnWndLock(scrnID, wndID)))
         return;
     item->update();
     QPointer<CScrnViewWidget> self(this);
@@ -699,15 +897,23 @@ QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
                 fn(self.data());
         };
     };
+    // An entry for the window goes out only while the wall holds it still
+    // (a description may take it away while the menu is open).
+    auto forWnd = [self, wndID](auto fn) {
+        return [self, wndID, fn] {
+            if (self && self->wndStillShown(wndID))
+                fn(self.data());
+        };
+    };
 
     QAction* lock = menu->addAction(QIcon(locked ? QStringLiteral(":/res/res/image/menu/menu_unlock.svg")
                                                  : QStringLiteral(":/res/res/image/menu/menu_lock.svg")),
                                     locked ? tr("解锁窗口") : tr("锁定窗口"));
-    connect(lock, &QAction::triggered, this, guarded([](CScrnViewWidget* w) { w->onWndLockChanged(); }));
+    connect(lock, &QAction::triggered, this, forWnd([wndID](CScrnViewWidget* w) { w->lockWnd(wndID); }));
 
     QAction* close = menu->addAction(QIcon(QStringLiteral(":/res/res/image/menu/menu_close.svg")), tr("关闭窗口"));
     close->setEnabled(!locked);
-    connect(close, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->onDeleteWnd(wndID); }));
+    connect(close, &QAction::triggered, this, forWnd([wndID](CScrnViewWidget* w) { w->onDeleteWnd(wndID); }));
 
     const struct {
         const char* icon;
@@ -724,12 +930,12 @@ QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
         QAction* action = menu->addAction(QIcon(QString::fromLatin1(entry.icon)), entry.text);
         action->setEnabled(entry.enabled);
         const int which = entry.which;
-        connect(action, &QAction::triggered, this, guarded([wndID, which](CScrnViewWidget* w) { w->moveLayer(wndID, which); }));
+        connect(action, &QAction::triggered, this, forWnd([wndID, which](CScrnViewWidget* w) { w->moveLayer(wndID, which); }));
     }
 
     QAction* property = menu->addAction(QIcon(QStringLiteral(":/res/res/image/menu/menu_property.svg")), tr("窗口属性"));
     property->setEnabled(!locked);
-    connect(property, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->openWndPropertyDlg(wndID); }));
+    connect(property, &QAction::triggered, this, forWnd([wndID](CScrnViewWidget* w) { w->openWndPropertyDlg(wndID); }));
 
     if (!isSignal)
         return menu;
@@ -747,7 +953,7 @@ QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
                                                 m_pScrnData->IsAudioOutputWnd(scrnID, wndID) ? selected : QString()));
     audio->setText(tr("音频输出"));
     menu->addAction(audio);
-    connect(audio, &QAction::triggered, this, guarded([wndID](CScrnViewWidget* w) { w->setAudioOutput(wndID); }));
+    connect(audio, &QAction::triggered, this, forWnd([wndID](CScrnViewWidget* w) { w->setAudioOutput(wndID); }));
 
     if (edition == E_G_Ver || edition == E_H_Ver)
         return menu;
@@ -769,7 +975,7 @@ QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
         action->setText(row.text);
         svep->addAction(action);
         const bool toggleSvep = row.toggleSvep;
-        connect(action, &QAction::triggered, this, guarded([wndID, toggleSvep](CScrnViewWidget* w) { w->setVideoSvep(wndID, toggleSvep); }));
+        connect(action, &QAction::triggered, this, forWnd([wndID, toggleSvep](CScrnViewWidget* w) { w->setVideoSvep(wndID, toggleSvep); }));
     }
     menu->addMenu(svep);
     return menu;
@@ -825,9 +1031,11 @@ void CScrnViewWidget::openWndPropertyDlg(int64_t wndID)
     const int result = dlg.exec();
     if (!self)
         return;
-    if (result == QDialog::Accepted && findWnd(wndID)) {
+    // The window the dialog showed, whichever is current now; one that left
+    // the wall while it was open is told, and nothing is sent.
+    if (result == QDialog::Accepted && wndStillShown(wndID)) {
         m_pScrnData->setScrnWndPos(m_pScrnData->getCurScrnID(), wndID, dlg.getWndRect());
-        wndPosChanged();
+        wndPosChanged(wndID);
     }
     emit curWndChanged(true);
 }
@@ -1120,7 +1328,7 @@ void CScrnViewWidget::dropEvent(QDropEvent* event)
             addScrnWnd(signalID, m_pScrnData->reverseScale(genWndPos(pos.x(), pos.y())).toRect());
         } else if (m_pScrnWidgetJob->replaceSignal(wndID, signalID)) {
             m_pScrnData->setScrnWndSignal(scrnID, wndID, signalID);
-            if (previewOn()) {
+            if (m_itemsPreviewed) {
                 if (CScrnWndWidget* item = findWnd(wndID))
                     addRenderObject(item, signalID); // opens the new signal's preview
             }

@@ -8,12 +8,25 @@
 // Items leave by hide, unregister and deleteLater, never by delete: a menu,
 // a dialog or the lock animation may still be running inside one of the
 // item's handlers when the canvas closes or rebuilds it.
+//
+// A description of the wall shown (a read that settles the operator's own
+// move or close, another client's push, a late answer's or a stray's read,
+// a renewal's, the wall chosen again) is applied by difference: the items
+// of windows that did not change are kept, so the current window stays
+// current while the wall holds it, and the item under the operator's hand
+// (a drag or resize with the button down) is left as the hand moves it;
+// what the description says of that window is applied at the release. The
+// window menu, the tool bar and the window-property dialog act on the
+// window they show, by its id: one that left the wall meanwhile is told to
+// the operator, and nothing is sent for it.
 
+#include "core/cscrnwidgetdata.h"
 #include "cprotocoldata.h"
 
 #include <QImage>
 #include <QPixmap>
 #include <QPoint>
+#include <QHash>
 #include <QPointer>
 #include <QRectF>
 #include <QSize>
@@ -27,7 +40,6 @@
 class CLayerOperation;
 class COSDRenderWidget;
 class CReplaceSignalTips;
-class CScrnWidgetData;
 class CScrnWidgetJob;
 class CScrnWndMovingWidget;
 class CScrnWndWidget;
@@ -35,7 +47,6 @@ class QMenu;
 class QMimeData;
 class QTimer;
 class WndVolumeSlider;
-struct sScrnWnd;
 
 // One guide line of the wall in wall pixels: a horizontal one at (0, y), a
 // vertical one at (x, 0).
@@ -58,6 +69,8 @@ public:
     CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent = nullptr);
     ~CScrnViewWidget() override;
 
+    // Shows the wall from the model: another wall anew (no window current),
+    // the wall shown by difference (see above).
     void scrnChanged(int64_t scrnID);
     // Shows no wall: no windows, guide lines, banner or picture, and the
     // canvas hidden. For a chosen wall whose description has not come yet.
@@ -74,6 +87,9 @@ public:
     void moveSpliteline();
     void curSelSpliteChanged();
     void wndPosChanged();
+    // The window's rectangle was changed in the model by the tool bar or the
+    // window-property dialog, which show that window: it is sent.
+    void wndPosChanged(int64_t wndID);
     void wndLayerChanged(bool sendLayer);
     void setPreview(bool on);
     void updateCurOSD();
@@ -95,6 +111,9 @@ public:
     // The window menu, not yet shown; edition: the build's (CConfig::GetVersionType).
     QMenu* buildWndMenu(int64_t wndID, int edition);
     bool isDragArmed() const;
+    // Whether the wall shown holds the window still; when not, the operator
+    // is told that it left and nothing is to be sent for it.
+    bool wndStillShown(int64_t wndID) const;
     bool isHoverTimerRunning() const;
 
     // Reading the drag payload: only the text form of a signal id above 0.
@@ -106,6 +125,7 @@ signals:
 
 public slots:
     void onWndLockChanged();
+    void lockWnd(int64_t wndID);
     void onCurWndChanged(int64_t wndID);
     void onDeleteWnd(int64_t wndID);
     void onWndPosChanged(int64_t wndID);
@@ -123,12 +143,22 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void initAllScrnWnd();
+    // Brings the items in line with the model's windows of the wall shown:
+    // an item per window, kept where the window was kept, placed, repainted
+    // and stacked only where that changed.
+    void syncItems();
+    // The item's button came up: a description held back for it is applied.
+    void onItemReleased(int64_t wndID);
     CScrnWndWidget* genScrnWnd(const sScrnWnd& wnd, bool show = true);
+    // Takes the item out of the canvas's lists and lets it go.
+    void takeItem(CScrnWndWidget* item);
     void deleteScrnWnd(int64_t wndID);
     // Sends the window's position as the model holds it and notes it asked.
     bool sendMove(int64_t wndID);
     void releaseItem(CScrnWndWidget* item);
+    // Stacks the items by layer, highest in front; only when the order
+    // differs from the one stacked last, unless `force`.
+    bool stackItems(bool force);
     void initSpliteline();
     void updateOSDParam();
     void destroyOSD();
@@ -154,7 +184,26 @@ private:
     void setVideoSvep(int64_t wndID, bool toggleSvep);
     void moveLayer(int64_t wndID, int which);
 
-    QList<CScrnWndWidget*> m_pWndList;
+    QList<CScrnWndWidget*> m_pWndList; // in the model's order of the windows
+    QHash<int64_t, CScrnWndWidget*> m_itemByWnd;
+    // What each item last showed of its window: a description repaints only
+    // the items whose look changed.
+    struct DrawnWnd
+    {
+        sScrnWnd wnd;
+        bool awaited = false;
+    };
+    QHash<int64_t, DrawnWnd> m_drawnWnd;
+    // The windows bottom to top as last stacked.
+    std::vector<int64_t> m_stacked;
+    // The wall whose items the canvas holds (0: none).
+    int64_t m_shownScrnID = 0;
+    double m_laidOutScale = 0; // the scale refreshScale laid the canvas out at
+    // A description left an item under the operator's hand as it was: it is
+    // applied to it at the release.
+    bool m_syncAtRelease = false;
+    // Whether the items are registered for the live preview's render tick.
+    bool m_itemsPreviewed = false;
     CScrnWndMovingWidget* m_pScrnWndMoving = nullptr;
     std::vector<sSplitlineItem> m_vpSplitelineItem;
     std::unique_ptr<sSplitlineItem> m_pSelline;

@@ -159,11 +159,11 @@ void CScrnWidget::scrnReadRefused(int64_t scrnID)
     m_pScrnMainWidget->showWaitNote(m_pScrnData->isScrnDescribed(scrnID), true);
 }
 
-void CScrnWidget::onWndPropertyChanged(int property)
+void CScrnWidget::onWndPropertyChanged(int property, qint64 wndID)
 {
     switch (property) {
     case CScrnToolWidget::e_wnd_pos:
-        m_pScrnMainWidget->wndPosChanged();
+        m_pScrnMainWidget->wndPosChanged(wndID);
         break;
     case CScrnToolWidget::e_wnd_layer:
         m_pScrnMainWidget->wndLayerChanged();

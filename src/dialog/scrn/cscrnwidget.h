@@ -70,7 +70,7 @@ signals:
     void signalPreviewGroupChanged(qint64 groupId);
 
 private:
-    void onWndPropertyChanged(int property);
+    void onWndPropertyChanged(int property, qint64 wndID);
     void onSwitchScrn(int64_t scrnID);
     void awaitCurrentScrn();
 

@@ -13,7 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QDataStream>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -57,6 +59,13 @@ void CScrnWndWidget::setWndToCur(bool cur)
 {
     m_bWndSelected = cur;
     update();
+}
+
+std::optional<QRectF> CScrnWndWidget::heldRect() const
+{
+    if (!m_bPressed || !m_wndPosChanged)
+        return std::nullopt;
+    return m_movedRect;
 }
 
 void CScrnWndWidget::calControlPos()
@@ -235,6 +244,7 @@ void CScrnWndWidget::wndPosChanged(const QRectF& newRect, const QRectF& lastRect
     if (checkMax && m_pScrnData->isScrnWndMax(scrnID, m_wndID))
         m_pScrnData->setScrnWndMax(scrnID, m_wndID, false);
     setGeometry(m_pScrnData->scale(newRect).toRect());
+    m_movedRect = newRect;
     m_pScrnData->setScrnWndPos(scrnID, m_wndID, newRect);
     m_pScrnData->setScrnWndLastPos(scrnID, m_wndID, lastRect);
     m_wndPosChanged = true;
@@ -254,6 +264,8 @@ void CScrnWndWidget::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    // Queued at the canvas: told on every road out of here.
+    const auto released = qScopeGuard([this] { emit curWndReleased(m_wndID); });
     const QPoint pos = event->pos();
     if (m_bAtVolumeBtnArea && m_zones.volumeBtn.contains(pos)) {
         emit SigSetWndSingalVolume(m_wndID);
@@ -278,6 +290,11 @@ void CScrnWndWidget::mouseReleaseEvent(QMouseEvent* event)
     }
     if (m_wndPosChanged) {
         m_wndPosChanged = false;
+        // A description read while the button was down may have put the
+        // model's rectangle back: the move goes out as dragged.
+        const qint64 scrnID = m_pScrnData->getCurScrnID();
+        if (m_pScrnData->getScrnWndPos(scrnID, m_wndID) != m_movedRect)
+            m_pScrnData->setScrnWndPos(scrnID, m_wndID, m_movedRect);
         emit curWndChanged(m_wndID);
         emit curWndPosChanged(m_wndID);
         update();
@@ -305,7 +322,11 @@ void CScrnWndWidget::mouseDoubleClickEvent(QMouseEvent* event)
 
 void CScrnWndWidget::leaveEvent(QEvent* event)
 {
-    m_bPressed = false;
+    // A window shown under the pointer (a toast of another client's change)
+    // may take the pointer from the item while the button is still down on
+    // it: the drag goes on, and the release still comes here.
+    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        m_bPressed = false;
     m_bHover = false;
     setOverrideCursorShape(Qt::ArrowCursor);
     if (anyButtonHovered() || m_bAtUnlockBtnArea) {
@@ -313,6 +334,14 @@ void CScrnWndWidget::leaveEvent(QEvent* event)
         update();
     }
     CGLWidgetBase::leaveEvent(event);
+}
+
+void CScrnWndWidget::changeEvent(QEvent* event)
+{
+    // A disabled item gets no release: it is no longer under the hand.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        m_bPressed = false;
+    CGLWidgetBase::changeEvent(event);
 }
 
 void CScrnWndWidget::maxRestore()

@@ -15,6 +15,8 @@
 #include <QPointF>
 #include <QRectF>
 
+#include <optional>
+
 class CScrnWidgetData;
 class CLayerOperation;
 class CLockAnimation;
@@ -29,6 +31,13 @@ public:
     int64_t getWndID() const { return m_wndID; }
     void setLayerOperation(CLayerOperation* layerOperation) { m_pLayerOperation = layerOperation; }
     void setWndToCur(bool cur);
+    bool isSelected() const { return m_bWndSelected; }
+    // The left button went down on the item and has not come up: a drag or
+    // resize may be under way.
+    bool isHeld() const { return m_bPressed; }
+    // While held: the rectangle (wall pixels) the hand has dragged the
+    // window to, none before it moved.
+    std::optional<QRectF> heldRect() const;
     // Flips the lock flag in the model and plays the lock animation.
     void startUnAndLockAnimation();
 
@@ -51,6 +60,9 @@ signals:
     void delWnd(int64_t wndID);
     void SigSetWndSingalVolume(int64_t wndID);
     void curWndLockChanged();
+    // The left button came up on the item (after curWndPosChanged, when it
+    // moved the window).
+    void curWndReleased(int64_t wndID);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -58,6 +70,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void resizeGL(int w, int h) override;
     void resizeEvent(QResizeEvent* event) override;
     void paintGL() override;
@@ -94,6 +107,7 @@ private:
     CScrnWidgetData* m_pScrnData = nullptr; // not owned
     CLayerOperation* m_pLayerOperation = nullptr; // not owned
     QRectF m_pressRect;
+    QRectF m_movedRect; // where the hand put the window last (wall pixels)
     CLockAnimation* m_pUnlockAmation = nullptr;
     double _wRatio = 1.0;
     double _hRatio = 1.0;

@@ -4809,7 +4809,13 @@ void tst_WallPage::renewalLeavesTheScreenAsItWas()
             twice << QStringLiteral("%1 read %2 times on connection %3").arg(read.second).arg(count).arg(read.first);
     QVERIFY2(twice.isEmpty(), qPrintable(twice.join(", ")));
     QVERIFY2(!reads.empty(), "nothing read again on the new connections");
-    QCOMPARE(strays.size(), 0);
+    QStringList strayNames;
+    for (const QList<QVariant>& stray : strays)
+        strayNames << QStringLiteral("code %1 wall %2 item %3")
+                          .arg(stray.value(0).toInt())
+                          .arg(stray.value(1).toLongLong())
+                          .arg(stray.value(2).toLongLong());
+    QVERIFY2(strayNames.isEmpty(), qPrintable(strayNames.join(", ")));
 }
 
 // Demo wall 101: 日常值守 (501) deleted with its loops while the wall's loop

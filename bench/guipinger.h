@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QMetaObject>
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QThread>
 
 #include <algorithm>
@@ -14,6 +16,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class GuiPinger
 {
@@ -103,3 +106,15 @@ private:
     qint64 m_blockedMs = 0;
     qint64 m_fromMs = 0;
 };
+
+// One line of a round's figures in ms: median, max and every figure.
+inline QString summary(std::vector<qint64> v)
+{
+    if (v.empty())
+        return QStringLiteral("-");
+    std::sort(v.begin(), v.end());
+    QStringList all;
+    for (qint64 x : v)
+        all << QString::number(x);
+    return QStringLiteral("median %1, max %2 (%3)").arg(v[v.size() / 2]).arg(v.back()).arg(all.join(QStringLiteral(", ")));
+}

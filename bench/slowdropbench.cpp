@@ -95,17 +95,6 @@ QJsonObject installation()
                        {"cameras", QJsonArray{}}};
 }
 
-QString summary(std::vector<qint64> v)
-{
-    if (v.empty())
-        return QStringLiteral("-");
-    std::sort(v.begin(), v.end());
-    QStringList all;
-    for (qint64 x : v)
-        all << QString::number(x);
-    return QStringLiteral("median %1, max %2 (%3)").arg(v[v.size() / 2]).arg(v.back()).arg(all.join(QStringLiteral(", ")));
-}
-
 } // namespace
 
 int main(int argc, char** argv)

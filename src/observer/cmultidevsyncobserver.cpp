@@ -44,6 +44,12 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
         QObject::connect(&COpenRequests::getInstance(), &COpenRequests::strayAnswer, observer,
                          [observer](int requestCode, qint64 scrnID, qint64) { observer->strayAnswer(requestCode, scrnID); },
                          Qt::DirectConnection);
+        // Called on the socket thread; only queues. A push first taken for
+        // a command of this client was another client's change: told as a
+        // push is.
+        QObject::connect(&COpenRequests::getInstance(), &COpenRequests::pushNotOwn, observer,
+                         [observer](int requestCode, qint64 scrnID) { observer->postSync(requestCode, scrnID); },
+                         Qt::DirectConnection);
         // Called on the socket thread, or the thread whose wait ran out; only
         // queues. An answer that cannot be read, or none within the wait,
         // says nothing of what was done: the page reads it again.

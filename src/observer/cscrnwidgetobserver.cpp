@@ -7,9 +7,13 @@
 #include "sender/creadwatch.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QRectF>
 
+#include <algorithm>
+#include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -61,6 +65,58 @@ struct KeptWall
     std::vector<sSceneGroup> groups;
     bool scenesHeld = false; // its preset list came, maybe empty
 };
+
+qint64 askedId(const QJsonObject& asked, const char* key)
+{
+    return asked.value(QLatin1String(key)).toVariant().toLongLong();
+}
+
+bool sameWindows(std::vector<sScrnWndInfo> a, std::vector<sScrnWndInfo> b)
+{
+    // A preset recalled may number its windows anew: a window is its
+    // signal and its rectangle.
+    const auto key = [](const sScrnWndInfo& wnd) {
+        return std::make_tuple(wnd.signalID, wnd.position.x, wnd.position.y, wnd.position.w, wnd.position.h);
+    };
+    const auto before = [&key](const sScrnWndInfo& l, const sScrnWndInfo& r) { return key(l) < key(r); };
+    std::sort(a.begin(), a.end(), before);
+    std::sort(b.begin(), b.end(), before);
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [&key](const sScrnWndInfo& l, const sScrnWndInfo& r) { return key(l) == key(r); });
+}
+
+// Whether the description shows what a command of this client asked
+// (its body `asked`); none when it cannot tell (a preset the model does
+// not hold).
+std::optional<bool> showsAsked(const CScrnWidgetData& model, const sScrnInfo& screen, int requestCode,
+                               const QJsonObject& asked)
+{
+    const qint64 wndID = askedId(asked, "wndID");
+    const auto window = std::find_if(screen.vScrnWndInfo.cbegin(), screen.vScrnWndInfo.cend(),
+                                     [wndID](const sScrnWndInfo& wnd) { return wnd.wndID == wndID; });
+    const bool held = window != screen.vScrnWndInfo.cend();
+    switch (requestCode) {
+    case host_apply_scrn_scene: {
+        const qint64 sceneID = askedId(asked, "sceneID");
+        if (!model.holdsScene(screen.scrnID, sceneID))
+            return std::nullopt;
+        return sameWindows(model.getOneScrnScene(screen.scrnID, sceneID).vWndInfo, screen.vScrnWndInfo);
+    }
+    case host_start_close_loop:
+        return screen.loopID == (asked.value(QLatin1String("open")).toBool() ? askedId(asked, "loopID") : 0);
+    case host_create_scrnwnd:
+        return held;
+    case host_delete_scrnwnd:
+        return !held;
+    case host_set_wndpos:
+        return held && window->position.x == asked.value(QLatin1String("x")).toInt()
+               && window->position.y == asked.value(QLatin1String("y")).toInt()
+               && window->position.w == asked.value(QLatin1String("w")).toInt()
+               && window->position.h == asked.value(QLatin1String("h")).toInt();
+    default:
+        return std::nullopt;
+    }
+}
 
 // Called under the model's batch lock.
 std::vector<KeptWall> keepListedWalls(CScrnWidgetData& model, const std::vector<sScrnInfo>& listed)
@@ -259,6 +315,14 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         const bool osdSwitchOpen = requests.unseenByReply(cmd, pData, res, host_set_scrnosdenable, screen->scrnID);
         const bool backSwitchOpen =
             requests.unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable, screen->scrnID);
+        // A push taken for a command given up with its connection named
+        // only its code and wall: the first read after it shows whether the
+        // change was that command's, or another client's. Judged before the
+        // window changes below, which that push no longer settles then.
+        for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
+            if (showsAsked(model, *screen, push.requestCode, push.asked) == std::optional<bool>(false))
+                requests.disownPush(push);
+        }
         // The window changes the read shows what became of: only those it
         // settles (a change asked meanwhile is laid over it).
         std::set<quint64> shown;

@@ -625,7 +625,10 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->writeOrder = ++m_lastWriteOrder;
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
-        request->frame.clear();
+        // Kept only where a push of the command is judged by what it asked
+        // (takeOwnPushesToJudge), should its connection end unanswered.
+        if (!ownPushJudgedByItem(request->requestCode))
+            request->frame.clear();
         overdueAt = request->writtenAt + patienceLocked(request->requestCode);
         if (request->command) {
             Change change;
@@ -823,7 +826,8 @@ void COpenRequests::linkEnded(quint64 link)
         for (const Request& request : given) {
             if (!request.command)
                 continue;
-            m_givenUpCommands.push_back(GivenUpCommand{request.requestCode, request.scrnID, request.serial, now});
+            m_givenUpCommands.push_back(
+                GivenUpCommand{request.requestCode, request.scrnID, request.serial, now, request.frame});
             if (int(m_givenUpCommands.size()) > kGivenUpKept)
                 m_givenUpCommands.pop_front();
         }
@@ -1180,6 +1184,7 @@ void COpenRequests::forgetOpen()
     m_renewals = 0;
     m_lastAnswered.clear();
     m_givenUpCommands.clear();
+    m_ownPushes.clear();
     m_lastAnsweredItem.clear();
     m_strayRereads.clear();
 }
@@ -1242,8 +1247,78 @@ bool COpenRequests::takeOwnChange(int requestCode, qint64 scrnID)
     // A read written from now on shows what the manager made of it.
     if (const auto change = m_changes.find(own->serial); change != m_changes.end())
         change->second.pushedUpTo = m_lastWriteOrder;
+    if (ownPushJudgedByItem(requestCode)) {
+        while (!m_ownPushes.empty()
+               && (now - m_ownPushes.front().takenAt >= std::chrono::milliseconds(kGivenUpKeepMs)
+                   || int(m_ownPushes.size()) >= kGivenUpKept))
+            m_ownPushes.pop_front();
+        m_ownPushes.push_back(OwnPush{*own, m_lastWriteOrder, now});
+    }
     m_givenUpCommands.erase(own);
     return true;
+}
+
+bool COpenRequests::ownPushJudgedByItem(int requestCode)
+{
+    switch (requestCode) {
+    case host_apply_scrn_scene:
+    case host_start_close_loop:
+    case host_create_scrnwnd:
+    case host_delete_scrnwnd:
+    case host_set_wndpos:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::vector<COpenRequests::sOwnPush> COpenRequests::takeOwnPushesToJudge(int cmd, const void* pData, int res,
+                                                                       qint64 scrnID)
+{
+    std::vector<sOwnPush> judged;
+    const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
+    if (!answered || !answered->certain)
+        return judged;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Request* read = find(answered->serial);
+    if (!read || read->state != EState::Written)
+        return judged;
+    const quint64 readOrder = read->writeOrder;
+    const auto judges = [scrnID, readOrder](const OwnPush& push) {
+        return push.command.scrnID == scrnID && readOrder > push.pushedUpTo;
+    };
+    for (const OwnPush& push : m_ownPushes) {
+        if (judges(push)) {
+            const GivenUpCommand& command = push.command;
+            judged.push_back(sOwnPush{command.serial, command.requestCode, command.scrnID,
+                                      QJsonDocument::fromJson(command.frame.mid(kFrameHeaderSize)).object(),
+                                      command.frame, command.at});
+        }
+    }
+    m_ownPushes.erase(std::remove_if(m_ownPushes.begin(), m_ownPushes.end(), judges), m_ownPushes.end());
+    return judged;
+}
+
+void COpenRequests::disownPush(const sOwnPush& push)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (const auto change = m_changes.find(push.serial); change != m_changes.end())
+            change->second.pushedUpTo = 0;
+        // Back among the commands given up, in the order they were, unless
+        // its keep time has passed meanwhile.
+        if (std::chrono::steady_clock::now() - push.givenUpAt < std::chrono::milliseconds(kGivenUpKeepMs)) {
+            const auto later = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
+                                            [&push](const GivenUpCommand& command) { return command.at > push.givenUpAt; });
+            m_givenUpCommands.insert(later, GivenUpCommand{push.requestCode, push.scrnID, push.serial, push.givenUpAt,
+                                                           push.frame});
+            if (int(m_givenUpCommands.size()) > kGivenUpKept)
+                m_givenUpCommands.pop_front();
+        }
+    }
+    LOG_OUTPUT(2, "the change %d of wall %lld was another client's: the wall did not show what this client asked",
+               push.requestCode, static_cast<long long>(push.scrnID));
+    emit pushNotOwn(push.requestCode, push.scrnID);
 }
 
 bool COpenRequests::isOpen(quint64 serial) const

@@ -315,8 +315,37 @@ public:
     // it then pushes the change to every connection but the one that ended,
     // the client's new one among them. Each such command is taken by one
     // push at most, and a read written after that push shows what became
-    // of it (readShowsChange).
+    // of it (readShowsChange). The push names only the code and the wall:
+    // for a command judged by its item, the read of the wall written after
+    // it judges whether the wall shows what that command asked
+    // (takeOwnPushesToJudge); another client's change made meanwhile does
+    // not, and is then told as such, the command given up again
+    // (disownPush).
     bool takeOwnChange(int requestCode, qint64 scrnID);
+    // Whether a description of the wall tells a command of this code apart
+    // by what it named (a window, a preset, a loop).
+    static bool ownPushJudgedByItem(int requestCode);
+    // A push taken as the client's own (takeOwnChange) of a command judged
+    // by its item, waiting for a read of its wall written after it.
+    struct sOwnPush
+    {
+        quint64 serial = 0;
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        QJsonObject asked; // the command's body
+        QByteArray frame;
+        std::chrono::steady_clock::time_point givenUpAt;
+    };
+    // During a wall description's fan-out (socket thread): the pushes taken
+    // for wall `scrnID` that the read this reply answers, written after
+    // them, judges; taken out of the book. A push no read of its wall
+    // judges within kGivenUpKeepMs stays taken as the client's own.
+    std::vector<sOwnPush> takeOwnPushesToJudge(int cmd, const void* pData, int res, qint64 scrnID);
+    // The read showed something else than what the push's command asked:
+    // the push told another client's change. The command is given up as
+    // before (a later push may be its own; only reads judge it, not that
+    // push), and the change is told as another client's (pushNotOwn).
+    void disownPush(const sOwnPush& push);
 
     // Whether a code is read per item (several in flight, one per item), and
     // the item a request body or a reply names (0: none).
@@ -360,6 +389,9 @@ signals:
     // told (a waiter's, or by commandAnswered): that outcome may be another
     // request's. What it named is read again (strayAnswer).
     void outcomeInDoubt(int requestCode, qint64 scrnID, quint64 serial);
+    // Socket thread: a push taken as the client's own was another client's
+    // change (disownPush): it is read again and told as a push is.
+    void pushNotOwn(int requestCode, qint64 scrnID);
 
 private:
     COpenRequests();
@@ -381,7 +413,7 @@ private:
         EAnswerTo answerTo = EAnswerTo::Nobody;
         bool command = true;
         bool pairedByWall = false;
-        QByteArray frame; // until written
+        QByteArray frame; // until written (kept for a command judged by its item: ownPushJudgedByItem)
         EState state = EState::Waiting;
         quint64 link = 0; // the connection that wrote it
         std::chrono::steady_clock::time_point writtenAt;
@@ -558,6 +590,16 @@ private:
         qint64 scrnID = 0;
         quint64 serial = 0;
         std::chrono::steady_clock::time_point at;
+        QByteArray frame;
     };
     std::deque<GivenUpCommand> m_givenUpCommands;
+    // Pushes taken for a command judged by its item, until a read of their
+    // wall written after them (m_lastWriteOrder when taken) comes.
+    struct OwnPush
+    {
+        GivenUpCommand command;
+        quint64 pushedUpTo = 0;
+        std::chrono::steady_clock::time_point takenAt;
+    };
+    std::deque<OwnPush> m_ownPushes;
 };

@@ -436,6 +436,8 @@ private slots:
     void lostCreationComesToTheManagersWord();
     void givenUpCreationWaitsForTheManager_data();
     void givenUpCreationWaitsForTheManager();
+    void givenUpRecallTellsAnotherClientsApart_data();
+    void givenUpRecallTellsAnotherClientsApart();
     void droppedMoveIsToldNotSent();
     void lateRefusedCreationLeavesAtOnce();
     void withdrawnCreationLeavesAtOnce();
@@ -5803,6 +5805,76 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
     for (CScrnWndWidget* item : canvas()->wndItems())
         shown << item->getWndID();
     QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+}
+
+// A recall given up with its connection by a renewal soon after its wait
+// ran out; then the manager carries it out, or instead another client
+// recalls "noon" on the same wall, or moves a window there. A push names
+// only the code and the wall: the read of the wall after it tells the
+// operator's own recall from another client's. The own is taken quietly as
+// its late answer; another client's change is told once, as such. The canvas
+// ends on what the manager holds.
+void tst_WallPage::givenUpRecallTellsAnotherClientsApart_data()
+{
+    QTest::addColumn<int>("otherSync"); // another client's change pushed (0: ours carried out)
+    QTest::addColumn<QString>("toldText");
+    QTest::addColumn<int>("toldCount");
+    QTest::newRow("ours carried out after the renewal") << 0 << QStringLiteral("场景已被修改") << 0;
+    QTest::newRow("another client's recall after the renewal") << 1505 << QStringLiteral("场景已被修改") << 1;
+    QTest::newRow("another client's move after the renewal") << 1524 << QStringLiteral("窗口数据已被修改") << 1;
+}
+
+void tst_WallPage::givenUpRecallTellsAnotherClientsApart()
+{
+    QFETCH(int, otherSync);
+    QFETCH(QString, toldText);
+    QFETCH(int, toldCount);
+    const bool carriedOut = otherSync == 0;
+    QVERIFY(enterWithNoon());
+    QVERIFY(m_manager.queueReply(1505, carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
+                                                  : QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(m_manager.clearFrames());
+    const ToastLog told;
+    // Ours asks "noon" when carried out, "morning" when another client's
+    // "noon" comes instead.
+    page()->sceneWidget()->applyScene(carriedOut ? kNoon : 501); // its wait ran out
+    QCOMPARE(m_manager.frameCount(1505), 1);
+    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
+    CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    // (Settling the link here would forget the commands given up.)
+    QVERIFY(canvas()->findWnd(1101));
+    QJsonArray held; // what the wall ends on
+    if (carriedOut) {
+        QCOMPARE(m_manager.release(1505), 1);
+        held = QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)};
+    } else {
+        held = otherSync == 1505 ? QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}
+                                 : QJsonArray{window(1101, kSignalA, QRect(0, 540, 960, 540), 1),
+                                              window(1102, kSignalB, QRect(960, 540, 960, 540), 2)};
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
+                                                           {"record", screen(kNorth, "north", {}, held)},
+                                                           {"syncType", otherSync},
+                                                           {"scrnID", kNorth}}));
+    }
+    QSet<qint64> heldIds;
+    for (const QJsonValue& wnd : held)
+        heldIds << wnd.toObject().value("wndID").toVariant().toLongLong();
+    auto shown = [this] {
+        QSet<qint64> ids;
+        for (CScrnWndWidget* item : canvas()->wndItems())
+            ids << item->getWndID();
+        return ids;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), heldIds, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(told.told(toldText), toldCount, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCoreApplication::processEvents();
+    QCOMPARE(shown(), heldIds);
+    QCOMPARE(shown(), managerWindowIds(m_manager, kNorth));
+    QCOMPARE(told.told(toldText), toldCount);
+    QCOMPARE(told.told(QStringLiteral("场景已被修改")) + told.told(QStringLiteral("窗口数据已被修改")), toldCount);
 }
 
 namespace {

@@ -5808,71 +5808,76 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
 }
 
 // A recall given up with its connection by a renewal soon after its wait
-// ran out; then the manager carries it out, or instead another client
-// recalls "noon" on the same wall, or moves a window there. A push names
-// only the code and the wall: the read of the wall after it tells the
+// ran out; then the manager carries it out, or another client recalls a
+// preset on the same wall or moves a window there, or both in turn. A push
+// names only the code and the wall: the read of the wall after it tells the
 // operator's own recall from another client's. The own is taken quietly as
-// its late answer; another client's change is told once, as such. The canvas
-// ends on what the manager holds.
+// its late answer (also after another client's push was told); another
+// client's change is told once, as such. The canvas ends on what the
+// manager holds.
 void tst_WallPage::givenUpRecallTellsAnotherClientsApart_data()
 {
-    QTest::addColumn<int>("otherSync"); // another client's change pushed (0: ours carried out)
+    QTest::addColumn<bool>("oursCarriedOut");
+    QTest::addColumn<int>("otherSync"); // another client's change pushed first (0: none)
     QTest::addColumn<QString>("toldText");
     QTest::addColumn<int>("toldCount");
-    QTest::newRow("ours carried out after the renewal") << 0 << QStringLiteral("场景已被修改") << 0;
-    QTest::newRow("another client's recall after the renewal") << 1505 << QStringLiteral("场景已被修改") << 1;
-    QTest::newRow("another client's move after the renewal") << 1524 << QStringLiteral("窗口数据已被修改") << 1;
+    const QString presetModified = QStringLiteral("场景已被修改");
+    QTest::newRow("ours carried out") << true << 0 << presetModified << 0;
+    QTest::newRow("another client's recall") << false << 1505 << presetModified << 1;
+    QTest::newRow("another client's move") << false << 1524 << QStringLiteral("窗口数据已被修改") << 1;
+    QTest::newRow("another client's recall, then ours carried out") << true << 1505 << presetModified << 1;
 }
 
 void tst_WallPage::givenUpRecallTellsAnotherClientsApart()
 {
+    QFETCH(bool, oursCarriedOut);
     QFETCH(int, otherSync);
     QFETCH(QString, toldText);
     QFETCH(int, toldCount);
-    const bool carriedOut = otherSync == 0;
     QVERIFY(enterWithNoon());
-    QVERIFY(m_manager.queueReply(1505, carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
-                                                  : QJsonValue(QStringLiteral("noreply"))));
+    QVERIFY(m_manager.queueReply(1505, oursCarriedOut
+                                           ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
+                                           : QJsonValue(QStringLiteral("noreply"))));
     QVERIFY(m_manager.clearFrames());
     const ToastLog told;
-    // Ours asks "noon" when carried out, "morning" when another client's
-    // "noon" comes instead.
-    page()->sceneWidget()->applyScene(carriedOut ? kNoon : 501); // its wait ran out
+    const QJsonArray noon{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)};
+    const QJsonArray morning{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)};
+    // Ours asks "noon" when carried out, else "morning"; another client's
+    // recall brings the other one.
+    page()->sceneWidget()->applyScene(oursCarriedOut ? kNoon : 501); // its wait ran out
     QCOMPARE(m_manager.frameCount(1505), 1);
     QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
     CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
     QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
     // (Settling the link here would forget the commands given up.)
     QVERIFY(canvas()->findWnd(1101));
-    QJsonArray held; // what the wall ends on
-    if (carriedOut) {
-        QCOMPARE(m_manager.release(1505), 1);
-        held = QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)};
-    } else {
-        held = otherSync == 1505 ? QJsonArray{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)}
-                                 : QJsonArray{window(1101, kSignalA, QRect(0, 540, 960, 540), 1),
-                                              window(1102, kSignalB, QRect(960, 540, 960, 540), 2)};
-        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
-                                                           {"record", screen(kNorth, "north", {}, held)},
-                                                           {"syncType", otherSync},
-                                                           {"scrnID", kNorth}}));
-    }
-    QSet<qint64> heldIds;
-    for (const QJsonValue& wnd : held)
-        heldIds << wnd.toObject().value("wndID").toVariant().toLongLong();
     auto shown = [this] {
         QSet<qint64> ids;
         for (CScrnWndWidget* item : canvas()->wndItems())
             ids << item->getWndID();
         return ids;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shown(), heldIds, kStateWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(told.told(toldText), toldCount, kStateWaitMs);
+    if (otherSync != 0) {
+        const QJsonArray other = otherSync == 1505 ? (oursCarriedOut ? morning : noon)
+                                                   : QJsonArray{window(1101, kSignalA, QRect(0, 540, 960, 540), 1),
+                                                                window(1102, kSignalB, QRect(960, 540, 960, 540), 2)};
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
+                                                           {"record", screen(kNorth, "north", {}, other)},
+                                                           {"syncType", otherSync},
+                                                           {"scrnID", kNorth}}));
+        QTRY_COMPARE_WITH_TIMEOUT(told.told(toldText), 1, kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), managerWindowIds(m_manager, kNorth), kStateWaitMs);
+    }
+    if (oursCarriedOut)
+        QCOMPARE(m_manager.release(1505), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(1511), oursCarriedOut || otherSync == 1505,
+                              kStateWaitMs);
+    const QSet<qint64> held = managerWindowIds(m_manager, kNorth);
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), held, kStateWaitMs);
     QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
     QVERIFY(readsSettled());
     QCoreApplication::processEvents();
-    QCOMPARE(shown(), heldIds);
-    QCOMPARE(shown(), managerWindowIds(m_manager, kNorth));
+    QCOMPARE(shown(), held);
     QCOMPARE(told.told(toldText), toldCount);
     QCOMPARE(told.told(QStringLiteral("场景已被修改")) + told.told(QStringLiteral("窗口数据已被修改")), toldCount);
 }

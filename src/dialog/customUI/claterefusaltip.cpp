@@ -25,11 +25,9 @@ std::vector<std::pair<quint64, QPointer<QWidget>>>& leftToDialogs()
 bool takeLeftToShownDialog(quint64 serial)
 {
     auto& left = leftToDialogs();
-    bool shown = false;
-    for (const auto& entry : left) {
-        if (serial != 0 && entry.first == serial && entry.second && entry.second->isVisible())
-            shown = true;
-    }
+    const bool shown = serial != 0 && std::any_of(left.begin(), left.end(), [serial](const auto& entry) {
+        return entry.first == serial && entry.second && entry.second->isVisible();
+    });
     left.erase(std::remove_if(left.begin(), left.end(),
                               [serial](const auto& entry) { return !entry.second || entry.first == serial; }),
                left.end());

@@ -83,9 +83,10 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_pKvmClient, &CKvmClient::sigGotoSpliceSet, m_pMainTitleBar, &CMainTitleBar::onPushButtonSystemCtrl);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigModuleRightsChange, this,
             &MainWindow::moduleRightsChange);
-    // A command the page said was not answered yet, refused after all.
+    // A command the page said was not answered yet, refused after all
+    // (unless the dialog that asked it is open and tells it).
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, this,
-            [](int requestCode) { CLateRefusalTip::show(requestCode); });
+            [](int requestCode, qint64, quint64 serial) { CLateRefusalTip::show(requestCode, serial); });
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);

@@ -55,7 +55,7 @@ CMultiDevSyncObserver* CMultiDevSyncObserver::getInstanceObject()
         // says nothing of what was done: the page reads it again.
         COpenRequests::getInstance().setLateAnswerHandler([observer](const COpenRequests::sLateAnswer& late) {
             if (late.answered && late.res != 0 && !late.unreadable)
-                observer->lateRefusal(late.requestCode, late.scrnID);
+                observer->lateRefusal(late.requestCode, late.scrnID, late.serial);
             else
                 observer->lateAnswer(late.requestCode, late.scrnID);
         });
@@ -202,10 +202,11 @@ void CMultiDevSyncObserver::emitKind(ESyncKind kind, int requestCode, qint64 scr
     }
 }
 
-void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID)
+void CMultiDevSyncObserver::lateRefusal(int requestCode, qint64 scrnID, quint64 serial)
 {
     QMetaObject::invokeMethod(
-        this, [this, requestCode, scrnID] { emit sigLateRefusal(requestCode, scrnID); }, Qt::QueuedConnection);
+        this, [this, requestCode, scrnID, serial] { emit sigLateRefusal(requestCode, scrnID, serial); },
+        Qt::QueuedConnection);
     lateAnswer(requestCode, scrnID);
 }
 

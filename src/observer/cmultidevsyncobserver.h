@@ -75,8 +75,10 @@ signals:
     // read; it is read again after a back-off (sigReadAgain).
     void sigReadRefused(int requestCode, qint64 scrnID);
     // A request of this client whose wait had run out was refused by the
-    // manager after all (lateRefusal): the main window tells the operator.
-    void sigLateRefusal(int requestCode, qint64 scrnID);
+    // manager after all (lateRefusal): the main window tells the operator,
+    // unless the dialog that asked request `serial` is open and tells it
+    // itself (CLateRefusalTip::leaveTo).
+    void sigLateRefusal(int requestCode, qint64 scrnID, quint64 serial);
 
 public:
     // Any thread: queues sigReadAgain unless that read of that wall is
@@ -99,10 +101,11 @@ public:
     // read again, a command's as its late answer's re-read, a read as the
     // read itself (for wall `scrnID`). Nothing is told.
     void strayAnswer(int requestCode, qint64 scrnID);
-    // Any thread: the same request refused after all (COpenRequests' late
-    // answer): told (sigLateRefusal), and what it would have changed is read
-    // again as lateAnswer does, so that the page shows what the manager holds.
-    void lateRefusal(int requestCode, qint64 scrnID);
+    // Any thread: the same request (its serial `serial`) refused after all
+    // (COpenRequests' late answer): told (sigLateRefusal), and what it would
+    // have changed is read again as lateAnswer does, so that the page shows
+    // what the manager holds.
+    void lateRefusal(int requestCode, qint64 scrnID, quint64 serial);
     // GUI thread, while a signal is emitted: true when the re-read it stands
     // for was asked only by late answers to this client's own requests (no
     // push of another client's change among them). Such a re-read shows what

@@ -559,7 +559,7 @@ void COpenRequests::tell(const Request& answered, int cmd, int res, bool unreada
         handler = m_lateAnswer;
     }
     if (handler)
-        handler(sLateAnswer{answered.requestCode, answered.scrnID, res, unreadable, true});
+        handler(sLateAnswer{answered.requestCode, answered.scrnID, res, unreadable, true, answered.serial});
 }
 
 void COpenRequests::written(quint64 serial, quint64 link)
@@ -602,7 +602,7 @@ void COpenRequests::written(quint64 serial, quint64 link)
         emit givenUp(dropped->requestCode, dropped->scrnID, serial);
         // What the page shows of it comes back to what the manager holds.
         if (handler)
-            handler(sLateAnswer{dropped->requestCode, dropped->scrnID, CAutoSync::kNoAnswer, false, false});
+            handler(sLateAnswer{dropped->requestCode, dropped->scrnID, CAutoSync::kNoAnswer, false, false, serial});
         return;
     }
     if (patienceCheckMs >= 0) {
@@ -745,7 +745,7 @@ void COpenRequests::patiencePassed(quint64 serial)
             // Its code's patience grew meanwhile: looked at again then.
             recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
         } else {
-            unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false};
+            unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false, serial};
             handler = m_lateAnswer;
         }
     }
@@ -859,7 +859,7 @@ void COpenRequests::giveUp(const std::vector<Request>& given, const char* why)
         if (request.answerTo == EAnswerTo::Signal)
             emit commandUnsettled(request.requestCode, request.scrnID, request.serial);
         if (request.command && handler)
-            handler(sLateAnswer{request.requestCode, request.scrnID, CAutoSync::kNoAnswer, false, false});
+            handler(sLateAnswer{request.requestCode, request.scrnID, CAutoSync::kNoAnswer, false, false, request.serial});
     }
 }
 
@@ -881,7 +881,7 @@ void COpenRequests::waitPassed(quint64 serial)
     LOG_OUTPUT(3, "no answer to request %d for wall %lld within its wait: what it named is read again",
                passed.requestCode, static_cast<long long>(passed.scrnID));
     if (handler)
-        handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
+        handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false, passed.serial});
 }
 
 void COpenRequests::expire(quint64 serial)
@@ -901,7 +901,7 @@ void COpenRequests::expire(quint64 serial)
                static_cast<long long>(passed.scrnID));
     emit commandUnsettled(passed.requestCode, passed.scrnID, passed.serial);
     if (handler)
-        handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false});
+        handler(sLateAnswer{passed.requestCode, passed.scrnID, CAutoSync::kNoAnswer, false, false, passed.serial});
 }
 
 void COpenRequests::armOnGuiThread(int delayMs, std::function<void()> call)

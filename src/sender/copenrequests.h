@@ -138,6 +138,7 @@ public:
         int res = -1;
         bool unreadable = false; // the answer could not be read
         bool answered = true;    // false: its wait passed with no answer (res says nothing)
+        quint64 serial = 0;      // the request's (CAutoSync::lastSerial of its asker)
     };
     // Socket thread (the link's), or the thread whose wait ran out.
     using LateAnswerHandler = std::function<void(const sLateAnswer&)>;

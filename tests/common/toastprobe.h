@@ -37,21 +37,25 @@ class ToastLog : public QObject
 public:
     ToastLog()
     {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            for (const QString& text : toastTexts())
-                if (!m_seen.contains(text))
-                    m_seen << text;
-            m_shown.removeAll(nullptr); // closed and deleted
-            for (QWidget* widget : QApplication::topLevelWidgets()) {
-                auto* toast = qobject_cast<ToastDialog*>(widget);
-                if (!toast || !toast->isVisible() || m_shown.contains(toast))
-                    continue;
-                m_shown << toast;
-                for (QLabel* label : toast->findChildren<QLabel*>())
-                    m_told << label->text();
-            }
-        });
+        connect(&m_timer, &QTimer::timeout, this, &ToastLog::poll);
         m_timer.start(10);
+    }
+    // Takes in the toasts shown now; the timer does so every 10 ms. A test
+    // that knows a toast, if any, has just been shown counts it at once.
+    void poll()
+    {
+        for (const QString& text : toastTexts())
+            if (!m_seen.contains(text))
+                m_seen << text;
+        m_shown.removeAll(nullptr); // closed and deleted
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* toast = qobject_cast<ToastDialog*>(widget);
+            if (!toast || !toast->isVisible() || m_shown.contains(toast))
+                continue;
+            m_shown << toast;
+            for (QLabel* label : toast->findChildren<QLabel*>())
+                m_told << label->text();
+        }
     }
     const QStringList& seen() const { return m_seen; }
     // How many toasts said that text.

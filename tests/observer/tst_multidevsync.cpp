@@ -386,6 +386,13 @@ void TestMultiDevSync::lateAnswers()
     wait.timeout = 0;
     wait.scrnID = scrnID;
     QCOMPARE(CAutoSync::getInstance().res(wait), CAutoSync::kNoAnswer);
+    // A refusal names the request it answers, so that the dialog that asked
+    // it may tell it instead of the main window.
+    const QString serial = QString::number(CAutoSync::getInstance().lastSerial());
+    for (QString& signal : fired) {
+        if (signal.startsWith(QLatin1String("sigLateRefusal(")))
+            signal.insert(signal.size() - 1, QLatin1Char(',') + serial);
+    }
     const QByteArray body = res == -99 ? QByteArray("{}") : "{\"res\":" + QByteArray::number(res) + "}";
     sCmdPack pack;
     pack.cmdType = replyCode(requestCode);

@@ -4576,20 +4576,27 @@ void tst_WallPage::waitingLoopEditorNeverClosesOnEnter()
 void tst_WallPage::lateLoopSaveIsTold_data()
 {
     QTest::addColumn<bool>("refused");
-    QTest::newRow("carried out") << false;
-    QTest::newRow("refused") << true;
+    QTest::addColumn<bool>("closedAfterOk");
+    QTest::newRow("carried out") << false << false;
+    QTest::newRow("refused") << true << false;
+    QTest::newRow("refused, editor closed") << true << true;
 }
 
 // A loop save answered 3 s late, past its 2 s wait: the editor, still open,
 // tells the answer when it comes as it tells one within the wait, and OK
-// pressed meanwhile says the save still waits and sends nothing.
+// pressed meanwhile says the save still waits and sends nothing. A refusal
+// is told once: by the editor's box while it is open, by the main window's
+// toast naming the loop save once the editor was closed after OK; every
+// road that tells one is counted.
 void tst_WallPage::lateLoopSaveIsTold()
 {
     QFETCH(bool, refused);
+    QFETCH(bool, closedAfterOk);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
     const QString stillWaiting = QStringLiteral("保存仍在等待管理设备应答，请稍候");
     const QString done = QStringLiteral("保存成功");
     const QString failed = QStringLiteral("保存失败");
+    const QString loopSaveFailed = QStringLiteral("轮巡保存失败"); // the main window's toast
     QVERIFY(enterDemoHall());
     CScrnSceneWidget* panel = page()->sceneWidget();
     panel->switchToLoop();
@@ -4597,8 +4604,11 @@ void tst_WallPage::lateLoopSaveIsTold()
     QVERIFY(readsSettled());
     QVERIFY(m_manager.clearFrames());
     const ReplyCount answers(11534);
-    const ToastLog toasts;
+    ToastLog toasts;
     MessageBoxes boxes;
+    // Connected after the main window: when it records a refusal, the main
+    // window has already shown its toast, or left the refusal to the editor.
+    QSignalSpy lateRefusals(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal);
     const QJsonObject late = refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}
                                      : QJsonObject{{"installation", true}, {"delayMs", 3000}};
     QVERIFY(m_manager.setReply(1534, late));
@@ -4621,23 +4631,51 @@ void tst_WallPage::lateLoopSaveIsTold()
         closeToasts();
         QTest::mouseClick(editor->okButton(), Qt::LeftButton); // returns when its wait has passed
         toldUnanswered = toastTexts().contains(unanswered);
+        if (closedAfterOk) {
+            editor->reject();
+            return;
+        }
         QTest::mouseClick(editor->okButton(), Qt::LeftButton);
         tipOnSecondOk = editor->tipShown();
         sentOnSecondOk = m_manager.frameCount(1534);
+        // A refusal is waited for on both roads, the editor's and the main
+        // window's, while the editor is open.
         told = QTest::qWaitFor(
-            [&] { return refused ? boxes.texts.contains(failed) : toasts.seen().contains(done); }, kStateWaitMs);
+            [&] {
+                return refused ? boxes.texts.contains(failed) && !lateRefusals.isEmpty()
+                               : toasts.seen().contains(done);
+            },
+            kStateWaitMs);
         openWhenTold = editor->isVisible();
         tipWhenTold = editor->tipShown();
         editor->reject();
     });
     QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
     QVERIFY(toldUnanswered);
-    QCOMPARE(tipOnSecondOk, stillWaiting);
-    QCOMPARE(sentOnSecondOk, 1);
-    QVERIFY2(told, qPrintable(toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|')));
-    QVERIFY(openWhenTold);
-    QVERIFY(tipWhenTold.isEmpty());
-    QVERIFY(refused ? !toasts.seen().contains(done) : !boxes.texts.contains(failed));
+    if (closedAfterOk) {
+        // The editor is gone: the refusal reaches the main window alone.
+        QTRY_VERIFY_WITH_TIMEOUT(!lateRefusals.isEmpty(), kStateWaitMs);
+    } else {
+        QCOMPARE(tipOnSecondOk, stillWaiting);
+        QCOMPARE(sentOnSecondOk, 1);
+        QVERIFY2(told, qPrintable(toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|')));
+        QVERIFY(openWhenTold);
+        QVERIFY(tipWhenTold.isEmpty());
+    }
+    toasts.poll();
+    const QString tellings = toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|');
+    if (refused) {
+        QCOMPARE(lateRefusals.size(), 1);
+        QVERIFY(!toasts.seen().contains(done));
+        const int boxesTold = boxes.texts.count(failed);
+        const int toastsTold = toasts.told(failed) + toasts.told(loopSaveFailed);
+        QVERIFY2(boxesTold + toastsTold == 1, qPrintable(tellings));
+        QVERIFY2(closedAfterOk ? toasts.told(loopSaveFailed) == 1 : boxesTold == 1, qPrintable(tellings));
+    } else {
+        QCOMPARE(toasts.told(done), 1);
+        QVERIFY2(!boxes.texts.contains(failed), qPrintable(tellings));
+        QCOMPARE(lateRefusals.size(), 0);
+    }
     QVERIFY(lateAnswersIn(answers, 1534));
     QCOMPARE(m_manager.frameCount(1534), 1);
     // The late answer had the wall's loops read again.

@@ -3,9 +3,19 @@
 // had run out (the page said then that the manager had not answered yet):
 // a failure naming what failed. The page is read again as well
 // (CMultiDevSyncObserver::lateRefusal), so it shows what the manager holds.
+//
+// A dialog that stays open over its own request's wait (the loop editor)
+// tells that request's late answer itself, as it tells one within the wait;
+// the toast would tell the same refusal a second time. It leaves the request
+// to the dialog (leaveTo) for as long as the dialog is open: closed, the
+// dialog tells nothing more and the toast tells the refusal. Both sides ask
+// the same thing, whether the dialog is shown, when the refusal reaches
+// them, so that exactly one of them tells it. GUI thread only.
 
 #include <QObject>
 #include <QString>
+
+class QWidget;
 
 class CLateRefusalTip : public QObject
 {
@@ -18,6 +28,10 @@ public:
     // An error toast with that text, if any. None for a request told by
     // signal (CRequestTable::isTold): the page its answers are told to
     // tells its late refusal too, naming what was asked, with this text
-    // only when that is in doubt.
-    static void show(int requestCode);
+    // only when that is in doubt. None either for request `serial` while
+    // the dialog it was left to is shown.
+    static void show(int requestCode, quint64 serial);
+    // The late answer of request `serial` (CAutoSync::lastSerial of its
+    // asker) is told by `dialog` while the dialog is shown.
+    static void leaveTo(quint64 serial, QWidget* dialog);
 };

@@ -12,6 +12,7 @@
 
 #include "core/pagedatarules.h"
 #include "cprotocolDefine.h"
+#include "dialog/customUI/claterefusaltip.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/toastdialog.h"
 #include "dialog/customUI/cunansweredtip.h"
@@ -253,7 +254,10 @@ void CLoopSetDlg::saveAnsweredLate(int requestCode, qint64 scrnID, quint64 seria
     }
     LOG_OUTPUT(3, "loop save of wall %lld answered late: refused (%d%s)", (long long)m_scrnID, res,
                unreadable ? ", unreadable" : "");
-    warn(tr("保存失败"));
+    // Closed, the editor has left the refusal to the main window's toast
+    // (CLateRefusalTip asks the same): told once, by one of them.
+    if (isVisible())
+        warn(tr("保存失败"));
 }
 
 QString CLoopSetDlg::tipShown() const
@@ -770,8 +774,12 @@ void CLoopSetDlg::onOK()
         m_loopSavesSeen = m_pData->loopSaveCount(scrnID);
         emit loopsSaved();
     }
-    if (saved.isUnanswered())
-        m_unansweredSave = saveSerial; // its late answer is told (saveAnsweredLate)
+    if (saved.isUnanswered()) {
+        // Its late answer is told here while the editor is open
+        // (saveAnsweredLate), by the main window's toast once it is closed.
+        m_unansweredSave = saveSerial;
+        CLateRefusalTip::leaveTo(saveSerial, this);
+    }
     if (!saved.isDone()) {
         // Not answered in time: the edits stay; the late answer has the
         // page read the loops again.

@@ -19,7 +19,9 @@
 // be another wall's): the editor waits for the list read again.
 // A save the manager answers after its wait is told when its answer comes
 // (the editor stays open, as OK keeps it); until then OK sends nothing more
-// and says that the save still waits for the manager.
+// and says that the save still waits for the manager. Its refusal is told
+// once: by the editor while it is open, by the main window's toast once it
+// is closed (CLateRefusalTip::leaveTo).
 // While the editor waits for its lists, Enter closes it nowhere: Cancel is
 // no default button then (the frame's close button never is).
 // A step is one of the group's presets: one whose preset the group no

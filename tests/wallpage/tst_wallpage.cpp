@@ -5129,6 +5129,12 @@ void tst_WallPage::loopEditorKeepsTheListOfItsOwnRead()
         m_manager.release(1504);
         filled = QTest::qWaitFor([editor] { return !editor->awaitsLists() && editor->okButton()->isEnabled(); },
                                  kStateWaitMs);
+        // Sent once no loop read is in flight any more (the page's own read
+        // after the save may still be on its way): with one in flight, the
+        // unasked list would be taken as that read's answer, by the rule
+        // that one read of a code is in flight at a time.
+        filled = filled && QTest::qWaitFor([] { return COpenRequests::getInstance().openCount(1504) == 0; },
+                                           kStateWaitMs);
         // Handled once the link has settled behind it.
         if (!filled || !m_manager.sendFrame(11504, QJsonObject{{"res", 0}, {"data", southLoops}})
             || !m_fixture.settle(PageTestFixture::Record::Kept))

@@ -464,6 +464,10 @@ private:
     // Clicks the window's item, as the operator selects it; true once it is
     // current and the tool bar shows it.
     bool selectWindow(qint64 wndID);
+    // Enters the page with the manager set to take north's next creation
+    // (1522) by `rule` (a one-shot rule of the fake manager); true once the
+    // reads have settled and the manager's record of frames is cleared.
+    bool enterForCreation(const QJsonValue& rule);
     // Drops signal A on north's free top-right cell; the id of the window
     // it added to north, 0 when none.
     qint64 dropNewWindow();
@@ -5682,10 +5686,8 @@ void tst_WallPage::lostCreationComesToTheManagersWord_data()
 void tst_WallPage::lostCreationComesToTheManagersWord()
 {
     QFETCH(bool, held);
-    QVERIFY(enterSettled());
-    QVERIFY(m_manager.queueReply(1522, held ? QJsonValue(QJsonObject{{"installation", true}, {"noreply", true}})
-                                            : QJsonValue(QStringLiteral("noreply"))));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(held ? QJsonValue(QJsonObject{{"installation", true}, {"noreply", true}})
+                                  : QJsonValue(QStringLiteral("noreply"))));
     ToastLog told;
     const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
     QElapsedTimer sinceDrop;
@@ -5747,10 +5749,8 @@ void tst_WallPage::givenUpCreationWaitsForTheManager_data()
 void tst_WallPage::givenUpCreationWaitsForTheManager()
 {
     QFETCH(bool, carriedOut);
-    QVERIFY(enterSettled());
-    QVERIFY(m_manager.queueReply(1522, carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
-                                                  : QJsonValue(QStringLiteral("noreply"))));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
+                                        : QJsonValue(QStringLiteral("noreply"))));
     ToastLog told;
     const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
     const int patienceMs = COpenRequests::getInstance().patienceMs(1522);
@@ -5911,9 +5911,7 @@ void tst_WallPage::droppedMoveIsToldNotSent()
 // drop is numbered as if it never was.
 void tst_WallPage::lateRefusedCreationLeavesAtOnce()
 {
-    QVERIFY(enterSettled());
-    QVERIFY(m_manager.queueReply(1522, QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}));
     // A refusal reaches no observer: the book tells it.
     QSignalSpy refusals(&COpenRequests::getInstance(), &COpenRequests::lateAnswered);
     const qint64 wndID = dropNewWindow(); // its wait ran out
@@ -6365,6 +6363,11 @@ bool tst_WallPage::selectWindow(qint64 wndID)
         return false;
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
     return data()->getCurWndID() == wndID && toolBarShows(wndID);
+}
+
+bool tst_WallPage::enterForCreation(const QJsonValue& rule)
+{
+    return enterSettled() && m_manager.queueReply(1522, rule) && m_manager.clearFrames();
 }
 
 qint64 tst_WallPage::dropNewWindow()

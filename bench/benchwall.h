@@ -5,9 +5,12 @@
 
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
+#include "dialog/scrn/cscrnviewwidget.h"
 
 #include <QRect>
+#include <QSize>
 #include <QString>
+#include <QWidget>
 
 #include <string>
 #include <vector>
@@ -44,6 +47,19 @@ inline std::vector<long long> fillBenchWall(CScrnWidgetData& data, const QString
         data.addScrnWnd(kBenchScrn, sScrnWnd(2000 + i, signal.signalID, rect, rect, i + 1, i + 1));
     }
     return ids;
+}
+
+// The wall canvas alone in `window`, both `size` large, showing the bench
+// wall of `data` at its scale; the window shown. The canvas is the window's.
+inline CScrnViewWidget* showBenchWall(QWidget& window, CScrnWidgetData& data, QSize size)
+{
+    auto* canvas = new CScrnViewWidget(&data, &window);
+    canvas->setGeometry(QRect(QPoint(0, 0), size));
+    window.resize(size);
+    canvas->scrnChanged(kBenchScrn);
+    canvas->refreshScale();
+    window.show();
+    return canvas;
 }
 
 } // namespace bench

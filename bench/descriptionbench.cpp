@@ -20,13 +20,12 @@
 #include "dialog/cdrawroad.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
-#include "xvfbdisplay.h"
 
+#include "benchapp.h"
 #include "benchwall.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
@@ -145,13 +144,9 @@ Figures run(QWidget& window, CScrnViewWidget* canvas, CScrnWidgetData& data, con
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp app;
+    if (!app.start(argc, argv))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
     const CDrawRoad::Road road = CDrawRoad::initialise();
     CConfig::getInstance()->setScrnPreviewOpen(false);
 
@@ -159,12 +154,7 @@ int main(int argc, char** argv)
     bench::fillBenchWall(data, QString(), kColumns);
     const QList<sScrnWnd> base = data.getScrnWnd(bench::kBenchScrn);
     QWidget window;
-    auto* canvas = new CScrnViewWidget(&data, &window);
-    canvas->setGeometry(0, 0, 1600, 900);
-    window.resize(1600, 900);
-    canvas->scrnChanged(bench::kBenchScrn);
-    canvas->refreshScale();
-    window.show();
+    CScrnViewWidget* canvas = bench::showBenchWall(window, data, QSize(1600, 900));
     for (int i = 0; i < 20; ++i)
         flushEvents();
 

@@ -17,47 +17,31 @@
 //
 //   droppedlistbench [SECONDS]     (default 60)
 
-#include "core/cconfig.h"
+#include "benchapp.h"
+#include "benchclient.h"
+#include "benchinstallation.h"
 #include "core/cscrnwidgetdata.h"
-#include "dialog/ckvmclient.h"
-#include "dialog/cpageregistry.h"
-#include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrnctrlwidget.h"
 #include "dialog/scrn/cscrnmainwidget.h"
-#include "dialog/scrn/cscrnswitchwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "fakemanagerprocess.h"
 #include "job/cscrnwidgetjob.h"
 #include "logcapture.h"
 #include "observer/cscrnwidgetobserver.h"
-#include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
-#include "ui/cautofittextbutton.h"
-#include "xvfbdisplay.h"
 
-#include <QApplication>
-#include <QFile>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
 
 constexpr qint64 kNorth = 11;
 constexpr qint64 kSouth = 12;
-
-QJsonObject screen(qint64 id, const QString& name)
-{
-    return QJsonObject{{"scrnID", id},   {"name", name},          {"width", 1920},
-                       {"height", 1080}, {"splitLine", QJsonArray{}}, {"wndInfo", QJsonArray{}}};
-}
 
 QJsonObject scene(qint64 id, qint64 scrnID, const QString& name)
 {
@@ -73,16 +57,11 @@ QJsonObject loop(qint64 id, qint64 scrnID, qint64 sceneID, const QString& name)
 
 QJsonObject installation()
 {
-    return QJsonObject{
-        {"screens", QJsonArray{screen(kNorth, "north"), screen(kSouth, "south")}},
-        {"scenes", QJsonArray{scene(501, kNorth, "north preset"), scene(502, kSouth, "south preset")}},
-        {"sceneGroups", QJsonArray{}},
-        {"loops", QJsonArray{loop(701, kNorth, 501, "north loop"), loop(702, kSouth, 502, "south loop")}},
-        {"osds", QJsonArray{}},
-        {"signals", QJsonArray{QJsonObject{{"signalID", 301}, {"signalName", "alpha"}, {"status", 2},
-                                           {"sourceWidth", 1920}, {"sourceHeight", 1080}}}},
-        {"signalGroups", QJsonArray{}},
-        {"cameras", QJsonArray{}}};
+    using namespace bench;
+    return installationRecord({wallRecord(kNorth, "north"), wallRecord(kSouth, "south")},
+                              {scene(501, kNorth, "north preset"), scene(502, kSouth, "south preset")},
+                              {loop(701, kNorth, 501, "north loop"), loop(702, kSouth, 502, "south loop")},
+                              {inputRecord(301, "alpha")});
 }
 
 } // namespace
@@ -90,45 +69,21 @@ QJsonObject installation()
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp app;
+    if (!app.start(argc, argv))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    for (int slot = e_envCtrlPage; slot < e_pageSlotCount; ++slot)
-        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
+    // Started before the client, so that the log holds all it says.
     LogCapture log;
-    FakeManagerProcess manager;
-    if (!log.start() || !manager.start(FakeManagerProcess::Options(), kStateWaitMs)
-        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
-        std::fprintf(stderr, "no fake manager or log\n");
+    if (!log.start()) {
+        std::fprintf(stderr, "no log\n");
         return 1;
     }
-    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
-    CConfig::getInstance()->setScrnPreviewOpen(false);
-    KorvaneRights rights;
-    rights.scrnRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
-    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
-
-    auto main = std::make_unique<MainWindow>();
-    main->resize(1600, 900);
-    main->show();
-    main->showInitWidget();
-    auto* page = main->findChild<CScrnCtrlWidget*>();
-    if (!page) {
-        std::fprintf(stderr, "the pages are missing\n");
+    bench::BenchClient client;
+    if (!client.start(installation(), {e_envCtrlPage, QSize(1600, 900)}))
         return 1;
-    }
+    FakeManagerProcess& manager = client.manager();
+    CScrnCtrlWidget* page = client.page();
     CScrnWidgetData* data = page->scrnData();
-    auto clickWall = [&](qint64 scrnID) {
-        for (CAutoFitTextButton* button : page->scrnWidget()->switchBar()->buttons()) {
-            if (button->data().toLongLong() == scrnID)
-                QTest::mouseClick(button, Qt::LeftButton);
-        }
-    };
     // Every wall's model holds only its own lists; the loop wanted for the
     // current wall is there.
     auto ownLists = [&](qint64 scrnID) {
@@ -139,7 +94,7 @@ int main(int argc, char** argv)
     };
     auto showNorth = [&] {
         if (data->getCurScrnID() != kNorth)
-            clickWall(kNorth);
+            client.clickWall(kNorth);
         return QTest::qWaitFor([&] { return data->getCurScrnID() == kNorth && ownLists(kNorth); }, kStateWaitMs);
     };
     if (!showNorth()) {
@@ -184,9 +139,9 @@ int main(int argc, char** argv)
             (void)CScrnWidgetJob(data).getScrnLoopList(kNorth, false);
         if (c.switchAndReturn) {
             QTest::qWait(1500);
-            clickWall(kSouth);
+            client.clickWall(kSouth);
             QTest::qWait(10000);
-            clickWall(kNorth);
+            client.clickWall(kNorth);
         }
         manager.clearFrames();
         QTest::qWait(seconds * 1000);
@@ -199,12 +154,6 @@ int main(int argc, char** argv)
                     c.name, presetReads, loopReads, warnings, right ? "yes" : "no", foreignLoop ? "yes" : "no");
         std::fflush(stdout);
     }
-    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
-                    QFile f(QStringLiteral("/proc/loadavg"));
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
-                }())));
-    main.reset();
-    takeShutdownRoad();
-    manager.stop();
+    bench::printLoadAverage();
     return 0;
 }

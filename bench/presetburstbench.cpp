@@ -14,9 +14,10 @@
 //
 //   presetburstbench [ROUNDS]     (default 3)
 
-#include "core/cconfig.h"
+#include "benchapp.h"
+#include "benchclient.h"
+#include "benchinstallation.h"
 #include "core/itemroles.h"
-#include "dialog/cpageregistry.h"
 #include "dialog/ckvmclient.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrnctrlwidget.h"
@@ -26,23 +27,16 @@
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
-#include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
 #include "ui/ctreeview.h"
-#include "xvfbdisplay.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -53,22 +47,11 @@ constexpr int kPresets = 6;
 constexpr int kPressEveryMs = 500;
 constexpr int kPingEveryMs = 150;
 
-QJsonObject window(qint64 id, qint64 signalID, QRect r, int layer)
-{
-    return QJsonObject{{"wndID", id},       {"signalID", signalID}, {"x", r.x()},           {"y", r.y()},
-                       {"w", r.width()},    {"h", r.height()},      {"index", int(id % 100)}, {"layer", layer},
-                       {"isLocked", false}, {"keepRatio", false},   {"isAudioOutput", false}, {"isSvep", false},
-                       {"contrastLine", false}};
-}
-
 QJsonObject installation()
 {
-    const QJsonObject north{{"scrnID", kNorth},
-                            {"name", "north"},
-                            {"width", 1920},
-                            {"height", 1080},
-                            {"splitLine", QJsonArray{}},
-                            {"wndInfo", QJsonArray{window(kNorth * 100 + 1, 301, QRect(0, 0, 480, 270), 1)}}};
+    using namespace bench;
+    const QJsonObject north =
+        wallRecord(kNorth, "north", {windowRecord(kNorth * 100 + 1, 301, QRect(0, 0, 480, 270), 1)});
     QJsonArray scenes;
     for (int i = 0; i < kPresets; ++i) {
         const qint64 id = 501 + i;
@@ -76,20 +59,10 @@ QJsonObject installation()
             {"id", id},
             {"scrnID", kNorth},
             {"name", QStringLiteral("preset %1").arg(i + 1)},
-            {"wndInfo", QJsonArray{window(id * 10, i % 2 ? 302 : 301, QRect(0, 0, 960 - 60 * i, 540), 1)}},
+            {"wndInfo", QJsonArray{windowRecord(id * 10, i % 2 ? 302 : 301, QRect(0, 0, 960 - 60 * i, 540), 1)}},
             {"splitLine", QJsonArray{}}});
     }
-    const auto signal = [](qint64 id, const char* name) {
-        return QJsonObject{{"signalID", id}, {"signalName", name}, {"status", 2}, {"sourceWidth", 1920}, {"sourceHeight", 1080}};
-    };
-    return QJsonObject{{"screens", QJsonArray{north}},
-                       {"scenes", scenes},
-                       {"sceneGroups", QJsonArray{}},
-                       {"loops", QJsonArray{}},
-                       {"osds", QJsonArray{}},
-                       {"signals", QJsonArray{signal(301, "alpha"), signal(302, "beta")}},
-                       {"signalGroups", QJsonArray{}},
-                       {"cameras", QJsonArray{}}};
+    return installationRecord({north}, scenes, {}, {inputRecord(301, "alpha"), inputRecord(302, "beta")});
 }
 
 } // namespace
@@ -97,37 +70,13 @@ QJsonObject installation()
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp app;
+    bench::BenchClient client;
+    if (!app.start(argc, argv) || !client.start(installation(), {e_matrixPage, QSize(1920, 1080)}))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    for (int slot = e_matrixPage; slot < e_pageSlotCount; ++slot)
-        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-    FakeManagerProcess manager;
-    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
-        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
-        std::fprintf(stderr, "no fake manager\n");
-        return 1;
-    }
-    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
-    CConfig::getInstance()->setScrnPreviewOpen(false);
-    KorvaneRights rights;
-    rights.scrnRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
-    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
-
-    auto main = std::make_unique<MainWindow>();
-    main->resize(1920, 1080);
-    main->show();
-    main->showInitWidget();
-    auto* page = main->findChild<CScrnCtrlWidget*>();
-    if (!page) {
-        std::fprintf(stderr, "the pages are missing\n");
-        return 1;
-    }
+    FakeManagerProcess& manager = client.manager();
+    MainWindow* main = client.mainWindow();
+    CScrnCtrlWidget* page = client.page();
     CTreeView* tree = page->sceneWidget()->treeView();
     const auto presetIndex = [tree](qint64 sceneID) {
         const QModelIndexList rows = tree->model()->match(tree->model()->index(0, 0), ItemIdRole,
@@ -204,16 +153,10 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     manager.setReplyDelay(0);
-    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
-                    QFile f(QStringLiteral("/proc/loadavg"));
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
-                }())));
+    bench::printLoadAverage();
     std::printf("longest ping wait per round (ms): %s\n", qPrintable(summary(longest)));
     std::printf("GUI thread blocked in all per round (ms): %s\n", qPrintable(summary(blocked)));
     std::printf("blocking waits per round: %s\n", qPrintable(summary(waits)));
     std::printf("rounds with every recall sent or withdrawn: %d of %d\n", allAccounted, rounds);
-    main.reset();
-    takeShutdownRoad();
-    manager.stop();
     return 0;
 }

@@ -20,10 +20,11 @@
 //
 //   slowdropbench [ROUNDS [SECOND_MS]]     (default 5, 2500)
 
-#include "core/cconfig.h"
+#include "benchapp.h"
+#include "benchclient.h"
+#include "benchinstallation.h"
 #include "core/cscrnwidgetdata.h"
 #include "dialog/ckvmclient.h"
-#include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrnctrlwidget.h"
 #include "dialog/scrn/cscrnmainwidget.h"
@@ -35,19 +36,14 @@
 #include "sender/cautosync.h"
 #include "sender/copenrequests.h"
 #include "sender/creadwatch.h"
-#include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
 #include "ui/ctreeview.h"
-#include "xvfbdisplay.h"
 
 #include <QApplication>
 #include <QDropEvent>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
 #include <QMimeData>
-#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -66,33 +62,12 @@ constexpr qint64 kNorth = 11;
 constexpr int kLateMs = 3000;
 constexpr int kPingEveryMs = 150;
 
-QJsonObject window(qint64 id, QRect r, int layer)
-{
-    return QJsonObject{{"wndID", id},       {"signalID", 301},   {"x", r.x()},           {"y", r.y()},
-                       {"w", r.width()},    {"h", r.height()},   {"index", int(id % 100)}, {"layer", layer},
-                       {"isLocked", false}, {"keepRatio", false}, {"isAudioOutput", false}, {"isSvep", false},
-                       {"contrastLine", false}};
-}
-
 QJsonObject installation()
 {
-    const QJsonObject north{{"scrnID", kNorth},
-                            {"name", "north"},
-                            {"width", 1920},
-                            {"height", 1080},
-                            {"splitLine", QJsonArray{}},
-                            {"wndInfo", QJsonArray{window(kNorth * 100 + 1, QRect(0, 0, 480, 270), 1)}}};
-    const auto signal = [](qint64 id, const char* name) {
-        return QJsonObject{{"signalID", id}, {"signalName", name}, {"status", 2}, {"sourceWidth", 1920}, {"sourceHeight", 1080}};
-    };
-    return QJsonObject{{"screens", QJsonArray{north}},
-                       {"scenes", QJsonArray{}},
-                       {"sceneGroups", QJsonArray{}},
-                       {"loops", QJsonArray{}},
-                       {"osds", QJsonArray{}},
-                       {"signals", QJsonArray{signal(301, "alpha"), signal(302, "beta")}},
-                       {"signalGroups", QJsonArray{}},
-                       {"cameras", QJsonArray{}}};
+    using namespace bench;
+    const QJsonObject north =
+        wallRecord(kNorth, "north", {windowRecord(kNorth * 100 + 1, 301, QRect(0, 0, 480, 270), 1)});
+    return installationRecord({north}, {}, {}, {inputRecord(301, "alpha"), inputRecord(302, "beta")});
 }
 
 } // namespace
@@ -101,37 +76,13 @@ int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     const int secondDropAtMs = argc > 2 ? std::max(0, std::atoi(argv[2])) : 2500;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp app;
+    bench::BenchClient client;
+    if (!app.start(argc, argv) || !client.start(installation(), {e_matrixPage, QSize(1920, 1080)}))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    for (int slot = e_matrixPage; slot < e_pageSlotCount; ++slot)
-        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-    FakeManagerProcess manager;
-    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
-        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
-        std::fprintf(stderr, "no fake manager\n");
-        return 1;
-    }
-    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
-    CConfig::getInstance()->setScrnPreviewOpen(false);
-    KorvaneRights rights;
-    rights.scrnRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
-    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
-
-    auto main = std::make_unique<MainWindow>();
-    main->resize(1920, 1080);
-    main->show();
-    main->showInitWidget();
-    auto* page = main->findChild<CScrnCtrlWidget*>();
-    if (!page) {
-        std::fprintf(stderr, "the pages are missing\n");
-        return 1;
-    }
+    FakeManagerProcess& manager = client.manager();
+    MainWindow* main = client.mainWindow();
+    CScrnCtrlWidget* page = client.page();
     CScrnWidgetData* data = page->scrnData();
     CScrnViewWidget* canvas = page->scrnWidget()->mainWidget()->canvas();
     CTreeView* tree = page->signalListWidget()->signalTree();
@@ -239,17 +190,11 @@ int main(int argc, char** argv)
         std::fflush(stdout);
     }
     manager.setReplyDelay(0);
-    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
-                    QFile f(QStringLiteral("/proc/loadavg"));
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
-                }())));
+    bench::printLoadAverage();
     std::printf("longest ping wait per round (ms): %s\n", qPrintable(summary(freezes)));
     std::printf("GUI thread blocked in all per round (ms): %s\n", qPrintable(summary(blocked)));
     std::printf("second drop started late by (ms): %s\n", qPrintable(summary(secondLate)));
     std::printf("blocking waits besides the drops' own: %s\n", qPrintable(summary(rereadWaits)));
     std::printf("rounds with both windows on the manager: %d of %d\n", bothHeld, rounds);
-    main.reset();
-    takeShutdownRoad();
-    manager.stop();
     return 0;
 }

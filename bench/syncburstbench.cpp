@@ -14,44 +14,25 @@
 //
 //   syncburstbench [BURST]     (default 1000)
 
-#include "core/cconfig.h"
+#include "benchapp.h"
+#include "benchclient.h"
+#include "benchinstallation.h"
 #include "core/cscrnwidgetdata.h"
-#include "dialog/cpageregistry.h"
-#include "dialog/mainwindow.h"
 #include "dialog/scrn/cscrnctrlwidget.h"
 #include "dialog/scrn/cscrnswitchwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "fakemanagerprocess.h"
-#include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
 #include "ui/cautofittextbutton.h"
-#include "xvfbdisplay.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
 #include <cstdio>
-#include <memory>
 
 namespace {
-
-QJsonObject screen(qint64 id, const QString& name)
-{
-    return QJsonObject{{"scrnID", id},   {"name", name},       {"width", 1920},
-                       {"height", 1080}, {"splitLine", QJsonArray{}}, {"wndInfo", QJsonArray{}}};
-}
-
-QJsonObject installation(const QJsonArray& screens)
-{
-    return QJsonObject{{"screens", screens},         {"scenes", QJsonArray{}},  {"sceneGroups", QJsonArray{}},
-                       {"loops", QJsonArray{}},       {"osds", QJsonArray{}},    {"signals", QJsonArray{}},
-                       {"signalGroups", QJsonArray{}}, {"cameras", QJsonArray{}}};
-}
 
 QJsonObject push(int syncType, qint64 scrnID)
 {
@@ -100,34 +81,16 @@ private:
 int main(int argc, char** argv)
 {
     const int burst = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1000;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    using bench::installationRecord;
+    using bench::wallRecord;
+    bench::BenchApp app;
+    bench::BenchClient client;
+    if (!app.start(argc, argv)
+        || !client.start(installationRecord({wallRecord(11, "north"), wallRecord(12, "south")}),
+                         {e_matrixPage, QSize(1600, 900)}))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    for (int slot = 1; slot < e_pageSlotCount; ++slot)
-        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-    FakeManagerProcess manager;
-    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
-        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
-        std::fprintf(stderr, "no fake manager\n");
-        return 1;
-    }
-    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
-    CConfig::getInstance()->setScrnPreviewOpen(false);
-    KorvaneRights rights;
-    rights.scrnRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
-    manager.ok(QStringLiteral("loadInstallation"),
-               {{"state", installation({screen(11, "north"), screen(12, "south")})}});
-
-    auto window = std::make_unique<MainWindow>();
-    window->resize(1600, 900);
-    window->show();
-    window->showInitWidget();
-    auto* page = window->findChild<CScrnCtrlWidget*>();
+    FakeManagerProcess& manager = client.manager();
+    CScrnCtrlWidget* page = client.page();
     auto tabs = [page] {
         QStringList names;
         for (CAutoFitTextButton* button : page->scrnWidget()->switchBar()->buttons())
@@ -164,8 +127,8 @@ int main(int argc, char** argv)
     // Reconnection.
     {
         const int accepted = manager.acceptedCount();
-        manager.ok(QStringLiteral("loadInstallation"),
-                   {{"state", installation({screen(11, "north hall"), screen(12, "south"), screen(13, "east")})}});
+        const QJsonArray walls{wallRecord(11, "north hall"), wallRecord(12, "south"), wallRecord(13, "east")};
+        manager.ok(QStringLiteral("loadInstallation"), {{"state", installationRecord(walls)}});
         const QStringList wanted{"east", "north hall", "south"};
         QElapsedTimer clock;
         clock.start();
@@ -184,8 +147,5 @@ int main(int argc, char** argv)
         std::printf("link dropped: back after %lld ms, wall tabs right after %s\n", static_cast<long long>(backMs),
                     tabsMs < 0 ? "never (30 s)" : qPrintable(QStringLiteral("%1 ms").arg(tabsMs)));
     }
-    window.reset();
-    takeShutdownRoad();
-    manager.stop();
     return 0;
 }

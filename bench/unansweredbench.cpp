@@ -28,10 +28,11 @@
 //
 //   unansweredbench [ROUNDS]     (default 5)
 
-#include "core/cconfig.h"
+#include "benchapp.h"
+#include "benchclient.h"
+#include "benchinstallation.h"
 #include "core/cscrnwidgetdata.h"
 #include "dialog/ckvmclient.h"
-#include "dialog/cpageregistry.h"
 #include "dialog/mainwindow.h"
 #include "dialog/matrixmanage/cmatrixgrouplistwidget.h"
 #include "dialog/matrixmanage/cmatrixmanagewidget.h"
@@ -41,29 +42,21 @@
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrnwidget.h"
 #include "dialog/scrn/cscrnwndwidget.h"
-#include "ui/cautofittextbutton.h"
 #include "fakemanagerprocess.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
-#include "sender/csender.h"
 #include "statewait.h"
-#include "testlink.h"
 #include "ui/clistview.h"
-#include "xvfbdisplay.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QJsonArray>
-#include <QStandardPaths>
 #include <QTest>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <functional>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -72,37 +65,23 @@ constexpr qint64 kNorth = 11;
 constexpr qint64 kSouth = 12;
 constexpr int kReadWaitMs = 2000;
 
-QJsonObject window(qint64 id, QRect r, int layer)
-{
-    return QJsonObject{{"wndID", id},       {"signalID", 301},   {"x", r.x()},           {"y", r.y()},
-                       {"w", r.width()},    {"h", r.height()},   {"index", int(id % 100)}, {"layer", layer},
-                       {"isLocked", false}, {"keepRatio", false}, {"isAudioOutput", false}, {"isSvep", false},
-                       {"contrastLine", false}};
-}
-
 QJsonObject screen(qint64 id, const QString& name, int windows)
 {
     QJsonArray list;
     for (int i = 1; i <= windows; ++i)
-        list.append(window(id * 100 + i, QRect(0, 0, 480, 270), i));
-    return QJsonObject{{"scrnID", id},   {"name", name},          {"width", 1920},
-                       {"height", 1080}, {"splitLine", QJsonArray{}}, {"wndInfo", list}};
+        list.append(bench::windowRecord(id * 100 + i, 301, QRect(0, 0, 480, 270), i));
+    return bench::wallRecord(id, name, list);
 }
 
 QJsonObject installation()
 {
-    return QJsonObject{
-        {"screens", QJsonArray{screen(kNorth, "north", 1), screen(kSouth, "south", 0)}},
-        {"scenes", QJsonArray{}},
-        {"sceneGroups", QJsonArray{}},
-        {"loops", QJsonArray{}},
-        {"osds", QJsonArray{}},
-        {"signals", QJsonArray{QJsonObject{{"signalID", 301}, {"signalName", "alpha"}, {"status", 2},
-                                           {"sourceWidth", 1920}, {"sourceHeight", 1080}}}},
-        {"signalGroups", QJsonArray{}},
-        {"cameras", QJsonArray{}},
-        {"matrixOutputs", QJsonArray{QJsonObject{{"id", 201}, {"name", "out"}, {"isOnline", true}, {"model", 12}}}},
-        {"matrixScenes", QJsonArray{QJsonObject{{"sceneID", 1001}, {"sceneName", "p1001"}, {"videoMatrix", QJsonArray{}}}}}};
+    QJsonObject installation = bench::installationRecord({screen(kNorth, "north", 1), screen(kSouth, "south", 0)},
+                                                         {}, {}, {bench::inputRecord(301, "alpha")});
+    installation.insert("matrixOutputs",
+                        QJsonArray{QJsonObject{{"id", 201}, {"name", "out"}, {"isOnline", true}, {"model", 12}}});
+    installation.insert("matrixScenes", QJsonArray{QJsonObject{
+                                            {"sceneID", 1001}, {"sceneName", "p1001"}, {"videoMatrix", QJsonArray{}}}});
+    return installation;
 }
 
 // The time of the first notification after arm(), on the socket thread.
@@ -146,38 +125,13 @@ struct Figures
 int main(int argc, char** argv)
 {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    XvfbDisplay display;
-    if (!display.start(kStateWaitMs, QStringLiteral("1920x1080x24"))) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp app;
+    bench::BenchClient client;
+    if (!app.start(argc, argv) || !client.start(installation(), {e_envCtrlPage, QSize(1600, 900), true}))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
-    for (int slot = e_envCtrlPage; slot < e_pageSlotCount; ++slot)
-        CPageRegistry::registerPage(EPageSlot(slot), [](QWidget* parent) { return CPageRegistry::createEmptyPage(parent); });
-    FakeManagerProcess manager;
-    if (!manager.start(FakeManagerProcess::Options(), kStateWaitMs)
-        || !connectBareLink(CSender::getInstance(), manager.tcpPort(), kStateWaitMs)) {
-        std::fprintf(stderr, "no fake manager\n");
-        return 1;
-    }
-    CSender::getInstance().tcpClient()->setTimings(sLinkTimings()); // the product's timings
-    CConfig::getInstance()->setScrnPreviewOpen(false);
-    KorvaneRights rights;
-    rights.scrnRights = e_all_right;
-    rights.matrixRights = e_all_right;
-    CConfig::getInstance()->setModuleRights(rights);
-    manager.ok(QStringLiteral("loadInstallation"), {{"state", installation()}});
-
-    auto main = std::make_unique<MainWindow>();
-    main->resize(1600, 900);
-    main->show();
-    main->showInitWidget();
-    auto* page = main->findChild<CScrnCtrlWidget*>();
-    if (!page) {
-        std::fprintf(stderr, "the pages are missing\n");
-        return 1;
-    }
+    FakeManagerProcess& manager = client.manager();
+    MainWindow* main = client.mainWindow();
+    CScrnCtrlWidget* page = client.page();
     CScrnWidgetData* data = page->scrnData();
     CScrnViewWidget* canvas = page->scrnWidget()->mainWidget()->canvas();
     if (!QTest::qWaitFor([&] { return canvas->wndItems().size() == 1; }, kStateWaitMs)) {
@@ -206,12 +160,6 @@ int main(int argc, char** argv)
         manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", screen(kNorth, "north", windows)}});
     };
     int southWindows = 0;
-    auto clickWall = [&](qint64 scrnID) {
-        for (CAutoFitTextButton* button : page->scrnWidget()->switchBar()->buttons()) {
-            if (button->data().toLongLong() == scrnID)
-                QTest::mouseClick(button, Qt::LeftButton);
-        }
-    };
     // Shown from its own reply, with `count` windows.
     auto wallShown = [&](qint64 scrnID, int count) {
         return data->getCurScrnID() == scrnID && page->scrnWidget()->awaitedScrnID() == 0
@@ -220,7 +168,7 @@ int main(int argc, char** argv)
     auto showWall = [&] {
         main->kvmClient()->switch2ScrnCtrl();
         if (data->getCurScrnID() != kNorth)
-            clickWall(kNorth);
+            client.clickWall(kNorth);
         return QTest::qWaitFor([&] { return wallShown(kNorth, windows); }, kStateWaitMs);
     };
     Figures chosenDrawn;   // click -> the chosen wall drawn as last known
@@ -280,7 +228,7 @@ int main(int argc, char** argv)
                            {{"kind", "screens"}, {"record", screen(kSouth, "south", southWindows)}});
                 QElapsedTimer click;
                 click.start();
-                clickWall(kSouth);
+                client.clickWall(kSouth);
                 bool mixed = false;
                 const bool drawn = QTest::qWaitFor(
                     [&] {
@@ -304,13 +252,13 @@ int main(int argc, char** argv)
                 ++southWindows;
                 manager.ok(QStringLiteral("putRecord"),
                            {{"kind", "screens"}, {"record", screen(kSouth, "south", southWindows)}});
-                clickWall(kSouth);
+                client.clickWall(kSouth);
             },
             [&](int) { return wallShown(kSouth, southWindows); });
     cases.back().rule = QJsonObject{{"reply", QJsonObject{{"res", -1}}}};
 
     // South described once, so that its switches can show it as last known.
-    clickWall(kSouth);
+    client.clickWall(kSouth);
     if (!QTest::qWaitFor([&] { return wallShown(kSouth, 0); }, kStateWaitMs)) {
         std::fprintf(stderr, "the second wall did not come up\n");
         return 1;
@@ -342,10 +290,7 @@ int main(int argc, char** argv)
                 c.fromReply.values.push_back(rightMs - first.atMs());
         }
     }
-    std::printf("load average at the end: %s", qPrintable(QString::fromLatin1([] {
-                    QFile f(QStringLiteral("/proc/loadavg"));
-                    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("?\n");
-                }())));
+    bench::printLoadAverage();
     for (const Case& c : cases) {
         std::printf("%-40s from the manager answering again: %s; from the first reply: %s; never right within 30 s: %d of %d\n",
                     c.name, qPrintable(c.fromAnswer.summary()), qPrintable(c.fromReply.summary()), c.never, rounds);
@@ -354,8 +299,5 @@ int main(int argc, char** argv)
                 "shown, or the chosen wall not drawn: %d of %d\n",
                 qPrintable(chosenDrawn.summary()), chosenMixed, rounds);
     CObserverContainer::getInstance().removeObserver(&first);
-    main.reset();
-    takeShutdownRoad();
-    manager.stop();
     return 0;
 }

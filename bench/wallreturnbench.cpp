@@ -15,6 +15,8 @@
 //
 //   wallreturnbench URL RETURNS [AWAY_SECONDS]
 
+#include "benchapp.h"
+#include "benchwall.h"
 #include "core/cconfig.h"
 #include "core/csignalsource.h"
 #include "dialog/cdrawroad.h"
@@ -23,14 +25,10 @@
 #include "player/WebMediaStream.h"
 #include "player/cframe.h"
 #include "player/crenderthread.h"
-#include "benchwall.h"
-#include "xvfbdisplay.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,25 +104,17 @@ int main(int argc, char** argv)
     const QString url = QString::fromLocal8Bit(argv[1]);
     const int returns = std::max(1, std::atoi(argv[2]));
     const double awaySeconds = argc > 3 ? std::atof(argv[3]) : 5.5;
-    XvfbDisplay display;
-    if (!display.start()) {
-        std::fprintf(stderr, "cannot start Xvfb\n");
+    bench::BenchApp benchApp;
+    if (!benchApp.start(argc, argv, QStringLiteral("1024x768x24")))
         return 1;
-    }
-    QApplication app(argc, argv);
-    QStandardPaths::setTestModeEnabled(true);
+    QApplication& app = benchApp.app();
     const CDrawRoad::Road road = CDrawRoad::initialise();
     CConfig::getInstance()->setScrnPreviewOpen(true);
 
     CScrnWidgetData data;
     const std::vector<long long> ids = bench::fillBenchWall(data, url, kColumns);
     QWidget window;
-    auto* canvas = new CScrnViewWidget(&data, &window);
-    canvas->setGeometry(0, 0, 1920, 1026);
-    window.resize(1920, 1026);
-    canvas->scrnChanged(bench::kBenchScrn);
-    canvas->refreshScale();
-    window.show();
+    CScrnViewWidget* canvas = bench::showBenchWall(window, data, QSize(1920, 1026));
     CRenderThread::getInstance()->startRender();
 
     auto serials = [&] {
@@ -206,11 +196,7 @@ int main(int argc, char** argv)
     first.print("probe end -> first frame");
     rest.print("rest (start, conversion)");
     reference.print("ffmpeg tool, one frame");
-    std::printf("load average at the end: ");
-    QFile loadavg(QStringLiteral("/proc/loadavg"));
-    if (loadavg.open(QIODevice::ReadOnly))
-        std::printf("%s", loadavg.readAll().constData());
-    std::fflush(stdout);
+    bench::printLoadAverage();
     CRenderThread::getInstance()->closeRender();
     CFrame::getInstance()->closeAll(5000);
     return 0;

@@ -93,6 +93,17 @@ private:
 // busy machine's scheduling: what a bound on a span allows either way.
 constexpr qint64 kToleranceMs = 1500;
 
+// The shell's local observer (a link lost, a login refused) in the
+// observer container for as long as it lives.
+class LocalObserverAdded
+{
+public:
+    LocalObserverAdded() { CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject()); }
+    ~LocalObserverAdded() { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); }
+    LocalObserverAdded(const LocalObserverAdded&) = delete;
+    LocalObserverAdded& operator=(const LocalObserverAdded&) = delete;
+};
+
 } // namespace
 
 class TestRenewal : public QObject
@@ -119,6 +130,9 @@ private:
     // A request of another code (the wall list, 1501) is answered on the
     // connection it went out on.
     void otherCodeAnswered();
+    // The operator's login on the fake manager, as the login dialog asks
+    // it: its status (0 once logged in).
+    int logIn();
 
     ReplyCounter m_replies;
     FakeManagerProcess m_manager;
@@ -149,6 +163,14 @@ void TestRenewal::cleanupTestCase()
 {
     CObserverContainer::getInstance().removeObserver(&m_replies);
     takeShutdownRoad();
+}
+
+int TestRenewal::logIn()
+{
+    sUserInfo user;
+    user.username = "operator";
+    user.password = "secret";
+    return CSender::getInstance().managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort());
 }
 
 void TestRenewal::readsAnswered()
@@ -254,10 +276,7 @@ void TestRenewal::stalledCodeBacksOff()
     const auto putBack = qScopeGuard([&requests, renewer] { requests.setRenewer(renewer); });
 
     CSender& sender = CSender::getInstance();
-    sUserInfo user;
-    user.username = "operator";
-    user.password = "secret";
-    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    QCOMPARE(logIn(), 0);
     QSignalSpy restored(sender.tcpClient(), &CTcpclient::sigLinkRestored);
     QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
     QSignalSpy strays(&requests, &COpenRequests::strayAnswer);
@@ -356,10 +375,7 @@ void TestRenewal::memoryStaysFlatOverRenewals()
     COpenRequests& requests = COpenRequests::getInstance();
     requests.setRenewTimings(kPatienceMs, kPatienceMs, kPatienceMs);
     CSender& sender = CSender::getInstance();
-    sUserInfo user;
-    user.username = "operator";
-    user.password = "secret";
-    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    QCOMPARE(logIn(), 0);
     QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
     QVERIFY(m_manager.setNoReply(host_deviceNode));
     auto poller = std::make_unique<CTimingGetNode>(kPollMs);
@@ -417,13 +433,8 @@ void TestRenewal::memoryStaysFlatOverRenewals()
 void TestRenewal::refusedLoginOnARenewedLinkIsALostLink()
 {
     CSender& sender = CSender::getInstance();
-    sUserInfo user;
-    user.username = "operator";
-    user.password = "secret";
-    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
-    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
-    const auto removeObserver = qScopeGuard(
-        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    QCOMPARE(logIn(), 0);
+    const LocalObserverAdded localObserver;
     QSignalSpy refused(CLocalObserver::getInstanceObject(), &CLocalObserver::sigLoginRefused);
     QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
     QVERIFY(m_manager.setReplyBody(host_manager_login,
@@ -433,7 +444,7 @@ void TestRenewal::refusedLoginOnARenewedLinkIsALostLink()
     QCOMPARE(refused.at(0).at(0).toInt(), int(login_user_unactive));
     QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
     // A login the client asked itself, refused, is its own request's answer.
-    (void)sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort());
+    (void)logIn();
     QVERIFY(m_manager.clearReply(host_manager_login));
     otherCodeAnswered();
     QCOMPARE(refused.size(), 1);
@@ -463,13 +474,8 @@ void TestRenewal::slowManagerKeepsTheRenewedLink()
     // A wall list left unanswered a second, passed by, is renewed at once.
     requests.setRenewTimings(1000, 1000);
     CSender& sender = CSender::getInstance();
-    sUserInfo user;
-    user.username = "operator";
-    user.password = "secret";
-    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
-    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
-    const auto removeObserver = qScopeGuard(
-        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    QCOMPARE(logIn(), 0);
+    const LocalObserverAdded localObserver;
     QSignalSpy lost(CLocalObserver::getInstanceObject(), &CLocalObserver::sigDisconnect);
     QSignalSpy renewed(sender.tcpClient(), &CTcpclient::sigLinkRenewed);
     QVERIFY(m_manager.requireLogin());
@@ -527,19 +533,14 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
 {
     QFETCH(int, delayMs);
     CSender& sender = CSender::getInstance();
-    sUserInfo user;
-    user.username = "operator";
-    user.password = "secret";
-    QCOMPARE(sender.managerLogin(user, QStringLiteral("127.0.0.1"), m_manager.tcpPort()), 0);
+    QCOMPARE(logIn(), 0);
     QVERIFY(m_manager.requireLogin());
     QVERIFY(m_manager.setReplyDelay(delayMs));
     otherCodeAnswered();
     if (delayMs > 0)
         readsAnswered();
     QCOMPARE(m_manager.refusedForLogin(), 0);
-    CObserverContainer::getInstance().addObserver(CLocalObserver::getInstanceObject());
-    const auto removeObserver = qScopeGuard(
-        [] { CObserverContainer::getInstance().removeObserver(CLocalObserver::getInstanceObject()); });
+    const LocalObserverAdded localObserver;
     QSignalSpy lost(CLocalObserver::getInstanceObject(), &CLocalObserver::sigDisconnect);
     QSignalSpy refused(CLocalObserver::getInstanceObject(), &CLocalObserver::sigLoginRefused);
     QVERIFY(m_manager.setNoReply(host_manager_login));

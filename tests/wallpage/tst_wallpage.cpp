@@ -81,6 +81,7 @@
 #include <mutex>
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -462,6 +463,27 @@ private:
     // Waits until the tool bar shows the figures of the window the model
     // holds, enabled (true), or no window at all.
     bool toolBarShows(qint64 wndID);
+    // Clicks the window's item, as the operator selects it; true once it is
+    // current and the tool bar shows it.
+    bool selectWindow(qint64 wndID);
+    // Enters the page with the manager set to take north's next creation
+    // (1522) by `rule` (a one-shot rule of the fake manager); true once the
+    // reads have settled and the manager's record of frames is cleared.
+    bool enterForCreation(const QJsonValue& rule);
+    // Drops signal A on north's free top-right cell; the id of the window
+    // it added to north, 0 when none.
+    qint64 dropNewWindow();
+    // Another client leaves north's four cells holding `windows`, and the
+    // manager pushes `syncType` for north; true once the manager took it.
+    bool northWrittenElsewhere(const QJsonArray& windows, int syncType);
+    // Opens the window's "Window properties" dialog from its menu and has
+    // `answer` act in it; a dialog left open (a check in `answer` failed) is
+    // closed behind it. True once answered.
+    bool answerPropertyDialog(qint64 wndID, const std::function<void(CWndPropertyDlg*)>& answer);
+    // Presses the dialog's OK button (a check fails when it has none).
+    static void pressOk(CWndPropertyDlg* dialog);
+    // Triggers the menu's entry of that text.
+    static void triggerEntry(const QMenu& menu, const QString& text);
     // Waits until the read watch has nothing in its wait, held back or
     // armed, and what it asked for has been handled: from then on nothing
     // is read again unless the manager or the operator says something.
@@ -471,6 +493,9 @@ private:
     // checks that both tabs show them.
     bool showsOwnLists(qint64 scrnID);
     bool enter();
+    // Enters the page; true once the canvas takes input and the reads have
+    // settled.
+    bool enterSettled();
     QList<QJsonObject> waitForBodies(int code, int count = 1)
     {
         QList<QJsonObject> bodies;
@@ -671,6 +696,11 @@ bool tst_WallPage::enter()
                    && canvas()->wndItems().size() == data()->getScrnWnd(scrnID).size();
         },
         kStateWaitMs);
+}
+
+bool tst_WallPage::enterSettled()
+{
+    return enter() && QTest::qWaitFor([this] { return canvas()->isEnabled(); }, kStateWaitMs) && readsSettled();
 }
 
 std::unique_ptr<QMimeData> tst_WallPage::treePayload(qint64 signalID)
@@ -5702,23 +5732,13 @@ void tst_WallPage::lostCreationComesToTheManagersWord_data()
 void tst_WallPage::lostCreationComesToTheManagersWord()
 {
     QFETCH(bool, held);
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
-    QVERIFY(m_manager.queueReply(1522, held ? QJsonValue(QJsonObject{{"installation", true}, {"noreply", true}})
-                                            : QJsonValue(QStringLiteral("noreply"))));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(held ? QJsonValue(QJsonObject{{"installation", true}, {"noreply", true}})
+                                  : QJsonValue(QStringLiteral("noreply"))));
     ToastLog told;
     const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
-    const double scale = data()->getCurScrnScale();
     QElapsedTimer sinceDrop;
     sinceDrop.start();
-    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
-    qint64 wndID = 0;
-    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
-        if (wnd.wndID != 1101 && wnd.wndID != 1102)
-            wndID = wnd.wndID;
-    }
+    const qint64 wndID = dropNewWindow(); // its wait ran out
     QVERIFY(wndID != 0);
     QVERIFY(canvas()->findWnd(wndID));
     QVERIFY(data()->isWndAwaited(kNorth, wndID));
@@ -5775,24 +5795,14 @@ void tst_WallPage::givenUpCreationWaitsForTheManager_data()
 void tst_WallPage::givenUpCreationWaitsForTheManager()
 {
     QFETCH(bool, carriedOut);
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
-    QVERIFY(m_manager.queueReply(1522, carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
-                                                  : QJsonValue(QStringLiteral("noreply"))));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(carriedOut ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
+                                        : QJsonValue(QStringLiteral("noreply"))));
     ToastLog told;
     const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
     const int patienceMs = COpenRequests::getInstance().patienceMs(1522);
-    const double scale = data()->getCurScrnScale();
     QElapsedTimer sinceDrop;
     sinceDrop.start();
-    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
-    qint64 wndID = 0;
-    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
-        if (wnd.wndID != 1101 && wnd.wndID != 1102)
-            wndID = wnd.wndID;
-    }
+    const qint64 wndID = dropNewWindow(); // its wait ran out
     QVERIFY(wndID != 0);
     QVERIFY(data()->isWndAwaited(kNorth, wndID));
     QVERIFY(!managerWindowIds(m_manager, kNorth).contains(wndID));
@@ -6022,20 +6032,10 @@ void tst_WallPage::droppedMoveIsToldNotSent()
 // drop is numbered as if it never was.
 void tst_WallPage::lateRefusedCreationLeavesAtOnce()
 {
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
-    QVERIFY(m_manager.queueReply(1522, QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}));
-    QVERIFY(m_manager.clearFrames());
+    QVERIFY(enterForCreation(QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}));
     // A refusal reaches no observer: the book tells it.
     QSignalSpy refusals(&COpenRequests::getInstance(), &COpenRequests::lateAnswered);
-    const double scale = data()->getCurScrnScale();
-    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale))); // its wait ran out
-    qint64 wndID = 0;
-    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
-        if (wnd.wndID != 1101 && wnd.wndID != 1102)
-            wndID = wnd.wndID;
-    }
+    const qint64 wndID = dropNewWindow(); // its wait ran out
     QVERIFY(wndID != 0);
     const QJsonObject first = waitForBodies(1522).value(0);
     QCOMPARE(first.value("index").toInt(), 3);
@@ -6075,6 +6075,7 @@ void tst_WallPage::lateRefusedCreationLeavesAtOnce()
 
     // The next drop counts only what the manager holds.
     QVERIFY(m_manager.clearFrames());
+    const double scale = data()->getCurScrnScale();
     dropSignal(kSignalB, QPoint(int(1400 * scale), int(200 * scale)));
     const QJsonObject next = waitForBodies(1522).value(0);
     QCOMPARE(next.value("index").toInt(), 3);
@@ -6476,14 +6477,80 @@ bool tst_WallPage::toolBarShows(qint64 wndID)
         kStateWaitMs);
 }
 
+bool tst_WallPage::selectWindow(qint64 wndID)
+{
+    CScrnWndWidget* item = canvas()->findWnd(wndID);
+    if (!item)
+        return false;
+    QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
+    return data()->getCurWndID() == wndID && toolBarShows(wndID);
+}
+
+bool tst_WallPage::enterForCreation(const QJsonValue& rule)
+{
+    return enterSettled() && m_manager.queueReply(1522, rule) && m_manager.clearFrames();
+}
+
+qint64 tst_WallPage::dropNewWindow()
+{
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalA, QPoint(int(1400 * scale), int(200 * scale)));
+    qint64 wndID = 0;
+    for (const sScrnWnd& wnd : data()->getScrnWnd(kNorth)) {
+        if (wnd.wndID != 1101 && wnd.wndID != 1102)
+            wndID = wnd.wndID;
+    }
+    return wndID;
+}
+
+bool tst_WallPage::northWrittenElsewhere(const QJsonArray& windows, int syncType)
+{
+    const QJsonArray guides{QJsonObject{{"direction", 0}, {"pos", 960}}, QJsonObject{{"direction", 1}, {"pos", 540}}};
+    return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
+                                                      {"record", screen(kNorth, "north", guides, windows)},
+                                                      {"syncType", syncType},
+                                                      {"scrnID", kNorth}});
+}
+
+bool tst_WallPage::answerPropertyDialog(qint64 wndID, const std::function<void(CWndPropertyDlg*)>& answer)
+{
+    bool answered = false;
+    answerNext<CWndPropertyDlg>([&answered, answer](CWndPropertyDlg* dialog) {
+        const auto done = qScopeGuard([&] {
+            answered = true;
+            if (dialog->isVisible())
+                dialog->reject();
+        });
+        answer(dialog);
+    });
+    const std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(wndID, E_Main_Ver));
+    triggerEntry(*menu, CScrnViewWidget::tr("窗口属性"));
+    return answered;
+}
+
+void tst_WallPage::pressOk(CWndPropertyDlg* dialog)
+{
+    QPushButton* ok = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == CWndPropertyDlg::tr("确定"))
+            ok = button;
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+}
+
+void tst_WallPage::triggerEntry(const QMenu& menu, const QString& text)
+{
+    for (QAction* action : menu.actions())
+        if (action->text() == text)
+            action->trigger();
+}
+
 // Window 1101 is dragged and left selected. The move's patience passes
 // (shortened) and the wall is read again: the window stays current, its
 // item marked so, and the tool bar keeps its figures.
 void tst_WallPage::selectionOutlivesTheMovesRead()
 {
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
+    QVERIFY(enterSettled());
     COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearFrames());
@@ -6522,20 +6589,14 @@ void tst_WallPage::pressJustAfterAReadIsSent_data()
 void tst_WallPage::pressJustAfterAReadIsSent()
 {
     QFETCH(QString, press);
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
+    QVERIFY(enterSettled());
     COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearFrames());
     const DrawnDescriptions drawn(page()->scrnWidget());
     dragWindow(1102, QPoint(-30, -20));
     QCOMPARE(waitForBodies(1524).size(), 1);
-    QPointer<CScrnWndWidget> b = canvas()->findWnd(1101);
-    QVERIFY(b);
-    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
-    QCOMPARE(data()->getCurWndID(), qint64(1101));
-    QVERIFY(toolBarShows(1101));
+    QVERIFY(selectWindow(1101));
     QVERIFY(m_manager.clearFrames());
     auto readDrawn = [&] { return QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs); };
 
@@ -6562,14 +6623,7 @@ void tst_WallPage::pressJustAfterAReadIsSent()
         QTest::keyClicks(x, QStringLiteral("300"));
         QVERIFY(!waitForBodies(1524).isEmpty());
     } else {
-        bool answered = false;
-        answerNext<CWndPropertyDlg>([&](CWndPropertyDlg* dialog) {
-            // A check that fails leaves no dialog open behind it.
-            const auto done = qScopeGuard([&] {
-                answered = true;
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
+        QVERIFY(answerPropertyDialog(1101, [&](CWndPropertyDlg* dialog) {
             QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
             QApplication::sendEvent(dialog->xEdit(), &focus);
             dialog->xEdit()->selectAll();
@@ -6578,18 +6632,8 @@ void tst_WallPage::pressJustAfterAReadIsSent()
             QCOMPARE(dialog->getWndRect().x(), 301.0);
             // The read lands while the dialog is open.
             QVERIFY(readDrawn());
-            QPushButton* ok = nullptr;
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == CWndPropertyDlg::tr("确定"))
-                    ok = button;
-            QVERIFY(ok);
-            QTest::mouseClick(ok, Qt::LeftButton);
-        });
-        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
-        for (QAction* action : menu->actions())
-            if (action->text() == CScrnViewWidget::tr("窗口属性"))
-                action->trigger();
-        QVERIFY(answered);
+            pressOk(dialog);
+        }));
         QVERIFY(!waitForBodies(1524).isEmpty());
     }
     if (press != QLatin1String("layer up")) {
@@ -6615,9 +6659,7 @@ void tst_WallPage::pressJustAfterAReadIsSent()
 // then agree.
 void tst_WallPage::dragHeldAcrossAReadIsCarriedOut()
 {
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
+    QVERIFY(enterSettled());
     QVERIFY(m_manager.clearFrames());
     const DrawnDescriptions drawn(page()->scrnWidget());
     QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
@@ -6627,15 +6669,9 @@ void tst_WallPage::dragHeldAcrossAReadIsCarriedOut()
     const QRect held = item->geometry();
     const double scale = data()->getCurScrnScale();
     const QRect otherMoved = data()->scale(QRectF(960, 0, 960, 540)).toRect();
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "screens"},
-                          {"record", screen(kNorth, "north",
-                                            {QJsonObject{{"direction", 0}, {"pos", 960}},
-                                             QJsonObject{{"direction", 1}, {"pos", 540}}},
-                                            {window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                             window(1102, kSignalB, QRect(960, 0, 960, 540), 2)})},
-                          {"syncType", 1524},
-                          {"scrnID", kNorth}}));
+    QVERIFY(northWrittenElsewhere({window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                   window(1102, kSignalB, QRect(960, 0, 960, 540), 2)},
+                                  1524));
     QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1 && canvas()->findWnd(1102)->geometry() == otherMoved, kStateWaitMs);
     QVERIFY(item);
     QVERIFY(item->isHeld());
@@ -6682,15 +6718,11 @@ void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand_data()
 void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand()
 {
     QFETCH(bool, closed);
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
+    QVERIFY(enterSettled());
     QPointer<CScrnWndWidget> a = canvas()->findWnd(1101);
     QPointer<CScrnWndWidget> b = canvas()->findWnd(1102);
     QVERIFY(a && b);
-    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
-    QCOMPARE(data()->getCurWndID(), qint64(1101));
-    QVERIFY(toolBarShows(1101));
+    QVERIFY(selectWindow(1101));
     int deselections = 0;
     qint64 lastCurrent = data()->getCurWndID();
     connect(canvas(), &CScrnViewWidget::curWndChanged, this, [&] {
@@ -6704,14 +6736,7 @@ void tst_WallPage::readOfAnotherClientsChangeKeepsTheHand()
     QJsonArray windows{window(1102, kSignalB, QRect(960, 0, 960, 540), 2)};
     if (!closed)
         windows.prepend(window(1101, kSignalA, QRect(0, 0, 960, 540), 1));
-    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
-                         {{"kind", "screens"},
-                          {"record", screen(kNorth, "north",
-                                            {QJsonObject{{"direction", 0}, {"pos", 960}},
-                                             QJsonObject{{"direction", 1}, {"pos", 540}}},
-                                            windows)},
-                          {"syncType", 1524},
-                          {"scrnID", kNorth}}));
+    QVERIFY(northWrittenElsewhere(windows, 1524));
     const QRect otherMoved = data()->scale(QRectF(960, 0, 960, 540)).toRect();
     QTRY_VERIFY_WITH_TIMEOUT(drawn.count() >= 1 && b && b->geometry() == otherMoved, kStateWaitMs);
     QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
@@ -6749,23 +6774,11 @@ void tst_WallPage::actionOnAWindowThatLeftIsTold_data()
 void tst_WallPage::actionOnAWindowThatLeftIsTold()
 {
     QFETCH(QString, action);
-    QVERIFY(enter());
-    QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
-    QVERIFY(readsSettled());
-    QPointer<CScrnWndWidget> a = canvas()->findWnd(1101);
-    QVERIFY(a);
-    QTest::mouseClick(a, Qt::LeftButton, Qt::NoModifier, a->rect().center());
-    QVERIFY(toolBarShows(1101));
+    QVERIFY(enterSettled());
+    QVERIFY(selectWindow(1101));
     const DrawnDescriptions drawn(page()->scrnWidget());
     auto closeElsewhere = [&] {
-        return m_manager.ok(QStringLiteral("putRecord"),
-                            {{"kind", "screens"},
-                             {"record", screen(kNorth, "north",
-                                               {QJsonObject{{"direction", 0}, {"pos", 960}},
-                                                QJsonObject{{"direction", 1}, {"pos", 540}}},
-                                               {window(1102, kSignalB, QRect(960, 540, 960, 540), 2)})},
-                             {"syncType", 1523},
-                             {"scrnID", kNorth}})
+        return northWrittenElsewhere({window(1102, kSignalB, QRect(960, 540, 960, 540), 2)}, 1523)
                && QTest::qWaitFor([&] { return drawn.count() >= 1 && !canvas()->findWnd(1101); }, kStateWaitMs);
     };
     ToastLog told;
@@ -6777,29 +6790,14 @@ void tst_WallPage::actionOnAWindowThatLeftIsTold()
         QVERIFY(up->isEnabled());
         QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
     } else if (action == QLatin1String("menu close")) {
-        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
+        const std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
         QVERIFY(closeElsewhere());
-        for (QAction* entry : menu->actions())
-            if (entry->text() == CScrnViewWidget::tr("关闭窗口"))
-                entry->trigger();
+        triggerEntry(*menu, CScrnViewWidget::tr("关闭窗口"));
     } else {
-        bool answered = false;
-        answerNext<CWndPropertyDlg>([&](CWndPropertyDlg* dialog) {
-            const auto done = qScopeGuard([&] {
-                answered = true;
-                if (dialog->isVisible())
-                    dialog->reject();
-            });
+        QVERIFY(answerPropertyDialog(1101, [&](CWndPropertyDlg* dialog) {
             QVERIFY(closeElsewhere());
-            for (QPushButton* button : dialog->findChildren<QPushButton*>())
-                if (button->text() == CWndPropertyDlg::tr("确定"))
-                    QTest::mouseClick(button, Qt::LeftButton);
-        });
-        std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(1101, E_Main_Ver));
-        for (QAction* entry : menu->actions())
-            if (entry->text() == CScrnViewWidget::tr("窗口属性"))
-                entry->trigger();
-        QVERIFY(answered);
+            pressOk(dialog);
+        }));
     }
     const QString goneText = CWndGoneTip::tr("该窗口已不在屏组上，操作未发送");
     QTRY_COMPARE_WITH_TIMEOUT(told.told(goneText), 1, kStateWaitMs);

@@ -5744,16 +5744,18 @@ void tst_WallPage::lostCreationComesToTheManagersWord()
     QVERIFY(data()->isWndAwaited(kNorth, wndID));
     QCOMPARE(managerWindowIds(m_manager, kNorth).contains(wndID), held);
 
-    // Looked at every few milliseconds: a window the manager holds is never
-    // taken off; one it does not hold is never drawn as held.
+    // Looked at every few milliseconds, as the canvas draws it: a window the
+    // manager holds is never taken off; one it does not hold is never drawn
+    // as held (its item marked as awaited until it goes).
+    QVERIFY(canvas()->findWnd(wndID)->isAwaited());
     int takenOff = 0;
     int drawnAsHeld = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        const bool drawn = canvas()->findWnd(wndID) != nullptr;
-        if (held && !drawn)
+        const CScrnWndWidget* item = canvas()->findWnd(wndID);
+        if (held && !item)
             ++takenOff;
-        if (!held && drawn && !data()->isWndAwaited(kNorth, wndID))
+        if (!held && item && !item->isAwaited())
             ++drawnAsHeld;
     });
     watch.start(5);
@@ -5807,17 +5809,19 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
     QVERIFY(data()->isWndAwaited(kNorth, wndID));
     QVERIFY(!managerWindowIds(m_manager, kNorth).contains(wndID));
 
-    // Looked at every few milliseconds: drawn and marked until the manager
-    // carried it out; once its push came, the mark may go.
+    // Looked at every few milliseconds, as the canvas draws it: drawn and
+    // marked until the manager carried it out; once its push came, the
+    // mark may go.
+    QVERIFY(canvas()->findWnd(wndID) && canvas()->findWnd(wndID)->isAwaited());
     bool pushed = false;
     int takenOff = 0;
     int unmarkedEarly = 0;
     QTimer watch;
     connect(&watch, &QTimer::timeout, this, [&] {
-        const bool drawn = canvas()->findWnd(wndID) != nullptr;
-        if (carriedOut && !drawn)
+        const CScrnWndWidget* item = canvas()->findWnd(wndID);
+        if (carriedOut && !item)
             ++takenOff;
-        if (drawn && !pushed && !data()->isWndAwaited(kNorth, wndID))
+        if (item && !pushed && !item->isAwaited())
             ++unmarkedEarly;
     });
     watch.start(5);
@@ -5831,12 +5835,13 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
     if (carriedOut) {
         // The manager's own pace is the case's input.
         QTest::qWait(3000);
-        QVERIFY(canvas()->findWnd(wndID));
+        QVERIFY(canvas()->findWnd(wndID) && canvas()->findWnd(wndID)->isAwaited());
         QVERIFY(data()->isWndAwaited(kNorth, wndID));
         pushed = true;
         QCOMPARE(m_manager.release(1522), 1);
         QTRY_VERIFY_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(wndID), kStateWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!data()->isWndAwaited(kNorth, wndID), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->findWnd(wndID) && !canvas()->findWnd(wndID)->isAwaited(), kStateWaitMs);
     } else {
         QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(wndID), kStateWaitMs);
         const qint64 offMs = sinceDrop.elapsed();

@@ -244,6 +244,7 @@ void CScrnViewWidget::syncItems()
             item->update();
         }
         drawn = DrawnWnd{wnd, awaited};
+        item->setAwaited(awaited);
     }
     // An item under the hand whose window left keeps its place until then.
     if (ordered.size() != m_pWndList.size()) {
@@ -303,7 +304,9 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
     item->setLayerOperation(m_pLayerOperation.get());
     m_pWndList.append(item);
     m_itemByWnd.insert(wnd.wndID, item);
-    m_drawnWnd.insert(wnd.wndID, DrawnWnd{wnd, m_pScrnData->isWndAwaited(m_pScrnData->getCurScrnID(), wnd.wndID)});
+    const bool awaited = m_pScrnData->isWndAwaited(m_pScrnData->getCurScrnID(), wnd.wndID);
+    m_drawnWnd.insert(wnd.wndID, DrawnWnd{wnd, awaited});
+    item->setAwaited(awaited);
     // A new child lies above its siblings, the banner included.
     raiseBanner();
     return item;
@@ -384,8 +387,7 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
         // The manager may still open it: it stays as asked, marked as
         // awaited, until its answer comes (wndCreateSettled).
         CUnansweredTip::show();
-        if (CScrnWndWidget* item = findWnd(wndID))
-            item->update();
+        markAwaited(scrnID, wndID);
         break;
     case COutcome::EKind::Refused:
     case COutcome::EKind::NotSent:
@@ -397,6 +399,16 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     emit curWndChanged(false);
 }
 
+void CScrnViewWidget::markAwaited(int64_t scrnID, int64_t wndID)
+{
+    CScrnWndWidget* item = findWnd(wndID);
+    if (!item)
+        return;
+    const bool awaited = m_pScrnData->isWndAwaited(scrnID, wndID);
+    m_drawnWnd[wndID].awaited = awaited;
+    item->setAwaited(awaited);
+}
+
 void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refused)
 {
     if (scrnID != m_pScrnData->getCurScrnID())
@@ -405,8 +417,7 @@ void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refus
     if (!item)
         return;
     if (!refused || m_pScrnData->getScrnWnd(scrnID, wndID)) {
-        item->update(); // no longer awaited
-        m_drawnWnd[wndID].awaited = m_pScrnData->isWndAwaited(scrnID, wndID);
+        markAwaited(scrnID, wndID); // no longer awaited
         return;
     }
     // Refused late: the model holds it no more, and the manager never had it.

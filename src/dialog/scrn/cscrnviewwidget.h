@@ -186,6 +186,9 @@ private:
 
     QList<CScrnWndWidget*> m_pWndList; // in the model's order of the windows
     QHash<int64_t, CScrnWndWidget*> m_itemByWnd;
+    // The window's item drawn marked as awaited, or not, as the model has
+    // it now.
+    void markAwaited(int64_t scrnID, int64_t wndID);
     // What each item last showed of its window: a description repaints only
     // the items whose look changed.
     struct DrawnWnd

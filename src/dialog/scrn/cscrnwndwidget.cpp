@@ -397,6 +397,14 @@ QString CScrnWndWidget::getLockPicPath() const
                               : QStringLiteral(":/res/res/image/wndtitle/unlock.svg");
 }
 
+void CScrnWndWidget::setAwaited(bool awaited)
+{
+    if (awaited == m_awaited)
+        return;
+    m_awaited = awaited;
+    update();
+}
+
 QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
@@ -407,7 +415,7 @@ QByteArray CScrnWndWidget::lookKey(bool preview, qint64 signalID) const
         << m_pScrnData->isScrnWndMax(scrnID, m_wndID) << m_pScrnData->IsAudioOutputWnd(scrnID, m_wndID)
         << m_pScrnData->getWndIndex(scrnID, m_wndID) << m_pScrnData->getSignalName(scrnID, m_wndID) << m_bHover
         << m_bWndSelected << m_bPressed << m_bAmation << m_bAtMaxBtnArea << m_bAtCloseBtnArea << m_bAtLockBtnArea
-        << m_bAtVolumeBtnArea << m_bAtUnlockBtnArea;
+        << m_bAtVolumeBtnArea << m_bAtUnlockBtnArea << m_awaited;
     return key;
 }
 
@@ -505,7 +513,7 @@ void CScrnWndWidget::paintOsdAndBorder(QPainter& painter)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     // A window awaiting the manager's answer says so in its title, previews or not.
-    const bool awaited = m_pScrnData->isWndAwaited(scrnID, m_wndID);
+    const bool awaited = m_awaited;
     if (!hasTitleBack() && !awaited)
         return;
     QLinearGradient gradient(m_zones.title.topLeft(), m_zones.title.bottomLeft());

@@ -32,6 +32,12 @@ public:
     void setLayerOperation(CLayerOperation* layerOperation) { m_pLayerOperation = layerOperation; }
     void setWndToCur(bool cur);
     bool isSelected() const { return m_bWndSelected; }
+    // Drawn as awaiting the manager's answer to its creation: set by the
+    // canvas as it applies the model, so that the mark goes with the item
+    // in one step (the model may already have let the window go on the
+    // socket thread before the canvas takes the item off).
+    void setAwaited(bool awaited);
+    bool isAwaited() const { return m_awaited; }
     // The left button went down on the item and has not come up: a drag or
     // resize may be under way.
     bool isHeld() const { return m_bPressed; }
@@ -90,6 +96,7 @@ private:
     void composeInto(QImage& picture, bool preview, bool gotFrame);
 
     const int64_t m_wndID;
+    bool m_awaited = false;
     ScrnWndGeometry::WndZones m_zones;
     bool m_bAtMaxBtnArea = false;
     bool m_bAtCloseBtnArea = false;

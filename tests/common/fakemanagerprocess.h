@@ -349,6 +349,13 @@ public:
     // Each link's answers leave in the order of their requests: one late
     // answer holds back all behind it.
     bool setOrdered(bool enabled) { return ok(QStringLiteral("setOrdered"), {{QStringLiteral("enabled"), enabled}}); }
+    // The late answers of the lossy mode (setLossy) not written yet, -1 when
+    // the manager could not be asked. They still come after the mode ends.
+    int lossyLate()
+    {
+        const QJsonObject answer = command(QStringLiteral("lossyLate"));
+        return answer.value(QStringLiteral("ok")).toBool() ? answer.value(QStringLiteral("late")).toInt() : -1;
+    }
     bool setPaused(bool paused) { return ok(QStringLiteral("pause"), {{QStringLiteral("paused"), paused}}); }
     int linkCount() { return command(QStringLiteral("connections")).value(QStringLiteral("links")).toArray().size(); }
     int acceptedCount() { return command(QStringLiteral("connections")).value(QStringLiteral("accepted")).toInt(); }

@@ -61,9 +61,15 @@ public:
             CObserverContainer::getInstance().removeObserver(this);
     }
 
+    // What settle() does with the requests still open when the marker has
+    // come back: forgotten, with the read watch's (between tests), or kept,
+    // as a live page still awaits their answers (within a test, which then
+    // judges what those answers bring).
+    enum class Open { Forgotten, Kept };
+
     // False when the marker could not be sent or its push did not come back
     // (a link that is down, a manager that is paused).
-    bool settle(int timeoutMs = kStateWaitMs)
+    bool settle(int timeoutMs = kStateWaitMs, Open open = Open::Forgotten)
     {
         if (!m_registered.exchange(true))
             CObserverContainer::getInstance().addObserver(this);
@@ -80,6 +86,8 @@ public:
             return false;
         if (!QTest::qWaitFor([this, serial] { return m_handled >= serial; }, timeoutMs))
             return false;
+        if (open == Open::Kept)
+            return true;
         // Every read handed over before was answered: what the read watch
         // still holds (failed reads waiting for their next attempt, reads
         // held back) belongs to the test that made them, and goes with it.

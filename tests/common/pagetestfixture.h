@@ -129,10 +129,11 @@ public:
     // that it starts with what is sent afterwards. Called from cleanup()
     // after the page is gone: what the last test left in flight (the re-read
     // after a save, a selection's node read) never lands in the next one.
-    // A test that judges what was sent across a settle keeps the record.
-    bool settle(Record record = Record::Cleared)
+    // A test that judges what was sent across a settle keeps the record; one
+    // whose page lives on keeps the requests still open (LinkSettle::Open).
+    bool settle(Record record = Record::Cleared, LinkSettle::Open open = LinkSettle::Open::Forgotten)
     {
-        if (!m_settle.settle()) {
+        if (!m_settle.settle(kStateWaitMs, open)) {
             m_error = QStringLiteral("the link did not settle");
             return false;
         }

@@ -299,6 +299,11 @@ class FakeManager:
         self.lossy = None
         self.lossy_count = 0
         self.lossy_due = {}  # (link id, code) -> monotonic time its last answer is due
+        # Late answers of the lossy mode not written yet (they outlive the
+        # mode's end: a test waits for them, so that none reaches the next
+        # test's requests); resetScenario drops them.
+        self.lossy_late = 0
+        self.lossy_epoch = 0
         self.frames = collections.deque()
         self.recorded_bytes = 0
         self.dropped_frames = 0
@@ -604,7 +609,15 @@ class FakeManager:
 
         def later(frames, l=link, k=key):
             wait_ms = int(max(0.0, self.lossy_due.get(k, 0.0) - time.monotonic()) * 1000)
-            self.call_later(wait_ms, lambda: self.write_link(l, frames))
+            self.lossy_late += 1
+            epoch = self.lossy_epoch
+
+            def write():
+                if epoch != self.lossy_epoch:
+                    return  # dropped by a reset
+                self.lossy_late -= 1
+                self.write_link(l, frames)
+            self.call_later(wait_ms, write)
         # The request is carried out now; its answer is written when due.
         self.answer("tcp", code, entry, later)
         return True
@@ -613,7 +626,7 @@ class FakeManager:
         if not command.get("enabled", True):
             self.lossy = None
             self.lossy_due.clear()
-            return {"lossy": False}
+            return {"lossy": False, "late": self.lossy_late}
         codes = command.get("codes")
         if codes is not None and (not isinstance(codes, list) or not all(isinstance(c, int) for c in codes)):
             raise ControlError("'codes' must be a list of request codes")
@@ -628,7 +641,10 @@ class FakeManager:
         if self.lossy["delayMaxMs"] < self.lossy["delayMinMs"]:
             raise ControlError("'delayMaxMs' below 'delayMinMs'")
         self.lossy_count = 0
-        return {"lossy": True}
+        return {"lossy": True, "late": self.lossy_late}
+
+    def cmd_lossyLate(self, command):
+        return {"late": self.lossy_late}
 
     def write_link_late(self, link, data):
         """Writes an answer after the slow-manager delay (timers of equal delay keep their order)."""
@@ -1376,6 +1392,8 @@ class FakeManager:
         self.ordered = False
         self.lossy = None
         self.lossy_due.clear()
+        self.lossy_late = 0
+        self.lossy_epoch += 1
         self.installation = None
         self.queued.clear()
         self.held.clear()

@@ -4783,6 +4783,12 @@ void tst_WallPage::renewalLeavesTheScreenAsItWas()
     page()->sceneWidget()->switchToLoop();
     QTRY_VERIFY_WITH_TIMEOUT(!loopNames().isEmpty(), kStateWaitMs);
     QVERIFY(readsSettled());
+    // Every answer to what the set-up asked has come before what the page
+    // shows is taken and the strays are counted. The requests still open
+    // stay the page's: forgotten, their answers would be strays of the
+    // test's own making.
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept, LinkSettle::Open::Kept));
+    QCOMPARE(data()->getCurScrnID(), kDemoHall);
     closeToasts();
     auto tabs = [this] {
         QList<qint64> ids;
@@ -4858,7 +4864,9 @@ void tst_WallPage::renewalLeavesTheScreenAsItWas()
     // Every new connection was a renewal the book asked for, none a loss.
     QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().renewalCount() - renewalsBefore,
                               m_manager.acceptedCount() - links, kStateWaitMs);
-    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    // Every answer to what the renewals asked has come; what the live page
+    // asks meanwhile (its signal poll) stays open, as above.
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept, LinkSettle::Open::Kept));
     sampler.stop();
     QVERIFY(samples > 0);
     QVERIFY2(changes.isEmpty(), qPrintable(changes.mid(0, 5).join('\n')));
@@ -6446,6 +6454,11 @@ void tst_WallPage::lossyManagerNeverCrossesWalls()
                      COpenRequests::kMostPatienceMs + kStateWaitMs),
                  qPrintable(QStringLiteral("wall %1 not right").arg(wall.id)));
     }
+    // Every late answer of the run has come, to this test's page: the
+    // settle after it forgets the reads still open, so a late one coming in
+    // the next test would be taken for its own read of the code (a wall
+    // list of north and south for the next test's list).
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.lossyLate(), 0, kStateWaitMs);
     check();
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join('|')));
 }

@@ -231,19 +231,19 @@ void CScrnViewWidget::syncItems()
         const QRect view = viewRect(wnd.curPos).toRect();
         if (item->geometry() != view)
             item->setGeometry(view);
-        DrawnWnd& drawn = m_drawnWnd[wnd.wndID];
+        sScrnWnd& drawn = m_drawnWnd[wnd.wndID];
         const bool awaited = m_pScrnData->isWndAwaited(scrnID, wnd.wndID);
-        if (sameWnd(drawn.wnd, wnd) && drawn.awaited == awaited)
+        if (sameWnd(drawn, wnd) && item->isAwaited() == awaited)
             continue;
         changed = true;
         if (wnd.wndID == current)
             currentMoved = true;
-        if (!sameLook(drawn.wnd, wnd) || drawn.awaited != awaited) {
-            if (drawn.wnd.signalID != wnd.signalID && m_itemsPreviewed)
+        if (!sameLook(drawn, wnd) || item->isAwaited() != awaited) {
+            if (drawn.signalID != wnd.signalID && m_itemsPreviewed)
                 addRenderObject(item, wnd.signalID); // opens the new signal's preview
             item->update();
         }
-        drawn = DrawnWnd{wnd, awaited};
+        drawn = wnd;
         item->setAwaited(awaited);
     }
     // An item under the hand whose window left keeps its place until then.
@@ -304,9 +304,8 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
     item->setLayerOperation(m_pLayerOperation.get());
     m_pWndList.append(item);
     m_itemByWnd.insert(wnd.wndID, item);
-    const bool awaited = m_pScrnData->isWndAwaited(m_pScrnData->getCurScrnID(), wnd.wndID);
-    m_drawnWnd.insert(wnd.wndID, DrawnWnd{wnd, awaited});
-    item->setAwaited(awaited);
+    m_drawnWnd.insert(wnd.wndID, wnd);
+    item->setAwaited(m_pScrnData->isWndAwaited(m_pScrnData->getCurScrnID(), wnd.wndID));
     // A new child lies above its siblings, the banner included.
     raiseBanner();
     return item;
@@ -404,9 +403,7 @@ void CScrnViewWidget::markAwaited(int64_t scrnID, int64_t wndID)
     CScrnWndWidget* item = findWnd(wndID);
     if (!item)
         return;
-    const bool awaited = m_pScrnData->isWndAwaited(scrnID, wndID);
-    m_drawnWnd[wndID].awaited = awaited;
-    item->setAwaited(awaited);
+    item->setAwaited(m_pScrnData->isWndAwaited(scrnID, wndID));
 }
 
 void CScrnViewWidget::wndCreateSettled(int64_t scrnID, int64_t wndID, bool refused)

@@ -189,14 +189,9 @@ private:
     // The window's item drawn marked as awaited, or not, as the model has
     // it now.
     void markAwaited(int64_t scrnID, int64_t wndID);
-    // What each item last showed of its window: a description repaints only
-    // the items whose look changed.
-    struct DrawnWnd
-    {
-        sScrnWnd wnd;
-        bool awaited = false;
-    };
-    QHash<int64_t, DrawnWnd> m_drawnWnd;
+    // What each item last showed of its window (its awaited mark is the
+    // item's own): a description repaints only the items whose look changed.
+    QHash<int64_t, sScrnWnd> m_drawnWnd;
     // The windows bottom to top as last stacked.
     std::vector<int64_t> m_stacked;
     // The wall whose items the canvas holds (0: none).

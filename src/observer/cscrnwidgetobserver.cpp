@@ -320,7 +320,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         // change was that command's, or another client's. Judged before the
         // window changes below, which that push no longer settles then.
         for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
-            if (showsAsked(model, *screen, push.requestCode, push.asked) == std::optional<bool>(false))
+            if (showsAsked(model, *screen, push.command.requestCode, push.asked) == std::optional<bool>(false))
                 requests.disownPush(push);
         }
         // The window changes the read shows what became of: only those it

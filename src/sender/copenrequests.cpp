@@ -1289,10 +1289,8 @@ std::vector<COpenRequests::sOwnPush> COpenRequests::takeOwnPushesToJudge(int cmd
     };
     for (const OwnPush& push : m_ownPushes) {
         if (judges(push)) {
-            const GivenUpCommand& command = push.command;
-            judged.push_back(sOwnPush{command.serial, command.requestCode, command.scrnID,
-                                      QJsonDocument::fromJson(command.frame.mid(kFrameHeaderSize)).object(),
-                                      command.frame, command.at});
+            judged.push_back(
+                sOwnPush{push.command, QJsonDocument::fromJson(push.command.frame.mid(kFrameHeaderSize)).object()});
         }
     }
     m_ownPushes.erase(std::remove_if(m_ownPushes.begin(), m_ownPushes.end(), judges), m_ownPushes.end());
@@ -1303,22 +1301,22 @@ void COpenRequests::disownPush(const sOwnPush& push)
 {
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        if (const auto change = m_changes.find(push.serial); change != m_changes.end())
+        const GivenUpCommand& given = push.command;
+        if (const auto change = m_changes.find(given.serial); change != m_changes.end())
             change->second.pushedUpTo = 0;
         // Back among the commands given up, in the order they were, unless
         // its keep time has passed meanwhile.
-        if (std::chrono::steady_clock::now() - push.givenUpAt < std::chrono::milliseconds(kGivenUpKeepMs)) {
+        if (std::chrono::steady_clock::now() - given.at < std::chrono::milliseconds(kGivenUpKeepMs)) {
             const auto later = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
-                                            [&push](const GivenUpCommand& command) { return command.at > push.givenUpAt; });
-            m_givenUpCommands.insert(later, GivenUpCommand{push.requestCode, push.scrnID, push.serial, push.givenUpAt,
-                                                           push.frame});
+                                            [&given](const GivenUpCommand& command) { return command.at > given.at; });
+            m_givenUpCommands.insert(later, given);
             if (int(m_givenUpCommands.size()) > kGivenUpKept)
                 m_givenUpCommands.pop_front();
         }
     }
     LOG_OUTPUT(2, "the change %d of wall %lld was another client's: the wall did not show what this client asked",
-               push.requestCode, static_cast<long long>(push.scrnID));
-    emit pushNotOwn(push.requestCode, push.scrnID);
+               push.command.requestCode, static_cast<long long>(push.command.scrnID));
+    emit pushNotOwn(push.command.requestCode, push.command.scrnID);
 }
 
 bool COpenRequests::isOpen(quint64 serial) const

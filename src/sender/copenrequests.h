@@ -326,16 +326,21 @@ public:
     // Whether a description of the wall tells a command of this code apart
     // by what it named (a window, a preset, a loop).
     static bool ownPushJudgedByItem(int requestCode);
+    // A command written on a connection that ended before its answer came.
+    struct GivenUpCommand
+    {
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        quint64 serial = 0;
+        std::chrono::steady_clock::time_point at;
+        QByteArray frame;
+    };
     // A push taken as the client's own (takeOwnChange) of a command judged
     // by its item, waiting for a read of its wall written after it.
     struct sOwnPush
     {
-        quint64 serial = 0;
-        int requestCode = 0;
-        qint64 scrnID = 0;
+        GivenUpCommand command;
         QJsonObject asked; // the command's body
-        QByteArray frame;
-        std::chrono::steady_clock::time_point givenUpAt;
     };
     // During a wall description's fan-out (socket thread): the pushes taken
     // for wall `scrnID` that the read this reply answers, written after
@@ -583,16 +588,7 @@ private:
     // answered request is a command whose told outcome came from another
     // answer than this one.
     std::optional<Named> strayToTellLocked(int code, qint64 named, quint64 digest, bool& outcomeInDoubt);
-    // Commands written on a connection that ended before their answer came,
-    // oldest first (takeOwnChange).
-    struct GivenUpCommand
-    {
-        int requestCode = 0;
-        qint64 scrnID = 0;
-        quint64 serial = 0;
-        std::chrono::steady_clock::time_point at;
-        QByteArray frame;
-    };
+    // Commands given up with their connection, oldest first (takeOwnChange).
     std::deque<GivenUpCommand> m_givenUpCommands;
     // Pushes taken for a command judged by its item, until a read of their
     // wall written after them (m_lastWriteOrder when taken) comes.

@@ -451,6 +451,8 @@ private slots:
     void pressJustAfterAReadIsSent_data();
     void pressJustAfterAReadIsSent();
     void dragHeldAcrossAReadIsCarriedOut();
+    void dragEndedWithoutItsReleaseSendsNothing_data();
+    void dragEndedWithoutItsReleaseSendsNothing();
     void readOfAnotherClientsChangeKeepsTheHand_data();
     void readOfAnotherClientsChangeKeepsTheHand();
     void actionOnAWindowThatLeftIsTold_data();
@@ -6720,6 +6722,113 @@ void tst_WallPage::dragHeldAcrossAReadIsCarriedOut()
         }(),
         1000);
     QCOMPARE(data()->getScrnWndPos(kNorth, 1101).x(), double(sent[0].value("x").toInt()));
+}
+
+// Window 1101 is dragged and, with the button still down, the drag ends
+// without its release: the right button opens the window menu, which takes
+// the release, then Esc closes it; or another administrator makes the wall
+// read only for this operator, the button comes up, and the right is given
+// back; or another client starts a loop on the wall that redraws nothing,
+// the button comes up, and the loop is stopped. Within 2 s of that the
+// canvas draws 1101 where the manager holds it, and a plain click on it
+// (press and release at one spot) sends no move.
+void tst_WallPage::dragEndedWithoutItsReleaseSendsNothing_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("window menu") << QStringLiteral("menu");
+    QTest::newRow("wall made read only") << QStringLiteral("rights");
+    QTest::newRow("loop started elsewhere") << QStringLiteral("loop");
+}
+
+void tst_WallPage::dragEndedWithoutItsReleaseSendsNothing()
+{
+    QFETCH(QString, road);
+    // The operator is an account of the manager's, so that its wall right
+    // can be changed there.
+    constexpr qint64 kOperator = 41;
+    const sManagerLoginInfo login = CConfig::getInstance()->getLoginInfo();
+    const auto restoreLogin = qScopeGuard([login] { CConfig::getInstance()->setLoginInfo(login); });
+    sManagerLoginInfo asOperator = login;
+    asOperator.userID = kOperator;
+    CConfig::getInstance()->setLoginInfo(asOperator);
+    auto setWallRight = [&](int right) {
+        const QJsonObject user{{"basicInfo", QJsonObject{{"userID", kOperator}, {"username", "operator"}}},
+                               {"scrnRight", QJsonArray{QJsonObject{{"scrnID", kNorth}, {"rights", right}}}}};
+        return m_manager.ok(QStringLiteral("putRecord"),
+                            {{"kind", "users"}, {"record", user}, {"syncType", 1524}, {"scrnID", kNorth}});
+    };
+    QVERIFY(enterSettled());
+    QVERIFY(m_manager.clearFrames());
+    QPointer<CScrnWndWidget> item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    auto drawnAsHeld = [&] {
+        const QList<QJsonObject> held = managerWindows(m_manager, kNorth);
+        for (const QJsonObject& wnd : held) {
+            const QRectF managed(wnd.value("x").toInt(), wnd.value("y").toInt(), wnd.value("w").toInt(),
+                                 wnd.value("h").toInt());
+            const CScrnWndWidget* drawn = canvas()->findWnd(wnd.value("wndID").toInt());
+            if (!drawn || drawn->geometry() != data()->scale(managed).toRect())
+                return false;
+        }
+        return canvas()->wndItems().size() == held.size();
+    };
+    QWindow* window = m_main->windowHandle();
+    QVERIFY(window);
+    const QPoint by(60, 40);
+    const QPoint handAt = item->mapTo(m_main.get(), item->rect().center()) + by;
+    dragWindow(1101, by, false);
+    QVERIFY(item->isHeld());
+    QVERIFY(!drawnAsHeld());
+
+    if (road == QLatin1String("menu")) {
+        bool closed = false;
+        answerNext<QMenu>([&](QMenu* menu) {
+            // Both buttons come up away from the menu's entries.
+            const QRect mainRect(m_main->mapToGlobal(QPoint(0, 0)), m_main->size());
+            QPoint away(2, 2);
+            if (menu->geometry().contains(mainRect.topLeft() + away))
+                away = QPoint(mainRect.width() - 3, mainRect.height() - 3);
+            QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, away);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, away);
+            if (menu->isVisible())
+                QTest::keyClick(menu, Qt::Key_Escape);
+            closed = true;
+        });
+        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, handAt);
+        QTRY_VERIFY_WITH_TIMEOUT(closed && !QApplication::activePopupWidget(), kStateWaitMs);
+    } else if (road == QLatin1String("rights")) {
+        QVERIFY(setWallRight(e_read_only));
+        QTRY_VERIFY_WITH_TIMEOUT(!canvas()->isEnabled(), kStateWaitMs);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, handAt);
+        QVERIFY(setWallRight(e_all_right));
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+    } else {
+        // The manager holds north as it was: nothing was sent for the drag.
+        QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+        auto setLoop = [&](qint64 loopID) {
+            north.insert("loopID", loopID);
+            return m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"},
+                                                              {"record", north},
+                                                              {"syncType", int(host_start_close_loop)},
+                                                              {"scrnID", kNorth}});
+        };
+        QVERIFY(setLoop(kLoop));
+        QTRY_VERIFY_WITH_TIMEOUT(data()->isCurLoopStart(), kStateWaitMs);
+        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, handAt);
+        QVERIFY(setLoop(0));
+        QTRY_VERIFY_WITH_TIMEOUT(!data()->isCurLoopStart(), kStateWaitMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(drawnAsHeld(), 2000);
+
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(item);
+    const QPoint clickAt = item->mapTo(m_main.get(), item->rect().center());
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, clickAt);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, clickAt);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QCOMPARE(m_manager.frameCount(1524), 0);
+    QVERIFY(drawnAsHeld());
 }
 
 // Window 1101 is current when another client moves 1102, or closes 1101:

@@ -182,6 +182,9 @@ void CScrnViewWidget::clearWall()
 void CScrnViewWidget::syncItems()
 {
     const qint64 scrnID = m_shownScrnID;
+    // A loop running on the wall takes it from the hand: a drag under way
+    // ends here, its window back where the manager holds it.
+    const bool handEnded = m_pScrnData->isCurLoopStart() && endHolds();
     // The items kept follow the live preview, which another page may have
     // switched meanwhile.
     if (previewOn() != m_itemsPreviewed)
@@ -223,8 +226,7 @@ void CScrnViewWidget::syncItems()
         if (item->isHeld()) {
             // Left where the hand has it: the model keeps the rectangle
             // dragged so far, which the release sends.
-            if (const std::optional<QRectF> dragged = item->heldRect())
-                m_pScrnData->setScrnWndPos(scrnID, wnd.wndID, *dragged);
+            item->keepHandOverDescription();
             underHand = true;
             continue;
         }
@@ -261,12 +263,35 @@ void CScrnViewWidget::syncItems()
     // current window.
     if (changed)
         emit curWndChanged(false);
-    if (currentMoved) {
+    if (currentMoved || handEnded) {
         // The volume slider stood under the window's title where it was.
         if (_volumeSlider->isVisible())
             _volumeSlider->hide();
         emit curWndChanged(true);
     }
+}
+
+bool CScrnViewWidget::endHolds()
+{
+    bool ended = false;
+    for (CScrnWndWidget* item : qAsConst(m_pWndList)) {
+        if (item->isHeld()) {
+            item->abandonHold();
+            ended = true;
+        }
+    }
+    return ended;
+}
+
+void CScrnViewWidget::onHoldAbandoned(int64_t wndID)
+{
+    // The model holds the window where the manager does: drawn there now,
+    // with any description kept back for the hand, and the tool bar's
+    // figures with it.
+    m_syncAtRelease = true;
+    onItemReleased(wndID);
+    if (m_pScrnData->getCurWndID() == wndID)
+        emit curWndChanged(true);
 }
 
 void CScrnViewWidget::onItemReleased(int64_t wndID)
@@ -293,6 +318,7 @@ CScrnWndWidget* CScrnViewWidget::genScrnWnd(const sScrnWnd& wnd, bool show)
     const int64_t wndID = wnd.wndID;
     connect(item, &CScrnWndWidget::curWndLockChanged, this, [this, wndID] { lockWnd(wndID); }, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::curWndReleased, this, &CScrnViewWidget::onItemReleased, Qt::QueuedConnection);
+    connect(item, &CScrnWndWidget::holdAbandoned, this, &CScrnViewWidget::onHoldAbandoned, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::delWnd, this, &CScrnViewWidget::onDeleteWnd, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::curWndRightBtnClick, this, &CScrnViewWidget::onWndMenu, Qt::QueuedConnection);
     connect(item, &CScrnWndWidget::SigSetWndSingalVolume, this, &CScrnViewWidget::OnSetWndSignalVolume, Qt::QueuedConnection);
@@ -316,9 +342,11 @@ void CScrnViewWidget::releaseItem(CScrnWndWidget* item)
     // Whatever the preview is now: it may have been switched since the item
     // was registered.
     removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
+    item->disconnect(this);
+    // A drag on it ends here: its release, if it comes, sends nothing.
+    item->abandonHold();
     item->hide();
     item->setLayerOperation(nullptr);
-    item->disconnect(this);
     item->deleteLater();
 }
 
@@ -994,6 +1022,8 @@ void CScrnViewWidget::onWndMenu(int64_t wndID)
     if (!findWnd(wndID))
         return; // closed by a push before the queued menu request came
     onCurWndChanged(wndID);
+    // The menu takes the release of any button still down on the canvas.
+    endHolds();
     QMenu* menu = buildWndMenu(wndID, CConfig::getInstance()->GetVersionType());
     QPointer<QMenu> guard(menu);
     menu->exec(QCursor::pos());

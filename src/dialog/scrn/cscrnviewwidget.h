@@ -15,7 +15,10 @@
 // of windows that did not change are kept, so the current window stays
 // current while the wall holds it, and the item under the operator's hand
 // (a drag or resize with the button down) is left as the hand moves it;
-// what the description says of that window is applied at the release. The
+// what the description says of that window is applied at the release. A
+// hold that ends without its release (the window menu takes it, the canvas
+// is disabled, a loop takes the wall, the wall or the item goes) sends
+// nothing, and the window is drawn at once where the manager holds it. The
 // window menu, the tool bar and the window-property dialog act on the
 // window they show, by its id: one that left the wall meanwhile is told to
 // the operator, and nothing is sent for it.
@@ -111,6 +114,9 @@ public:
     // The window menu, not yet shown; edition: the build's (CConfig::GetVersionType).
     QMenu* buildWndMenu(int64_t wndID, int edition);
     bool isDragArmed() const;
+    // Ends every drag or resize under way on the canvas without sending it
+    // (CScrnWndWidget::abandonHold); true when one was.
+    bool endHolds();
     // Whether the wall shown holds the window still; when not, the operator
     // is told that it left and nothing is to be sent for it.
     bool wndStillShown(int64_t wndID) const;
@@ -149,6 +155,8 @@ private:
     void syncItems();
     // The item's button came up: a description held back for it is applied.
     void onItemReleased(int64_t wndID);
+    // The item's hold ended without its release: drawn as the model holds it.
+    void onHoldAbandoned(int64_t wndID);
     CScrnWndWidget* genScrnWnd(const sScrnWnd& wnd, bool show = true);
     // Takes the item out of the canvas's lists and lets it go.
     void takeItem(CScrnWndWidget* item);

@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "dialog/scrn/cscrnmainwidget.h"
 #include "dialog/scrn/cscrnswitchwidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrntoolwidget.h"
 #include "job/cscrnwidgetjob.h"
 
@@ -120,6 +121,9 @@ void CScrnWidget::sceneOpened(int64_t sceneID)
 
 void CScrnWidget::setToolBarAndLoopTipsState(bool enable)
 {
+    // A loop running on the wall takes it from the hand.
+    if (m_pScrnData->isCurLoopStart())
+        m_pScrnMainWidget->canvas()->endHolds();
     m_pScrnMainWidget->updateLoopTipsDlg();
     m_pScrnToolWidget->setEnableCtl(editPermission() && enable);
 }

@@ -61,11 +61,63 @@ void CScrnWndWidget::setWndToCur(bool cur)
     update();
 }
 
-std::optional<QRectF> CScrnWndWidget::heldRect() const
+std::optional<CScrnWndWidget::Place> CScrnWndWidget::placeInModel(qint64 scrnID) const
+{
+    const std::optional<sScrnWnd> wnd = m_pScrnData->getScrnWnd(scrnID, m_wndID);
+    if (!wnd)
+        return std::nullopt;
+    return Place{wnd->curPos, wnd->lastPos, wnd->bMax};
+}
+
+void CScrnWndWidget::noteManagerPlace(qint64 scrnID)
+{
+    // A description applied on the socket thread replaces the window whole:
+    // the model differing from what the hand wrote last is the manager's.
+    const std::optional<Place> now = placeInModel(scrnID);
+    if (now && (!m_handPlace || *now != *m_handPlace))
+        m_managerPlace = now;
+}
+
+void CScrnWndWidget::keepHandOverDescription()
 {
     if (!m_bPressed || !m_wndPosChanged)
-        return std::nullopt;
-    return m_movedRect;
+        return;
+    auto batch = m_pScrnData->lockBatch();
+    noteManagerPlace(m_heldScrnID);
+    m_pScrnData->setScrnWndPos(m_heldScrnID, m_wndID, m_movedRect);
+    m_handPlace = placeInModel(m_heldScrnID);
+}
+
+void CScrnWndWidget::abandonHold()
+{
+    const bool held = m_bPressed;
+    if (m_wndPosChanged && m_handPlace && m_managerPlace) {
+        // One step against the socket thread: a description that came after
+        // the hand's last step is not undone.
+        auto batch = m_pScrnData->lockBatch();
+        const std::optional<Place> now = placeInModel(m_heldScrnID);
+        if (now && *now == *m_handPlace) {
+            m_pScrnData->setScrnWndPos(m_heldScrnID, m_wndID, m_managerPlace->curPos);
+            m_pScrnData->setScrnWndLastPos(m_heldScrnID, m_wndID, m_managerPlace->lastPos);
+            m_pScrnData->setScrnWndMax(m_heldScrnID, m_wndID, m_managerPlace->max);
+        }
+    }
+    clearHold();
+    if (!held)
+        return;
+    update();
+    emit holdAbandoned(m_wndID);
+}
+
+void CScrnWndWidget::clearHold()
+{
+    m_bPressed = false;
+    m_wndPosChanged = false;
+    m_movedRect = QRectF();
+    m_bDoblClick = false;
+    m_heldScrnID = 0;
+    m_managerPlace.reset();
+    m_handPlace.reset();
 }
 
 void CScrnWndWidget::calControlPos()
@@ -162,17 +214,25 @@ void CScrnWndWidget::hoverTest(const QPointF& posF)
 
 void CScrnWndWidget::mousePressEvent(QMouseEvent* event)
 {
+    // A hold still on never got its release; the right button opens the
+    // window menu, which takes the release: either way that drag is over.
+    if (m_bPressed && event->button() != Qt::MiddleButton)
+        abandonHold();
     if (m_pScrnData->isCurLoopStart()) {
         event->ignore();
         return;
     }
     event->accept();
-    if (event->button() == Qt::LeftButton)
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (event->button() == Qt::LeftButton) {
+        clearHold();
         m_bPressed = true;
+        m_heldScrnID = scrnID;
+        m_managerPlace = placeInModel(scrnID);
+    }
     if (event->button() != Qt::LeftButton && event->button() != Qt::RightButton)
         return;
 
-    const qint64 scrnID = m_pScrnData->getCurScrnID();
     m_pressPos = event->globalPos();
     m_pressRect = m_pScrnData->getScrnWndPos(scrnID, m_wndID);
     m_mouseFlag = hitTest(event->pos());
@@ -195,6 +255,12 @@ void CScrnWndWidget::mousePressEvent(QMouseEvent* event)
 
 void CScrnWndWidget::mouseMoveEvent(QMouseEvent* event)
 {
+    // The release went elsewhere, a loop took the wall, or another wall is
+    // shown: the drag is over.
+    if (m_bPressed
+        && (!(event->buttons() & Qt::LeftButton) || m_pScrnData->isCurLoopStart()
+            || m_pScrnData->getCurScrnID() != m_heldScrnID))
+        abandonHold();
     if (m_pScrnData->isCurLoopStart()) {
         event->ignore();
         return;
@@ -241,22 +307,34 @@ void CScrnWndWidget::mouseMoveEvent(QMouseEvent* event)
 void CScrnWndWidget::wndPosChanged(const QRectF& newRect, const QRectF& lastRect, bool checkMax)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    if (checkMax && m_pScrnData->isScrnWndMax(scrnID, m_wndID))
-        m_pScrnData->setScrnWndMax(scrnID, m_wndID, false);
     setGeometry(m_pScrnData->scale(newRect).toRect());
     m_movedRect = newRect;
-    m_pScrnData->setScrnWndPos(scrnID, m_wndID, newRect);
-    m_pScrnData->setScrnWndLastPos(scrnID, m_wndID, lastRect);
+    {
+        // One step against the socket thread: a description read since the
+        // hand's last step is kept before the hand writes over it.
+        auto batch = m_pScrnData->lockBatch();
+        if (m_bPressed)
+            noteManagerPlace(scrnID);
+        if (checkMax && m_pScrnData->isScrnWndMax(scrnID, m_wndID))
+            m_pScrnData->setScrnWndMax(scrnID, m_wndID, false);
+        m_pScrnData->setScrnWndPos(scrnID, m_wndID, newRect);
+        m_pScrnData->setScrnWndLastPos(scrnID, m_wndID, lastRect);
+        if (m_bPressed)
+            m_handPlace = placeInModel(scrnID);
+    }
     m_wndPosChanged = true;
 }
 
 void CScrnWndWidget::mouseReleaseEvent(QMouseEvent* event)
 {
+    // Nothing is sent for a drag on a wall a loop took or that is no longer
+    // shown.
+    if (m_bPressed && (m_pScrnData->isCurLoopStart() || m_pScrnData->getCurScrnID() != m_heldScrnID))
+        abandonHold();
     if (m_pScrnData->isCurLoopStart()) {
         event->ignore();
         return;
     }
-    m_bPressed = false;
     event->accept();
     if (event->button() == Qt::RightButton)
         return;
@@ -264,8 +342,12 @@ void CScrnWndWidget::mouseReleaseEvent(QMouseEvent* event)
         QWidget::mouseReleaseEvent(event);
         return;
     }
+    m_bPressed = false;
     // Queued at the canvas: told on every road out of here.
-    const auto released = qScopeGuard([this] { emit curWndReleased(m_wndID); });
+    const auto released = qScopeGuard([this] {
+        clearHold();
+        emit curWndReleased(m_wndID);
+    });
     const QPoint pos = event->pos();
     if (m_bAtVolumeBtnArea && m_zones.volumeBtn.contains(pos)) {
         emit SigSetWndSingalVolume(m_wndID);
@@ -325,8 +407,8 @@ void CScrnWndWidget::leaveEvent(QEvent* event)
     // A window shown under the pointer (a toast of another client's change)
     // may take the pointer from the item while the button is still down on
     // it: the drag goes on, and the release still comes here.
-    if (!(QGuiApplication::mouseButtons() & Qt::LeftButton))
-        m_bPressed = false;
+    if (m_bPressed && !(QGuiApplication::mouseButtons() & Qt::LeftButton))
+        abandonHold(); // the release went elsewhere
     m_bHover = false;
     setOverrideCursorShape(Qt::ArrowCursor);
     if (anyButtonHovered() || m_bAtUnlockBtnArea) {
@@ -340,7 +422,7 @@ void CScrnWndWidget::changeEvent(QEvent* event)
 {
     // A disabled item gets no release: it is no longer under the hand.
     if (event->type() == QEvent::EnabledChange && !isEnabled())
-        m_bPressed = false;
+        abandonHold();
     CGLWidgetBase::changeEvent(event);
 }
 

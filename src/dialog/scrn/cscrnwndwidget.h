@@ -41,9 +41,19 @@ public:
     // The left button went down on the item and has not come up: a drag or
     // resize may be under way.
     bool isHeld() const { return m_bPressed; }
-    // While held: the rectangle (wall pixels) the hand has dragged the
-    // window to, none before it moved.
-    std::optional<QRectF> heldRect() const;
+    // A description of the wall was applied while the item is held: what it
+    // says of the window is kept for a hold that ends without its release,
+    // and the model keeps the rectangle dragged so far, which the release
+    // sends.
+    void keepHandOverDescription();
+    // Ends a hold that gets no release of its own (a popup took it, the item
+    // was disabled, a loop runs on the wall, the wall or the item goes):
+    // nothing is sent for it, and a window the hand moved is put back in the
+    // model where the manager holds it (as the model had it at the press, or
+    // as a description read since said); a description written after the
+    // hand's last step holds it already. Tells holdAbandoned when a hold
+    // was under way.
+    void abandonHold();
     // Flips the lock flag in the model and plays the lock animation.
     void startUnAndLockAnimation();
 
@@ -69,6 +79,9 @@ signals:
     // The left button came up on the item (after curWndPosChanged, when it
     // moved the window).
     void curWndReleased(int64_t wndID);
+    // A hold ended without its release (abandonHold): nothing was sent, and
+    // the model holds the window where the manager does.
+    void holdAbandoned(int64_t wndID);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -83,6 +96,24 @@ protected:
     void paintPicture(QPainter& painter) override;
 
 private:
+    // What a drag changes of a window in the model.
+    struct Place
+    {
+        QRectF curPos;
+        QRectF lastPos;
+        bool max = false;
+        bool operator==(const Place& other) const
+        {
+            return curPos == other.curPos && lastPos == other.lastPos && max == other.max;
+        }
+        bool operator!=(const Place& other) const { return !(*this == other); }
+    };
+    std::optional<Place> placeInModel(qint64 scrnID) const;
+    // Under the model's batch lock, before the hand writes the window: what
+    // the model holds unless the hand wrote it is what the manager holds.
+    void noteManagerPlace(qint64 scrnID);
+    // The hold's record goes: the next press starts from nothing.
+    void clearHold();
     void calControlPos();
     int hitTest(const QPoint& pos) const;
     void hoverTest(const QPointF& pos);
@@ -115,6 +146,12 @@ private:
     CLayerOperation* m_pLayerOperation = nullptr; // not owned
     QRectF m_pressRect;
     QRectF m_movedRect; // where the hand put the window last (wall pixels)
+    // While held: the wall pressed on, the window as the manager holds it
+    // there, and the model's window right after the hand last wrote it
+    // (none before the hand moved it).
+    qint64 m_heldScrnID = 0;
+    std::optional<Place> m_managerPlace;
+    std::optional<Place> m_handPlace;
     CLockAnimation* m_pUnlockAmation = nullptr;
     double _wRatio = 1.0;
     double _hRatio = 1.0;

@@ -1852,6 +1852,19 @@ quint64 CScrnWidgetData::noteLinesAsked(qint64 scrnID, const sScrnSpliteline& li
     return noteWndAskLocked(std::move(ask));
 }
 
+void CScrnWidgetData::noteWallReplaced(qint64 scrnID, quint64 requestSerial)
+{
+    Lock lock(m_mutex);
+    forgetWndAsks(scrnID);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Wall;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = 0; // names no one window
+    ask.wall = m_scrnWnd.value(scrnID);
+    ask.requestSerial = requestSerial;
+    m_wndAsks.push_back(std::move(ask));
+}
+
 void CScrnWidgetData::bindWndAsk(quint64 noteId, quint64 requestSerial)
 {
     Lock lock(m_mutex);
@@ -1960,6 +1973,9 @@ std::vector<qint64> CScrnWidgetData::overlayWndAsks(qint64 scrnID, const std::se
                     break;
                 }
             }
+            break;
+        case EWndAsk::Wall:
+            m_scrnWnd[scrnID] = ask->wall;
             break;
         case EWndAsk::Lines:
             m_scrnSpliteInfo[scrnID].vHoriPos = ask->lines.vHoriPos;

@@ -234,6 +234,11 @@ public:
     quint64 noteWndLookAsked(qint64 scrnID, qint64 wndID, EWndLook look, qint64 value);
     // The wall's guide lines.
     quint64 noteLinesAsked(qint64 scrnID, const sScrnSpliteline& lines);
+    // A change of every window of the wall, done (a preset recalled, the
+    // wall cleared) as `requestSerial`: the windows the model holds now are
+    // laid over a description read before it, and what was asked of the
+    // wall before is forgotten.
+    void noteWallReplaced(qint64 scrnID, quint64 requestSerial);
     // The change noted as `noteId` went out as `requestSerial` (0: it was
     // not sent, and is forgotten). An earlier change of the same thing (the
     // wall's stacking or lines, the window's same look) is settled by
@@ -549,6 +554,7 @@ private:
         Layer,
         Look,
         Lines,
+        Wall,
     };
     struct sWndAsk
     {
@@ -558,6 +564,7 @@ private:
         std::vector<qint64> stacked; // layer: the windows named, bottom to top
         EWndLook look = EWndLook::Lock; // look: which, its value in `wnd`
         sScrnSpliteline lines;          // lines: as asked
+        QList<sScrnWnd> wall;           // wall: every window, as done
         quint64 noteId = 0;             // see bindWndAsk (0: none)
         quint64 requestSerial = 0; // its request's (a creation's once bound; 0: settled by no read)
         bool answered = false;     // a creation's own answer came (done), or it was given up written

@@ -129,19 +129,20 @@ bool CScrnWidgetJob::setWndLayer()
 bool CScrnWidgetJob::noteSent(quint64 noteId, int res, quint64 requestSerial)
 {
     const bool sent = dealRes(res);
-    m_pScrnData->bindWndAsk(noteId, sent ? requestSerial : 0);
+    if (m_pScrnData)
+        m_pScrnData->bindWndAsk(noteId, sent ? requestSerial : 0);
     return sent;
 }
 
 bool CScrnWidgetJob::setWndLock(qint64 wndID, bool bLock)
 {
     startOperation();
-    if (!m_pScrnData)
-        return false;
     // As for every change of the wall: shown as asked until a read that
-    // shows what became of it.
-    const quint64 noteId = m_pScrnData->noteWndLookAsked(m_pScrnData->getCurScrnID(), wndID,
-                                                         CScrnWidgetData::EWndLook::Lock, bLock ? 1 : 0);
+    // shows what became of it. The request names no wall: sent without a
+    // model too.
+    const quint64 noteId = m_pScrnData ? m_pScrnData->noteWndLookAsked(m_pScrnData->getCurScrnID(), wndID,
+                                                                       CScrnWidgetData::EWndLook::Lock, bLock ? 1 : 0)
+                                       : 0;
     quint64 requestSerial = 0;
     const int res = sender().setScrnWndLock(wndID, bLock, &requestSerial);
     return noteSent(noteId, res, requestSerial);
@@ -150,10 +151,10 @@ bool CScrnWidgetJob::setWndLock(qint64 wndID, bool bLock)
 bool CScrnWidgetJob::SetWndWHRatio(qint64 scrnID, qint64 wndID, bool bWHRatioLock)
 {
     startOperation();
-    if (!m_pScrnData)
-        return false;
     const quint64 noteId =
-        m_pScrnData->noteWndLookAsked(scrnID, wndID, CScrnWidgetData::EWndLook::KeepRatio, bWHRatioLock ? 1 : 0);
+        m_pScrnData ? m_pScrnData->noteWndLookAsked(scrnID, wndID, CScrnWidgetData::EWndLook::KeepRatio,
+                                                    bWHRatioLock ? 1 : 0)
+                    : 0;
     quint64 requestSerial = 0;
     const int res = sender().SetScrnWndWHRatioLock(scrnID, wndID, bWHRatioLock, &requestSerial);
     return noteSent(noteId, res, requestSerial);

@@ -1795,6 +1795,127 @@ void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 request
     m_wndAsks.push_back(ask);
 }
 
+quint64 CScrnWidgetData::noteWndAskLocked(sWndAsk ask)
+{
+    ask.noteId = m_nextWndAskNote++;
+    ask.requestSerial = 0;
+    const quint64 noteId = ask.noteId;
+    m_wndAsks.push_back(std::move(ask));
+    return noteId;
+}
+
+quint64 CScrnWidgetData::noteWndLayersAsked(qint64 scrnID, const std::vector<std::pair<qint64, int>>& layers)
+{
+    Lock lock(m_mutex);
+    std::vector<std::pair<qint64, int>> sorted = layers;
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const std::pair<qint64, int>& a, const std::pair<qint64, int>& b) { return a.second < b.second; });
+    sWndAsk ask;
+    ask.kind = EWndAsk::Layer;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = 0; // names no one window: a window's own asks never take it with them
+    for (const auto& [wndID, layer] : sorted)
+        ask.stacked.push_back(wndID);
+    return noteWndAskLocked(std::move(ask));
+}
+
+quint64 CScrnWidgetData::noteWndLookAsked(qint64 scrnID, qint64 wndID, EWndLook look, qint64 value)
+{
+    Lock lock(m_mutex);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Look;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = wndID;
+    ask.look = look;
+    switch (look) {
+    case EWndLook::Lock:
+        ask.wnd.bLock = value != 0;
+        break;
+    case EWndLook::KeepRatio:
+        ask.wnd.bKeepRatio = value != 0;
+        break;
+    case EWndLook::Signal:
+        ask.wnd.signalID = value;
+        break;
+    }
+    return noteWndAskLocked(std::move(ask));
+}
+
+quint64 CScrnWidgetData::noteLinesAsked(qint64 scrnID, const sScrnSpliteline& lines)
+{
+    Lock lock(m_mutex);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Lines;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = 0; // names no one window
+    ask.lines = lines;
+    return noteWndAskLocked(std::move(ask));
+}
+
+void CScrnWidgetData::noteWallReplaced(qint64 scrnID, quint64 requestSerial)
+{
+    Lock lock(m_mutex);
+    forgetWndAsks(scrnID);
+    sWndAsk ask;
+    ask.kind = EWndAsk::Wall;
+    ask.scrnID = scrnID;
+    ask.wnd.wndID = 0; // names no one window
+    ask.wall = m_scrnWnd.value(scrnID);
+    ask.requestSerial = requestSerial;
+    m_wndAsks.push_back(std::move(ask));
+}
+
+void CScrnWidgetData::bindWndAsk(quint64 noteId, quint64 requestSerial)
+{
+    Lock lock(m_mutex);
+    const auto ask = std::find_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                  [noteId](const sWndAsk& a) { return noteId != 0 && a.noteId == noteId; });
+    if (ask == m_wndAsks.end())
+        return;
+    if (requestSerial == 0) {
+        m_wndAsks.erase(ask);
+        return;
+    }
+    ask->requestSerial = requestSerial;
+    ask->noteId = 0;
+    // The change sent last is the one shown: an earlier one of the same
+    // thing, sent, is settled by whatever settles it.
+    const sWndAsk bound = *ask;
+    m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                   [&bound](const sWndAsk& other) {
+                                       return other.kind == bound.kind && other.scrnID == bound.scrnID
+                                              && other.wnd.wndID == bound.wnd.wndID
+                                              && (bound.kind != EWndAsk::Look || other.look == bound.look)
+                                              && other.requestSerial != 0
+                                              && other.requestSerial != bound.requestSerial;
+                                   }),
+                    m_wndAsks.end());
+}
+
+void CScrnWidgetData::restackWnds(qint64 scrnID, const std::vector<qint64>& stacked)
+{
+    auto list = m_scrnWnd.find(scrnID);
+    if (list == m_scrnWnd.end())
+        return;
+    // The layers the named windows hold now, lowest first, handed out
+    // again in the order asked: the windows not named keep theirs, so
+    // no two windows share a layer.
+    std::vector<sScrnWnd*> named;
+    std::vector<int> layers;
+    for (const qint64 wndID : stacked) {
+        for (sScrnWnd& wnd : *list) {
+            if (wnd.wndID == wndID) {
+                named.push_back(&wnd);
+                layers.push_back(wnd.layer);
+                break;
+            }
+        }
+    }
+    std::sort(layers.begin(), layers.end());
+    for (size_t i = 0; i < named.size(); ++i)
+        named[i]->layer = layers[i];
+}
+
 std::vector<quint64> CScrnWidgetData::wndAskSerials(qint64 scrnID) const
 {
     Lock lock(m_mutex);
@@ -1834,6 +1955,31 @@ std::vector<qint64> CScrnWidgetData::overlayWndAsks(qint64 scrnID, const std::se
             break;
         case EWndAsk::Close:
             deleteScrnWnd(scrnID, wndID);
+            break;
+        case EWndAsk::Layer:
+            restackWnds(scrnID, ask->stacked);
+            break;
+        case EWndAsk::Look:
+            if (sScrnWnd* wnd = findWnd(scrnID, wndID)) {
+                switch (ask->look) {
+                case EWndLook::Lock:
+                    wnd->bLock = ask->wnd.bLock;
+                    break;
+                case EWndLook::KeepRatio:
+                    wnd->bKeepRatio = ask->wnd.bKeepRatio;
+                    break;
+                case EWndLook::Signal:
+                    wnd->signalID = ask->wnd.signalID;
+                    break;
+                }
+            }
+            break;
+        case EWndAsk::Wall:
+            m_scrnWnd[scrnID] = ask->wall;
+            break;
+        case EWndAsk::Lines:
+            m_scrnSpliteInfo[scrnID].vHoriPos = ask->lines.vHoriPos;
+            m_scrnSpliteInfo[scrnID].vVertiPos = ask->lines.vVertiPos;
             break;
         }
         ++ask;

@@ -31,6 +31,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 // One screen of the screen list.
@@ -215,6 +216,34 @@ public:
     // sent as `requestSerial` (0: not known, settled by no read).
     void noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestSerial);
     void noteWndClosed(qint64 scrnID, qint64 wndID, quint64 requestSerial);
+    // The wall's other changes, noted before they go out (so that no
+    // description applied meanwhile draws the old state back) and bound to
+    // their request once sent (bindWndAsk). Each returns the note's id.
+    // The stacking: `layers`, the windows and layers the request names.
+    // Laid over a description, the windows it names keep that order among
+    // themselves, in the layers the description gives them; a window it
+    // does not name keeps its own.
+    quint64 noteWndLayersAsked(qint64 scrnID, const std::vector<std::pair<qint64, int>>& layers);
+    // A window's lock, kept ratio or signal (`value`: 0 or 1, or the signal).
+    enum class EWndLook
+    {
+        Lock,
+        KeepRatio,
+        Signal,
+    };
+    quint64 noteWndLookAsked(qint64 scrnID, qint64 wndID, EWndLook look, qint64 value);
+    // The wall's guide lines.
+    quint64 noteLinesAsked(qint64 scrnID, const sScrnSpliteline& lines);
+    // A change of every window of the wall, done (a preset recalled, the
+    // wall cleared) as `requestSerial`: the windows the model holds now are
+    // laid over a description read before it, and what was asked of the
+    // wall before is forgotten.
+    void noteWallReplaced(qint64 scrnID, quint64 requestSerial);
+    // The change noted as `noteId` went out as `requestSerial` (0: it was
+    // not sent, and is forgotten). An earlier change of the same thing (the
+    // wall's stacking or lines, the window's same look) is settled by
+    // whatever settles this one.
+    void bindWndAsk(quint64 noteId, quint64 requestSerial);
     // The request serials of the wall's changes sent (for the reads that
     // show them, COpenRequests::readShowsChange).
     std::vector<quint64> wndAskSerials(qint64 scrnID) const;
@@ -522,22 +551,37 @@ private:
         Create,
         Move,
         Close,
+        Layer,
+        Look,
+        Lines,
+        Wall,
     };
     struct sWndAsk
     {
         EWndAsk kind = EWndAsk::Create;
         qint64 scrnID = 0;
         sScrnWnd wnd;              // create: the window asked; move: its position asked (curPos)
+        std::vector<qint64> stacked; // layer: the windows named, bottom to top
+        EWndLook look = EWndLook::Lock; // look: which, its value in `wnd`
+        sScrnSpliteline lines;          // lines: as asked
+        QList<sScrnWnd> wall;           // wall: every window, as done
+        quint64 noteId = 0;             // see bindWndAsk (0: none)
         quint64 requestSerial = 0; // its request's (a creation's once bound; 0: settled by no read)
         bool answered = false;     // a creation's own answer came (done), or it was given up written
     };
     std::vector<sWndAsk> m_wndAsks; // oldest first
+    quint64 m_nextWndAskNote = 1;
+    // Under the lock: notes `ask` (serial 0 until bound); returns its id.
+    quint64 noteWndAskLocked(sWndAsk ask);
     // Creations answered before they were bound (serial, result), the latest few.
     std::deque<std::pair<quint64, int>> m_answeredWndCreates;
     // Under the lock: the creation of that request serial, or end.
     std::vector<sWndAsk>::iterator findWndCreate(quint64 requestSerial);
     // Under the lock: settles or takes back the creation found.
     std::optional<sWndAnswer> answerWndCreate(std::vector<sWndAsk>::iterator ask, int res);
+    // Under the lock: the windows of the wall named in `stacked` take the
+    // layers they hold between them in that order (bottom to top).
+    void restackWnds(qint64 scrnID, const std::vector<qint64>& stacked);
     // Under the lock: takes the window of a creation the manager does not hold out of the model.
     void takeOffWnd(qint64 scrnID, qint64 wndID);
     std::vector<sLoopRequest> m_loopStateChecks; // left to the wall's next description

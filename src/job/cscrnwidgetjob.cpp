@@ -99,7 +99,11 @@ bool CScrnWidgetJob::replaceSignal(qint64 wndID, qint64 signalID)
     });
     if (alreadyShown)
         return false;
-    return dealRes(sender().replaceSignal(scrnID, wndID, signalID));
+    const quint64 noteId =
+        m_pScrnData->noteWndLookAsked(scrnID, wndID, CScrnWidgetData::EWndLook::Signal, signalID);
+    quint64 requestSerial = 0;
+    const int res = sender().replaceSignal(scrnID, wndID, signalID, &requestSerial);
+    return noteSent(noteId, res, requestSerial);
 }
 
 bool CScrnWidgetJob::setWndLayer()
@@ -109,21 +113,51 @@ bool CScrnWidgetJob::setWndLayer()
         return false;
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     std::vector<sWndLayer> layers;
-    for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(scrnID))
+    std::vector<std::pair<qint64, int>> stacking;
+    for (const sScrnWnd& wnd : m_pScrnData->getScrnWnd(scrnID)) {
         layers.push_back(sWndLayer{wnd.wndID, wnd.layer});
-    return dealRes(sender().setScrnWndLayer(scrnID, layers));
+        stacking.emplace_back(wnd.wndID, wnd.layer);
+    }
+    // A description read before the manager took it does not draw the
+    // old stacking back (CScrnWidgetData::overlayWndAsks).
+    const quint64 noteId = m_pScrnData->noteWndLayersAsked(scrnID, stacking);
+    quint64 requestSerial = 0;
+    const int res = sender().setScrnWndLayer(scrnID, layers, &requestSerial);
+    return noteSent(noteId, res, requestSerial);
+}
+
+bool CScrnWidgetJob::noteSent(quint64 noteId, int res, quint64 requestSerial)
+{
+    const bool sent = dealRes(res);
+    if (m_pScrnData)
+        m_pScrnData->bindWndAsk(noteId, sent ? requestSerial : 0);
+    return sent;
 }
 
 bool CScrnWidgetJob::setWndLock(qint64 wndID, bool bLock)
 {
     startOperation();
-    return dealRes(sender().setScrnWndLock(wndID, bLock));
+    // As for every change of the wall: shown as asked until a read that
+    // shows what became of it. The request names no wall: sent without a
+    // model too.
+    const quint64 noteId = m_pScrnData ? m_pScrnData->noteWndLookAsked(m_pScrnData->getCurScrnID(), wndID,
+                                                                       CScrnWidgetData::EWndLook::Lock, bLock ? 1 : 0)
+                                       : 0;
+    quint64 requestSerial = 0;
+    const int res = sender().setScrnWndLock(wndID, bLock, &requestSerial);
+    return noteSent(noteId, res, requestSerial);
 }
 
 bool CScrnWidgetJob::SetWndWHRatio(qint64 scrnID, qint64 wndID, bool bWHRatioLock)
 {
     startOperation();
-    return dealRes(sender().SetScrnWndWHRatioLock(scrnID, wndID, bWHRatioLock));
+    const quint64 noteId =
+        m_pScrnData ? m_pScrnData->noteWndLookAsked(scrnID, wndID, CScrnWidgetData::EWndLook::KeepRatio,
+                                                    bWHRatioLock ? 1 : 0)
+                    : 0;
+    quint64 requestSerial = 0;
+    const int res = sender().SetScrnWndWHRatioLock(scrnID, wndID, bWHRatioLock, &requestSerial);
+    return noteSent(noteId, res, requestSerial);
 }
 
 bool CScrnWidgetJob::SetAudioOutput(qint64 scrnID, qint64 wndID)
@@ -152,7 +186,10 @@ bool CScrnWidgetJob::setScrnSplitLine(qint64 scrnID)
         info.customLine.push_back(sCusSplitLine{e_direct_hori, pos});
     for (const int pos : lines.vVertiPos)
         info.customLine.push_back(sCusSplitLine{e_direct_vert, pos});
-    return dealRes(sender().setScrnSplitLine(info));
+    const quint64 noteId = m_pScrnData->noteLinesAsked(scrnID, lines);
+    quint64 requestSerial = 0;
+    const int res = sender().setScrnSplitLine(info, &requestSerial);
+    return noteSent(noteId, res, requestSerial);
 }
 
 COutcome CScrnWidgetJob::saveScene(qint64 sceneID, const QString& sceneName, bool isSaveOsd, bool isSavePic)

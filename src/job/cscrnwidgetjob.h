@@ -104,6 +104,9 @@ private:
     COutcome saveLoopsWithout(qint64 scrnID, const std::function<bool(const sSceneLoop&)>& drop, bool quietGiveUp);
     // The model holds preset `sceneID` for the wall; logs the refused `what` when not.
     bool holdsScene(qint64 scrnID, qint64 sceneID, const char* what) const;
+    // The change noted in the model as `noteId` went out as `requestSerial`
+    // (res 0), or was not sent and is forgotten; true when sent.
+    bool noteSent(quint64 noteId, int res, quint64 requestSerial);
 
     CScrnWidgetData* m_pScrnData; // not owned, may be null
 };

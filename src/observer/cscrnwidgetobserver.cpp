@@ -216,8 +216,20 @@ void CScrnWidgetObserver::commandUnsettled(int requestCode, qint64 scrnID, quint
 void CScrnWidgetObserver::requestGivenUp(int requestCode, qint64 scrnID, quint64 serial)
 {
     Q_UNUSED(scrnID);
-    if (!m_pScrnData
-        || (requestCode != host_create_scrnwnd && requestCode != host_delete_scrnwnd && requestCode != host_set_wndpos))
+    switch (requestCode) {
+    case host_create_scrnwnd:
+    case host_delete_scrnwnd:
+    case host_set_wndpos:
+    case host_set_wndlayer:
+    case host_set_wndlock:
+    case host_set_wnd_keep_whRatio:
+    case host_replace_wnd_signal:
+    case host_set_scrnspliteline:
+        break;
+    default:
+        return;
+    }
+    if (!m_pScrnData)
         return;
     // Written, its connection ended: whether the manager holds it, a read
     // written once the manager had its time tells. Never written (withdrawn

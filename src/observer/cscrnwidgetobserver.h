@@ -24,8 +24,8 @@
 // otherwise than asked, that is told too (loopRequestNotDone). A description
 // taken by the manager before a loop start or stop of its wall reached it
 // keeps the running loop the page shows, and a window's creation, move or
-// close is laid over every description until one answers a read that shows
-// what became of it (CScrnWidgetData::overlayWndAsks,
+// close, and the stacking, are laid over every description until one
+// answers a read that shows what became of it (CScrnWidgetData::overlayWndAsks,
 // COpenRequests::readShowsChange): a slow manager's late answers never draw
 // back what the operator asked since, and a change whose answer is lost is
 // settled by the manager's own word.

@@ -626,24 +626,24 @@ int CSender::moveScrnWnd(const sMoveWndInfo& moveWndInfo, quint64* requestSerial
     return sendRequest(host_set_wndpos, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
 }
 
-int CSender::replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID)
+int CSender::replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID, quint64* requestSerial)
 {
-    return request(host_replace_wnd_signal, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::replaceSignal, scrnID, wndID, signalID);
+    return unwaitedCommand(host_replace_wnd_signal, requestSerial, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::replaceSignal, scrnID, wndID, signalID);
 }
 
-int CSender::setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer)
+int CSender::setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer, quint64* requestSerial)
 {
-    return request(host_set_wndlayer, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLayerDataGen, scrnID, wndLayer);
+    return unwaitedCommand(host_set_wndlayer, requestSerial, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLayerDataGen, scrnID, wndLayer);
 }
 
-int CSender::setScrnWndLock(int64_t wndID, bool bLock)
+int CSender::setScrnWndLock(int64_t wndID, bool bLock, quint64* requestSerial)
 {
-    return request(host_set_wndlock, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLockDataGen, wndID, bLock);
+    return unwaitedCommand(host_set_wndlock, requestSerial, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnWndLockDataGen, wndID, bLock);
 }
 
-int CSender::SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock)
+int CSender::SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock, quint64* requestSerial)
 {
-    return request(host_set_wnd_keep_whRatio, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetScrnWndWHRatioLockDataGen, scrnID, wndID, bWHRatioLock);
+    return unwaitedCommand(host_set_wnd_keep_whRatio, requestSerial, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetScrnWndWHRatioLockDataGen, scrnID, wndID, bWHRatioLock);
 }
 
 int CSender::SetAudioOutput(int64_t scrnID, int64_t wndID)
@@ -656,9 +656,9 @@ int CSender::SetVideoSvep(int64_t scrnID, int64_t wndID, bool isVideoSvep, bool 
     return request(host_set_wnd_video_svep, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::SetVideoSvepDataGen, scrnID, wndID, isVideoSvep, contrastLine);
 }
 
-int CSender::setScrnSplitLine(const sSplitLineInfo& splitLineInfo)
+int CSender::setScrnSplitLine(const sSplitLineInfo& splitLineInfo, quint64* requestSerial)
 {
-    return request(host_set_scrnspliteline, e_no_wait, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnSplitLineDataGen, splitLineInfo);
+    return unwaitedCommand(host_set_scrnspliteline, requestSerial, *m_pScrnCtrlDataGen, &CScrnCtrlDataGen::setScrnSplitLineDataGen, splitLineInfo);
 }
 
 // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.

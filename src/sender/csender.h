@@ -147,13 +147,15 @@ public:
     // not sent), by which the reads after it are judged (readShowsChange).
     int deleteScrnWnd(const sDeleteWndInfo& deleteWndInfo, quint64* requestSerial = nullptr); // 1523
     int moveScrnWnd(const sMoveWndInfo& moveWndInfo, quint64* requestSerial = nullptr); // 1524 (no reply exists)
-    int replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID);  // 1550
-    int setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer); // 1525
-    int setScrnWndLock(int64_t wndID, bool bLock);                       // 1526
-    int SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock); // 1551
+    int replaceSignal(int64_t scrnID, int64_t wndID, int64_t signalID, quint64* requestSerial = nullptr); // 1550
+    int setScrnWndLayer(int64_t scrnID, const std::vector<sWndLayer>& wndLayer,
+                        quint64* requestSerial = nullptr); // 1525 (no reply exists)
+    int setScrnWndLock(int64_t wndID, bool bLock, quint64* requestSerial = nullptr); // 1526
+    int SetScrnWndWHRatioLock(int64_t scrnID, int64_t wndID, bool bWHRatioLock,
+                              quint64* requestSerial = nullptr); // 1551
     int SetAudioOutput(int64_t scrnID, int64_t wndID);                   // 3048
     int SetVideoSvep(int64_t scrnID, int64_t wndID, bool isVideoSvep, bool contrastLine); // 1555
-    int setScrnSplitLine(const sSplitLineInfo& splitLineInfo);           // 1530
+    int setScrnSplitLine(const sSplitLineInfo& splitLineInfo, quint64* requestSerial = nullptr); // 1530
 
     // Signals, groups, lists, crop copies, signal OSD, cameras, bindings.
     COutcome getSignalGroupInfo(int64_t userID, bool sync);              // 3002, waits if sync
@@ -335,6 +337,15 @@ private:
         QByteArray frame;
         (builder.*member)(std::forward<Args>(args)..., frame);
         return sendRequest(requestCode, frame, wait, m_replyTimeoutMs.load());
+    }
+    // The same for a command not waited for, whose serial in COpenRequests
+    // the caller keeps (`requestSerial`, when given; 0: not sent).
+    template <typename Builder, typename Member, typename... Args>
+    int unwaitedCommand(int requestCode, quint64* requestSerial, const Builder& builder, Member member, Args&&... args)
+    {
+        QByteArray frame;
+        (builder.*member)(std::forward<Args>(args)..., frame);
+        return sendRequest(requestCode, frame, e_no_wait, m_replyTimeoutMs.load(), std::nullopt, requestSerial);
     }
 
     // The same for a waited request, with its outcome.

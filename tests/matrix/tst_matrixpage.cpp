@@ -167,6 +167,7 @@ private slots:
     void recallTellsTheManagersAnswer_data();
     void recallTellsTheManagersAnswer();
     void heldRecallsMarkEachItsOwnPreset();
+    void slowSwitchesNeverShowAnOlderInput();
     void presetListRenameAndDelete();
     void previewBoxPutsEveryTileOnTheTick();
     void readOnlyPageIsInert();
@@ -647,6 +648,74 @@ void tst_matrixpage::heldRecallsMarkEachItsOwnPreset()
 
     QCOMPARE(m_manager.release(2507), 1);
     QTRY_COMPARE_WITH_TIMEOUT(m_page->data()->getCurSceneID(), qint64(1002), kStateWaitMs);
+}
+
+// The manager answers 3 s late. Three inputs are dragged onto one output,
+// one after another: the first waits out its wait, the others go behind it
+// at once. The late answers have the outputs read again, and such a read
+// is taken by the manager before the last switch reaches it: drawn on
+// every change of the page, the tile shows the last input dragged onto it
+// and never an older one.
+void tst_matrixpage::slowSwitchesNeverShowAnOlderInput()
+{
+    onlyTheMatrixPageInTheShell();
+    const auto unregister = qScopeGuard([] { CPageRegistry::clearRegisteredPages(); });
+    MainWindow window;
+    window.resize(1600, 1000);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* page = window.findChild<CMatrixManageWidget*>();
+    QVERIFY(page);
+    window.kvmClient()->switch2MatrixCtrl();
+    QTRY_COMPARE_WITH_TIMEOUT(page->outputWidget()->visibleTileCount(), 2, kStateWaitMs);
+    auto* first = static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().at(0));
+    QCOMPARE(first->getDecoderID(), qint64(201));
+    QCOMPARE(first->getSignalID(), qint64(0));
+    QVERIFY(m_fixture.settle());
+    closeToasts();
+    const auto onTime = qScopeGuard([this] {
+        if (QTest::currentTestFailed() && !(m_fixture.settle() && m_fixture.settle()))
+            qWarning("the late answers did not come");
+        m_manager.setReplyDelay(0);
+    });
+    QVERIFY(m_manager.setReplyDelay(kLateAnswerMs));
+
+    // Looked at on every change of the page: its own slots run first.
+    qint64 lastChoice = 0;
+    int samples = 0;
+    QList<qint64> older;
+    const auto sample = [&] {
+        ++samples;
+        // The page may have laid its tiles out anew.
+        const auto* tile = static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().value(0));
+        if (tile && tile->getSignalID() != lastChoice)
+            older << tile->getSignalID();
+    };
+    CMatrixManageObserver* observer = page->observer();
+    connect(observer, &CMatrixManageObserver::getVideoMatrixNodeDataBack, this, sample);
+    connect(observer, &CMatrixManageObserver::videoSwitchDataBack, this, sample);
+    connect(observer, &CMatrixManageObserver::applyVideoMatrixSceneDataBack, this, sample);
+    connect(observer, &CMatrixManageObserver::routesTakenBack, this, sample);
+    const auto disconnectSamples = qScopeGuard([&] { observer->disconnect(this); });
+    const QList<qint64> choices{4, 5, 6};
+    for (const qint64 input : choices) {
+        auto* mime = signalDrag(QByteArray::number(input));
+        sendDrop(static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().at(0)), mime);
+        delete mime;
+        lastChoice = input;
+        sample();
+    }
+    // Every switch answered, then the reads again the late answers asked.
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(2501), 0, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(page->data()->routeAskCount(), 0, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY2(older.isEmpty(), qPrintable(QStringLiteral("older inputs drawn: %1 of %2 samples")
+                                             .arg(older.size())
+                                             .arg(samples)));
+    QVERIFY(samples > int(choices.size())); // the reads were drawn too
+    QCOMPARE(static_cast<COutputDecoderWidget*>(page->outputWidget()->tiles().at(0))->getSignalID(), qint64(6));
+    QCOMPARE(m_manager.bodies(2501).size(), 3);
 }
 
 void tst_matrixpage::presetListRenameAndDelete()

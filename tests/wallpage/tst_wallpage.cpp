@@ -306,6 +306,35 @@ private:
     int m_drawn = 0;
 };
 
+// Calls `look` each time a window item of the canvas is restacked: every
+// raise or stackUnder sends the item a z-order change.
+class RestackWatch : public QObject
+{
+public:
+    RestackWatch(QWidget* canvas, std::function<void()> look)
+        : m_canvas(canvas)
+        , m_look(std::move(look))
+    {
+        canvas->installEventFilter(this);
+        for (QObject* child : canvas->children())
+            child->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == m_canvas && event->type() == QEvent::ChildAdded)
+            static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        else if (watched != m_canvas && event->type() == QEvent::ZOrderChange)
+            m_look();
+        return false;
+    }
+
+private:
+    QWidget* m_canvas;
+    std::function<void()> m_look;
+};
+
 class tst_WallPage : public QObject
 {
     Q_OBJECT
@@ -433,6 +462,8 @@ private slots:
     void slowLoopStopIsNeverUndone();
     void slowMoveAndCloseStayAsAsked_data();
     void slowMoveAndCloseStayAsAsked();
+    void slowLayerPressStaysAsPressed_data();
+    void slowLayerPressStaysAsPressed();
     void lostCreationComesToTheManagersWord_data();
     void lostCreationComesToTheManagersWord();
     void givenUpCreationWaitsForTheManager_data();
@@ -468,6 +499,8 @@ private:
     // Clicks the window's item, as the operator selects it; true once it is
     // current and the tool bar shows it.
     bool selectWindow(qint64 wndID);
+    // North's windows bottom to top, as the canvas stacks their items.
+    QList<qint64> drawnStacking() const;
     // Enters the page with the manager set to take north's next creation
     // (1522) by `rule` (a one-shot rule of the fake manager); true once the
     // reads have settled and the manager's record of frames is cleared.
@@ -5726,6 +5759,89 @@ void tst_WallPage::slowMoveAndCloseStayAsAsked()
     QCOMPARE(canvas()->wndItems().size(), close ? 1 : 2);
 }
 
+// The manager answers 3 s late. Window 1102 was dragged over 1101, and the
+// read of north that the move's patience brings is on its way, taken by
+// the manager before the operator restacks the windows (the lower one
+// raised, or the upper one lowered, from the tool bar or the window menu)
+// and answered after it. Looked at on every restacking of the canvas, the
+// windows stay stacked as pressed until a read written after the press
+// shows what the manager holds, which is that stacking.
+void tst_WallPage::slowLayerPressStaysAsPressed_data()
+{
+    QTest::addColumn<qint64>("wndID");
+    QTest::addColumn<int>("toolButton"); // -1: the window menu's entry
+    QTest::addColumn<QString>("menuEntry");
+    QTest::newRow("tool bar: layer up") << qint64(1101) << int(CScrnToolWidget::e_move_up) << QString();
+    QTest::newRow("tool bar: layer down") << qint64(1102) << int(CScrnToolWidget::e_move_down) << QString();
+    QTest::newRow("menu: top") << qint64(1101) << -1 << CScrnViewWidget::tr("置顶");
+    QTest::newRow("menu: bottom") << qint64(1102) << -1 << CScrnViewWidget::tr("置底");
+}
+
+void tst_WallPage::slowLayerPressStaysAsPressed()
+{
+    QFETCH(qint64, wndID);
+    QFETCH(int, toolButton);
+    QFETCH(QString, menuEntry);
+    QVERIFY(enterSettled());
+    COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
+    const auto restore = qScopeGuard([this] {
+        COpenRequests::getInstance().setRenewTimings(-1, -1);
+        m_manager.clearReply(1502);
+        m_manager.release(1502);
+        m_manager.setReplyDelay(0);
+    });
+    QVERIFY(m_manager.setReplyDelay(3000));
+    // The read the move brings answers from the wall as the manager took it.
+    QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"hold", true}, {"readNow", true}}));
+    QVERIFY(m_manager.clearFrames());
+    const ReplyCount descriptions(11502);
+    dragWindow(1102, QPoint(-30, -20));
+    QCOMPARE(waitForBodies(1524).size(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs); // taken, held
+    QVERIFY(selectWindow(wndID));
+    const QList<qint64> before{1101, 1102};
+    const QList<qint64> pressed{1102, 1101};
+    QCOMPARE(drawnStacking(), before);
+
+    int looks = 0;
+    QList<QList<qint64>> undone;
+    const RestackWatch watch(canvas(), [&] {
+        ++looks;
+        if (drawnStacking() != pressed)
+            undone << drawnStacking();
+    });
+    if (toolButton >= 0) {
+        CToolButton* button = toolBar()->toolButton(CScrnToolWidget::eToolBtn(toolButton));
+        QVERIFY(button->isEnabled());
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->rect().center());
+    } else {
+        const std::unique_ptr<QMenu> menu(canvas()->buildWndMenu(wndID, E_Main_Ver));
+        triggerEntry(*menu, menuEntry);
+    }
+    QCOMPARE(waitForBodies(1525).size(), 1);
+    QCOMPARE(drawnStacking(), pressed);
+    QVERIFY(looks > 0);
+
+    // The read taken before the press is answered and drawn; a read written
+    // after the press (its patience's) settles it.
+    QCOMPARE(m_manager.release(1502), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 1, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QVERIFY(descriptions.count() >= 2);
+    QVERIFY2(undone.isEmpty(), qPrintable(QStringLiteral("%1 of %2 restackings drew another order")
+                                              .arg(undone.size())
+                                              .arg(looks)));
+    QCOMPARE(drawnStacking(), pressed);
+    int layer1101 = 0;
+    int layer1102 = 0;
+    for (const QJsonObject& wnd : managerWindows(m_manager, kNorth))
+        (wnd.value("wndID").toInt() == 1101 ? layer1101 : layer1102) = wnd.value("layer").toInt();
+    QVERIFY(layer1101 > layer1102);
+    QVERIFY(data()->getWndLayer(kNorth, 1101) > data()->getWndLayer(kNorth, 1102));
+}
+
 // A creation whose answer never comes: the manager carried it out and its
 // answer was lost (`held`), or the request itself never reached it. The
 // window stays drawn, marked as awaited, until a read of the wall written
@@ -6504,6 +6620,18 @@ bool tst_WallPage::selectWindow(qint64 wndID)
         return false;
     QTest::mouseClick(item, Qt::LeftButton, Qt::NoModifier, item->rect().center());
     return data()->getCurWndID() == wndID && toolBarShows(wndID);
+}
+
+QList<qint64> tst_WallPage::drawnStacking() const
+{
+    // Siblings are kept bottom to top; an item let go may wait, hidden, for reuse.
+    const QList<CScrnWndWidget*> items = canvas()->wndItems();
+    QList<qint64> stacked;
+    for (QObject* child : canvas()->children()) {
+        if (auto* item = qobject_cast<CScrnWndWidget*>(child); item && items.contains(item))
+            stacked << item->getWndID();
+    }
+    return stacked;
 }
 
 bool tst_WallPage::enterForCreation(const QJsonValue& rule)

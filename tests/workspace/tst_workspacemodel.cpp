@@ -121,6 +121,8 @@ private slots:
     void readersSeeWholeReplies();
     void windowChangesOverADescription_data();
     void windowChangesOverADescription();
+    void wallChangesOverADescription_data();
+    void wallChangesOverADescription();
 };
 
 void tst_WorkspaceModel::windowNumberIsSmallestFree()
@@ -702,6 +704,148 @@ void tst_WorkspaceModel::windowChangesOverADescription()
     QCOMPARE(toldNotHeld.count(), notHeld ? 1 : 0);
     if (created)
         QVERIFY(!model.isWndAwaited(kWall, 20) || !settled);
+}
+
+// The stacking, a window's lock, kept ratio or signal, the guide lines, and
+// the whole wall after a recall or a clear, as the canvas and the job note
+// them: a description read before the change never draws over it; one
+// read after its patience passed is the manager's word.
+void tst_WorkspaceModel::wallChangesOverADescription_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readAfter"); // else read before the change
+    for (const char* change : {"stacking", "lock", "kept ratio", "signal", "guide lines", "recall", "clear"}) {
+        QTest::addRow("%s, read before it", change) << QString::fromLatin1(change) << false;
+        QTest::addRow("%s, read after its patience", change) << QString::fromLatin1(change) << true;
+    }
+}
+
+void tst_WorkspaceModel::wallChangesOverADescription()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readAfter);
+    constexpr qint64 kWall = 1;
+    constexpr quint64 kLink = 8101;
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
+    COpenRequests::Writer writer = requests.setWriter([](const QByteArray&, quint64) {});
+    requests.setRenewTimings(0, -1); // a read written after a change shows it
+    const auto restore = qScopeGuard([&requests, &writer] {
+        requests.setWriter(std::move(writer));
+        requests.setRenewTimings(-1, -1);
+        requests.forgetAll();
+    });
+    requests.linkUp(kLink);
+    const QByteArray body = QByteArrayLiteral("{\"scrnID\":1}");
+    CScrnWidgetData model;
+    CScrnWidgetObserver observer(&model);
+    const sScrnWnd lower(10, 100, QRect(0, 0, 400, 300), QRect(0, 0, 400, 300), 1, 1);
+    const sScrnWnd upper(11, 101, QRect(200, 100, 400, 300), QRect(200, 100, 400, 300), 2, 2);
+    model.addScrnWnd(kWall, lower);
+    model.addScrnWnd(kWall, upper);
+    sScrnSpliteline held;
+    held.vHoriPos = {540};
+    model.setScrnSpliteline(kWall, held);
+    // What the case changes, as the page draws it.
+    const auto drawn = [&]() -> QString {
+        QStringList wnds;
+        std::vector<sScrnWnd> byLayer;
+        for (const sScrnWnd& wnd : model.getScrnWnd(kWall))
+            byLayer.push_back(wnd);
+        std::sort(byLayer.begin(), byLayer.end(), [](const sScrnWnd& a, const sScrnWnd& b) { return a.layer < b.layer; });
+        for (const sScrnWnd& wnd : byLayer)
+            wnds << QStringLiteral("%1:%2%3%4").arg(wnd.wndID).arg(wnd.signalID).arg(wnd.bLock ? "L" : "").arg(wnd.bKeepRatio ? "R" : "");
+        std::vector<int> vertical;
+        std::vector<int> horizontal;
+        model.getSplitLinePos(kWall, vertical, horizontal);
+        QStringList lines;
+        for (int y : horizontal)
+            lines << QString::number(y);
+        return wnds.join(QLatin1Char(' ')) + QStringLiteral(" | ") + lines.join(QLatin1Char(' '));
+    };
+    const QString before = drawn();
+
+    const auto readWall = [&] {
+        COpenRequests::sAsk ask;
+        ask.requestCode = host_get_onescrn;
+        ask.scrnID = kWall;
+        ask.command = false;
+        ask.pairedByWall = true;
+        ask.frame = FrameHeader::build(host_get_onescrn, 0, body);
+        const quint64 read = requests.ask(ask).serial;
+        requests.written(read, kLink);
+    };
+    if (!readAfter)
+        readWall();
+    // The change, noted before it is sent and bound once sent (a recall and a
+    // clear once done), as the page and the job do.
+    int code = 0;
+    quint64 noteId = 0;
+    if (change == QLatin1String("stacking")) {
+        code = host_set_wndlayer;
+        model.wndMoveUp(kWall, 10);
+        noteId = model.noteWndLayersAsked(kWall, {{10, model.getWndLayer(kWall, 10)}, {11, model.getWndLayer(kWall, 11)}});
+    } else if (change == QLatin1String("lock")) {
+        code = host_set_wndlock;
+        noteId = model.noteWndLookAsked(kWall, 10, CScrnWidgetData::EWndLook::Lock, 1);
+        model.setScrnWndLock(kWall, 10, true);
+    } else if (change == QLatin1String("kept ratio")) {
+        code = host_set_wnd_keep_whRatio;
+        noteId = model.noteWndLookAsked(kWall, 10, CScrnWidgetData::EWndLook::KeepRatio, 1);
+        model.SetWndIsKeepWHRatio(kWall, 10, true);
+    } else if (change == QLatin1String("signal")) {
+        code = host_replace_wnd_signal;
+        noteId = model.noteWndLookAsked(kWall, 10, CScrnWidgetData::EWndLook::Signal, 555);
+        model.setScrnWndSignal(kWall, 10, 555);
+    } else if (change == QLatin1String("guide lines")) {
+        code = host_set_scrnspliteline;
+        sScrnSpliteline asked;
+        asked.vHoriPos = {200, 800};
+        model.setScrnSpliteline(kWall, asked);
+        noteId = model.noteLinesAsked(kWall, asked);
+    } else {
+        code = change == QLatin1String("recall") ? host_apply_scrn_scene : host_clear_scrn;
+        model.deleteAllScrnWnd(kWall);
+        if (change == QLatin1String("recall"))
+            model.addScrnWnd(kWall, sScrnWnd(30, 102, QRect(0, 0, 1920, 1080), QRect(0, 0, 1920, 1080), 1, 1));
+    }
+    COpenRequests::sAsk ask;
+    ask.requestCode = code;
+    ask.scrnID = kWall;
+    ask.frame = FrameHeader::build(code, 0, body);
+    const quint64 serial = requests.ask(ask).serial;
+    requests.written(serial, kLink);
+    if (noteId != 0) {
+        model.bindWndAsk(noteId, serial);
+    } else {
+        sResultOnly placeholder; // done
+        requests.replied(code + kReplyCodeOffset, &placeholder, 0, false, 0);
+        model.noteWallReplaced(kWall, serial);
+    }
+    const QString asked = drawn();
+    QVERIFY(asked != before);
+    if (readAfter)
+        readWall();
+
+    // The manager's description, as it was before the change, answers the read.
+    sScrnInfo described;
+    described.scrnID = kWall;
+    described.name = "wall";
+    for (const sScrnWnd& wnd : {lower, upper}) {
+        sScrnWndInfo info;
+        info.wndID = wnd.wndID;
+        info.signalID = wnd.signalID;
+        info.index = wnd.index;
+        info.wndLayer = wnd.layer;
+        info.position = {int(wnd.curPos.x()), int(wnd.curPos.y()), int(wnd.curPos.width()), int(wnd.curPos.height())};
+        described.vScrnWndInfo.push_back(info);
+    }
+    described.vLineInfo.push_back(sCusSplitLine{e_direct_hori, 540});
+    observer.responseData(server_send2host_onescrn, &described, 0);
+    requests.replied(server_send2host_onescrn, &described, 0, false, 0);
+
+    QCOMPARE(drawn(), readAfter ? before : asked);
+    QCOMPARE(model.wndAskCount(kWall), readAfter ? 0 : 1);
 }
 
 QTEST_GUILESS_MAIN(tst_WorkspaceModel)

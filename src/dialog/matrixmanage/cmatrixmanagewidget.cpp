@@ -98,6 +98,8 @@ CMatrixManageWidget::CMatrixManageWidget(QWidget* parent)
             &CMatrixManageWidget::lateRecallAnswered);
     connect(m_pMatrixManageObserver, &CMatrixManageObserver::videoSwitchDataBack, this,
             &CMatrixManageWidget::updateCurSceneOutputBind);
+    connect(m_pMatrixManageObserver, &CMatrixManageObserver::routesTakenBack, this,
+            &CMatrixManageWidget::updateCurSceneOutputBind);
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigReadAgain, this,
             [this](int requestCode, qint64) { readAgain(requestCode); });
     connect(m_pClearBtn, &QPushButton::clicked, this, &CMatrixManageWidget::clearOutputBind);
@@ -354,7 +356,8 @@ void CMatrixManageWidget::clearOutputBind()
     }
     const COutcome outcome = m_pMatrixManageJob->clearVideoOutput();
     if (outcome.isDone()) {
-        m_pData->resetVideoMatrixInfo();
+        // A read taken before the manager cleared them draws none back.
+        m_pData->noteRoutesAsked(CAutoSync::getInstance().lastSerial(), {}, true);
         m_pOutputWidget->updateInputOutputBind();
         ToastDialog::popUp(tr("清空成功"), e_suc);
     } else {
@@ -404,7 +407,9 @@ void CMatrixManageWidget::videoSwitch(sVideoMatrixInfo info)
         CUnansweredTip::show();
         [[fallthrough]];
     case COutcome::EKind::Done:
-        m_pData->setVideoMatrixInfo(info.decoderID, info.signalID);
+        // Drawn as asked until a read that shows what became of it: a read
+        // taken before the switch never draws an older input back.
+        m_pData->noteRoutesAsked(CAutoSync::getInstance().lastSerial(), {info});
         m_pOutputWidget->UpdateSingleOutputBind(info.decoderID);
         break;
     case COutcome::EKind::Refused:
@@ -430,7 +435,7 @@ void CMatrixManageWidget::SingleOutputUnbind(int64_t decoderID)
         // Unanswered: shown unbound until the late answer has the outputs
         // read again.
         CUnansweredTip::shownFor(outcome);
-        m_pData->setVideoMatrixInfo(decoderID, 0);
+        m_pData->noteRoutesAsked(CAutoSync::getInstance().lastSerial(), {sVideoMatrixInfo{decoderID, 0}});
         m_pOutputWidget->UpdateSingleOutputBind(decoderID);
         break;
     case COutcome::EKind::Refused:

@@ -16,6 +16,7 @@
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
 #include "observer/cmultidevsyncobserver.h"
+#include "sender/cautosync.h"
 #include "ui/ctabbutton.h"
 #include "ui/ctreeview.h"
 #include "ui/stackedwidget.h"
@@ -393,6 +394,9 @@ void CScrnSceneWidget::applyScene(qint64 sceneID)
     const COutcome outcome = m_pScrnWidgetJob->openScene(sceneID);
     if (outcome.isDone()) {
         emit sceneOpened(sceneID);
+        // The canvas shows the preset: a description read before the recall
+        // draws the windows it replaced no more.
+        m_pScrnData->noteWallReplaced(scrnID, CAutoSync::getInstance().lastSerial());
         ToastDialog::popUp(tr("调取成功"), e_suc);
     } else if (!CUnansweredTip::shownFor(outcome)) {
         // Refused or unsent: the wall keeps what it shows. Not answered in

@@ -16,6 +16,7 @@
 #include "dialog/scrn/scrndialog/csplitlinelayoutdlg.h"
 #include "job/cscrnwidgetjob.h"
 #include "logger/clogger.h"
+#include "sender/cautosync.h"
 #include "ui/cbanwheelcombobox.h"
 #include "ui/clineedit.h"
 #include "ui/ctoolbutton.h"
@@ -564,8 +565,10 @@ void CScrnToolWidget::onClearScreen()
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     const COutcome outcome = m_pScrnJob->clearScrn(scrnID);
     if (outcome.isDone()) {
-        // Nothing the operator asked of the windows before stays laid over the wall.
-        m_pScrnData->forgetWndAsks(scrnID);
+        // Nothing the operator asked of the windows before stays laid over
+        // the wall, and a description read before the clear draws none back.
+        m_pScrnData->deleteAllScrnWnd(scrnID);
+        m_pScrnData->noteWallReplaced(scrnID, CAutoSync::getInstance().lastSerial());
         emit SigClearScrnWndPaint();
         (void)m_pScrnJob->getSingleScrnInfo(scrnID, false);
         ToastDialog::popUp(tr("清空屏幕成功"), e_suc);

@@ -193,7 +193,8 @@ void CWndPropertyDlg::OnCliekedKeepRatioBtn()
 {
     _isLockWHRatio = !_isLockWHRatio;
     const qint64 scrnID = _scrnData ? _scrnData->getCurScrnID() : 0;
-    CScrnWidgetJob job(nullptr);
+    // With the model, which keeps the ratio asked over a description read before it.
+    CScrnWidgetJob job(_scrnData);
     const bool sent = job.SetWndWHRatio(scrnID, _wndID, _isLockWHRatio);
     LOG_OUTPUT(2, "DLG_Wnd_KeepWHRatio: ScrnID: %lld, WndID: %lld; res is %d", (long long)scrnID, (long long)_wndID,
                sent ? 1 : 0);

@@ -6595,7 +6595,10 @@ void tst_WallPage::selectionOutlivesTheMovesRead()
 // move's patience brings is drawn, the operator presses "layer up", types
 // 1101's X in the tool bar, or presses OK in 1101's "Window properties"
 // dialog (opened before the read, X typed and nudged with Up): each is
-// sent, for 1101, and the manager holds it.
+// sent, for 1101, and the manager holds it. The manager holds the read's
+// answer until 1101 is selected (and the dialog open), so that the read
+// lands after the selection and before the press, whatever the machine's
+// load: a canvas that dropped the selection with each read would fail.
 void tst_WallPage::pressJustAfterAReadIsSent_data()
 {
     QTest::addColumn<QString>("press");
@@ -6611,15 +6614,28 @@ void tst_WallPage::pressJustAfterAReadIsSent()
     COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
+    const auto releaseLeft = qScopeGuard([this] { m_manager.release(1502); });
     const DrawnDescriptions drawn(page()->scrnWidget());
     dragWindow(1102, QPoint(-30, -20));
     QCOMPARE(waitForBodies(1524).size(), 1);
     QVERIFY(selectWindow(1101));
+    const int drawnAtSelection = drawn.count();
+    // The move's read, held by the manager.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), 1, kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
-    auto readDrawn = [&] { return QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs); };
+    int drawnAtPress = -1;
+    // The read's answer is let go and drawn; the selection is the
+    // operator's still, and the press follows at once.
+    auto readLands = [&] {
+        if (m_manager.release(1502) != 1 || !QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs))
+            return false;
+        drawnAtPress = drawn.count();
+        return data()->getCurWndID() == 1101;
+    };
 
     if (press == QLatin1String("layer up")) {
-        QVERIFY(readDrawn());
+        QVERIFY(readLands());
         CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
         QVERIFY(up->isEnabled());
         QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
@@ -6634,7 +6650,7 @@ void tst_WallPage::pressJustAfterAReadIsSent()
             }(),
             kStateWaitMs);
     } else if (press == QLatin1String("typed X")) {
-        QVERIFY(readDrawn());
+        QVERIFY(readLands());
         CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
         QVERIFY(x->isEnabled());
         x->selectAll();
@@ -6649,11 +6665,14 @@ void tst_WallPage::pressJustAfterAReadIsSent()
             QTest::keyClick(dialog->xEdit(), Qt::Key_Up);
             QCOMPARE(dialog->getWndRect().x(), 301.0);
             // The read lands while the dialog is open.
-            QVERIFY(readDrawn());
+            QVERIFY(readLands());
             pressOk(dialog);
         }));
         QVERIFY(!waitForBodies(1524).isEmpty());
     }
+    // The one read landed after the selection and before the press.
+    QCOMPARE(drawnAtSelection, 0);
+    QCOMPARE(drawnAtPress, 1);
     if (press != QLatin1String("layer up")) {
         const int x = press == QLatin1String("typed X") ? 300 : 301;
         QTRY_VERIFY_WITH_TIMEOUT(

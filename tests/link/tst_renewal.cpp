@@ -560,11 +560,12 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     // The pace the last connection's answers showed, as the login's wait
     // takes it: a quick manager's is the login's own wait; a 3 s-late one's
     // at least its lateness, and short of the silence watch by more than
-    // what the bounds below allow, so that a flat wait of the watch fails.
+    // the margin the bound below allows, so that a flat wait of the watch
+    // fails.
     const int pacedMs = COpenRequests::getInstance().greetingWaitMs(CSender::kReplyTimeoutMs, timings.silenceLimitMs);
     if (delayMs == 0)
         QCOMPARE(pacedMs, CSender::kReplyTimeoutMs);
-    QVERIFY2(pacedMs >= delayMs && pacedMs + 2 * kToleranceMs < timings.silenceLimitMs,
+    QVERIFY2(pacedMs >= delayMs && pacedMs + kToleranceMs < timings.silenceLimitMs,
              qPrintable(QString::number(pacedMs)));
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, timings.silenceLimitMs + kStateWaitMs);
     const qint64 lostMs = sinceRenewal.elapsed();

@@ -516,9 +516,11 @@ void TestRenewal::slowManagerKeepsTheRenewedLink()
 // A manager that asks a login on every connection and refuses all else on
 // one with none accepted, and leaves the login on a renewed connection
 // unanswered: the login is waited for at the pace the manager's answers
-// showed on the last connection (`delayMs` late each), at least the login's
-// own wait, at most the link's silence watch; then the link is taken as
-// lost (the login dialog's road), nothing more is written on that
+// showed on the last connection (`delayMs` late each; the book's
+// greetingWaitMs), at least the login's own wait, at most the link's
+// silence watch, and no longer: a 3 s-late manager's login is given up
+// well before the silence watch would end the link. Then the link is taken
+// as lost (the login dialog's road), nothing more is written on that
 // connection, and the requests written behind the login are given up with
 // it. Once the manager answers logins again the client's next connection is
 // logged in and no request is refused for want of a login.
@@ -555,17 +557,24 @@ void TestRenewal::unansweredLoginOnARenewedLinkIsALostLink()
     const quint64 behind = COpenRequests::getInstance().nextSerial() - 1;
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(host_get_onescrn) >= 1, kStateWaitMs);
     const sLinkTimings timings = sender.tcpClient()->timings();
+    // The pace the last connection's answers showed, as the login's wait
+    // takes it: a quick manager's is the login's own wait; a 3 s-late one's
+    // at least its lateness, and short of the silence watch by more than
+    // the margin the bound below allows, so that a flat wait of the watch
+    // fails.
+    const int pacedMs = COpenRequests::getInstance().greetingWaitMs(CSender::kReplyTimeoutMs, timings.silenceLimitMs);
+    if (delayMs == 0)
+        QCOMPARE(pacedMs, CSender::kReplyTimeoutMs);
+    QVERIFY2(pacedMs >= delayMs && pacedMs + kToleranceMs < timings.silenceLimitMs,
+             qPrintable(QString::number(pacedMs)));
     QTRY_COMPARE_WITH_TIMEOUT(lost.size(), 1, timings.silenceLimitMs + kStateWaitMs);
     const qint64 lostMs = sinceRenewal.elapsed();
-    qInfo("the renewed login unanswered, every answer %d ms late before: the link taken as lost %lld ms after the "
-          "renewal",
-          delayMs, lostMs);
-    QVERIFY2(lostMs >= CSender::kReplyTimeoutMs - 50, qPrintable(QString::number(lostMs)));
-    // Waited past the pace the manager showed, never past the silence watch.
-    QVERIFY2(lostMs >= delayMs, qPrintable(QString::number(lostMs)));
-    QVERIFY2(lostMs < timings.silenceLimitMs + kToleranceMs, qPrintable(QString::number(lostMs)));
-    if (delayMs == 0)
-        QVERIFY2(lostMs < CSender::kReplyTimeoutMs + kToleranceMs, qPrintable(QString::number(lostMs)));
+    qInfo("the renewed login unanswered, every answer %d ms late before: waited for %d ms, the link taken as lost "
+          "%lld ms after the renewal",
+          delayMs, pacedMs, lostMs);
+    // Waited for the pace the manager showed, and no longer.
+    QVERIFY2(lostMs >= pacedMs - 50 && lostMs < pacedMs + kToleranceMs,
+             qPrintable(QStringLiteral("%1 ms, paced %2 ms").arg(lostMs).arg(pacedMs)));
     QCOMPARE(refused.size(), 0);
     QCOMPARE(m_replies.count(host_disconnect_state), 1);
     QCOMPARE(sender.tcpClient()->GetLinkState(), e_link_failed);

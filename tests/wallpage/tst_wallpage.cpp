@@ -4753,10 +4753,16 @@ void tst_WallPage::lateLoopSaveIsTold()
 // the first waits its 2 s; each later one goes behind an unanswered recall
 // whose wait has passed, so it is told "not answered yet" at once instead of
 // blocking for an answer that cannot come within its wait. Every recall
-// still reaches the manager in its turn.
+// still reaches the manager in its turn, and each late answer is told as
+// its own recall's: the manager refuses the second and the fourth, each
+// told "recall failed" once, for that recall; the others, carried out, are
+// told neither done nor failed, and the wall ends on the last one's preset.
 void tst_WallPage::burstOfRecallsWaitsOnce()
 {
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    const QString done = QStringLiteral("调取成功");
+    const QString failed = QStringLiteral("调取失败");
+    const QString refusedLate = QStringLiteral("场景调用失败");
     QVERIFY(enterWithNoon());
     CTreeView* tree = page()->sceneWidget()->treeView();
     tree->expandAll();
@@ -4767,17 +4773,32 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
         return rows.isEmpty() ? QModelIndex() : rows.first();
     };
     QVERIFY(m_manager.clearFrames());
-    // Every recall carried out and answered 3 s late; the page's reads are
-    // answered at once, so that none is left on its way past the test.
-    QVERIFY(m_manager.setReply(1505, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
-    const auto quick = qScopeGuard([this] { m_manager.clearReply(1505); });
+    // Every recall answered 3 s late, in its turn: carried out, or refused
+    // (the second and the fourth); the page's reads are answered at once,
+    // so that none is left on its way past the test.
+    const QList<qint64> presets{501, kNoon, 501, kNoon, 501};
+    const QList<bool> refusals{false, true, false, true, false};
+    for (bool refused : refusals) {
+        QVERIFY(m_manager.queueReply(1505, refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}
+                                                   : QJsonObject{{"installation", true}, {"delayMs", 3000}}));
+    }
     int withdrawn = 0;
     const QMetaObject::Connection counting = connect(
         &COpenRequests::getInstance(), &COpenRequests::withdrawn, page(),
         [&withdrawn](int requestCode) { withdrawn += requestCode == 1505 ? 1 : 0; });
     const auto disconnecting = qScopeGuard([counting] { QObject::disconnect(counting); });
+    // The recalls each late refusal was told for.
+    QList<quint64> refusedRecalls;
+    const QMetaObject::Connection refusing =
+        connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, page(),
+                [&refusedRecalls](int requestCode, qint64, quint64 serial) {
+                    if (requestCode == 1505)
+                        refusedRecalls << serial;
+                });
+    const auto disconnectingRefusals = qScopeGuard([refusing] { QObject::disconnect(refusing); });
+    ToastLog toasts;
 
-    const QList<qint64> presets{501, kNoon, 501, kNoon, 501};
+    QList<quint64> recallSerials;
     const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
     for (int i = 0; i < presets.size(); ++i) {
         const QModelIndex row = presetRow(presets[i]);
@@ -4790,10 +4811,14 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
         // second press that comes as a double-click.
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
         QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+        recallSerials << CAutoSync::getInstance().lastSerial();
         const QStringList told = toastTexts();
-        QVERIFY2(told.contains(unanswered), qPrintable(QStringLiteral("recall %1: %2").arg(i + 1).arg(told.join('|'))));
+        QVERIFY2(told.contains(unanswered) && !told.contains(done) && !told.contains(failed),
+                 qPrintable(QStringLiteral("recall %1: %2").arg(i + 1).arg(told.join('|'))));
     }
     QCOMPARE(CAutoSync::getInstance().waitCount() - waitsBefore, quint64(1));
+    for (int i = 1; i < recallSerials.size(); ++i)
+        QVERIFY(recallSerials[i] > recallSerials[i - 1]);
 
     // Each goes out in its turn, once the one before is answered.
     QTRY_VERIFY_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1505) == 0, 30000);
@@ -4802,9 +4827,17 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
     const QList<QJsonObject> recalls = m_manager.frames(1505);
     for (int i = 0; i < recalls.size(); ++i)
         QCOMPARE(recalls[i].value("body").toObject().value("sceneID").toVariant().toLongLong(), presets[i]);
-    QVERIFY(m_manager.clearReply(1505));
+    // Each late answer in its own words: the refusals each told once, for
+    // their own recalls; the wall shows "morning", carried out last.
+    QTRY_COMPARE_WITH_TIMEOUT(refusedRecalls.size(), 2, kStateWaitMs);
     QVERIFY(m_fixture.settle());
     QVERIFY(readsSettled());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->wndItems().size() == 1 && canvas()->findWnd(1501), kStateWaitMs);
+    toasts.poll();
+    QCOMPARE(refusedRecalls, (QList<quint64>{recallSerials[1], recallSerials[3]}));
+    const QString tellings = toasts.seen().join('|');
+    QVERIFY2(toasts.told(refusedLate) == 2, qPrintable(tellings));
+    QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(tellings));
 }
 
 // The link renewed ten times over (a code the manager never answers, asked
@@ -6725,7 +6758,10 @@ void tst_WallPage::selectionOutlivesTheMovesRead()
 // move's patience brings is drawn, the operator presses "layer up", types
 // 1101's X in the tool bar, or presses OK in 1101's "Window properties"
 // dialog (opened before the read, X typed and nudged with Up): each is
-// sent, for 1101, and the manager holds it.
+// sent, for 1101, and the manager holds it. The manager holds the read's
+// answer until 1101 is selected (and the dialog open), so that the read
+// lands after the selection and before the press, whatever the machine's
+// load: a canvas that dropped the selection with each read would fail.
 void tst_WallPage::pressJustAfterAReadIsSent_data()
 {
     QTest::addColumn<QString>("press");
@@ -6741,15 +6777,28 @@ void tst_WallPage::pressJustAfterAReadIsSent()
     COpenRequests::getInstance().setRenewTimings(kShortPatienceMs, kStateWaitMs);
     const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
     QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
+    const auto releaseLeft = qScopeGuard([this] { m_manager.release(1502); });
     const DrawnDescriptions drawn(page()->scrnWidget());
     dragWindow(1102, QPoint(-30, -20));
     QCOMPARE(waitForBodies(1524).size(), 1);
     QVERIFY(selectWindow(1101));
+    const int drawnAtSelection = drawn.count();
+    // The move's read, held by the manager.
+    QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1502), 1, kStateWaitMs);
     QVERIFY(m_manager.clearFrames());
-    auto readDrawn = [&] { return QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs); };
+    int drawnAtPress = -1;
+    // The read's answer is let go and drawn; the selection is the
+    // operator's still, and the press follows at once.
+    auto readLands = [&] {
+        if (m_manager.release(1502) != 1 || !QTest::qWaitFor([&] { return drawn.count() >= 1; }, kStateWaitMs))
+            return false;
+        drawnAtPress = drawn.count();
+        return data()->getCurWndID() == 1101;
+    };
 
     if (press == QLatin1String("layer up")) {
-        QVERIFY(readDrawn());
+        QVERIFY(readLands());
         CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
         QVERIFY(up->isEnabled());
         QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
@@ -6764,7 +6813,7 @@ void tst_WallPage::pressJustAfterAReadIsSent()
             }(),
             kStateWaitMs);
     } else if (press == QLatin1String("typed X")) {
-        QVERIFY(readDrawn());
+        QVERIFY(readLands());
         CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
         QVERIFY(x->isEnabled());
         x->selectAll();
@@ -6779,11 +6828,14 @@ void tst_WallPage::pressJustAfterAReadIsSent()
             QTest::keyClick(dialog->xEdit(), Qt::Key_Up);
             QCOMPARE(dialog->getWndRect().x(), 301.0);
             // The read lands while the dialog is open.
-            QVERIFY(readDrawn());
+            QVERIFY(readLands());
             pressOk(dialog);
         }));
         QVERIFY(!waitForBodies(1524).isEmpty());
     }
+    // The one read landed after the selection and before the press.
+    QCOMPARE(drawnAtSelection, 0);
+    QCOMPARE(drawnAtPress, 1);
     if (press != QLatin1String("layer up")) {
         const int x = press == QLatin1String("typed X") ? 300 : 301;
         QTRY_VERIFY_WITH_TIMEOUT(

@@ -320,9 +320,9 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         // change may be the operator's, shown by any of his commands that
         // could have made the wall (every given-up one of its code, and his
         // later ones on the wall), or was another client's. Judged before
-        // the window changes below, which the given-up commands it shows
-        // carried out are then settled with. A preset the page does not
-        // hold cannot judge: the push stays the operator's.
+        // the window changes below: a given-up change the read shows
+        // carried out is settled by it. A preset the page does not hold
+        // cannot judge: the push stays the operator's.
         for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
             bool shown = false;
             std::vector<quint64> shownGivenUp;

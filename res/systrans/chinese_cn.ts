@@ -3247,6 +3247,10 @@
         <source>保存仍在等待管理设备应答，请稍候</source>
         <translation>保存仍在等待管理设备应答，请稍候</translation>
     </message>
+    <message>
+        <source>轮巡保存未得到管理设备确认，可能未生效</source>
+        <translation>轮巡保存未得到管理设备确认，可能未生效</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>

@@ -3350,6 +3350,10 @@
         <source>保存仍在等待管理设备应答，请稍候</source>
         <translation>The save is still waiting for the manager to answer. Please wait.</translation>
     </message>
+    <message>
+        <source>轮巡保存未得到管理设备确认，可能未生效</source>
+        <translation>The manager did not confirm the loop save; it may not have taken effect.</translation>
+    </message>
 </context>
 <context>
     <name>CScrnOSDSetDlg</name>

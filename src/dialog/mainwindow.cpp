@@ -87,6 +87,15 @@ MainWindow::MainWindow(QWidget* parent)
     // (unless the dialog that asked it is open and tells it).
     connect(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal, this,
             [](int requestCode, qint64, quint64 serial) { CLateRefusalTip::show(requestCode, serial); });
+    // The same for a success, or an answer that cannot be read, of a
+    // request a dialog was left to tell (CLateRefusalTip::leaveTo), once
+    // that dialog is closed.
+    connect(&COpenRequests::getInstance(), &COpenRequests::lateAnswered, this,
+            [](int, qint64, quint64 serial, int res, bool unreadable) {
+                if (unreadable || res == 0)
+                    CLateRefusalTip::showAnswered(serial, unreadable);
+            },
+            Qt::QueuedConnection);
     // A link back after a loss is a change of everything the pages show.
     connect(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRestored,
             CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::linkRestored);

@@ -329,10 +329,25 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             requests.unseenByReply(cmd, pData, res, host_set_scrnbackpic_enable, screen->scrnID);
         // A push taken for a command given up with its connection named
         // only its code and wall: the first read after it shows whether the
-        // change was that command's, or another client's. Judged before the
-        // window changes below, which that push no longer settles then.
+        // change may be the operator's, shown by any of his commands that
+        // could have made the wall (every given-up one of its code, and his
+        // later ones on the wall), or was another client's. Judged before
+        // the window changes below: a given-up change the read shows
+        // carried out is settled by it. A preset the page does not hold
+        // cannot judge: the push stays the operator's.
         for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
-            if (showsAsked(model, *screen, push.command.requestCode, push.asked) == std::optional<bool>(false))
+            bool shown = false;
+            std::vector<quint64> shownGivenUp;
+            for (const COpenRequests::sOwnCommand& command : push.commands) {
+                if (showsAsked(model, *screen, command.requestCode, command.asked) == std::optional<bool>(false))
+                    continue;
+                shown = true;
+                if (command.givenUpSerial != 0)
+                    shownGivenUp.push_back(command.givenUpSerial);
+            }
+            if (shown)
+                requests.ownPushShown(push, shownGivenUp);
+            else
                 requests.disownPush(push);
         }
         // The window changes the read shows what became of: only those it

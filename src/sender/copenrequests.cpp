@@ -585,6 +585,7 @@ void COpenRequests::written(quint64 serial, quint64 link)
                 while (m_changes.size() > kChangesKept)
                     m_changes.erase(m_changes.begin());
                 patienceCheckMs = int(change.patience.count());
+                noteLaterCommandLocked(change.requestCode, change.scrnID, change.write.order, asked->second.frame);
             } else {
                 // No answer ever tells of it and no later connection carries
                 // it: the manager never got it.
@@ -626,7 +627,10 @@ void COpenRequests::written(quint64 serial, quint64 link)
         request->link = link;
         request->writtenAt = std::chrono::steady_clock::now();
         // Kept only where a push of the command is judged by what it asked
-        // (takeOwnPushesToJudge), should its connection end unanswered.
+        // (takeOwnPushesToJudge), should its connection end unanswered, or
+        // a push waiting to be judged find it on its wall.
+        if (request->command)
+            noteLaterCommandLocked(request->requestCode, request->scrnID, request->writeOrder, request->frame);
         if (!ownPushJudgedByItem(request->requestCode))
             request->frame.clear();
         overdueAt = request->writtenAt + patienceLocked(request->requestCode);
@@ -1231,31 +1235,87 @@ bool COpenRequests::isStray(int cmd, const void* pData, int res)
     return decisionLocked(cmd, pData, res, unreadable, link).stray;
 }
 
+void COpenRequests::dropExpiredGivenUpLocked(std::chrono::steady_clock::time_point now)
+{
+    const std::chrono::milliseconds keep(m_givenUpKeepMs);
+    while (!m_givenUpCommands.empty() && now - m_givenUpCommands.front().at >= keep)
+        m_givenUpCommands.pop_front();
+    // A push nobody judged in time stays the client's own.
+    while (!m_ownPushes.empty() && now - m_ownPushes.front().takenAt >= keep)
+        m_ownPushes.pop_front();
+}
+
 bool COpenRequests::takeOwnChange(int requestCode, qint64 scrnID)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    const auto now = std::chrono::steady_clock::now();
-    while (!m_givenUpCommands.empty()
-           && now - m_givenUpCommands.front().at >= std::chrono::milliseconds(kGivenUpKeepMs))
-        m_givenUpCommands.pop_front();
-    const auto own = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
-                                  [requestCode, scrnID](const GivenUpCommand& command) {
-                                      return command.requestCode == requestCode && command.scrnID == scrnID;
-                                  });
-    if (own == m_givenUpCommands.end())
-        return false;
-    // A read written from now on shows what the manager made of it.
-    if (const auto change = m_changes.find(own->serial); change != m_changes.end())
-        change->second.pushedUpTo = m_lastWriteOrder;
-    if (ownPushJudgedByItem(requestCode)) {
-        while (!m_ownPushes.empty()
-               && (now - m_ownPushes.front().takenAt >= std::chrono::milliseconds(kGivenUpKeepMs)
-                   || int(m_ownPushes.size()) >= kGivenUpKept))
+    int expireInMs = -1;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto now = std::chrono::steady_clock::now();
+        dropExpiredGivenUpLocked(now);
+        const auto sameItem = [requestCode, scrnID](const GivenUpCommand& command) {
+            return command.requestCode == requestCode && command.scrnID == scrnID;
+        };
+        if (!ownPushJudgedByItem(requestCode)) {
+            const auto own = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(), sameItem);
+            if (own == m_givenUpCommands.end())
+                return false;
+            // A read written from now on shows what the manager made of it.
+            if (const auto change = m_changes.find(own->serial); change != m_changes.end())
+                change->second.pushedUpTo = m_lastWriteOrder;
+            m_givenUpCommands.erase(own);
+            return true;
+        }
+        // The push names no command: it may be any of them, whichever the
+        // manager ran. Each is taken by one push at most: a push beyond as
+        // many as there are is another client's.
+        OwnPush push;
+        push.requestCode = requestCode;
+        push.scrnID = scrnID;
+        std::copy_if(m_givenUpCommands.begin(), m_givenUpCommands.end(), std::back_inserter(push.givenUp), sameItem);
+        const auto waiting = std::count_if(m_ownPushes.begin(), m_ownPushes.end(), [&push](const OwnPush& taken) {
+            return taken.requestCode == push.requestCode && taken.scrnID == push.scrnID;
+        });
+        if (push.givenUp.empty() || size_t(waiting) >= push.givenUp.size())
+            return false;
+        push.pushedUpTo = m_lastWriteOrder;
+        push.takenAt = now;
+        // The operator's commands on the wall in flight now: the manager may
+        // carry them out after the pushed change, and the read shows them.
+        for (const auto& [code, open] : m_open) {
+            if (!ownPushJudgedByItem(code))
+                continue;
+            for (const Request& request : open) {
+                if (request.command && request.carrier == 0 && request.state == EState::Written
+                    && request.scrnID == scrnID)
+                    push.later.push_back(LaterCommand{code, request.writeOrder, request.frame});
+            }
+        }
+        if (int(m_ownPushes.size()) >= kGivenUpKept)
             m_ownPushes.pop_front();
-        m_ownPushes.push_back(OwnPush{*own, m_lastWriteOrder, now});
+        m_ownPushes.push_back(std::move(push));
+        expireInMs = m_givenUpKeepMs;
     }
-    m_givenUpCommands.erase(own);
+    // Judged by a read of its wall, or else it expires by itself: a wall not
+    // shown is never read for it, and one shown minutes later judges nothing.
+    armOnGuiThread(expireInMs + kPatienceCheckSlackMs, [this] { expireOwnPushes(); });
     return true;
+}
+
+void COpenRequests::expireOwnPushes()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    dropExpiredGivenUpLocked(std::chrono::steady_clock::now());
+}
+
+void COpenRequests::noteLaterCommandLocked(int requestCode, qint64 scrnID, quint64 writeOrder,
+                                           const QByteArray& frame)
+{
+    if (scrnID == 0 || !ownPushJudgedByItem(requestCode))
+        return;
+    for (OwnPush& push : m_ownPushes) {
+        if (push.scrnID == scrnID)
+            push.later.push_back(LaterCommand{requestCode, writeOrder, frame});
+    }
 }
 
 bool COpenRequests::ownPushJudgedByItem(int requestCode)
@@ -1280,43 +1340,67 @@ std::vector<COpenRequests::sOwnPush> COpenRequests::takeOwnPushesToJudge(int cmd
     if (!answered || !answered->certain)
         return judged;
     std::lock_guard<std::mutex> lock(m_mutex);
+    dropExpiredGivenUpLocked(std::chrono::steady_clock::now());
     const Request* read = find(answered->serial);
     if (!read || read->state != EState::Written)
         return judged;
     const quint64 readOrder = read->writeOrder;
     const auto judges = [scrnID, readOrder](const OwnPush& push) {
-        return push.command.scrnID == scrnID && readOrder > push.pushedUpTo;
+        return push.scrnID == scrnID && readOrder > push.pushedUpTo;
+    };
+    const auto bodyOf = [](const QByteArray& frame) {
+        return QJsonDocument::fromJson(frame.mid(kFrameHeaderSize)).object();
     };
     for (const OwnPush& push : m_ownPushes) {
-        if (judges(push)) {
-            judged.push_back(
-                sOwnPush{push.command, QJsonDocument::fromJson(push.command.frame.mid(kFrameHeaderSize)).object()});
+        if (!judges(push))
+            continue;
+        sOwnPush toJudge{push.requestCode, push.scrnID, push.pushedUpTo, {}};
+        for (const GivenUpCommand& command : push.givenUp)
+            toJudge.commands.push_back(sOwnCommand{command.requestCode, bodyOf(command.frame), command.serial});
+        // Only what the manager had before the read: one written after it
+        // is not in what the read shows.
+        for (const LaterCommand& command : push.later) {
+            if (command.writeOrder < readOrder)
+                toJudge.commands.push_back(sOwnCommand{command.requestCode, bodyOf(command.frame), 0});
         }
+        judged.push_back(std::move(toJudge));
     }
     m_ownPushes.erase(std::remove_if(m_ownPushes.begin(), m_ownPushes.end(), judges), m_ownPushes.end());
     return judged;
 }
 
+void COpenRequests::ownPushShown(const sOwnPush& push, const std::vector<quint64>& shownGivenUp)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const quint64 serial : shownGivenUp) {
+        // Carried out: this read, written after the push, shows it.
+        if (const auto change = m_changes.find(serial); change != m_changes.end())
+            change->second.pushedUpTo = push.pushedUpTo;
+        m_givenUpCommands.erase(std::remove_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
+                                               [serial](const GivenUpCommand& command) {
+                                                   return command.serial == serial;
+                                               }),
+                                m_givenUpCommands.end());
+    }
+}
+
 void COpenRequests::disownPush(const sOwnPush& push)
 {
-    {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        const GivenUpCommand& given = push.command;
-        if (const auto change = m_changes.find(given.serial); change != m_changes.end())
-            change->second.pushedUpTo = 0;
-        // Back among the commands given up, in the order they were, unless
-        // its keep time has passed meanwhile.
-        if (std::chrono::steady_clock::now() - given.at < std::chrono::milliseconds(kGivenUpKeepMs)) {
-            const auto later = std::find_if(m_givenUpCommands.begin(), m_givenUpCommands.end(),
-                                            [&given](const GivenUpCommand& command) { return command.at > given.at; });
-            m_givenUpCommands.insert(later, given);
-            if (int(m_givenUpCommands.size()) > kGivenUpKept)
-                m_givenUpCommands.pop_front();
-        }
-    }
     LOG_OUTPUT(2, "the change %d of wall %lld was another client's: the wall did not show what this client asked",
-               push.command.requestCode, static_cast<long long>(push.command.scrnID));
-    emit pushNotOwn(push.command.requestCode, push.command.scrnID);
+               push.requestCode, static_cast<long long>(push.scrnID));
+    emit pushNotOwn(push.requestCode, push.scrnID);
+}
+
+int COpenRequests::ownPushesWaiting() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return int(m_ownPushes.size());
+}
+
+void COpenRequests::setGivenUpKeepMs(int keepMs)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_givenUpKeepMs = keepMs < 0 ? kGivenUpKeepMs : keepMs;
 }
 
 bool COpenRequests::isOpen(quint64 serial) const

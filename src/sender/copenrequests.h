@@ -112,7 +112,8 @@ public:
     static constexpr int kMaxWaitingPerCode = 64;
     // How long after its connection ended a command given up with it may
     // still be carried out by the manager, its push taken as the client's
-    // own (takeOwnChange), and how many such commands are kept.
+    // own (takeOwnChange), and how many such commands are kept; a push
+    // taken so waits as long for the read that judges it.
     static constexpr int kGivenUpKeepMs = 30000;
     static constexpr int kGivenUpKept = 64;
     // How long after its wait a page waits on for a late answer before it
@@ -287,7 +288,9 @@ public:
     // change given up with its connection (no answer of it came) is shown
     // only by a read written on a later connection once its code's patience
     // has passed since it was written, or after the manager's own push of
-    // it (takeOwnChange): until then the manager may carry it out still.
+    // it (takeOwnChange; for a command judged by its item, once the read
+    // judging that push showed it: ownPushShown): until then the manager
+    // may carry it out still.
     // Kept for the latest kChangesKept commands written, answered or not; a
     // change the book no longer knows (pushed out of it, never sent) is
     // shown by any read, so that nothing is laid over a wall for good.
@@ -310,18 +313,16 @@ public:
     // read again.
     bool isStray(int cmd, const void* pData, int res);
     // During a sync push's fan-out (socket thread): whether the change it
-    // tells (of request code `requestCode`, wall `scrnID`) is the client's
-    // own command given up with its connection less than kGivenUpKeepMs
-    // ago. The manager may have taken such a command and carry it out late;
-    // it then pushes the change to every connection but the one that ended,
-    // the client's new one among them. Each such command is taken by one
-    // push at most, and a read written after that push shows what became
-    // of it (readShowsChange). The push names only the code and the wall:
-    // for a command judged by its item, the read of the wall written after
-    // it judges whether the wall shows what that command asked
-    // (takeOwnPushesToJudge); another client's change made meanwhile does
-    // not, and is then told as such, the command given up again
-    // (disownPush).
+    // tells (of request code `requestCode`, wall `scrnID`) may be the
+    // client's own command given up with its connection less than the keep
+    // time (kGivenUpKeepMs) ago. The manager may have taken such a command
+    // and carry it out late; it then pushes the change to every connection
+    // but the one that ended, the client's new one among them. Each such
+    // command is taken by one push at most, and a read written after that
+    // push shows what became of it (readShowsChange). The push names only
+    // the code and the wall: for a command judged by its item, it is taken
+    // with every given-up command of its code and wall, and the read of the
+    // wall written after it judges it (takeOwnPushesToJudge).
     bool takeOwnChange(int requestCode, qint64 scrnID);
     // Whether a description of the wall tells a command of this code apart
     // by what it named (a window, a preset, a loop).
@@ -335,23 +336,52 @@ public:
         std::chrono::steady_clock::time_point at;
         QByteArray frame;
     };
+    // A command of the operator that may have made what a read of its wall
+    // shows after a push: its code and body; `givenUpSerial` is the serial
+    // of a command given up with its connection that the push may be (0:
+    // one of the operator's commands on the wall that the manager may have
+    // carried out after the push's change).
+    struct sOwnCommand
+    {
+        int requestCode = 0;
+        QJsonObject asked;
+        quint64 givenUpSerial = 0;
+    };
     // A push taken as the client's own (takeOwnChange) of a command judged
-    // by its item, waiting for a read of its wall written after it.
+    // by its item, waiting for a read of its wall written after it: every
+    // command of the operator that could have made the wall that read shows.
     struct sOwnPush
     {
-        GivenUpCommand command;
-        QJsonObject asked; // the command's body
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        quint64 pushedUpTo = 0; // the last write order when it was taken
+        std::vector<sOwnCommand> commands;
     };
     // During a wall description's fan-out (socket thread): the pushes taken
     // for wall `scrnID` that the read this reply answers, written after
-    // them, judges; taken out of the book. A push no read of its wall
-    // judges within kGivenUpKeepMs stays taken as the client's own.
+    // them, judges; taken out of the book. The commands each is judged
+    // against: every given-up command of its code and wall, and the
+    // operator's commands on the wall (judged by their item) that were in
+    // flight when it came or were written after it and before that read. A
+    // push no read of its wall judges within the keep time stays taken as
+    // the client's own: it expires by itself, never judged later.
     std::vector<sOwnPush> takeOwnPushesToJudge(int cmd, const void* pData, int res, qint64 scrnID);
-    // The read showed something else than what the push's command asked:
-    // the push told another client's change. The command is given up as
-    // before (a later push may be its own; only reads judge it, not that
-    // push), and the change is told as another client's (pushNotOwn).
+    // The read showed what a command of the push asked (`shownGivenUp`: the
+    // given-up ones among them): the push was the client's own. A given-up
+    // command the wall shows was carried out: it is taken (no later push is
+    // its own) and the read settles it (readShowsChange); the others stay
+    // given up, as the manager may carry them out still.
+    void ownPushShown(const sOwnPush& push, const std::vector<quint64>& shownGivenUp);
+    // The read showed none of the commands the push could be: it told
+    // another client's change, which is told as such (pushNotOwn). The
+    // given-up commands stay given up (a later push may be their own).
     void disownPush(const sOwnPush& push);
+    // Tests: a shorter keep time for commands given up and the pushes taken
+    // for them (negative: kGivenUpKeepMs).
+    void setGivenUpKeepMs(int keepMs);
+    // How many pushes taken as the client's own wait for a read that judges
+    // them (tests).
+    int ownPushesWaiting() const;
 
     // Whether a code is read per item (several in flight, one per item), and
     // the item a request body or a reply names (0: none).
@@ -590,13 +620,34 @@ private:
     std::optional<Named> strayToTellLocked(int code, qint64 named, quint64 digest, bool& outcomeInDoubt);
     // Commands given up with their connection, oldest first (takeOwnChange).
     std::deque<GivenUpCommand> m_givenUpCommands;
+    int m_givenUpKeepMs = kGivenUpKeepMs;
+    // A command of the operator written on a push's wall while the push
+    // waits to be judged (or in flight when it came).
+    struct LaterCommand
+    {
+        int requestCode = 0;
+        quint64 writeOrder = 0;
+        QByteArray frame;
+    };
     // Pushes taken for a command judged by its item, until a read of their
-    // wall written after them (m_lastWriteOrder when taken) comes.
+    // wall written after them (m_lastWriteOrder when taken) comes, or the
+    // keep time passes.
     struct OwnPush
     {
-        GivenUpCommand command;
+        int requestCode = 0;
+        qint64 scrnID = 0;
+        std::vector<GivenUpCommand> givenUp; // of its code and wall, when taken
+        std::vector<LaterCommand> later;
         quint64 pushedUpTo = 0;
         std::chrono::steady_clock::time_point takenAt;
     };
+    // Under the lock: drops the commands given up and the pushes taken
+    // whose keep time has passed.
+    void dropExpiredGivenUpLocked(std::chrono::steady_clock::time_point now);
+    // Under the lock: a command of a code judged by its item written on
+    // wall `scrnID`: every push of that wall waiting to be judged notes it.
+    void noteLaterCommandLocked(int requestCode, qint64 scrnID, quint64 writeOrder, const QByteArray& frame);
+    // GUI thread: pushes nobody judged within the keep time expire.
+    void expireOwnPushes();
     std::deque<OwnPush> m_ownPushes;
 };

@@ -161,6 +161,7 @@ private slots:
     void ownAnswerIsToldApart_data();
     void ownAnswerIsToldApart();
     void givenUpCommandCarriedOutIsOwn();
+    void unjudgedOwnPushExpires();
     void eachModuleRight_data();
     void eachModuleRight();
     void otherUsersProfileChangesNothing();
@@ -558,6 +559,46 @@ void TestMultiDevSync::givenUpCommandCarriedOutIsOwn()
     feedPush(host_apply_scrn_scene, 12); // taken once: now another client's
     deliverQueued();
     QCOMPARE(probe.told, (QList<bool>{false, true, false}));
+}
+
+// A push taken as the operator's own given-up recall waits for a read of its
+// wall to judge it; a wall not shown is never read for it. It expires by
+// itself after the keep time (shortened here), staying the client's own: a
+// read of that wall minutes later finds nothing to judge.
+void TestMultiDevSync::unjudgedOwnPushExpires()
+{
+    constexpr quint64 kOldLink = 903;
+    constexpr quint64 kNewLink = 904;
+    constexpr int kKeepMs = 3000; // far above the few calls between the give-up and the push
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.forgetAll();
+    requests.setGivenUpKeepMs(kKeepMs);
+    const auto forget = qScopeGuard([&requests] {
+        requests.setGivenUpKeepMs(-1);
+        requests.linkEnded(kNewLink);
+        requests.forgetAll();
+    });
+    requests.linkUp(kOldLink);
+    COpenRequests::sAsk recall;
+    recall.requestCode = host_apply_scrn_scene;
+    recall.scrnID = 12;
+    recall.frame = QByteArray(kFrameHeaderSize, '\0');
+    const COpenRequests::sTicket ticket = requests.ask(recall);
+    QVERIFY(ticket.handOverNow);
+    requests.written(ticket.serial, kOldLink);
+    requests.linkEnded(kOldLink);
+    requests.linkUp(kNewLink);
+    deliverQueued();
+
+    CMultiDevSyncObserver* sync = CMultiDevSyncObserver::getInstanceObject();
+    OwnAnswerProbe probe(sync);
+    QVERIFY(QObject::connect(sync, &CMultiDevSyncObserver::SigScrnSceneSync, &probe, &OwnAnswerProbe::record));
+    feedPush(host_apply_scrn_scene, 12);
+    deliverQueued();
+    QCOMPARE(probe.told, QList<bool>{true});
+    QCOMPARE(requests.ownPushesWaiting(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(requests.ownPushesWaiting(), 0, 60000);
+    QCOMPARE(probe.told, QList<bool>{true}); // expired quietly
 }
 
 void TestMultiDevSync::eachModuleRight_data()

@@ -64,6 +64,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QJsonArray>
 #include <QLabel>
 #include <QMenu>
@@ -4640,28 +4641,36 @@ void tst_WallPage::waitingLoopEditorNeverClosesOnEnter()
 
 void tst_WallPage::lateLoopSaveIsTold_data()
 {
-    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("answer"); // 0: carried out, 1: refused, 2: an answer that cannot be read
     QTest::addColumn<bool>("closedAfterOk");
-    QTest::newRow("carried out") << false << false;
-    QTest::newRow("refused") << true << false;
-    QTest::newRow("refused, editor closed") << true << true;
+    QTest::newRow("carried out") << 0 << false;
+    QTest::newRow("refused") << 1 << false;
+    QTest::newRow("refused, editor closed") << 1 << true;
+    QTest::newRow("carried out, editor closed") << 0 << true;
+    QTest::newRow("unreadable") << 2 << false;
+    QTest::newRow("unreadable, editor closed") << 2 << true;
 }
 
 // A loop save answered 3 s late, past its 2 s wait: the editor, still open,
 // tells the answer when it comes as it tells one within the wait, and OK
-// pressed meanwhile says the save still waits and sends nothing. A refusal
-// is told once: by the editor's box while it is open, by the main window's
-// toast naming the loop save once the editor was closed after OK; every
-// road that tells one is counted.
+// pressed meanwhile says the save still waits and sends nothing. The late
+// answer is told once: by the editor while it is open, by the main window's
+// toast once the editor was closed after OK (a refusal naming the loop
+// save, a success as the editor tells it); an answer that cannot be read is
+// told as not confirmed, never as a failure. Every road that tells one is
+// counted.
 void tst_WallPage::lateLoopSaveIsTold()
 {
-    QFETCH(bool, refused);
+    QFETCH(int, answer);
     QFETCH(bool, closedAfterOk);
+    const bool refused = answer == 1;
+    const bool unreadable = answer == 2;
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
     const QString stillWaiting = QStringLiteral("保存仍在等待管理设备应答，请稍候");
     const QString done = QStringLiteral("保存成功");
     const QString failed = QStringLiteral("保存失败");
     const QString loopSaveFailed = QStringLiteral("轮巡保存失败"); // the main window's toast
+    const QString unsure = QStringLiteral("轮巡保存未得到管理设备确认，可能未生效");
     QVERIFY(enterDemoHall());
     CScrnSceneWidget* panel = page()->sceneWidget();
     panel->switchToLoop();
@@ -4674,10 +4683,16 @@ void tst_WallPage::lateLoopSaveIsTold()
     // Connected after the main window: when it records a refusal, the main
     // window has already shown its toast, or left the refusal to the editor.
     QSignalSpy lateRefusals(CMultiDevSyncObserver::getInstanceObject(), &CMultiDevSyncObserver::sigLateRefusal);
-    const QJsonObject late = refused ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}
-                                     : QJsonObject{{"installation", true}, {"delayMs", 3000}};
+    QSignalSpy lateAnswers(&COpenRequests::getInstance(), &COpenRequests::lateAnswered);
+    const QJsonObject late = refused      ? QJsonObject{{"reply", QJsonObject{{"res", -1}}}, {"delayMs", 3000}}
+                             : unreadable ? QJsonObject{{"replyText", "<html>busy</html>"}, {"delayMs", 3000}}
+                                          : QJsonObject{{"installation", true}, {"delayMs", 3000}};
     QVERIFY(m_manager.setReply(1534, late));
     const auto quick = qScopeGuard([this] { m_manager.clearReply(1534); });
+    const auto toldAtAll = [&] {
+        return toasts.seen().contains(done) || toasts.seen().contains(unsure) || boxes.texts.contains(failed)
+               || toasts.seen().contains(loopSaveFailed);
+    };
 
     bool toldUnanswered = false;
     QString tipOnSecondOk;
@@ -4708,7 +4723,7 @@ void tst_WallPage::lateLoopSaveIsTold()
         told = QTest::qWaitFor(
             [&] {
                 return refused ? boxes.texts.contains(failed) && !lateRefusals.isEmpty()
-                               : toasts.seen().contains(done);
+                               : toasts.seen().contains(unreadable ? unsure : done);
             },
             kStateWaitMs);
         openWhenTold = editor->isVisible();
@@ -4718,8 +4733,9 @@ void tst_WallPage::lateLoopSaveIsTold()
     QTest::mouseClick(panel->loopWidget()->loopButton(), Qt::LeftButton);
     QVERIFY(toldUnanswered);
     if (closedAfterOk) {
-        // The editor is gone: the refusal reaches the main window alone.
-        QTRY_VERIFY_WITH_TIMEOUT(!lateRefusals.isEmpty(), kStateWaitMs);
+        // The editor is gone: the answer reaches the main window alone.
+        QTRY_VERIFY_WITH_TIMEOUT(!lateAnswers.isEmpty(), kStateWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(toldAtAll(), kStateWaitMs);
     } else {
         QCOMPARE(tipOnSecondOk, stillWaiting);
         QCOMPARE(sentOnSecondOk, 1);
@@ -4727,26 +4743,27 @@ void tst_WallPage::lateLoopSaveIsTold()
         QVERIFY(openWhenTold);
         QVERIFY(tipWhenTold.isEmpty());
     }
-    toasts.poll();
-    const QString tellings = toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|');
-    if (refused) {
-        QCOMPARE(lateRefusals.size(), 1);
-        QVERIFY(!toasts.seen().contains(done));
-        const int boxesTold = boxes.texts.count(failed);
-        const int toastsTold = toasts.told(failed) + toasts.told(loopSaveFailed);
-        QVERIFY2(boxesTold + toastsTold == 1, qPrintable(tellings));
-        QVERIFY2(closedAfterOk ? toasts.told(loopSaveFailed) == 1 : boxesTold == 1, qPrintable(tellings));
-    } else {
-        QCOMPARE(toasts.told(done), 1);
-        QVERIFY2(!boxes.texts.contains(failed), qPrintable(tellings));
-        QCOMPARE(lateRefusals.size(), 0);
-    }
     QVERIFY(lateAnswersIn(answers, 1534));
     QCOMPARE(m_manager.frameCount(1534), 1);
     // The late answer had the wall's loops read again.
     QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1504) >= 1, kStateWaitMs);
     QVERIFY(m_fixture.settle());
     QVERIFY(readsSettled());
+    toasts.poll();
+    const QString tellings = toasts.seen().join('|') + QLatin1Char('/') + boxes.texts.join('|');
+    const int boxesTold = boxes.texts.count(failed);
+    QCOMPARE(lateRefusals.size(), refused ? 1 : 0);
+    if (refused) {
+        QVERIFY(!toasts.seen().contains(done));
+        const int toastsTold = toasts.told(failed) + toasts.told(loopSaveFailed);
+        QVERIFY2(boxesTold + toastsTold == 1, qPrintable(tellings));
+        QVERIFY2(closedAfterOk ? toasts.told(loopSaveFailed) == 1 : boxesTold == 1, qPrintable(tellings));
+    } else {
+        QVERIFY2(toasts.told(unreadable ? unsure : done) == 1, qPrintable(tellings));
+        QVERIFY2(toasts.told(unreadable ? done : unsure) == 0, qPrintable(tellings));
+        QVERIFY2(boxesTold == 0 && toasts.told(failed) == 0 && toasts.told(loopSaveFailed) == 0,
+                 qPrintable(tellings));
+    }
 }
 
 // Five recalls double-clicked one after another, each answered 3 s late:
@@ -6029,42 +6046,65 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
 // ran out; then the manager carries it out, or another client recalls a
 // preset on the same wall or moves a window there, or both in turn. A push
 // names only the code and the wall: the read of the wall after it tells the
-// operator's own recall from another client's. The own is taken quietly as
+// operator's own recall from another client's, judged against every
+// command of his that could have made the wall it shows: every recall of
+// his given up on that wall (an earlier one given up too, with an earlier
+// connection, that the manager never carried out), and his next recall,
+// made after the push and before that read. The own is taken quietly as
 // its late answer (also after another client's push was told); another
-// client's change is told once, as such. The canvas ends on what the
-// manager holds.
+// client's change is told once, as such, also when the operator's next
+// recall was answered before it. The canvas ends on what the manager holds.
 void tst_WallPage::givenUpRecallTellsAnotherClientsApart_data()
 {
     QTest::addColumn<bool>("oursCarriedOut");
     QTest::addColumn<int>("otherSync"); // another client's change pushed first (0: none)
+    QTest::addColumn<bool>("earlierGivenUp"); // an earlier recall given up first, never carried out
+    QTest::addColumn<int>("ourNext"); // the operator's next recall: 0 none, 1 after the push, 2 before it
     QTest::addColumn<QString>("toldText");
     QTest::addColumn<int>("toldCount");
     const QString presetModified = QStringLiteral("场景已被修改");
-    QTest::newRow("ours carried out") << true << 0 << presetModified << 0;
-    QTest::newRow("another client's recall") << false << 1505 << presetModified << 1;
-    QTest::newRow("another client's move") << false << 1524 << QStringLiteral("窗口数据已被修改") << 1;
-    QTest::newRow("another client's recall, then ours carried out") << true << 1505 << presetModified << 1;
+    QTest::newRow("ours carried out") << true << 0 << false << 0 << presetModified << 0;
+    QTest::newRow("another client's recall") << false << 1505 << false << 0 << presetModified << 1;
+    QTest::newRow("another client's move") << false << 1524 << false << 0 << QStringLiteral("窗口数据已被修改") << 1;
+    QTest::newRow("another client's recall, then ours carried out") << true << 1505 << false << 0 << presetModified
+                                                                    << 1;
+    QTest::newRow("ours carried out, our next recall before the read") << true << 0 << false << 1 << presetModified
+                                                                       << 0;
+    QTest::newRow("another client's recall after our next recall") << false << 1505 << false << 2 << presetModified
+                                                                   << 1;
+    QTest::newRow("the later of two given up carried out") << true << 0 << true << 0 << presetModified << 0;
 }
 
 void tst_WallPage::givenUpRecallTellsAnotherClientsApart()
 {
     QFETCH(bool, oursCarriedOut);
     QFETCH(int, otherSync);
+    QFETCH(bool, earlierGivenUp);
+    QFETCH(int, ourNext);
     QFETCH(QString, toldText);
     QFETCH(int, toldCount);
     QVERIFY(enterWithNoon());
+    const ToastLog told;
+    const QJsonArray noon{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)};
+    const QJsonArray morning{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)};
+    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
+    // Ours asks "noon" when carried out, else "morning"; another client's
+    // recall, an earlier recall of ours and our next one the other one.
+    const qint64 ours = oursCarriedOut ? kNoon : 501;
+    const qint64 theOther = oursCarriedOut ? 501 : kNoon;
+    if (earlierGivenUp) {
+        QVERIFY(m_manager.queueReply(1505, QStringLiteral("noreply")));
+        page()->sceneWidget()->applyScene(theOther); // its wait ran out
+        CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+        QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+        renewed.clear();
+    }
     QVERIFY(m_manager.queueReply(1505, oursCarriedOut
                                            ? QJsonValue(QJsonObject{{"installation", true}, {"hold", true}})
                                            : QJsonValue(QStringLiteral("noreply"))));
     QVERIFY(m_manager.clearFrames());
-    const ToastLog told;
-    const QJsonArray noon{window(1511, kSignalA, QRect(0, 0, 960, 1080), 1)};
-    const QJsonArray morning{window(1501, kSignalB, QRect(0, 0, 1920, 1080), 1)};
-    // Ours asks "noon" when carried out, else "morning"; another client's
-    // recall brings the other one.
-    page()->sceneWidget()->applyScene(oursCarriedOut ? kNoon : 501); // its wait ran out
+    page()->sceneWidget()->applyScene(ours); // its wait ran out
     QCOMPARE(m_manager.frameCount(1505), 1);
-    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
     CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
     QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
     // (Settling the link here would forget the commands given up.)
@@ -6075,6 +6115,14 @@ void tst_WallPage::givenUpRecallTellsAnotherClientsApart()
             ids << item->getWndID();
         return ids;
     };
+    if (ourNext == 2) {
+        // Answered at once; then another client's recall brings the same
+        // windows, which this recall, answered before that push, did not make.
+        page()->sceneWidget()->applyScene(theOther);
+        QTRY_VERIFY_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(theOther == kNoon ? 1511 : 1501),
+                                 kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(shown(), managerWindowIds(m_manager, kNorth), kStateWaitMs);
+    }
     if (otherSync != 0) {
         const QJsonArray other = otherSync == 1505 ? (oursCarriedOut ? morning : noon)
                                                    : QJsonArray{window(1101, kSignalA, QRect(0, 540, 960, 540), 1),
@@ -6088,8 +6136,19 @@ void tst_WallPage::givenUpRecallTellsAnotherClientsApart()
     }
     if (oursCarriedOut)
         QCOMPARE(m_manager.release(1505), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(1511), oursCarriedOut || otherSync == 1505,
-                              kStateWaitMs);
+    if (ourNext == 1) {
+        // The push is taken on the socket thread; the read it brings waits
+        // for the GUI thread, which the next recall holds until answered:
+        // that read is written after it.
+        QElapsedTimer taking;
+        taking.start();
+        while (COpenRequests::getInstance().ownPushesWaiting() == 0 && taking.elapsed() < kStateWaitMs)
+            QThread::msleep(1);
+        QCOMPARE(COpenRequests::getInstance().ownPushesWaiting(), 1);
+        page()->sceneWidget()->applyScene(theOther); // answered at once
+    }
+    const bool endsOnNoon = (oursCarriedOut && ourNext != 1) || (!oursCarriedOut && otherSync == 1505);
+    QTRY_COMPARE_WITH_TIMEOUT(managerWindowIds(m_manager, kNorth).contains(1511), endsOnNoon, kStateWaitMs);
     const QSet<qint64> held = managerWindowIds(m_manager, kNorth);
     QTRY_COMPARE_WITH_TIMEOUT(shown(), held, kStateWaitMs);
     QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));

@@ -7,31 +7,50 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The requests left to a dialog: at most one per save left unanswered in a
-// dialog, so a few at a time. Taken out when the refusal comes, or once the
-// dialog is gone (a success or a give-up never reaches show()).
-std::vector<std::pair<quint64, QPointer<QWidget>>>& leftToDialogs()
+// A request left to a dialog, with what the toast says of its answer once
+// the dialog is closed.
+struct LeftToDialog
 {
-    static std::vector<std::pair<quint64, QPointer<QWidget>>> left;
+    quint64 serial = 0;
+    QPointer<QWidget> dialog;
+    QString doneText;
+    QString unsureText;
+};
+
+// At most one per save left unanswered in a dialog, so a few at a time: a
+// request whose answer never comes (given up with its connection) is not
+// kept past the most recent ones.
+constexpr size_t kLeftKept = 16;
+
+std::vector<LeftToDialog>& leftToDialogs()
+{
+    static std::vector<LeftToDialog> left;
     return left;
 }
 
-// Takes the request out; true when its dialog is shown and tells it.
-bool takeLeftToShownDialog(quint64 serial)
+// Takes the request out: what was left of it (none when it was not left to
+// a dialog), and whether its dialog is shown and tells it. A dialog closed
+// (or gone) leaves the telling to the toast.
+std::optional<LeftToDialog> takeLeft(quint64 serial, bool& shown)
 {
+    shown = false;
+    if (serial == 0)
+        return std::nullopt;
     auto& left = leftToDialogs();
-    const bool shown = serial != 0 && std::any_of(left.begin(), left.end(), [serial](const auto& entry) {
-        return entry.first == serial && entry.second && entry.second->isVisible();
-    });
-    left.erase(std::remove_if(left.begin(), left.end(),
-                              [serial](const auto& entry) { return !entry.second || entry.first == serial; }),
-               left.end());
-    return shown;
+    const auto it = std::find_if(left.begin(), left.end(),
+                                 [serial](const LeftToDialog& entry) { return entry.serial == serial; });
+    if (it == left.end())
+        return std::nullopt;
+    LeftToDialog taken = *it;
+    left.erase(it);
+    shown = taken.dialog && taken.dialog->isVisible();
+    return taken;
 }
 
 } // namespace
@@ -45,18 +64,33 @@ QString CLateRefusalTip::textFor(int requestCode)
 
 void CLateRefusalTip::show(int requestCode, quint64 serial)
 {
-    if (takeLeftToShownDialog(serial) || CRequestTable::isTold(requestCode))
+    bool shown = false;
+    (void)takeLeft(serial, shown);
+    if (shown || CRequestTable::isTold(requestCode))
         return;
     const QString text = textFor(requestCode);
     if (!text.isEmpty())
         ToastDialog::popUp(text, e_erro);
 }
 
-void CLateRefusalTip::leaveTo(quint64 serial, QWidget* dialog)
+void CLateRefusalTip::showAnswered(quint64 serial, bool unreadable)
+{
+    bool shown = false;
+    const std::optional<LeftToDialog> left = takeLeft(serial, shown);
+    if (!left || shown)
+        return;
+    if (unreadable)
+        ToastDialog::popUp(left->unsureText, e_tip);
+    else
+        ToastDialog::popUp(left->doneText, e_suc);
+}
+
+void CLateRefusalTip::leaveTo(quint64 serial, QWidget* dialog, const QString& doneText, const QString& unsureText)
 {
     if (serial == 0 || !dialog)
         return;
     auto& left = leftToDialogs();
-    left.erase(std::remove_if(left.begin(), left.end(), [](const auto& entry) { return !entry.second; }), left.end());
-    left.emplace_back(serial, dialog);
+    left.push_back(LeftToDialog{serial, dialog, doneText, unsureText});
+    if (left.size() > kLeftKept)
+        left.erase(left.begin());
 }

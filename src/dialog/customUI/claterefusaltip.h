@@ -6,11 +6,14 @@
 //
 // A dialog that stays open over its own request's wait (the loop editor)
 // tells that request's late answer itself, as it tells one within the wait;
-// the toast would tell the same refusal a second time. It leaves the request
+// the toast would tell the same answer a second time. It leaves the request
 // to the dialog (leaveTo) for as long as the dialog is open: closed, the
-// dialog tells nothing more and the toast tells the refusal. Both sides ask
-// the same thing, whether the dialog is shown, when the refusal reaches
-// them, so that exactly one of them tells it. GUI thread only.
+// dialog tells nothing more and the toast tells the answer, in the dialog's
+// words: a refusal, a success, or an answer that cannot be read (the
+// request may or may not have been carried out: told as not confirmed).
+// Both sides ask the same thing, whether the dialog is shown, when the
+// answer reaches them, so that exactly one of them tells it. GUI thread
+// only.
 
 #include <QObject>
 #include <QString>
@@ -32,6 +35,12 @@ public:
     // the dialog it was left to is shown.
     static void show(int requestCode, quint64 serial);
     // The late answer of request `serial` (CAutoSync::lastSerial of its
-    // asker) is told by `dialog` while the dialog is shown.
-    static void leaveTo(quint64 serial, QWidget* dialog);
+    // asker) is told by `dialog` while the dialog is shown; once it is
+    // closed, by a toast: `doneText` when carried out, `unsureText` when
+    // the answer cannot be read, the row's text when refused (show).
+    static void leaveTo(quint64 serial, QWidget* dialog, const QString& doneText, const QString& unsureText);
+    // The request `serial` was answered late, carried out or (`unreadable`)
+    // with an answer that cannot be read: a toast tells it when it was left
+    // to a dialog that is no longer shown.
+    static void showAnswered(quint64 serial, bool unreadable);
 };

@@ -244,20 +244,36 @@ void CLoopSetDlg::saveAnsweredLate(int requestCode, qint64 scrnID, quint64 seria
     m_unansweredSave = 0;
     m_saveWaitTold = false;
     showTip();
+    // Closed, the editor has left its late answer to the main window's
+    // toast (CLateRefusalTip asks the same): told once, by one of them.
+    if (!isVisible())
+        return;
     // Told as an answer within the wait is told. The late answer has the
     // wall's loops read again already (its row of the request table), and
     // the editor keeps what it saved, as after a prompt save.
-    if (!unreadable && res == 0) {
-        LOG_OUTPUT(2, "loop save of wall %lld answered late: saved", (long long)m_scrnID);
-        ToastDialog::popUp(tr("保存成功"), e_suc);
+    if (unreadable) {
+        // The manager may or may not have carried it out: not a failure.
+        LOG_OUTPUT(3, "loop save of wall %lld answered late: cannot be read", (long long)m_scrnID);
+        ToastDialog::popUp(saveUnsureText(), e_tip);
         return;
     }
-    LOG_OUTPUT(3, "loop save of wall %lld answered late: refused (%d%s)", (long long)m_scrnID, res,
-               unreadable ? ", unreadable" : "");
-    // Closed, the editor has left the refusal to the main window's toast
-    // (CLateRefusalTip asks the same): told once, by one of them.
-    if (isVisible())
-        warn(tr("保存失败"));
+    if (res == 0) {
+        LOG_OUTPUT(2, "loop save of wall %lld answered late: saved", (long long)m_scrnID);
+        ToastDialog::popUp(saveDoneText(), e_suc);
+        return;
+    }
+    LOG_OUTPUT(3, "loop save of wall %lld answered late: refused (%d)", (long long)m_scrnID, res);
+    warn(tr("保存失败"));
+}
+
+QString CLoopSetDlg::saveDoneText()
+{
+    return tr("保存成功");
+}
+
+QString CLoopSetDlg::saveUnsureText()
+{
+    return tr("轮巡保存未得到管理设备确认，可能未生效");
 }
 
 QString CLoopSetDlg::tipShown() const
@@ -778,7 +794,7 @@ void CLoopSetDlg::onOK()
         // Its late answer is told here while the editor is open
         // (saveAnsweredLate), by the main window's toast once it is closed.
         m_unansweredSave = saveSerial;
-        CLateRefusalTip::leaveTo(saveSerial, this);
+        CLateRefusalTip::leaveTo(saveSerial, this, saveDoneText(), saveUnsureText());
     }
     if (!saved.isDone()) {
         // Not answered in time: the edits stay; the late answer has the
@@ -787,7 +803,7 @@ void CLoopSetDlg::onOK()
             warn(tr("保存失败"));
         return;
     }
-    ToastDialog::popUp(tr("保存成功"), e_suc);
+    ToastDialog::popUp(saveDoneText(), e_suc);
     if (job.getScrnLoopList(scrnID, true).isDone()) {
         sortLoops();
         updateLoopList();

@@ -19,9 +19,10 @@
 // be another wall's): the editor waits for the list read again.
 // A save the manager answers after its wait is told when its answer comes
 // (the editor stays open, as OK keeps it); until then OK sends nothing more
-// and says that the save still waits for the manager. Its refusal is told
-// once: by the editor while it is open, by the main window's toast once it
-// is closed (CLateRefusalTip::leaveTo).
+// and says that the save still waits for the manager. Its late answer is
+// told once, a success, a refusal or an answer that cannot be read (told as
+// not confirmed, never as a failure): by the editor while it is open, by
+// the main window's toast once it is closed (CLateRefusalTip::leaveTo).
 // While the editor waits for its lists, Enter closes it nowhere: Cancel is
 // no default button then (the frame's close button never is).
 // A step is one of the group's presets: one whose preset the group no
@@ -107,6 +108,11 @@ private slots:
     void UpdateAllSceneSelectedInfo();
 
 private:
+    // What a save is told: carried out, or answered with what cannot be
+    // read (it may or may not have been carried out); the main window's
+    // toast tells a late one in these words once the editor is closed.
+    static QString saveDoneText();
+    static QString saveUnsureText();
     QWidget* initLoopList();
     QWidget* initCurLoop();
     QWidget* initAllScene();

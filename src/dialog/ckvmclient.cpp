@@ -4,6 +4,7 @@
 #include <QStackedLayout>
 
 #include "core/cconfig.h"
+#include "cprotocolDefine.h"
 #include "dialog/cpageregistry.h"
 #include "dialog/cshellpage.h"
 #include "dialog/cshellrights.h"
@@ -13,6 +14,7 @@
 #include "observer/cipcsignalsrcobserver.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
+#include "sender/copenrequests.h"
 #include "sender/ctiminggetsingal.h"
 #include "ui/overridecursor.h"
 
@@ -204,16 +206,28 @@ void CKvmClient::scrnSync()
     }
     // The basic list (1554) is what the workspace observer reads; its reply
     // refills the screen groups, and its notice has the page read the shown
-    // wall again. Another client's push waits for it, so that the page is
-    // told of the change with the list refilled. A re-read this client asked
-    // for itself (a late answer of its own, a stray) is not waited for: the
-    // operator has already waited for the request once, and the list's
-    // notice brings the page up to date when the reply comes.
+    // wall again. A re-read this client asked for itself (a late answer of
+    // its own, a stray) is not waited for: the operator has already waited
+    // for the request once, and the list's notice brings the page up to
+    // date when the reply comes.
     if (CMultiDevSyncObserver::getInstanceObject()->deliversOwnAnswer()) {
         (void)CScrnDataGetJob().getScrnBasicList(false);
         return;
     }
-    (void)CScrnDataGetJob().getScrnBasicList(true);
+    // Another client's change: the shown wall is read at once, beside the
+    // list, so that the change shows with the first answer rather than
+    // after the list's.
+    m_pScrnWidget->readPushed();
+    // The push waits for the list, so that the page is told of the change
+    // with the list refilled; but once in a burst. A push that comes while a
+    // list read is still open after a push's wait ran out would wait behind
+    // that overdue read, whose answer cannot come within the wait: it asks
+    // without waiting.
+    if (m_pushListOverdue && COpenRequests::getInstance().openCount(host_scrn_basic_list) > 0) {
+        (void)CScrnDataGetJob().getScrnBasicList(false);
+    } else {
+        m_pushListOverdue = CScrnDataGetJob().getScrnBasicList(true).isUnanswered();
+    }
     m_pScrnWidget->scrnSyncDlg();
 }
 

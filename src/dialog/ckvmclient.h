@@ -69,4 +69,7 @@ private:
     CSystemSetWidget* m_pSystemSetWidget = nullptr;
     CShellPage* _EnvironmentalCtrlWidget = nullptr;
     CTimingGetSingal* m_pGetSingal = nullptr;
+    // A push's waited read of the list of walls ran out with no answer: the
+    // pushes that find a list read open still do not wait (scrnSync).
+    bool m_pushListOverdue = false;
 };

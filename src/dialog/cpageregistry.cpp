@@ -47,6 +47,7 @@ CPageRegistry::Factory CPageRegistry::builtInFactory(EPageSlot slot)
                                                     [page](bool on) { page->setEnableCtl(on); }, {}, {},
                                                     [page] { page->scrnSyncDlg(); }});
             shellPage->setReadAgain([page] { page->readShownAgain(); });
+            shellPage->setReadPushed([page] { page->readShownWall(); });
             shellPage->setNameOfItem([page](int requestCode, qint64 scrnID, const QJsonObject& asked) {
                 return page->nameOfItem(requestCode, scrnID, asked);
             });

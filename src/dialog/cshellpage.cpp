@@ -69,6 +69,18 @@ bool CShellPage::readAgain()
     return false;
 }
 
+void CShellPage::setReadPushed(std::function<void()> readPushed)
+{
+    m_readPushed = std::move(readPushed);
+}
+
+void CShellPage::readPushed()
+{
+    if (m_readPushed) {
+        m_readPushed();
+    }
+}
+
 QString CShellPage::nameOfItem(int requestCode, qint64 scrnID, const QJsonObject& asked) const
 {
     return m_nameOfItem ? m_nameOfItem(requestCode, scrnID, asked) : QString();

@@ -1,6 +1,7 @@
 #pragma once
 // What the shell needs of one module page or settings tab: the widget and the
-// five calls the shell makes on it (and a sixth, readAgain, set apart), plus
+// five calls the shell makes on it (and two more, readAgain and readPushed, set
+// apart), plus
 // the one request a page makes of the shell (open the screen-group settings). Pages keep their own classes and
 // bases; the factory that registers a page (cpageregistry.cpp) binds its
 // methods to these calls. A call the page does not bind does nothing, so an
@@ -43,6 +44,12 @@ public:
     // a change). False when it has neither (the shell then enters it again).
     bool readAgain();
     void setReadAgain(std::function<void()> readAgain);
+    // Another client changed the list of walls or a wall's windows (a
+    // push): the page reads at once what it shows of them, beside the list
+    // the shell reads, so that the change shows with the first answer
+    // (the call set here; unset: nothing).
+    void readPushed();
+    void setReadPushed(std::function<void()> readPushed);
     // The name of the item (a preset, a loop) that a command of this page
     // named, from its body `asked`, for the operator's notice that it was
     // not sent; empty when the page does not know it (unset: always).
@@ -58,5 +65,6 @@ private:
     QPointer<QWidget> m_widget;
     Calls m_calls;
     std::function<void()> m_readAgain;
+    std::function<void()> m_readPushed;
     NameOfItem m_nameOfItem;
 };

@@ -1215,22 +1215,42 @@ class FakeManager:
         self.installation = Installation(state)
 
     def cmd_putRecord(self, command):
-        """Changes the installation as another client would; `syncType` also pushes 21000."""
+        """Changes the installation as another client would; `syncType` also pushes 21000;
+        `afterMs` makes the change (and its push) that much later."""
         inst = self.need_installation()
         record = command.get("record")
         if command.get("kind") not in inst.kinds or not isinstance(record, dict):
             raise ControlError("needs a known 'kind' and a 'record' object")
-        inst.kinds[command["kind"]].put(record)
-        return self.push_sync(command)
+
+        def change():
+            inst.kinds[command["kind"]].put(record)
+            return self.push_sync(command)
+        return self.change_later(inst, command, change)
 
     def cmd_removeRecord(self, command):
         inst = self.need_installation()
         if command.get("kind") not in inst.kinds:
             raise ControlError("needs a known 'kind'")
-        removed = inst.kinds[command["kind"]].remove(command.get("key"))
-        result = self.push_sync(command)
-        result["removed"] = removed
-        return result
+
+        def change():
+            removed = inst.kinds[command["kind"]].remove(command.get("key"))
+            result = self.push_sync(command)
+            result["removed"] = removed
+            return result
+        return self.change_later(inst, command, change)
+
+    def change_later(self, inst, command, change):
+        """Another client's change now, or `afterMs` later (answer `scheduled`): a
+        change still to come is dropped when the installation is replaced."""
+        after_ms = int_arg(command, "afterMs", 0, 0, 60000)
+        if after_ms == 0:
+            return change()
+
+        def later():
+            if self.installation is inst:
+                change()
+        self.call_later(after_ms, later)
+        return {"scheduled": True}
 
     def push_sync(self, command):
         if "syncType" not in command:

@@ -444,6 +444,9 @@ private slots:
     void lateLoopSaveIsTold_data();
     void lateLoopSaveIsTold();
     void burstOfRecallsWaitsOnce();
+    void burstOfRecallsWithTheOsdOnWaitsOnce();
+    void burstOfPushesWaitsOnce();
+    void pushedChangeShowsBeforeTheList();
     void renewalLeavesTheScreenAsItWas();
     void presetDeleteCleanupGoesOnAcrossARenewal();
     void givenUpLoopCleanupIsTold_data();
@@ -4855,6 +4858,94 @@ void tst_WallPage::burstOfRecallsWaitsOnce()
     const QString tellings = toasts.seen().join('|');
     QVERIFY2(toasts.told(refusedLate) == 2, qPrintable(tellings));
     QVERIFY2(!toasts.seen().contains(done) && !toasts.seen().contains(failed), qPrintable(tellings));
+}
+
+// Six recalls double-clicked with every answer 3 s late and the wall's OSD
+// on: each late answer has the wall read again, and the wall's OSD switch
+// has its OSD read. Only the first recall waits; the reads the client asks
+// for itself, the OSD's among them, never do.
+void tst_WallPage::burstOfRecallsWithTheOsdOnWaitsOnce()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("loadInstallation"), {{"state", installation(true, true)}}));
+    QVERIFY(enterWithNoon());
+    QTRY_VERIFY_WITH_TIMEOUT(canvas()->osdWidget() && canvas()->osdWidget()->isVisible(), kStateWaitMs);
+    // The last recall waits its turn behind five late ones: not withdrawn.
+    COpenRequests::getInstance().setWithdrawAfterMs(kStateWaitMs);
+    const auto withdrawing = qScopeGuard([] { COpenRequests::getInstance().setWithdrawAfterMs(-1); });
+    QVERIFY(m_fixture.settle());
+    QVERIFY(m_manager.setReplyDelay(3000));
+
+    const QStringList presets{"morning", "noon", "morning", "noon", "morning", "noon"};
+    const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+    for (const QString& preset : presets)
+        QVERIFY(recallPreset(preset));
+    QTRY_VERIFY_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1505) == 0, kStateWaitMs);
+    // What the last answers bring (the wall, its switches, then its OSD) is
+    // answered at once: a wait begun is counted however short.
+    QVERIFY(m_manager.setReplyDelay(0));
+    for (int round = 0; round < 4; ++round) {
+        QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept, LinkSettle::Open::Kept));
+        QVERIFY(readsSettled());
+    }
+    QCOMPARE(m_manager.frameCount(1505), presets.size());
+    QVERIFY(m_manager.frameCount(1521) >= 1);
+    QCOMPARE(CAutoSync::getInstance().waitCount() - waitsBefore, quint64(1));
+    QVERIFY(canvas()->osdWidget() && canvas()->osdWidget()->isVisible());
+}
+
+// Another client opens and closes a window on the shown wall five times
+// within 2.5 s, the list of walls answered 3 s late. The first push waits
+// for the list; the later ones come while its read is overdue and ask
+// without waiting. The canvas ends showing the manager's windows.
+void tst_WallPage::burstOfPushesWaitsOnce()
+{
+    QVERIFY(enterSettled());
+    QVERIFY(m_manager.setReply(1554, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1554); });
+    const ReplyCount pushes(server_send2host_syncCommand);
+    const QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+    constexpr int kPushes = 5;
+    const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+    // Laid out at once: the window may be blocked while they come.
+    for (int i = 0; i < kPushes; ++i) {
+        const bool open = i % 2 == 0;
+        QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                             {{"kind", "screens"},
+                              {"record", open ? northWithThirdWindow() : north},
+                              {"syncType", open ? 1522 : 1523},
+                              {"scrnID", kNorth},
+                              {"afterMs", 100 + 600 * i}}));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(pushes.count(), kPushes, kStateWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1554) == 0, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept, LinkSettle::Open::Kept));
+    QVERIFY(readsSettled());
+    const quint64 waits = CAutoSync::getInstance().waitCount() - waitsBefore;
+    QVERIFY2(waits <= 1, qPrintable(QStringLiteral("%1 waits").arg(waits)));
+    QTRY_COMPARE_WITH_TIMEOUT(canvas()->wndItems().size(), 3, kStateWaitMs);
+    QVERIFY(canvas()->findWnd(1103));
+}
+
+// Another client closes a window on the shown wall while the manager holds
+// the answer to the list of walls: the wall is read with the list, at the
+// push, and the close is drawn with that read's answer, not after the
+// list's.
+void tst_WallPage::pushedChangeShowsBeforeTheList()
+{
+    QVERIFY(enterSettled());
+    QVERIFY(m_manager.setReply(1554, QJsonObject{{"installation", true}, {"hold", true}}));
+    const auto released = qScopeGuard([this] {
+        m_manager.clearReply(1554);
+        m_manager.release(1554);
+    });
+    QJsonObject north = installation().value("screens").toArray().at(0).toObject();
+    north.insert("wndInfo", QJsonArray{window(1101, kSignalA, QRect(0, 0, 960, 540), 1)});
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"),
+                         {{"kind", "screens"}, {"record", north}, {"syncType", 1523}, {"scrnID", kNorth}}));
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(1102), kStateWaitMs);
+    QCOMPARE(canvas()->wndItems().size(), 1);
+    QVERIFY(m_manager.frameCount(1554) >= 1);
+    QVERIFY(COpenRequests::getInstance().openCount(1554) >= 1);
 }
 
 // The link renewed ten times over (a code the manager never answers, asked

@@ -257,6 +257,18 @@ void CScrnCtrlWidget::readShownAgain()
     (void)CScrnDataGetJob().getScrnBasicList(false);
 }
 
+void CScrnCtrlWidget::readShownWall()
+{
+    if (!isVisible())
+        return;
+    // The list's notice reads the wall too (UpdateScrnList), one answer
+    // later: it shows the wall chosen by default should the shown one be
+    // gone. A wall whose read was refused is read after its back-off.
+    const qint64 scrnID = m_pScrnData->getCurScrnID();
+    if (scrnID >= 1 && !CScrnWidgetJob::isScrnReadRetryPending(scrnID))
+        (void)CScrnWidgetJob(m_pScrnData).getSingleScrnInfo(scrnID, false);
+}
+
 void CScrnCtrlWidget::onGetAllScrnListData()
 {
     m_pScrnSceneWidget->wallsListed();

@@ -41,6 +41,9 @@ public:
     // The link was made anew: the list of walls and the shown wall's
     // description, lists and switches are read again, in place.
     void readShownAgain();
+    // Another client changed the list of walls or a wall's windows: the
+    // shown wall is read at once, not after the list's answer.
+    void readShownWall();
 
     // For the shell's registration and the tests.
     CScrnWidgetData* scrnData() const { return m_pScrnData; }

@@ -368,10 +368,16 @@ void CScrnMainWidget::onCurScrnOSDUsedDataBack()
         return;
     m_bCurGetOSD = true;
     const qint64 osdID = m_pScrnData->getCurScrnOSDID(scrnID);
-    if (osdID > 0 && m_pScrnData->isScrnOSDEnable(scrnID))
-        (void)CScrnOSDWidgetJob().getScrnOSD(osdID); // the observer's notice carries on, late answers too
-    else
+    if (osdID > 0 && m_pScrnData->isScrnOSDEnable(scrnID)) {
+        // Not waited for: this read follows the switch's read, which a
+        // re-read of the wall brings (a late answer, a stray, a renewal, a
+        // push) as well as the operator's own switch, who has waited for it
+        // already. The observer's notice draws the banner when it comes.
+        quint64 serial = 0;
+        (void)CScrnOSDWidgetJob().askScrnOSD(osdID, serial);
+    } else {
         onOSDDataBack();
+    }
 }
 
 void CScrnMainWidget::showOSDSwitch()

@@ -258,7 +258,8 @@ public:
     // again once its patience passes (tests, between cases whose pages are
     // built anew).
     void forgetChanges();
-    // How many requests of that code are open, in flight or waiting (tests, the log).
+    // How many requests of that code are open, in flight or waiting (tests,
+    // the log, and a push that asks whether an earlier list read is open).
     int openCount(int requestCode) const;
     // During a reply's fan-out (socket thread): whether a request of that
     // code naming that wall may not be in what the reply reports: it waits

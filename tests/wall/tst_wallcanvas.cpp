@@ -181,6 +181,7 @@ private slots:
     void refusedPayloads();
     void dragEndsWithoutMarks_data();
     void dragEndsWithoutMarks();
+    void replaceTipGoesWithItsWindow();
     void dragSendsOneMoveAtRelease();
     void windowLimitAndLayers();
     void creationFollowsItsAnswer_data();
@@ -523,6 +524,21 @@ void tst_WallCanvas::dragEndsWithoutMarks()
 
 // A drag sends one 1524 at the release, with the total travel; snapping at
 // scale 0.5 (12 wall pixels) pulls the window onto its neighbour's edge.
+void tst_WallCanvas::replaceTipGoesWithItsWindow()
+{
+    // The replace tip sits on the main window. A canvas that outlives that
+    // window (a page built anew while an old window is still going) neither
+    // takes the gone tip for armed nor deletes it a second time.
+    QPointer<CReplaceSignalTips> tip = canvas()->replaceTips();
+    QVERIFY(tip);
+    QCOMPARE(tip->parentWidget(), static_cast<QWidget*>(m_main.get()));
+    m_main.reset();
+    QVERIFY(!tip);
+    QVERIFY(!canvas()->isDragArmed());
+    m_page.reset();
+    m_main = std::make_unique<MainWindow>();
+}
+
 void tst_WallCanvas::dragSendsOneMoveAtRelease()
 {
     QVERIFY(showWall(kGuideWall));

@@ -78,8 +78,7 @@ CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     fillWindow(this, QColor(44, 46, 51));
     setAcceptDrops(true);
 
-    _replaceSignalTips = new CReplaceSignalTips(nullptr);
-    _replaceSignalTips->hide();
+    replaceSignalTip();
 
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kHoverTickMs);
@@ -98,7 +97,7 @@ CScrnViewWidget::~CScrnViewWidget()
     // Every item, whatever the preview is now (see releaseItem).
     for (CScrnWndWidget* item : qAsConst(m_pWndList))
         removeRenderObject(item, m_pScrnData->getSignalID(m_pScrnData->getCurScrnID(), item->getWndID()));
-    delete _replaceSignalTips;
+    delete _replaceSignalTips.data();
 }
 
 QList<CScrnWndWidget*> CScrnViewWidget::wndItems() const
@@ -1164,9 +1163,23 @@ int CScrnViewWidget::readDragSize(const QMimeData* mime)
     return width;
 }
 
+CReplaceSignalTips* CScrnViewWidget::replaceTips() const
+{
+    return _replaceSignalTips.data();
+}
+
+CReplaceSignalTips* CScrnViewWidget::replaceSignalTip()
+{
+    if (!_replaceSignalTips) {
+        _replaceSignalTips = new CReplaceSignalTips(nullptr);
+        _replaceSignalTips->hide();
+    }
+    return _replaceSignalTips.data();
+}
+
 bool CScrnViewWidget::isDragArmed() const
 {
-    return _replaceSignalTips->isVisible();
+    return _replaceSignalTips && _replaceSignalTips->isVisible();
 }
 
 bool CScrnViewWidget::isHoverTimerRunning() const
@@ -1247,18 +1260,18 @@ void CScrnViewWidget::ReplaceSignalTips(bool isShow)
     if (isShow) {
         const QPoint p = mapFromGlobal(QCursor::pos());
         const QPoint g = mapToGlobal(QPoint(0, 0));
-        const int x = int(g.x() + p.x() + (_dragPicWidth - _replaceSignalTips->width()) / 2.0);
-        const int y = g.y() + p.y() - _replaceSignalTips->height();
-        _replaceSignalTips->move(x, y);
-        _replaceSignalTips->show();
-        _replaceSignalTips->raise();
+        const int x = int(g.x() + p.x() + (_dragPicWidth - replaceSignalTip()->width()) / 2.0);
+        const int y = g.y() + p.y() - replaceSignalTip()->height();
+        replaceSignalTip()->move(x, y);
+        replaceSignalTip()->show();
+        replaceSignalTip()->raise();
         return;
     }
     m_count = 0;
     m_dragWndID = 0;
     _dragPicWidth = 0;
     _dragMoveCount = 0;
-    _replaceSignalTips->hide();
+    replaceSignalTip()->hide();
 }
 
 void CScrnViewWidget::dragEnterEvent(QDragEnterEvent* event)
@@ -1285,7 +1298,7 @@ void CScrnViewWidget::dragMoveEvent(QDragMoveEvent* event)
     }
     event->acceptProposedAction();
     m_count = 0;
-    if (_replaceSignalTips->isVisible()) {
+    if (isDragArmed()) {
         if (_dragMoveCount <= 1) {
             ++_dragMoveCount;
             return;

@@ -104,7 +104,7 @@ public:
     QList<CScrnWndWidget*> wndItems() const;
     CScrnWndWidget* findWnd(int64_t wndID) const;
     CScrnWndMovingWidget* movingWidget() const { return m_pScrnWndMoving; }
-    CReplaceSignalTips* replaceTips() const { return _replaceSignalTips; }
+    CReplaceSignalTips* replaceTips() const;
     WndVolumeSlider* volumeSlider() const { return _volumeSlider; }
     COSDRenderWidget* osdWidget() const { return m_pOSDRenderWidget; }
     // The wall-sized pictures made so far (background decoded, background
@@ -173,6 +173,7 @@ private:
     // Keeps the OSD banner in front of the window items.
     void raiseBanner();
     void ReplaceSignalTips(bool isShow);
+    CReplaceSignalTips* replaceSignalTip();
     void genMovingWidget();
     void destroyMovingWidget();
     // What a drag shows goes (outline, replace tip, candidate); the hover
@@ -215,7 +216,10 @@ private:
     std::unique_ptr<sSplitlineItem> m_pSelline;
     std::unique_ptr<CLayerOperation> m_pLayerOperation;
     COSDRenderWidget* m_pOSDRenderWidget = nullptr;
-    CReplaceSignalTips* _replaceSignalTips = nullptr;
+    // On the main window, which may be deleted before this canvas (a page
+    // built anew while an old window is still going): watched, never
+    // deleted twice, and made again when gone.
+    QPointer<CReplaceSignalTips> _replaceSignalTips;
     WndVolumeSlider* _volumeSlider = nullptr;
     std::unique_ptr<CScrnWidgetJob> m_pScrnWidgetJob;
     CScrnWidgetData* m_pScrnData = nullptr; // not owned

@@ -4993,8 +4993,7 @@ void tst_WallPage::lateLoopCleanupIsTold()
     const QString updated = QStringLiteral("包含已删除场景的轮巡已更新，不再含有该场景");
     const QString kept = QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景");
     QVERIFY(enterDemoHall());
-    page()->sceneWidget()->switchToLoop();
-    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), 2, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(2), kStateWaitMs);
     QVERIFY(readsSettled());
     QVERIFY(m_manager.clearFrames());
     // Held until released: answered once the client has told its wait passed.
@@ -5013,8 +5012,10 @@ void tst_WallPage::lateLoopCleanupIsTold()
     const QString told = carriedOut ? updated : kept;
     QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(told), qPrintable(toasts.seen().join('|')), kStateWaitMs);
     QCOMPARE(managerLoops(kDemoHall, 501), carriedOut ? QList<qint64>{} : (QList<qint64>{701, 702}));
-    // The panel comes to show what the manager holds.
-    QTRY_COMPARE_WITH_TIMEOUT(loopNames().size(), carriedOut ? 0 : 2, kStateWaitMs);
+    // The loop tab, looked at, shows what the manager holds.
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(carriedOut ? 0 : 2), kStateWaitMs);
+    page()->sceneWidget()->switchToLoop();
+    QCOMPARE(page()->sceneWidget()->loopWidget()->isEmptyShown(), carriedOut);
     toasts.poll();
     QCOMPARE(toasts.told(told), 1);
     QVERIFY2(!toasts.seen().contains(carriedOut ? kept : updated), qPrintable(toasts.seen().join('|')));

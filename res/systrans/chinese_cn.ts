@@ -4483,6 +4483,10 @@
         <translation>包含已删除场景的轮巡未能确认已更新，可能仍含有该场景</translation>
     </message>
     <message>
+        <source>包含已删除场景的轮巡已更新，不再含有该场景</source>
+        <translation>包含已删除场景的轮巡已更新，不再含有该场景</translation>
+    </message>
+    <message>
         <source>删除时未列出的轮巡仍含有已删除的场景，已保留：</source>
         <translation>删除时未列出的轮巡仍含有已删除的场景，已保留：</translation>
     </message>

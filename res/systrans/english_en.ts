@@ -4586,6 +4586,10 @@
         <translation>The loops that use the deleted preset could not be confirmed as updated; they may still hold it.</translation>
     </message>
     <message>
+        <source>包含已删除场景的轮巡已更新，不再含有该场景</source>
+        <translation>The loops that used the deleted preset have been updated; they no longer hold it.</translation>
+    </message>
+    <message>
         <source>删除时未列出的轮巡仍含有已删除的场景，已保留：</source>
         <translation>Loops not listed when the preset was deleted still use it and were kept: </translation>
     </message>

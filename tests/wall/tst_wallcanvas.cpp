@@ -47,6 +47,7 @@
 #include <QtTest>
 
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -197,6 +198,8 @@ private slots:
     void cropFromMenu();
     void volumeSliderPlacement();
     void itemShowsLiveRedFrame();
+    void noSignalTextBesideItsIcon_data();
+    void noSignalTextBesideItsIcon();
     void itemKeepsLastFrameWhileStreamReopens();
     void tickRepaintsOnlyChangedItems();
     void bannerStepsAtItsOwnRate_data();
@@ -978,6 +981,74 @@ void tst_WallCanvas::itemShowsLiveRedFrame()
     canvas()->onCurWndChanged(1101);
     QTRY_VERIFY_WITH_TIMEOUT(qAbs(colourAt().red() - 127) < 20, kStateWaitMs);
     CConfig::getInstance()->setScrnPreviewOpen(false);
+}
+
+namespace {
+
+// The bounding box of the pixels of `area` of `picture` for which `inside`
+// holds at the pixel and its eight neighbours: the strokes of what was drawn
+// in that colour, without the edges where another drawing's smoothing passes
+// through it.
+QRect coreBox(const QImage& picture, const QRect& area, const std::function<bool(QColor)>& inside)
+{
+    QRect box;
+    const QRect within = area.adjusted(1, 1, -1, -1) & picture.rect().adjusted(1, 1, -1, -1);
+    for (int y = within.top(); y <= within.bottom(); ++y) {
+        for (int x = within.left(); x <= within.right(); ++x) {
+            bool core = true;
+            for (int dy = -1; dy <= 1 && core; ++dy)
+                for (int dx = -1; dx <= 1 && core; ++dx)
+                    core = inside(picture.pixelColor(x + dx, y + dy));
+            if (core)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+void tst_WallCanvas::noSignalTextBesideItsIcon_data()
+{
+    QTest::addColumn<QSize>("itemSize");
+    QTest::newRow("wide") << QSize(480, 270);
+    QTest::newRow("narrow") << QSize(130, 220);
+}
+
+// A window whose signal is off line draws the monitor icon and "No signal"
+// beside it: the strokes of the text never fall within the icon's.
+void tst_WallCanvas::noSignalTextBesideItsIcon()
+{
+    QFETCH(QSize, itemSize);
+    sSignalInfo offLine;
+    QVERIFY(CSignalSource::getInstance()->getDefSignal(kSignalB, offLine));
+    const sSignalInfo onLine = offLine;
+    offLine.status = e_unLink;
+    CSignalSource::getInstance()->deleteSignal(kSignalB);
+    CSignalSource::getInstance()->addSignal(offLine);
+    const auto restore = qScopeGuard([&onLine] {
+        CSignalSource::getInstance()->deleteSignal(kSignalB);
+        CSignalSource::getInstance()->addSignal(onLine);
+    });
+    QVERIFY(showWall(kGuideWall));
+    CScrnWndWidget* item = canvas()->findWnd(1102);
+    QVERIFY(item);
+    item->resize(itemSize);
+    const QImage picture = item->composePicture();
+    QCOMPARE(picture.size(), itemSize);
+    // The icon's strokes (#5A5F66) and the text's (white, the preview off),
+    // below the title strip.
+    QRect below = picture.rect();
+    below.setTop(item->zones().title.bottom() + 1);
+    const QRect icon = coreBox(picture, below, [](QColor c) {
+        return qAbs(c.red() - 0x5A) <= 2 && qAbs(c.green() - 0x5F) <= 2 && qAbs(c.blue() - 0x66) <= 2;
+    });
+    const QRect text =
+        coreBox(picture, below, [](QColor c) { return qMin(c.red(), qMin(c.green(), c.blue())) >= 240; });
+    QVERIFY2(!icon.isEmpty() && !text.isEmpty(), "the icon or the text is not drawn");
+    QVERIFY2(!icon.intersects(text), qPrintable(QStringLiteral("icon %1,%2 %3x%4, text %5,%6 %7x%8")
+                                                    .arg(icon.x()).arg(icon.y()).arg(icon.width()).arg(icon.height())
+                                                    .arg(text.x()).arg(text.y()).arg(text.width()).arg(text.height())));
 }
 
 // A wall shown again after its streams closed for idleness: each window

@@ -451,6 +451,8 @@ private slots:
     void presetDeleteCleanupGoesOnAcrossARenewal();
     void givenUpLoopCleanupIsTold_data();
     void givenUpLoopCleanupIsTold();
+    void lateLoopCleanupIsTold_data();
+    void lateLoopCleanupIsTold();
     void presetDeleteTakesOnlyTheLoopsNamed();
     void givenUpLoopSaveIsTold_data();
     void givenUpLoopSaveIsTold();
@@ -5145,6 +5147,55 @@ void tst_WallPage::givenUpLoopCleanupIsTold()
     QCOMPARE(managerLoops(kDemoHall, 501), (QList<qint64>{701, 702}));
     QVERIFY(!toasts.seen().contains(QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景")));
     QVERIFY(m_manager.clearReply(heldCode));
+}
+
+// Demo wall 101: 日常值守 (501), used by both loops, is deleted with its
+// loops, and the clean-up's save of the loops without it is answered only
+// after its wait, when the operator has been told that the loops could not
+// be confirmed updated. Its answer is told when it comes, in words that say
+// what became of the loops: updated, or still holding the preset (not the
+// plain failed loop save of the main window's toast).
+void tst_WallPage::lateLoopCleanupIsTold_data()
+{
+    QTest::addColumn<bool>("carriedOut");
+    QTest::newRow("saved") << true;
+    QTest::newRow("refused") << false;
+}
+
+void tst_WallPage::lateLoopCleanupIsTold()
+{
+    QFETCH(bool, carriedOut);
+    const QString mayKeep = QStringLiteral("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景");
+    const QString updated = QStringLiteral("包含已删除场景的轮巡已更新，不再含有该场景");
+    const QString kept = QStringLiteral("场景已删除，但包含它的轮巡未能删除，仍含有该场景");
+    QVERIFY(enterDemoHall());
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(2), kStateWaitMs);
+    QVERIFY(readsSettled());
+    QVERIFY(m_manager.clearFrames());
+    // Held until released: answered once the client has told its wait passed.
+    const QJsonObject held = carriedOut ? QJsonObject{{"installation", true}, {"hold", true}}
+                                        : QJsonObject{{"reply", QJsonObject{{"res", 3}}}, {"hold", true}};
+    QVERIFY(m_manager.setReply(1534, held));
+    const auto quick = qScopeGuard([this] { m_manager.clearReply(1534); });
+    closeToasts();
+    ToastLog toasts;
+    answerNext<CDeleteConfirmDlg>([](CDeleteConfirmDlg* dialog) { dialog->accept(); });
+    QVERIFY(runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除")));
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(mayKeep), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    QCOMPARE(m_manager.frameCount(1534), 1);
+
+    QCOMPARE(m_manager.release(1534), 1);
+    const QString told = carriedOut ? updated : kept;
+    QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen().contains(told), qPrintable(toasts.seen().join('|')), kStateWaitMs);
+    QCOMPARE(managerLoops(kDemoHall, 501), carriedOut ? QList<qint64>{} : (QList<qint64>{701, 702}));
+    // The loop tab, looked at, shows what the manager holds.
+    QTRY_COMPARE_WITH_TIMEOUT(data()->getScrnLoop(kDemoHall).size(), size_t(carriedOut ? 0 : 2), kStateWaitMs);
+    page()->sceneWidget()->switchToLoop();
+    QCOMPARE(page()->sceneWidget()->loopWidget()->isEmptyShown(), carriedOut);
+    toasts.poll();
+    QCOMPARE(toasts.told(told), 1);
+    QVERIFY2(!toasts.seen().contains(carriedOut ? kept : updated), qPrintable(toasts.seen().join('|')));
+    QVERIFY2(!toasts.seen().contains(QStringLiteral("轮巡保存失败")), qPrintable(toasts.seen().join('|')));
 }
 
 // Demo wall 101 with a preset TourP1 used by a loop Loop001; every reply

@@ -4,6 +4,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/itemroles.h"
 #include "dialog/customUI/cdeleteconfirmdlg.h"
+#include "dialog/customUI/claterefusaltip.h"
 #include "dialog/customUI/cmessagedialog.h"
 #include "dialog/customUI/cnewgroupitemdlg.h"
 #include "dialog/customUI/csyncchangetip.h"
@@ -17,6 +18,7 @@
 #include "logger/clogger.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "sender/cautosync.h"
+#include "sender/copenrequests.h"
 #include "ui/ctabbutton.h"
 #include "ui/ctreeview.h"
 #include "ui/stackedwidget.h"
@@ -163,6 +165,15 @@ CScrnSceneWidget::CScrnSceneWidget(CScrnWidgetData* pScrnData, QWidget* parent)
             walls.insert(cleanup.scrnID);
         rereadLoops(walls);
     });
+
+    // A clean-up told as not confirmed is told again when its answer comes.
+    connect(&COpenRequests::getInstance(), &COpenRequests::lateAnswered, this, &CScrnSceneWidget::cleanupAnsweredLate,
+            Qt::QueuedConnection);
+    // Given up with its connection, its answer never comes: what was told
+    // (not confirmed) stands.
+    connect(
+        &COpenRequests::getInstance(), &COpenRequests::givenUp, this,
+        [this](int, qint64, quint64 serial) { m_unansweredCleanups.erase(serial); }, Qt::QueuedConnection);
 
     m_pScrnWidgetJob = std::make_unique<CScrnWidgetJob>(pScrnData);
     switchToScene();
@@ -764,6 +775,8 @@ void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
             continue;
         }
         const COutcome sent = m_pScrnWidgetJob->deleteLoopsUsing(scrnID, presets, dropped);
+        // Read at once: whatever the panel does next may arm another wait.
+        const quint64 saveSerial = CAutoSync::getInstance().lastSerial();
         LOG_OUTPUT(2, "Scene_Delete loops SetRes: %d, scrnID: %lld", sent.isDone() ? 1 : 0, (long long)scrnID);
         switch (sent.kind()) {
         case COutcome::EKind::Done:
@@ -773,8 +786,16 @@ void CScrnSceneWidget::settleLoopCleanups(std::set<qint64>& reread)
         case COutcome::EKind::Unanswered:
             // Its late answer has the loops read again; until then they may
             // still hold the preset, and they do if the answer never comes.
+            // The late answer is told here (cleanupAnsweredLate): a refusal
+            // in the panel's words rather than the toast's plain failed save.
             CUnansweredTip::show();
             tellLoopsMayKeep();
+            if (saveSerial != 0) {
+                m_unansweredCleanups[saveSerial] = scrnID;
+                // Hidden, the panel leaves its late answer to the main
+                // window's toast, in the panel's words.
+                CLateRefusalTip::leaveTo(saveSerial, this, loopsUpdatedText(), loopsMayKeepText());
+            }
             tellLoopsNotNamed(kept);
             settleLoopSaves();
             break;
@@ -836,7 +857,46 @@ void CScrnSceneWidget::tellLoopsKept()
 
 void CScrnSceneWidget::tellLoopsMayKeep()
 {
-    ToastDialog::popUp(tr("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景"), e_tip);
+    ToastDialog::popUp(loopsMayKeepText(), e_tip);
+}
+
+QString CScrnSceneWidget::loopsMayKeepText()
+{
+    return tr("包含已删除场景的轮巡未能确认已更新，可能仍含有该场景");
+}
+
+QString CScrnSceneWidget::loopsUpdatedText()
+{
+    return tr("包含已删除场景的轮巡已更新，不再含有该场景");
+}
+
+void CScrnSceneWidget::cleanupAnsweredLate(int requestCode, qint64, quint64 serial, int res, bool unreadable)
+{
+    if (requestCode != host_set_scrnLoop)
+        return;
+    const auto it = m_unansweredCleanups.find(serial);
+    if (it == m_unansweredCleanups.end())
+        return;
+    const qint64 scrnID = it->second;
+    m_unansweredCleanups.erase(it);
+    // The late answer has the wall's loops read again already (its row of
+    // the request table): the panel comes to show what the manager holds.
+    const bool done = !unreadable && res == 0;
+    if (done)
+        LOG_OUTPUT(2, "loops of wall %lld using a deleted preset answered late: sent back without it", (long long)scrnID);
+    else
+        LOG_OUTPUT(3, "loops of wall %lld using a deleted preset answered late: refused (%d%s)", (long long)scrnID, res,
+                   unreadable ? ", unreadable" : "");
+    // Hidden, the panel has left the answer to the main window's toast
+    // (CLateRefusalTip asks the same): told once, by one of them.
+    if (!isVisible())
+        return;
+    if (done)
+        ToastDialog::popUp(loopsUpdatedText(), e_suc);
+    else if (unreadable)
+        tellLoopsMayKeep(); // the answer says nothing of what the manager did
+    else
+        tellLoopsKept();
 }
 
 void CScrnSceneWidget::tellLoopsNotNamed(const QStringList& names)

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <set>
 #include <vector>
@@ -139,6 +140,12 @@ private:
     // The loops may still hold a deleted preset: a clean-up given up
     // before its save, or one whose save has not been answered.
     void tellLoopsMayKeep();
+    static QString loopsMayKeepText();
+    static QString loopsUpdatedText();
+    // COpenRequests::lateAnswered: a clean-up's save left unanswered
+    // (m_unansweredCleanups) answered after all. What became of the loops
+    // is told: updated, or still holding the preset.
+    void cleanupAnsweredLate(int requestCode, qint64 scrnID, quint64 serial, int res, bool unreadable);
     // Loops that use a deleted preset but that its delete question did not
     // name are kept: the operator is told which.
     void tellLoopsNotNamed(const QStringList& names);
@@ -180,6 +187,10 @@ private:
     bool m_awaited = false;
     qint64 m_shownScrnID = 0;
     std::vector<sLoopCleanup> m_loopCleanups; // oldest first
+    // The clean-ups' saves told as not confirmed, by their serial at
+    // COpenRequests (the wall as value): their late answer is told too. Gone
+    // when answered or given up with their connection.
+    std::map<quint64, qint64> m_unansweredCleanups;
     QTimer* m_pLoopSaveTimer = nullptr;        // the next give-up of an unanswered loop save
     quint64 m_editorListSeen = 0;              // the shown wall's loopListSerial the waiting editor last looked at
 };

@@ -254,4 +254,45 @@ double rectOSDScale(const QSize& wall, const QSize& canvas)
     return std::min(m, kOsdScaleCap);
 }
 
+PlaceholderRects placeholderRects(const QRectF& area, const QSizeF& iconSize, const QSizeF& textSize)
+{
+    PlaceholderRects rects;
+    const auto centredAt = [](const QPointF& centre, const QSizeF& size) {
+        return QRectF(centre.x() - size.width() / 2, centre.y() - size.height() / 2, size.width(), size.height());
+    };
+    if (textSize.isEmpty()) {
+        rects.icon = centredAt(area.center(), iconSize);
+        return rects;
+    }
+    const double gap = kPlaceholderGapPx;
+    // Side by side, the row centred.
+    if (iconSize.width() + gap + textSize.width() <= area.width() && iconSize.height() <= area.height()) {
+        const double left = area.center().x() - (iconSize.width() + gap + textSize.width()) / 2;
+        rects.icon = QRectF(QPointF(left, area.center().y() - iconSize.height() / 2), iconSize);
+        rects.text = QRectF(QPointF(left + iconSize.width() + gap, area.center().y() - textSize.height() / 2), textSize);
+        return rects;
+    }
+    // Stacked, the column centred.
+    if (iconSize.height() + gap + textSize.height() <= area.height() && iconSize.width() <= area.width()) {
+        const double top = area.center().y() - (iconSize.height() + gap + textSize.height()) / 2;
+        rects.icon = QRectF(QPointF(area.center().x() - iconSize.width() / 2, top), iconSize);
+        rects.text =
+            QRectF(QPointF(area.center().x() - textSize.width() / 2, top + iconSize.height() + gap), textSize);
+        return rects;
+    }
+    // Side by side, the icon as large as the room beside the text allows.
+    const QSizeF room(area.width() - gap - textSize.width(), area.height());
+    QSizeF icon;
+    if (room.width() >= 1 && room.height() >= 1 && !iconSize.isEmpty())
+        icon = iconSize.scaled(room, Qt::KeepAspectRatio);
+    if (icon.isEmpty()) {
+        rects.text = centredAt(area.center(), textSize);
+        return rects;
+    }
+    const double left = area.center().x() - (icon.width() + gap + textSize.width()) / 2;
+    rects.icon = QRectF(QPointF(left, area.center().y() - icon.height() / 2), icon);
+    rects.text = QRectF(QPointF(left + icon.width() + gap, area.center().y() - textSize.height() / 2), textSize);
+    return rects;
+}
+
 } // namespace ScrnWndGeometry

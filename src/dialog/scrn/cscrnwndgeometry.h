@@ -14,6 +14,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QSize>
+#include <QSizeF>
 
 namespace ScrnWndGeometry {
 
@@ -63,5 +64,19 @@ QRectF genWndPos(double x, double y, double scale, const QSize& wall);
 
 // The factor that scales the OSD rectangle to the canvas.
 double rectOSDScale(const QSize& wall, const QSize& canvas);
+
+// Where a window item without a picture draws its placeholder: the monitor
+// icon and, beside it, the text that says why ("No signal" and the like),
+// never one over the other. The pair is centred in `area` as a row; an item
+// too narrow for the row stacks them, icon above; one too small for that
+// too draws the icon smaller, down to nothing, so that the text keeps its
+// room. An empty text: the icon alone, centred.
+struct PlaceholderRects
+{
+    QRectF icon; // empty: not drawn
+    QRectF text; // empty without a text
+};
+constexpr double kPlaceholderGapPx = 8;
+PlaceholderRects placeholderRects(const QRectF& area, const QSizeF& iconSize, const QSizeF& textSize);
 
 } // namespace ScrnWndGeometry

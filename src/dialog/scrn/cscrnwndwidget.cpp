@@ -572,20 +572,31 @@ void CScrnWndWidget::composeInto(QImage& picture, bool preview, bool)
         painter.fillRect(all, Qt::black);
     }
     if (!online || noView) {
-        SvgIcon::paintCentred(&painter, QStringLiteral(":/res/res/image/signal/nosignal.svg"), QRectF(all.adjusted(1, 1, -1, -1)));
+        QString text;
+        QColor textColour = Qt::white;
+        if (right == e_none) {
+            text = tr("请大屏查看");
+        } else if (right == e_hide) {
+            text = tr("无权限查看");
+        } else if (!m_pScrnData->isScrnWndLock(scrnID, m_wndID)) {
+            text = tr("无信号");
+            if (preview)
+                textColour = QColor(153, 153, 153);
+        }
         QFont font = painter.font();
         font.setBold(true);
         font.setPointSize(20);
         painter.setFont(font);
-        if (right == e_none) {
-            painter.setPen(Qt::white);
-            painter.drawText(all, Qt::AlignCenter, tr("请大屏查看"));
-        } else if (right == e_hide) {
-            painter.setPen(Qt::white);
-            painter.drawText(all, Qt::AlignCenter, tr("无权限查看"));
-        } else if (!m_pScrnData->isScrnWndLock(scrnID, m_wndID)) {
-            painter.setPen(preview ? QColor(153, 153, 153) : QColor(Qt::white));
-            painter.drawText(all, Qt::AlignCenter, tr("无信号"));
+        const QString icon = QStringLiteral(":/res/res/image/signal/nosignal.svg");
+        const QSizeF textSize = text.isEmpty() ? QSizeF() : QSizeF(painter.fontMetrics().size(Qt::TextSingleLine, text));
+        // The text beside its icon, never over it.
+        const ScrnWndGeometry::PlaceholderRects place =
+            ScrnWndGeometry::placeholderRects(QRectF(all.adjusted(1, 1, -1, -1)), SvgIcon::naturalSize(icon), textSize);
+        if (!place.icon.isEmpty())
+            SvgIcon::paint(&painter, icon, place.icon);
+        if (!text.isEmpty()) {
+            painter.setPen(textColour);
+            painter.drawText(place.text, Qt::AlignCenter, text);
         }
     }
     paintOsdAndBorder(painter);

@@ -241,6 +241,12 @@ void CScrnWidgetObserver::lateAnswered(int requestCode, qint64 scrnID, quint64 s
         unreadable ? m_pScrnData->wndChangeGivenUp(serial, true) : m_pScrnData->wndCreateAnswered(serial, res);
     if (settled)
         emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
+    // A creation a read had shown not held (its patience passed), carried
+    // out after all: the read its late answer brings draws it.
+    if (!unreadable && res == 0) {
+        if (const auto undone = m_pScrnData->takeWndNotHeld(serial))
+            emit wndChangeCarriedOutLate(undone->scrnID, undone->wndID, int(undone->change));
+    }
 }
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
@@ -319,9 +325,17 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         // only its code and wall: the first read after it shows whether the
         // change was that command's, or another client's. Judged before the
         // window changes below, which that push no longer settles then.
+        std::vector<CScrnWidgetData::sWndNotHeld> carriedOutLate;
         for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
-            if (showsAsked(model, *screen, push.command.requestCode, push.asked) == std::optional<bool>(false))
+            const std::optional<bool> shows = showsAsked(model, *screen, push.command.requestCode, push.asked);
+            if (shows == std::optional<bool>(false)) {
                 requests.disownPush(push);
+            } else if (shows == std::optional<bool>(true)) {
+                // A window change the operator was told the manager did not
+                // hold, carried out after all: told as the operator's own.
+                if (const auto undone = model.takeWndNotHeld(push.command.serial))
+                    carriedOutLate.push_back(*undone);
+            }
         }
         // The window changes the read shows what became of: only those it
         // settles (a change asked meanwhile is laid over it).
@@ -330,7 +344,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             if (requests.readShowsChange(cmd, pData, res, serial))
                 shown.insert(serial);
         }
-        std::vector<qint64> notHeld;
+        std::vector<CScrnWidgetData::sWndNotHeld> notHeld;
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -357,8 +371,14 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
                 notDone = model.takeLoopStateChecks(screen->scrnID);
         }
         emit singleScrnDataBack(screen->scrnID);
-        for (const qint64 wndID : notHeld)
-            emit wndCreateNotHeld(screen->scrnID, wndID);
+        for (const CScrnWidgetData::sWndNotHeld& undone : notHeld) {
+            if (undone.change == CScrnWidgetData::EWndChange::Create)
+                emit wndCreateNotHeld(screen->scrnID, undone.wndID);
+            else
+                emit wndChangeNotHeld(screen->scrnID, undone.wndID, int(undone.change));
+        }
+        for (const CScrnWidgetData::sWndNotHeld& late : carriedOutLate)
+            emit wndChangeCarriedOutLate(late.scrnID, late.wndID, int(late.change));
         for (const CScrnWidgetData::sLoopRequest& request : notDone)
             emit loopRequestNotDone(request.scrnID, request.loopID, request.open);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {

@@ -999,6 +999,26 @@
         <translation>管理器上没有该窗口</translation>
     </message>
     <message>
+        <source>管理器上该窗口不在新的位置</source>
+        <translation>管理器上该窗口不在新的位置</translation>
+    </message>
+    <message>
+        <source>管理器上仍有该窗口，未关闭</source>
+        <translation>管理器上仍有该窗口，未关闭</translation>
+    </message>
+    <message>
+        <source>管理器最终打开了该窗口</source>
+        <translation>管理器最终打开了该窗口</translation>
+    </message>
+    <message>
+        <source>管理器最终移动了该窗口</source>
+        <translation>管理器最终移动了该窗口</translation>
+    </message>
+    <message>
+        <source>管理器最终关闭了该窗口</source>
+        <translation>管理器最终关闭了该窗口</translation>
+    </message>
+    <message>
         <source>开窗数量最大为</source>
         <translation>开窗数量最大为</translation>
     </message>

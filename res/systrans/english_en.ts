@@ -1102,6 +1102,26 @@
         <translation>The manager does not hold the window.</translation>
     </message>
     <message>
+        <source>管理器上该窗口不在新的位置</source>
+        <translation>The manager does not hold the window at its new position.</translation>
+    </message>
+    <message>
+        <source>管理器上仍有该窗口，未关闭</source>
+        <translation>The manager still holds the window; it was not closed.</translation>
+    </message>
+    <message>
+        <source>管理器最终打开了该窗口</source>
+        <translation>The manager has opened the window after all.</translation>
+    </message>
+    <message>
+        <source>管理器最终移动了该窗口</source>
+        <translation>The manager has moved the window after all.</translation>
+    </message>
+    <message>
+        <source>管理器最终关闭了该窗口</source>
+        <translation>The manager has closed the window after all.</translation>
+    </message>
+    <message>
         <source>开窗数量最大为</source>
         <translation>Maximum windows: </translation>
     </message>

@@ -1627,6 +1627,9 @@ namespace {
 // How many creations answered before they were bound are kept: an answer
 // comes at most a few instructions before its creation is bound.
 constexpr size_t kAnsweredWndCreatesKept = 16;
+// How many changes shown not held are kept for a late carrying out: more
+// than an operator makes on the walls within the manager's keep time.
+constexpr size_t kWndNotHeldKept = 64;
 
 } // namespace
 
@@ -1927,20 +1930,39 @@ std::vector<quint64> CScrnWidgetData::wndAskSerials(qint64 scrnID) const
     return serials;
 }
 
-std::vector<qint64> CScrnWidgetData::overlayWndAsks(qint64 scrnID, const std::set<quint64>& shown)
+std::vector<CScrnWidgetData::sWndNotHeld> CScrnWidgetData::overlayWndAsks(qint64 scrnID,
+                                                                        const std::set<quint64>& shown)
 {
     Lock lock(m_mutex);
-    std::vector<qint64> notHeld;
+    std::vector<sWndNotHeld> notHeld;
     for (auto ask = m_wndAsks.begin(); ask != m_wndAsks.end();) {
         if (ask->scrnID != scrnID) {
             ++ask;
             continue;
         }
         const qint64 wndID = ask->wnd.wndID;
-        // A read that shows what became of the change: what it holds stands.
+        // A read that shows what became of the change: what it holds stands,
+        // and the operator is told when that is not what was asked.
         if (ask->requestSerial != 0 && shown.count(ask->requestSerial) != 0) {
-            if (ask->kind == EWndAsk::Create && !ask->answered && !findWnd(scrnID, wndID))
-                notHeld.push_back(wndID);
+            const sScrnWnd* held = findWnd(scrnID, wndID);
+            std::optional<EWndChange> undone;
+            switch (ask->kind) {
+            case EWndAsk::Create:
+                if (!ask->answered && !held)
+                    undone = EWndChange::Create;
+                break;
+            case EWndAsk::Move:
+                // Edges compared as sent: whole pixels.
+                if (held && held->curPos.toRect() != ask->wnd.curPos.toRect())
+                    undone = EWndChange::Move;
+                break;
+            case EWndAsk::Close:
+                if (held)
+                    undone = EWndChange::Close;
+                break;
+            }
+            if (undone)
+                notHeld.push_back(sWndNotHeld{scrnID, wndID, ask->requestSerial, *undone});
             ask = m_wndAsks.erase(ask);
             continue;
         }
@@ -1984,9 +2006,29 @@ std::vector<qint64> CScrnWidgetData::overlayWndAsks(qint64 scrnID, const std::se
         }
         ++ask;
     }
-    for (const qint64 wndID : notHeld)
-        forgetWndAsks(scrnID, wndID); // a move of it asked later says nothing more
+    for (const sWndNotHeld& undone : notHeld) {
+        // A move of a window the manager does not hold, asked later, says nothing more.
+        if (undone.change == EWndChange::Create)
+            forgetWndAsks(scrnID, undone.wndID);
+        m_wndNotHeld.push_back(undone);
+        while (m_wndNotHeld.size() > kWndNotHeldKept)
+            m_wndNotHeld.pop_front();
+    }
     return notHeld;
+}
+
+std::optional<CScrnWidgetData::sWndNotHeld> CScrnWidgetData::takeWndNotHeld(quint64 requestSerial)
+{
+    if (requestSerial == 0)
+        return std::nullopt;
+    Lock lock(m_mutex);
+    const auto it = std::find_if(m_wndNotHeld.begin(), m_wndNotHeld.end(),
+                                 [requestSerial](const sWndNotHeld& one) { return one.requestSerial == requestSerial; });
+    if (it == m_wndNotHeld.end())
+        return std::nullopt;
+    const sWndNotHeld taken = *it;
+    m_wndNotHeld.erase(it);
+    return taken;
 }
 
 bool CScrnWidgetData::isWndAwaited(qint64 scrnID, qint64 wndID) const

@@ -247,12 +247,34 @@ public:
     // The request serials of the wall's changes sent (for the reads that
     // show them, COpenRequests::readShowsChange).
     std::vector<quint64> wndAskSerials(qint64 scrnID) const;
+    // A change that a read showing what became of it shows the manager
+    // does not hold: a creation awaited still whose window it does not
+    // hold (gone from the model), a move whose window it holds elsewhere,
+    // a close whose window it holds still (both drawn back as the read
+    // shows them). The operator is told, and again should the manager
+    // carry it out later after all (takeWndNotHeld).
+    enum class EWndChange
+    {
+        Create,
+        Move,
+        Close,
+    };
+    struct sWndNotHeld
+    {
+        qint64 scrnID = 0;
+        qint64 wndID = 0;
+        quint64 requestSerial = 0;
+        EWndChange change = EWndChange::Create;
+    };
     // Under the batch lock, once a description of the wall replaced its
     // windows: the changes whose serials are in `shown` are settled by it
-    // and forgotten, the others laid over it. Returned: the windows whose
-    // creation, awaited still, it settled without holding them (the manager
-    // does not hold them; they are gone from the model).
-    std::vector<qint64> overlayWndAsks(qint64 scrnID, const std::set<quint64>& shown);
+    // and forgotten, the others laid over it. Returned: the changes it
+    // settled that the manager does not hold, kept for takeWndNotHeld.
+    std::vector<sWndNotHeld> overlayWndAsks(qint64 scrnID, const std::set<quint64>& shown);
+    // The change `requestSerial` was shown not held, and the manager has
+    // carried it out since (its late answer, or its push judged by a read
+    // that shows it): taken, so that it is told once.
+    std::optional<sWndNotHeld> takeWndNotHeld(quint64 requestSerial);
     // The window's creation awaits its answer.
     bool isWndAwaited(qint64 scrnID, qint64 wndID) const;
     // How many changes of the wall are not settled yet (tests).
@@ -575,6 +597,8 @@ private:
     quint64 noteWndAskLocked(sWndAsk ask);
     // Creations answered before they were bound (serial, result), the latest few.
     std::deque<std::pair<quint64, int>> m_answeredWndCreates;
+    // Changes shown not held (overlayWndAsks), the latest few.
+    std::deque<sWndNotHeld> m_wndNotHeld;
     // Under the lock: the creation of that request serial, or end.
     std::vector<sWndAsk>::iterator findWndCreate(quint64 requestSerial);
     // Under the lock: settles or takes back the creation found.

@@ -253,6 +253,12 @@ void CScrnWidgetObserver::lateAnswered(int requestCode, qint64 scrnID, quint64 s
         unreadable ? m_pScrnData->wndChangeGivenUp(serial, true) : m_pScrnData->wndCreateAnswered(serial, res);
     if (settled)
         emit wndCreateSettled(settled->scrnID, settled->wndID, settled->refused);
+    // A creation a read had shown not held (its patience passed), carried
+    // out after all: the read its late answer brings draws it.
+    if (!unreadable && res == 0) {
+        if (const auto undone = m_pScrnData->takeWndNotHeld(serial))
+            emit wndChangeCarriedOutLate(undone->scrnID, undone->wndID, int(undone->change));
+    }
 }
 
 void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
@@ -335,15 +341,24 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
         // the window changes below: a given-up change the read shows
         // carried out is settled by it. A preset the page does not hold
         // cannot judge: the push stays the operator's.
+        std::vector<CScrnWidgetData::sWndNotHeld> carriedOutLate;
         for (const COpenRequests::sOwnPush& push : requests.takeOwnPushesToJudge(cmd, pData, res, screen->scrnID)) {
             bool shown = false;
             std::vector<quint64> shownGivenUp;
             for (const COpenRequests::sOwnCommand& command : push.commands) {
-                if (showsAsked(model, *screen, command.requestCode, command.asked) == std::optional<bool>(false))
+                const std::optional<bool> shows = showsAsked(model, *screen, command.requestCode, command.asked);
+                if (shows == std::optional<bool>(false))
                     continue;
                 shown = true;
-                if (command.givenUpSerial != 0)
-                    shownGivenUp.push_back(command.givenUpSerial);
+                if (command.givenUpSerial == 0)
+                    continue;
+                shownGivenUp.push_back(command.givenUpSerial);
+                // A window change the operator was told the manager did not
+                // hold, carried out after all: told as the operator's own.
+                if (shows == std::optional<bool>(true)) {
+                    if (const auto undone = model.takeWndNotHeld(command.givenUpSerial))
+                        carriedOutLate.push_back(*undone);
+                }
             }
             if (shown)
                 requests.ownPushShown(push, shownGivenUp);
@@ -357,7 +372,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             if (requests.readShowsChange(cmd, pData, res, serial))
                 shown.insert(serial);
         }
-        std::vector<qint64> notHeld;
+        std::vector<CScrnWidgetData::sWndNotHeld> notHeld;
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -384,8 +399,14 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
                 notDone = model.takeLoopStateChecks(screen->scrnID);
         }
         emit singleScrnDataBack(screen->scrnID);
-        for (const qint64 wndID : notHeld)
-            emit wndCreateNotHeld(screen->scrnID, wndID);
+        for (const CScrnWidgetData::sWndNotHeld& undone : notHeld) {
+            if (undone.change == CScrnWidgetData::EWndChange::Create)
+                emit wndCreateNotHeld(screen->scrnID, undone.wndID);
+            else
+                emit wndChangeNotHeld(screen->scrnID, undone.wndID, int(undone.change));
+        }
+        for (const CScrnWidgetData::sWndNotHeld& late : carriedOutLate)
+            emit wndChangeCarriedOutLate(late.scrnID, late.wndID, int(late.change));
         for (const CScrnWidgetData::sLoopRequest& request : notDone)
             emit loopRequestNotDone(request.scrnID, request.loopID, request.open);
     } else if (const sScrnSceneList* scenes = recordOf<server_send2host_scrn_scenelist>(cmd, pData)) {

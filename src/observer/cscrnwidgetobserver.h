@@ -70,6 +70,14 @@ signals:
     // unanswered, does not hold the window: the manager does not hold it,
     // and the model no more.
     void wndCreateNotHeld(qint64 scrnID, qint64 wndID);
+    // The same for a window's move or close (`change`, a
+    // CScrnWidgetData::EWndChange): the window is drawn back where the
+    // manager holds it.
+    void wndChangeNotHeld(qint64 scrnID, qint64 wndID, int change);
+    // A window change told as not held was carried out by the manager after
+    // all (its late answer, or its push, judged the operator's own): the
+    // wall's read draws it.
+    void wndChangeCarriedOutLate(qint64 scrnID, qint64 wndID, int change);
 
 private:
     // The wall whose read a preset or loop list surely answers; none for a

@@ -396,6 +396,7 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
     std::vector<std::pair<QByteArray, quint64>> hand;
     Decision decision;
     bool passedOverdue = false;
+    std::vector<quint64> readsOwed; // answered changes owing an earlier one's read
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         // The decision an observer was told during this reply's fan-out stands.
@@ -406,8 +407,10 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
         m_decided.reset();
         if (decision.answered) {
             taken = take(*decision.answered);
-            for (const Request& request : taken)
-                settleChangeLocked(request.serial, true);
+            for (const Request& request : taken) {
+                if (settleChangeLocked(request.serial, true))
+                    readsOwed.push_back(request.serial);
+            }
             if (!taken.empty()) {
                 pump(taken.front().requestCode, hand);
                 const Request& request = taken.front();
@@ -434,6 +437,8 @@ void COpenRequests::replied(int cmd, const void* pData, int res, bool unreadable
     }
     if (passedOverdue)
         armRenewalCheck(std::chrono::steady_clock::now());
+    for (const quint64 serial : readsOwed)
+        armOnGuiThread(0, [this, serial] { patiencePassed(serial); });
     if (taken.empty()) {
         if (!decision.nobodys.isEmpty())
             LOG_OUTPUT(3, "answer %d is nobody's: %s", cmd, qPrintable(decision.nobodys));
@@ -581,6 +586,10 @@ void COpenRequests::written(quint64 serial, quint64 link)
                 change.scrnID = asked->second.scrnID;
                 change.write = sWrite{link, ++m_lastWriteOrder, std::chrono::steady_clock::now()};
                 change.patience = patienceLocked(change.requestCode);
+                // Should its connection end, the manager may still carry
+                // it out: its push is judged by what it asked.
+                if (ownPushJudgedByItem(change.requestCode))
+                    change.frame = asked->second.frame;
                 m_changes[serial] = change;
                 while (m_changes.size() > kChangesKept)
                     m_changes.erase(m_changes.begin());
@@ -651,13 +660,16 @@ void COpenRequests::written(quint64 serial, quint64 link)
         armOnGuiThread(patienceCheckMs + kPatienceCheckSlackMs, [this, serial] { patiencePassed(serial); });
 }
 
-void COpenRequests::settleChangeLocked(quint64 serial, bool answered)
+bool COpenRequests::settleChangeLocked(quint64 serial, bool answered)
 {
     const auto it = m_changes.find(serial);
     if (it == m_changes.end() || it->second.settledUpTo != 0)
-        return;
+        return false;
     it->second.settledUpTo = m_lastWriteOrder;
     it->second.answered = answered;
+    // Its answer says nothing of the earlier change whose read it carries,
+    // whose patience has passed: that read is due now.
+    return answered && it->second.readOwedSince && !it->second.patienceChecked;
 }
 
 std::chrono::milliseconds COpenRequests::changePatienceLocked(const Change& change) const
@@ -728,29 +740,51 @@ void COpenRequests::patiencePassed(quint64 serial)
     sLateAnswer unanswered;
     LateAnswerHandler handler;
     int recheckInMs = -1;
+    quint64 leftTo = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto it = m_changes.find(serial);
         // Loop starts and stops are judged by their wall's page (unsettled).
         // One given up with its connection is read again as well: a read
         // on the new connection written from now on decides it.
-        if (it == m_changes.end() || it->second.answered || it->second.scrnID == 0
-            || it->second.requestCode == host_start_close_loop)
-            return; // answered, or naming no wall
-        const Change& change = it->second;
-        // A later change of its code and wall is looked at in its own time
-        // (a drag's moves read the wall once).
-        for (auto later = std::next(it); later != m_changes.end(); ++later) {
-            if (later->second.requestCode == change.requestCode && later->second.scrnID == change.scrnID)
-                return;
-        }
-        const auto left = change.write.at + changePatienceLocked(change) - std::chrono::steady_clock::now();
-        if (left > std::chrono::steady_clock::duration::zero()) {
+        if (it == m_changes.end() || it->second.scrnID == 0 || it->second.requestCode == host_start_close_loop)
+            return; // naming no wall
+        Change& change = it->second;
+        if (change.patienceChecked)
+            return; // read, or left to a later change, already
+        // Its own answer settles it; not an earlier change whose read it carries.
+        if (change.answered && !change.readOwedSince)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        const auto patienceEnd = patienceEndLocked(change);
+        if (!change.answered && patienceEnd > now) {
             // Its code's patience grew meanwhile: looked at again then.
-            recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+            recheckInMs = int(std::chrono::ceil<std::chrono::milliseconds>(patienceEnd - now).count());
         } else {
-            unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false, serial};
-            handler = m_lateAnswer;
+            // The earliest patience this read is due for: every change it
+            // is for is decided only by a read written after that.
+            auto dueSince = change.readOwedSince.value_or(patienceEnd);
+            if (!change.answered)
+                dueSince = std::min(dueSince, patienceEnd);
+            change.patienceChecked = true;
+            // A later change of its code and wall whose own check is still
+            // to come, soon, reads the wall after this one's patience too,
+            // and for both. One answered reads nothing (its answer settles
+            // only itself).
+            const auto gap = std::chrono::milliseconds(kSharedReadGapMs);
+            for (auto later = std::next(it); later != m_changes.end(); ++later) {
+                Change& next = later->second;
+                if (next.requestCode != change.requestCode || next.scrnID != change.scrnID || next.answered
+                    || next.patienceChecked || patienceEndLocked(next) > dueSince + gap)
+                    continue;
+                next.readOwedSince = next.readOwedSince ? std::min(*next.readOwedSince, dueSince) : dueSince;
+                leftTo = later->first;
+                break;
+            }
+            if (leftTo == 0) {
+                unanswered = sLateAnswer{change.requestCode, change.scrnID, CAutoSync::kNoAnswer, false, false, serial};
+                handler = m_lateAnswer;
+            }
         }
     }
     if (recheckInMs >= 0) {
@@ -759,9 +793,15 @@ void COpenRequests::patiencePassed(quint64 serial)
                            [this, serial] { patiencePassed(serial); });
         return;
     }
-    // The read this brings is written after the change's patience: its
-    // answer shows what the manager made of it (readShowsChange).
-    LOG_OUTPUT(3, "request %d (serial %llu) for wall %lld unanswered past its code's patience: the wall is read again",
+    if (leftTo != 0) {
+        LOG_OUTPUT(2, "request %llu past its code's patience: the wall is read once for it and for request %llu",
+                   static_cast<unsigned long long>(serial), static_cast<unsigned long long>(leftTo));
+        return;
+    }
+    // The read this brings is written after the change's patience (and
+    // after that of every earlier change that left its read to it): its
+    // answer shows what the manager made of them (readShowsChange).
+    LOG_OUTPUT(3, "request %d (serial %llu) for wall %lld past its code's patience: the wall is read again",
                unanswered.requestCode, static_cast<unsigned long long>(serial),
                static_cast<long long>(unanswered.scrnID));
     if (handler)
@@ -832,6 +872,17 @@ void COpenRequests::linkEnded(quint64 link)
                 continue;
             m_givenUpCommands.push_back(
                 GivenUpCommand{request.requestCode, request.scrnID, request.serial, now, request.frame});
+            if (int(m_givenUpCommands.size()) > kGivenUpKept)
+                m_givenUpCommands.pop_front();
+        }
+        // So may it a window's move or close written on it lately: no answer
+        // tells whether it was carried out, and its push, should it come,
+        // is the operator's own as well.
+        for (const auto& [serial, change] : m_changes) {
+            if (change.write.link != link || change.frame.isEmpty()
+                || now - change.write.at >= std::chrono::milliseconds(kGivenUpKeepMs))
+                continue;
+            m_givenUpCommands.push_back(GivenUpCommand{change.requestCode, change.scrnID, serial, now, change.frame});
             if (int(m_givenUpCommands.size()) > kGivenUpKept)
                 m_givenUpCommands.pop_front();
         }

@@ -122,6 +122,11 @@ public:
     // page keeps for their answers.
     static constexpr int kLateAnswerKeepMs = 30000;
     static constexpr int kLateAnswerKeepCount = 16;
+    // The most a change's read of its wall, its patience passed, waits for
+    // a later change of its code and wall to read it for both (a burst of
+    // moves reads the wall once): its decision comes at most this much
+    // after its own patience (patiencePassed).
+    static constexpr int kSharedReadGapMs = 1000;
 
     enum class EAnswerTo
     {
@@ -221,7 +226,9 @@ public:
     // connection made again starts with; 0: none), which is in flight there
     // and takes its code's answer as its own; what waits goes out on it.
     void linkUp(quint64 link, int greetingCode = 0);
-    // Socket thread: connection `link` ended; its requests are given up.
+    // Socket thread: connection `link` ended; its requests are given up,
+    // and with them, for takeOwnChange, the window moves and closes written
+    // on it within kGivenUpKeepMs (no answer tells of those).
     void linkEnded(quint64 link);
     // The waiting thread: the wait of `serial` ran out with no answer.
     void waitPassed(quint64 serial);
@@ -498,8 +505,13 @@ private:
     // GUI thread: the command, if it still waits its turn, is withdrawn.
     void withdraw(quint64 serial);
     // GUI thread: the change's code's patience has passed since it was
-    // written; unanswered still (and the latest of its code and wall), what
-    // it named is read again (the late-answer handler, as unanswered).
+    // written; unanswered still, what it named is read again (the
+    // late-answer handler, as unanswered), unless a later change of its
+    // code and wall, unanswered and with its own check to come within
+    // kSharedReadGapMs, reads it for both (a burst of moves reads the wall
+    // once). A change that an earlier one left its read to reads the wall
+    // at its own patience however it was answered, or at once when its
+    // answer comes first.
     void patiencePassed(quint64 serial);
     // A patience check comes this much after the patience, never before it.
     static constexpr int kPatienceCheckSlackMs = 50;
@@ -576,6 +588,16 @@ private:
         // The last write order when the manager's push of it was taken
         // (takeOwnChange; 0: none).
         quint64 pushedUpTo = 0;
+        // Its patience check has read its wall, or left the read to a
+        // later change (patiencePassed).
+        bool patienceChecked = false;
+        // An earlier change of its code and wall left its read to this
+        // one's check: when that earlier change's patience ended (the
+        // earliest, if several).
+        std::optional<std::chrono::steady_clock::time_point> readOwedSince;
+        // The body of a command no reply answers, judged by its item
+        // should its connection end (takeOwnChange): kept nowhere else.
+        QByteArray frame;
     };
     std::map<quint64, Change> m_changes;
     // Commands of codes no reply answers, asked and not written yet: their
@@ -590,10 +612,16 @@ private:
     // Under the lock: whether a read written as `read` shows `change` now.
     bool showsLocked(const sWrite& read, const Change& change, std::chrono::steady_clock::time_point now) const;
     // Under the lock: the change of `serial` was answered, or given up with
-    // its connection.
-    void settleChangeLocked(quint64 serial, bool answered);
+    // its connection. True when it was answered owing an earlier change's
+    // read of its wall, which is then due at once (patiencePassed).
+    bool settleChangeLocked(quint64 serial, bool answered);
     // Under the lock: the patience a change is judged by now.
     std::chrono::milliseconds changePatienceLocked(const Change& change) const;
+    // Under the lock: when a change's patience ends, as it is judged now.
+    std::chrono::steady_clock::time_point patienceEndLocked(const Change& change) const
+    {
+        return change.write.at + changePatienceLocked(change);
+    }
     // What the last answered request of a slot (a code, with the item for a
     // code read per item) named: the road of a stray answer (strayAnswer).
     struct Named

@@ -107,6 +107,8 @@ private slots:
     void renewalTimeRunsFromTheWriteWhileTheGuiThreadIsBusy();
     void droppedCommandNoAnswerTellsIsWithdrawn();
     void renewedLoginWaitsAtTheLastConnectionsPace();
+    void eachChangeIsDecidedByItsOwnPatience_data();
+    void eachChangeIsDecidedByItsOwnPatience();
 
 private:
     // Hands the replies to the dispatch on a thread of their own, as
@@ -134,6 +136,7 @@ private:
     std::vector<quint64> m_handed;
     std::atomic<int> m_renewals{0};
     std::vector<std::chrono::steady_clock::time_point> m_renewedAt; // when each renewal was asked for
+    std::vector<std::chrono::steady_clock::time_point> m_lateAt;    // when each late answer was told
     COpenRequests::LateAnswerHandler m_previousHandler;
     COpenRequests::Writer m_previousWriter;
     COpenRequests::Renewer m_previousRenewer;
@@ -144,11 +147,13 @@ void tst_OpenRequests::init()
     COpenRequests& requests = COpenRequests::getInstance();
     requests.forgetAll();
     m_late.clear();
+    m_lateAt.clear();
     m_handed.clear();
     m_renewals = 0;
     m_previousHandler = requests.setLateAnswerHandler([this](const COpenRequests::sLateAnswer& answer) {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_late.emplace_back(answer.requestCode, answer.scrnID, answer.res, answer.unreadable, answer.answered);
+        m_lateAt.push_back(std::chrono::steady_clock::now());
     });
     m_previousWriter = requests.setWriter([this](const QByteArray&, quint64 serial) {
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -859,6 +864,74 @@ void tst_OpenRequests::renewedLoginWaitsAtTheLastConnectionsPace()
     requests.linkUp(kNewLink);
     requests.linkEnded(kNewLink);
     QCOMPARE(requests.greetingWaitMs(50, 15000), paceMs);
+}
+
+// Two changes of one code and wall, the later written `laterAfterMs` after
+// the earlier (on a new connection when the earlier one's ended first), and
+// answered `answerAfterMs` after the earlier was written, or never (a move
+// has no answer). Unanswered past its patience, the earlier one has its
+// wall read by a read written after that patience: its own, or the later
+// one's when that one's check comes within the shared gap, however the
+// later one is answered. A later change answered never excuses it.
+void tst_OpenRequests::eachChangeIsDecidedByItsOwnPatience_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("patienceMs");
+    QTest::addColumn<bool>("givenUp");
+    QTest::addColumn<int>("laterAfterMs");
+    QTest::addColumn<int>("answerAfterMs"); // -1: never
+    QTest::addColumn<int>("reads");
+    QTest::newRow("a creation given up, a later one answered at once")
+        << int(host_create_scrnwnd) << 1000 << true << 300 << 300 << 1;
+    QTest::newRow("a creation given up, a later one answered past its patience")
+        << int(host_create_scrnwnd) << 1000 << true << 500 << 1300 << 1;
+    QTest::newRow("a burst of moves") << int(host_set_wndpos) << 1000 << false << 100 << -1 << 1;
+    QTest::newRow("moves farther apart than the shared gap")
+        << int(host_set_wndpos) << 2500 << false << 1800 << -1 << 2;
+}
+
+void tst_OpenRequests::eachChangeIsDecidedByItsOwnPatience()
+{
+    QFETCH(int, code);
+    QFETCH(int, patienceMs);
+    QFETCH(bool, givenUp);
+    QFETCH(int, laterAfterMs);
+    QFETCH(int, answerAfterMs);
+    QFETCH(int, reads);
+    COpenRequests& requests = COpenRequests::getInstance();
+    requests.setRenewTimings(patienceMs, kStateWaitMs, patienceMs);
+    constexpr qint64 kWall = 7;
+    const QByteArray body = "{\"scrnID\":7,\"wndID\":3}";
+    const auto start = std::chrono::steady_clock::now();
+    const COpenRequests::sTicket earlier = ask(code, kWall, COpenRequests::EAnswerTo::Nobody, true, body);
+    QVERIFY(earlier.handOverNow);
+    requests.written(earlier.serial, kOldLink);
+    quint64 link = kOldLink;
+    if (givenUp) {
+        requests.linkEnded(kOldLink);
+        requests.linkUp(kNewLink);
+        link = kNewLink;
+    }
+    // The operator's pace is the case's input.
+    QTest::qWait(laterAfterMs);
+    const COpenRequests::sTicket later = ask(code, kWall, COpenRequests::EAnswerTo::Nobody, true, body);
+    QVERIFY(later.handOverNow);
+    requests.written(later.serial, link);
+    if (answerAfterMs >= 0) {
+        QTest::qWait(answerAfterMs - laterAfterMs);
+        reply({{code + kReplyCodeOffset, result(0)}}, link);
+    }
+    // Past both patience checks (and the gap), every read told.
+    const auto laterEnd = start + std::chrono::milliseconds(laterAfterMs + patienceMs
+                                                            + COpenRequests::kSharedReadGapMs + 200);
+    QTRY_VERIFY_WITH_TIMEOUT(std::chrono::steady_clock::now() > laterEnd, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(int(late().size()), reads, kStateWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(late(), Late(size_t(reads), passed(code, kWall)));
+    std::lock_guard<std::mutex> lock(m_mutex);
+    // None before the earlier change's patience.
+    const auto firstMs = std::chrono::duration_cast<std::chrono::milliseconds>(m_lateAt.front() - start).count();
+    QVERIFY2(firstMs >= patienceMs, qPrintable(QString::number(firstMs)));
 }
 
 QTEST_GUILESS_MAIN(tst_OpenRequests)

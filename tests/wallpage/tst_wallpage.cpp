@@ -474,6 +474,9 @@ private slots:
     void lostCreationComesToTheManagersWord();
     void givenUpCreationWaitsForTheManager_data();
     void givenUpCreationWaitsForTheManager();
+    void givenUpCreationLeavesThoughALaterOneIsHeld();
+    void givenUpWindowChangeIsToldAsTheOperatorsOwn_data();
+    void givenUpWindowChangeIsToldAsTheOperatorsOwn();
     void givenUpRecallTellsAnotherClientsApart_data();
     void givenUpRecallTellsAnotherClientsApart();
     void droppedMoveIsToldNotSent();
@@ -6178,6 +6181,197 @@ void tst_WallPage::givenUpCreationWaitsForTheManager()
     QCOMPARE(data()->wndAskCount(kNorth), 0);
     QCOMPARE(told.told(notHeldText), carriedOut ? 0 : 1);
     QCOMPARE(canvas()->findWnd(wndID) != nullptr, carriedOut);
+    QSet<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+}
+
+// A creation the manager never carries out (C), given up with its
+// connection by a renewal before its patience passed; after the renewal the
+// operator drops another window (D), which the manager answers at once and
+// holds. D's answer says nothing of C: C leaves the canvas, told, once a
+// read written after C's own patience shows the wall, and the next window
+// is numbered from what the manager holds, as if C never was.
+void tst_WallPage::givenUpCreationLeavesThoughALaterOneIsHeld()
+{
+    constexpr int kPatienceMs = 4000;
+    COpenRequests::getInstance().setRenewTimings(kPatienceMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    QVERIFY(enterForCreation(QJsonValue(QStringLiteral("noreply"))));
+    ToastLog told;
+    const QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
+    const qint64 created = dropNewWindow(); // its wait ran out
+    QVERIFY(created != 0);
+    QVERIFY(data()->isWndAwaited(kNorth, created));
+    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
+    CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    QElapsedTimer sinceRenewal;
+    sinceRenewal.start();
+    QVERIFY(canvas()->findWnd(created));
+
+    // D, answered and held at once.
+    const double scale = data()->getCurScrnScale();
+    dropSignal(kSignalB, QPoint(int(1400 * scale), int(800 * scale)));
+    QTRY_COMPARE_WITH_TIMEOUT(managerWindows(m_manager, kNorth).size(), 3, kStateWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(COpenRequests::getInstance().openCount(1522), 0, kStateWaitMs);
+
+    QTRY_VERIFY_WITH_TIMEOUT(!canvas()->findWnd(created), kPatienceMs + kStateWaitMs);
+    const qint64 offMs = sinceRenewal.elapsed();
+    qInfo("C off %lld ms after the renewal (patience %d ms)", offMs, kPatienceMs);
+    QVERIFY2(offMs <= kPatienceMs + 5000, qPrintable(QString::number(offMs)));
+    QTRY_COMPARE_WITH_TIMEOUT(told.told(notHeldText), 1, kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(data()->wndAskCount(kNorth), 0);
+    QSet<qint64> shown;
+    for (CScrnWndWidget* item : canvas()->wndItems())
+        shown << item->getWndID();
+    QCOMPARE(shown, managerWindowIds(m_manager, kNorth));
+
+    // The next window: the least index and the layer above the windows
+    // the manager holds.
+    QSet<int> indexes;
+    int topLayer = 0;
+    for (const QJsonObject& wnd : managerWindows(m_manager, kNorth)) {
+        indexes << wnd.value("index").toInt();
+        topLayer = qMax(topLayer, wnd.value("layer").toInt());
+    }
+    int freeIndex = 1;
+    while (indexes.contains(freeIndex))
+        ++freeIndex;
+    dropSignal(kSignalA, QPoint(int(200 * scale), int(800 * scale)));
+    const QList<QJsonObject> bodies = waitForBodies(1522, 3);
+    QCOMPARE(bodies.size(), 3);
+    QCOMPARE(bodies.last().value("index").toInt(), freeIndex);
+    QCOMPARE(bodies.last().value("layer").toInt(), topLayer + 1);
+    QTRY_COMPARE_WITH_TIMEOUT(managerWindows(m_manager, kNorth).size(), 4, kStateWaitMs);
+    QCOMPARE(told.told(notHeldText), 1);
+}
+
+// The operator moves window 1101, closes 1102, or drops a new window; the
+// manager holds the change, and the link is renewed soon after it was
+// written (a creation's once its wait ran out). The manager never carries
+// it out, or does 3 s after the new connection, within the change's
+// patience or past it. Not carried out by the time a read after its
+// patience shows the wall, the change is drawn back and the operator told;
+// carried out later, it is drawn again and told as the operator's own
+// change carried out late. Never told as another client's.
+void tst_WallPage::givenUpWindowChangeIsToldAsTheOperatorsOwn_data()
+{
+    QTest::addColumn<int>("code"); // the change: a creation, close or move
+    QTest::addColumn<bool>("carriedOut");
+    QTest::addColumn<int>("patienceMs");
+    QTest::addColumn<bool>("drawnBack"); // before it is carried out
+    QTest::newRow("move never carried out") << 1524 << false << 1500 << true;
+    QTest::newRow("move carried out within its patience") << 1524 << true << 6000 << false;
+    QTest::newRow("move carried out past its patience") << 1524 << true << 1500 << true;
+    QTest::newRow("close never carried out") << 1523 << false << 1500 << true;
+    QTest::newRow("close carried out past its patience") << 1523 << true << 1500 << true;
+    QTest::newRow("creation carried out past its patience") << 1522 << true << 2500 << true;
+}
+
+void tst_WallPage::givenUpWindowChangeIsToldAsTheOperatorsOwn()
+{
+    QFETCH(int, code);
+    QFETCH(bool, carriedOut);
+    QFETCH(int, patienceMs);
+    QFETCH(bool, drawnBack);
+    COpenRequests::getInstance().setRenewTimings(patienceMs, kStateWaitMs);
+    const auto restoreTimings = qScopeGuard([] { COpenRequests::getInstance().setRenewTimings(-1, -1); });
+    const QJsonObject held{{"installation", true}, {"hold", true}};
+    if (code == 1522) {
+        QVERIFY(enterForCreation(held));
+    } else {
+        QVERIFY(enter());
+        QTRY_VERIFY_WITH_TIMEOUT(canvas()->isEnabled(), kStateWaitMs);
+        QVERIFY(readsSettled());
+        QVERIFY(m_manager.queueReply(code, held));
+        QVERIFY(m_manager.clearFrames());
+    }
+    ToastLog told;
+    QString notHeldText = CScrnViewWidget::tr("管理器上没有该窗口");
+    QString lateText = CScrnViewWidget::tr("管理器最终打开了该窗口");
+    if (code == 1523) {
+        notHeldText = CScrnViewWidget::tr("管理器上仍有该窗口，未关闭");
+        lateText = CScrnViewWidget::tr("管理器最终关闭了该窗口");
+    } else if (code == 1524) {
+        notHeldText = CScrnViewWidget::tr("管理器上该窗口不在新的位置");
+        lateText = CScrnViewWidget::tr("管理器最终移动了该窗口");
+    }
+    const QString anotherClients = QStringLiteral("窗口数据已被修改");
+    qint64 wndID = 0;
+    if (code == 1522) {
+        wndID = dropNewWindow(); // its wait ran out
+    } else if (code == 1523) {
+        wndID = 1102;
+        canvas()->onDeleteWnd(wndID);
+    } else {
+        wndID = 1101;
+        canvas()->onCurWndChanged(wndID);
+        toolBar()->edit(CScrnToolWidget::e_edit_x)->setText(QStringLiteral("100"));
+    }
+    QVERIFY(wndID != 0);
+    QCOMPARE(waitForBodies(code).size(), 1);
+    // As asked or as before, as the canvas draws it and as the model holds
+    // it: a window moved to x 100 from x 0; one closed gone, else there; one
+    // created there, else gone.
+    const double scale = data()->getCurScrnScale();
+    auto drawnAsAsked = [&](bool asked) {
+        const CScrnWndWidget* item = canvas()->findWnd(wndID);
+        if (code == 1524)
+            return item && qAbs(item->geometry().x() - qRound((asked ? 100 : 0) * scale)) <= 1;
+        return (item != nullptr) == (asked == (code == 1522));
+    };
+    auto heldAsAsked = [&](bool asked) {
+        const std::optional<sScrnWnd> wnd = data()->getScrnWnd(kNorth, wndID);
+        if (code == 1524)
+            return wnd && qRound(wnd->curPos.x()) == (asked ? 100 : 0);
+        return wnd.has_value() == (asked == (code == 1522));
+    };
+    if (code != 1522)
+        QVERIFY(drawnAsAsked(true) && heldAsAsked(true));
+    // Looked at every few milliseconds: drawn back only once the operator
+    // is told so.
+    int backUntold = 0;
+    int backSeen = 0;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, this, [&] {
+        if (drawnAsAsked(true))
+            return;
+        ++backSeen;
+        told.poll();
+        if (told.told(notHeldText) == 0)
+            ++backUntold;
+    });
+    watch.start(5);
+    QSignalSpy renewed(CSender::getInstance().tcpClient(), &CTcpclient::sigLinkRenewed);
+    CSender::getInstance().tcpClient()->renewLink(QStringLiteral("the test"));
+    QTRY_COMPARE_WITH_TIMEOUT(renewed.size(), 1, kStateWaitMs);
+    if (drawnBack) {
+        QTRY_VERIFY_WITH_TIMEOUT(drawnAsAsked(false) && heldAsAsked(false), patienceMs + kStateWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(told.told(notHeldText), 1, kStateWaitMs);
+    }
+    if (carriedOut) {
+        // The manager's own pace is the case's input.
+        QTest::qWait(3000);
+        QCOMPARE(m_manager.release(code), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(drawnAsAsked(true) && heldAsAsked(true), kStateWaitMs);
+        if (drawnBack)
+            QTRY_COMPARE_WITH_TIMEOUT(told.told(lateText), 1, kStateWaitMs);
+    }
+    // Past the change's patience, every read answered: nothing changes.
+    QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, patienceMs + kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    watch.stop();
+    QCOMPARE(backUntold, 0);
+    QCOMPARE(backSeen > 0, drawnBack);
+    QVERIFY(drawnAsAsked(carriedOut) && heldAsAsked(carriedOut));
+    QCOMPARE(told.told(notHeldText), drawnBack ? 1 : 0);
+    QCOMPARE(told.told(lateText), carriedOut && drawnBack ? 1 : 0);
+    QCOMPARE(told.told(anotherClients), 0);
     QSet<qint64> shown;
     for (CScrnWndWidget* item : canvas()->wndItems())
         shown << item->getWndID();

@@ -104,6 +104,10 @@ CScrnCtrlWidget::CScrnCtrlWidget(QWidget* parent)
             &CScrnViewWidget::wndCreateSettled);
     connect(m_pScrnObserver, &CScrnWidgetObserver::wndCreateNotHeld, m_pScrnWidget->mainWidget()->canvas(),
             &CScrnViewWidget::wndCreateNotHeld);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::wndChangeNotHeld, m_pScrnWidget->mainWidget()->canvas(),
+            &CScrnViewWidget::wndChangeNotHeld);
+    connect(m_pScrnObserver, &CScrnWidgetObserver::wndChangeCarriedOutLate, m_pScrnWidget->mainWidget()->canvas(),
+            &CScrnViewWidget::wndChangeCarriedOutLate);
     connect(m_pSignalListWidget, &CSignalListWidget::sigUpdateSignalGroup, m_pScrnWidget,
             &CScrnWidget::onUpdateSignalComboBox);
     connect(m_pScrnWidget, &CScrnWidget::signalPreviewGroupChanged, this,

@@ -464,6 +464,36 @@ void CScrnViewWidget::wndCreateNotHeld(int64_t scrnID, int64_t wndID)
     ToastDialog::popUp(tr("管理器上没有该窗口"), e_warning);
 }
 
+void CScrnViewWidget::wndChangeNotHeld(int64_t scrnID, int64_t wndID, int change)
+{
+    Q_UNUSED(wndID);
+    if (scrnID != m_pScrnData->getCurScrnID())
+        return;
+    // The wall's read has drawn the window back already.
+    if (change == int(CScrnWidgetData::EWndChange::Close))
+        ToastDialog::popUp(tr("管理器上仍有该窗口，未关闭"), e_warning);
+    else
+        ToastDialog::popUp(tr("管理器上该窗口不在新的位置"), e_warning);
+}
+
+void CScrnViewWidget::wndChangeCarriedOutLate(int64_t scrnID, int64_t wndID, int change)
+{
+    Q_UNUSED(wndID);
+    if (scrnID != m_pScrnData->getCurScrnID())
+        return;
+    switch (CScrnWidgetData::EWndChange(change)) {
+    case CScrnWidgetData::EWndChange::Create:
+        ToastDialog::popUp(tr("管理器最终打开了该窗口"), e_tip);
+        break;
+    case CScrnWidgetData::EWndChange::Move:
+        ToastDialog::popUp(tr("管理器最终移动了该窗口"), e_tip);
+        break;
+    case CScrnWidgetData::EWndChange::Close:
+        ToastDialog::popUp(tr("管理器最终关闭了该窗口"), e_tip);
+        break;
+    }
+}
+
 bool CScrnViewWidget::sendMove(int64_t wndID)
 {
     quint64 requestSerial = 0;

@@ -85,6 +85,12 @@ public:
     // A read that shows what became of the window's creation, unanswered
     // still, does not hold it: it leaves the canvas, and the operator is told.
     void wndCreateNotHeld(int64_t scrnID, int64_t wndID);
+    // The same for a move or close (`change`, a CScrnWidgetData::EWndChange)
+    // of the window: drawn back as the read shows it, and told.
+    void wndChangeNotHeld(int64_t scrnID, int64_t wndID, int change);
+    // A change told as not held was carried out by the manager after all:
+    // the wall's read draws it; the operator is told it was his own.
+    void wndChangeCarriedOutLate(int64_t scrnID, int64_t wndID, int change);
     void refreshScale();
     void refreshSpliteline();
     void moveSpliteline();

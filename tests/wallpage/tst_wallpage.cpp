@@ -455,7 +455,6 @@ private slots:
     void readOfAnotherClientsChangeKeepsTheHand();
     void actionOnAWindowThatLeftIsTold_data();
     void actionOnAWindowThatLeftIsTold();
-    void pressBeforeAPushsReadWaitsForIt_data();
     void pressBeforeAPushsReadWaitsForIt();
 
 private:
@@ -6831,30 +6830,15 @@ void tst_WallPage::actionOnAWindowThatLeftIsTold()
 // 3 s late, and another client closes 1102, leaving 1101 and 1103 on layers
 // 1 and 2. Before the read of the wall that push brought is applied (the
 // canvas still shows 1102), the operator presses "layer up" for 1101 in the
-// tool bar, OK in 1102's "Window properties" dialog (X typed), or types
-// 1102's X in the tool bar. The press is kept, told "not answered yet" once
-// past its wait, and carried out on the wall as read: the layer request
-// names only 1101 and 1103 and puts 1101 above 1103, the one change of the
-// manager's layers; an edit of the closed window is told, and nothing is
-// sent for it.
-void tst_WallPage::pressBeforeAPushsReadWaitsForIt_data()
-{
-    QTest::addColumn<QString>("press");
-    QTest::addColumn<qint64>("wndID");
-    QTest::newRow("layer up on a window held") << QStringLiteral("layer up") << qint64(1101);
-    QTest::newRow("dialog OK on the window closed") << QStringLiteral("dialog OK") << qint64(1102);
-    QTest::newRow("typed X on the window closed") << QStringLiteral("typed X") << qint64(1102);
-}
-
+// tool bar. The press is kept, told "not answered yet" once past its wait,
+// and carried out on the wall as read: the layer request names only 1101
+// and 1103 and puts 1101 above 1103, the one change of the manager's layers.
 void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
 {
-    QFETCH(QString, press);
-    QFETCH(qint64, wndID);
     QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
     QVERIFY(enterSettled());
     QCOMPARE(canvas()->wndItems().size(), 3);
-    if (press != QLatin1String("dialog OK"))
-        QVERIFY(selectWindow(wndID));
+    QVERIFY(selectWindow(1101));
     const DrawnDescriptions drawn(page()->scrnWidget());
     const ToastLog told;
     QVERIFY(m_manager.setReplyDelay(3000));
@@ -6863,31 +6847,13 @@ void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
     QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
     QVERIFY(m_manager.clearFrames());
     // Closed elsewhere, and the push taken: the client asks the list of walls.
-    auto closeElsewhere = [&] {
-        return northWrittenElsewhere({window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
-                                      window(1103, kSignalA, QRect(0, 540, 960, 540), 2)},
-                                     1523)
-               && QTest::qWaitFor([&] { return m_manager.frameCount(1554) >= 1; }, kStateWaitMs);
-    };
-    if (press == QLatin1String("layer up")) {
-        QVERIFY(closeElsewhere());
-        CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
-        QVERIFY(up->isEnabled());
-        QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
-    } else if (press == QLatin1String("typed X")) {
-        QVERIFY(closeElsewhere());
-        CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
-        QVERIFY(x->isEnabled());
-        x->selectAll();
-        QTest::keyClicks(x, QStringLiteral("300"));
-    } else {
-        QVERIFY(answerPropertyDialog(wndID, [&](CWndPropertyDlg* dialog) {
-            QVERIFY(closeElsewhere());
-            dialog->xEdit()->selectAll();
-            QTest::keyClicks(dialog->xEdit(), QStringLiteral("300"));
-            pressOk(dialog);
-        }));
-    }
+    QVERIFY(northWrittenElsewhere({window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                   window(1103, kSignalA, QRect(0, 540, 960, 540), 2)},
+                                  1523));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+    QVERIFY(up->isEnabled());
+    QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
     // Pressed on the wall as it was before the push's read.
     QCOMPARE(drawn.count(), 0);
     QVERIFY(canvas()->findWnd(1102));
@@ -6906,7 +6872,7 @@ void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
     QVERIFY(!sentEarly);
     const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
     QCOMPARE(told.told(unanswered), 1);
-    if (press == QLatin1String("layer up")) {
+    {
         const QList<QJsonObject> sent = waitForBodies(1525);
         QCOMPARE(sent.size(), 1);
         QMap<qint64, int> layers;
@@ -6921,14 +6887,11 @@ void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
             return held;
         };
         QTRY_COMPARE_WITH_TIMEOUT(managerLayers(), asked, kStateWaitMs);
-    } else {
-        const QString goneText = CWndGoneTip::tr("该窗口已不在屏组上，操作未发送");
-        QTRY_COMPARE_WITH_TIMEOUT(told.told(goneText), 1, kStateWaitMs);
     }
     QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
     QCOMPARE(canvas()->heldPressCount(), 0);
     QCOMPARE(m_manager.frameCount(1524), 0);
-    QCOMPARE(m_manager.frameCount(1525), press == QLatin1String("layer up") ? 1 : 0);
+    QCOMPARE(m_manager.frameCount(1525), 1);
     QCOMPARE(told.told(unanswered), 1);
     QCOMPARE(managerWindowIds(m_manager, kNorth), (QSet<qint64>{1101, 1103}));
 }

@@ -585,17 +585,7 @@ void CScrnViewWidget::wndPosChanged(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     CScrnWndWidget* item = findWnd(wndID);
-    if (!item)
-        return;
-    if (mustHoldPresses()) {
-        // Drawn as asked; sent, or told, once the wall is read.
-        const QRectF asked = m_pScrnData->getScrnWndPos(scrnID, wndID);
-        holdPress(HeldPress{HeldPress::EKind::Move, scrnID, wndID, {}, asked});
-        if (!item->isHeld())
-            item->setGeometry(viewRect(asked).toRect());
-        return;
-    }
-    if (!sendMove(wndID))
+    if (!item || !sendMove(wndID))
         return;
     const QRectF wall = m_pScrnData->getScrnWndPos(scrnID, wndID);
     if (!item->isHeld())
@@ -622,7 +612,7 @@ void CScrnViewWidget::wndLayerChanged(bool sendLayer)
 bool CScrnViewWidget::sendLayers()
 {
     if (mustHoldPresses()) {
-        holdPress(HeldPress{HeldPress::EKind::Layers, m_pScrnData->getCurScrnID(), 0, {}, {}});
+        holdPress(HeldPress{HeldPress::EKind::Layers, m_pScrnData->getCurScrnID(), 0, {}});
         return true;
     }
     return m_pScrnWidgetJob->setWndLayer();
@@ -639,16 +629,6 @@ void CScrnViewWidget::holdPress(const HeldPress& press)
     if (m_heldPresses.empty()) {
         m_pHeldWaitTimer->start(CSender::getInstance().replyTimeoutMs());
         m_pHeldWithdrawTimer->start(COpenRequests::getInstance().withdrawAfterMs());
-    }
-    // A window's later position replaces the one held (a figure typed key
-    // by key); layer moves are each carried out, in order.
-    if (press.kind == HeldPress::EKind::Move) {
-        for (HeldPress& held : m_heldPresses) {
-            if (held.kind == HeldPress::EKind::Move && held.wndID == press.wndID) {
-                held.rect = press.rect;
-                return;
-            }
-        }
     }
     m_heldPresses.push_back(press);
 }
@@ -674,17 +654,8 @@ void CScrnViewWidget::carryOutHeldPresses()
             gone = true;
             continue;
         }
-        if (press.kind == HeldPress::EKind::Layer) {
-            m_pScrnData->moveWndLayer(scrnID, press.wndID, press.move);
-            layers = true;
-            continue;
-        }
-        m_pScrnData->setScrnWndPos(scrnID, press.wndID, press.rect);
-        if (!sendMove(press.wndID))
-            continue;
-        CScrnWndWidget* item = findWnd(press.wndID);
-        if (item && !item->isHeld())
-            item->setGeometry(viewRect(press.rect).toRect());
+        m_pScrnData->moveWndLayer(scrnID, press.wndID, press.move);
+        layers = true;
     }
     if (gone)
         CWndGoneTip::show();
@@ -704,16 +675,9 @@ void CScrnViewWidget::withdrawHeldPresses()
     m_pHeldWithdrawTimer->stop();
     if (m_heldPresses.empty())
         return;
-    bool layers = false;
-    bool moves = false;
-    for (const HeldPress& press : m_heldPresses)
-        (press.kind == HeldPress::EKind::Move ? moves : layers) = true;
     m_heldPresses.clear();
     // Never sent: the operator may have done anything since.
-    if (layers)
-        CNotSentTip::show(host_set_wndlayer, QJsonObject());
-    if (moves)
-        CNotSentTip::show(host_set_wndpos, QJsonObject());
+    CNotSentTip::show(host_set_wndlayer, QJsonObject());
 }
 
 bool CScrnViewWidget::stackItems(bool force)
@@ -1134,7 +1098,7 @@ void CScrnViewWidget::moveLayer(int64_t wndID, CScrnWidgetData::ELayerMove move)
     // the wall as read (carryOutHeldPresses).
     const bool held = mustHoldPresses();
     if (held)
-        holdPress(HeldPress{HeldPress::EKind::Layer, scrnID, wndID, move, {}});
+        holdPress(HeldPress{HeldPress::EKind::Layer, scrnID, wndID, move});
     const int layer = m_pScrnData->moveWndLayer(scrnID, wndID, move);
     wndLayerChanged(!held);
     static const char* const kNames[] = {"Wnd_MoveUp", "Wnd_MoveDown", "Wnd_MoveTop", "Wnd_MoveBottom"};

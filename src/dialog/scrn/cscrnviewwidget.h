@@ -188,30 +188,27 @@ private:
     void setAudioOutput(int64_t wndID);
     void setVideoSvep(int64_t wndID, bool toggleSvep);
 
-    // A press that builds on the wall's windows, made while what the canvas
-    // shows of the wall is old: another client's change was pushed, and the
-    // read it brings is not applied yet (CScrnWidgetData::awaitsPushedRead).
-    // A layer list names every window of the wall, so one built then could
+    // A press that builds a layer list, made while what the canvas shows of
+    // the wall is old: another client's change was pushed, and the read it
+    // brings is not applied yet (CScrnWidgetData::awaitsPushedRead). A
+    // layer list names every window of the wall, so one built then could
     // name a window closed meanwhile and reorder windows the operator never
-    // touched; a move could go to a window gone. Such a press is drawn as
-    // asked and kept, and carried out once that read is applied, on the
-    // wall as read: a window it no longer holds is told gone, and nothing
-    // is sent for it. Told "not answered yet" past the wait of a request;
-    // withdrawn, told not sent, when the wall is left or laid out anew, or
-    // after a command's withdrawal time.
+    // touched. Such a press is drawn as asked and kept, and carried out once
+    // that read is applied, on the wall as read: a window it no longer holds
+    // is told gone, and nothing is sent for it. Told "not answered yet" past
+    // the wait of a request; withdrawn, told not sent, when the wall is left
+    // or laid out anew, or after a command's withdrawal time.
     struct HeldPress
     {
         enum class EKind
         {
             Layer,  // the window moved in the stacking order
             Layers, // the wall's layers as the model holds them (after a close)
-            Move,   // the window's rectangle from the tool bar or the property dialog
         };
         EKind kind = EKind::Layers;
         int64_t scrnID = 0;
         int64_t wndID = 0;
         CScrnWidgetData::ELayerMove move = CScrnWidgetData::ELayerMove::Up;
-        QRectF rect; // Move: as asked
     };
     bool mustHoldPresses() const;
     void holdPress(const HeldPress& press);

@@ -2045,3 +2045,49 @@ int CScrnWidgetData::wndAskCount(qint64 scrnID) const
     return int(std::count_if(m_wndAsks.cbegin(), m_wndAsks.cend(),
                              [scrnID](const sWndAsk& ask) { return ask.scrnID == scrnID; }));
 }
+
+// ---------------------------------------------------------------------------
+// Another client's changes
+
+void CScrnWidgetData::notePushed(qint64 scrnID, quint64 writtenUpTo)
+{
+    Lock lock(m_mutex);
+    if (scrnID == 0) {
+        m_allPushedUpTo = std::max(m_allPushedUpTo.value_or(0), writtenUpTo);
+        return;
+    }
+    quint64& mark = m_pushedUpTo[scrnID];
+    mark = std::max(mark, writtenUpTo);
+}
+
+void CScrnWidgetData::noteDescribed(qint64 scrnID, quint64 written)
+{
+    Lock lock(m_mutex);
+    quint64& described = m_describedAt[scrnID];
+    described = std::max(described, written);
+}
+
+bool CScrnWidgetData::awaitsPushedRead(qint64 scrnID) const
+{
+    Lock lock(m_mutex);
+    std::optional<quint64> mark = m_allPushedUpTo;
+    if (const auto pushed = m_pushedUpTo.constFind(scrnID); pushed != m_pushedUpTo.cend())
+        mark = std::max(mark.value_or(0), pushed.value());
+    // A read written after the push has a later write than the mark.
+    return mark && m_describedAt.value(scrnID, 0) <= *mark;
+}
+
+int CScrnWidgetData::moveWndLayer(qint64 scrnID, qint64 wndID, ELayerMove move)
+{
+    switch (move) {
+    case ELayerMove::Up:
+        return wndMoveUp(scrnID, wndID);
+    case ELayerMove::Down:
+        return wndMoveDown(scrnID, wndID);
+    case ELayerMove::Top:
+        return wndMoveTop(scrnID, wndID);
+    case ELayerMove::Bottom:
+        return wndMoveBottom(scrnID, wndID);
+    }
+    return 0;
+}

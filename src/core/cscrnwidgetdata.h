@@ -511,6 +511,26 @@ public:
     std::optional<int> getCurScrnBgpicShowType(qint64 scrnID) const;
     bool isCurScrnBgpic(const std::string& fileName, const std::string& md5) const;
 
+    // ---- Another client's changes -------------------------------------------
+    // A push of another client's change of a wall's windows makes what the
+    // model holds of that wall old until a description answering a read
+    // written after the push is applied: the read the push brings, whatever
+    // road sends it. A press that builds on the wall's windows waits for it.
+    // Socket thread, during the push's fan-out: the change of wall `scrnID`
+    // (0: of every wall) was pushed when the link had written up to
+    // `writtenUpTo` (COpenRequests::writtenUpTo).
+    void notePushed(qint64 scrnID, quint64 writtenUpTo);
+    // Socket thread, as a description of the wall is applied: the read it
+    // answers was written at `written` (COpenRequests::answeredWrite; 0: not
+    // known, which settles nothing).
+    void noteDescribed(qint64 scrnID, quint64 written);
+    // A push of the wall came, and no description read after it is applied yet.
+    bool awaitsPushedRead(qint64 scrnID) const;
+    // A move of the window in the wall's stacking order, as the operator
+    // asks it; the window's new layer (0: no such window).
+    enum class ELayerMove { Up, Down, Top, Bottom };
+    int moveWndLayer(qint64 scrnID, qint64 wndID, ELayerMove move);
+
 private:
     using Lock = std::lock_guard<std::recursive_mutex>;
 
@@ -609,5 +629,8 @@ private:
     // Under the lock: takes the window of a creation the manager does not hold out of the model.
     void takeOffWnd(qint64 scrnID, qint64 wndID);
     std::vector<sLoopRequest> m_loopStateChecks; // left to the wall's next description
+    QHash<qint64, quint64> m_pushedUpTo;    // see notePushed, per wall
+    std::optional<quint64> m_allPushedUpTo; // the same for a push naming no wall
+    QHash<qint64, quint64> m_describedAt;   // the latest write a description applied answered
     quint64 m_nextLoopRequest = 1;
 };

@@ -1,6 +1,7 @@
 #include "cscrnwidgetobserver.h"
 
 #include "core/cscrnrightsdata.h"
+#include "crequesttable.h"
 #include "core/cscrnwidgetdata.h"
 #include "net/parse/replyrecord.h"
 #include "sender/copenrequests.h"
@@ -115,6 +116,21 @@ std::optional<bool> showsAsked(const CScrnWidgetData& model, const sScrnInfo& sc
                && window->position.h == asked.value(QLatin1String("h")).toInt();
     default:
         return std::nullopt;
+    }
+}
+
+// Whether a push of that change tells of a change of a wall's windows
+// (their list, places, layers or look), which a read of the wall shows.
+bool pushChangesWindows(int syncType)
+{
+    if (!CRequestTable::followsPush(syncType))
+        return false;
+    switch (CRequestTable::reread(syncType)) {
+    case CRequestTable::e_reread_walls:
+    case CRequestTable::e_reread_wall:
+        return true;
+    default:
+        return syncType == host_apply_scrn_scene; // a preset recalled lays out the wall anew
     }
 }
 
@@ -278,6 +294,13 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
     if (!pData)
         return;
 
+    if (const auto* push = recordOf<server_send2host_syncCommand>(cmd, pData)) {
+        // Another client changed a wall's windows: what the model holds of
+        // the wall is old until a read written from now on is applied.
+        if (pushChangesWindows(push->syncType))
+            model.notePushed(push->scrnID, COpenRequests::getInstance().writtenUpTo());
+        return;
+    }
     if (recordOf<host_disconnect_state>(cmd, pData)) {
         model.forgetLoopRequests(); // their answers went with the link
         // So did the answers of unanswered loop saves: whatever the manager
@@ -373,6 +396,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
                 shown.insert(serial);
         }
         std::vector<CScrnWidgetData::sWndNotHeld> notHeld;
+        const quint64 readWritten = requests.answeredWrite(cmd, pData, res);
         {
             auto lock = model.lockBatch();
             model.CheckScrnScaleData(*screen); // compares with the basics still held
@@ -395,6 +419,7 @@ void CScrnWidgetObserver::responseData(int cmd, void* pData, int res)
             for (const sScrnWndInfo& info : screen->vScrnWndInfo)
                 model.addScrnWnd(screen->scrnID, windowOf(info));
             notHeld = model.overlayWndAsks(screen->scrnID, shown);
+            model.noteDescribed(screen->scrnID, readWritten);
             if (!loopRequestOpen)
                 notDone = model.takeLoopStateChecks(screen->scrnID);
         }

@@ -380,6 +380,22 @@ quint64 COpenRequests::nextSerial() const
     return m_nextSerial;
 }
 
+quint64 COpenRequests::writtenUpTo() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_lastWriteOrder;
+}
+
+quint64 COpenRequests::answeredWrite(int cmd, const void* pData, int res)
+{
+    const std::optional<sAnswered> answered = answeredRequest(cmd, pData, res);
+    if (!answered || !answered->certain)
+        return 0;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const Request* request = find(answered->serial);
+    return request && request->state == EState::Written ? request->writeOrder : 0;
+}
+
 quint64 COpenRequests::reserveSerial()
 {
     std::lock_guard<std::mutex> lock(m_mutex);
@@ -1198,6 +1214,12 @@ void COpenRequests::setWithdrawAfterMs(int withdrawAfterMs)
 {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_withdrawAfterMs = withdrawAfterMs < 0 ? kWithdrawAfterMs : withdrawAfterMs;
+}
+
+int COpenRequests::withdrawAfterMs() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_withdrawAfterMs;
 }
 
 int COpenRequests::patienceMs(int requestCode) const

@@ -213,6 +213,14 @@ public:
     // A serial for a request about to be asked (sAsk::serial), so that its
     // waiter knows it before the request can be answered.
     quint64 reserveSerial();
+    // Any thread (a push's fan-out on the socket thread): how far the link
+    // has written. A request written later went out after that moment, so
+    // the manager took it after whatever it had pushed by then.
+    quint64 writtenUpTo() const;
+    // During a reply's fan-out (socket thread): where the link wrote the
+    // request this reply answers for certain, comparable with writtenUpTo;
+    // 0 when it answers none for certain, or one not written.
+    quint64 answeredWrite(int cmd, const void* pData, int res);
 
     // Socket thread: every notification of the reply dispatch, with its
     // record (null for none) and result, and the connection it came on (0:
@@ -243,6 +251,9 @@ public:
     void setRenewTimings(int leastPatienceMs, int renewGapMs, int mostPatienceMs = -1);
     // Tests: a shorter time before a waiting command is withdrawn (negative: the default).
     void setWithdrawAfterMs(int withdrawAfterMs);
+    // How long a command may wait its turn before it is withdrawn (the
+    // default, or the tests' shorter time).
+    int withdrawAfterMs() const;
     // The patience of a code now: how long a request of it written may go
     // unanswered before a renewal is considered (tests, the log).
     int patienceMs(int requestCode) const;

@@ -497,6 +497,7 @@ private slots:
     void readOfAnotherClientsChangeKeepsTheHand();
     void actionOnAWindowThatLeftIsTold_data();
     void actionOnAWindowThatLeftIsTold();
+    void pressBeforeAPushsReadWaitsForIt();
 
 private:
     // Drags the window's item by `by` canvas pixels from the middle of its
@@ -7507,6 +7508,76 @@ void tst_WallPage::actionOnAWindowThatLeftIsTold()
     for (int code : {1523, 1524, 1525, 1526})
         QCOMPARE(m_manager.frameCount(code), 0);
     QCOMPARE(told.told(goneText), 1);
+}
+
+// North holds 1101, 1102 and 1103 (layers 1, 2, 3), every answer comes
+// 3 s late, and another client closes 1102, leaving 1101 and 1103 on layers
+// 1 and 2. Before the read of the wall that push brought is applied (the
+// canvas still shows 1102), the operator presses "layer up" for 1101 in the
+// tool bar. The press is kept, told "not answered yet" once past its wait,
+// and carried out on the wall as read: the layer request names only 1101
+// and 1103 and puts 1101 above 1103, the one change of the manager's layers.
+void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
+{
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
+    QVERIFY(enterSettled());
+    QCOMPARE(canvas()->wndItems().size(), 3);
+    QVERIFY(selectWindow(1101));
+    const DrawnDescriptions drawn(page()->scrnWidget());
+    const ToastLog told;
+    QVERIFY(m_manager.setReplyDelay(3000));
+    // The wall's read the push brings is answered later still, so that the
+    // press surely waits longer than a request's wait.
+    QVERIFY(m_manager.queueReply(1502, QJsonObject{{"installation", true}, {"delayMs", 3000}}));
+    QVERIFY(m_manager.clearFrames());
+    // Closed elsewhere, and the push taken: the client asks the list of walls.
+    QVERIFY(northWrittenElsewhere({window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                   window(1103, kSignalA, QRect(0, 540, 960, 540), 2)},
+                                  1523));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    CToolButton* up = toolBar()->toolButton(CScrnToolWidget::e_move_up);
+    QVERIFY(up->isEnabled());
+    QTest::mouseClick(up, Qt::LeftButton, Qt::NoModifier, up->rect().center());
+    // Pressed on the wall as it was before the push's read.
+    QCOMPARE(drawn.count(), 0);
+    QVERIFY(canvas()->findWnd(1102));
+
+    // Nothing goes out while the canvas shows the closed window: the read
+    // is drawn (1102's item goes) before the press is carried out.
+    bool sentEarly = false;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!canvas()->findWnd(1102))
+                return true;
+            sentEarly = sentEarly || m_manager.frameCount(1524) + m_manager.frameCount(1525) > 0;
+            return false;
+        }(),
+        kStateWaitMs);
+    QVERIFY(!sentEarly);
+    const QString unanswered = QStringLiteral("管理设备尚未应答，请稍候");
+    QCOMPARE(told.told(unanswered), 1);
+    {
+        const QList<QJsonObject> sent = waitForBodies(1525);
+        QCOMPARE(sent.size(), 1);
+        QMap<qint64, int> layers;
+        for (const QJsonValue& item : sent[0].value("wndLayer").toArray())
+            layers.insert(item.toObject().value("wndID").toVariant().toLongLong(), item.toObject().value("layer").toInt());
+        const QMap<qint64, int> asked{{1101, 2}, {1103, 1}};
+        QCOMPARE(layers, asked);
+        auto managerLayers = [&] {
+            QMap<qint64, int> held;
+            for (const QJsonObject& wnd : managerWindows(m_manager, kNorth))
+                held.insert(wnd.value("wndID").toVariant().toLongLong(), wnd.value("layer").toInt());
+            return held;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(managerLayers(), asked, kStateWaitMs);
+    }
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QCOMPARE(canvas()->heldPressCount(), 0);
+    QCOMPARE(m_manager.frameCount(1524), 0);
+    QCOMPARE(m_manager.frameCount(1525), 1);
+    QCOMPARE(told.told(unanswered), 1);
+    QCOMPARE(managerWindowIds(m_manager, kNorth), (QSet<qint64>{1101, 1103}));
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

@@ -432,7 +432,6 @@ void CScrnToolWidget::onToolBtnClicked()
         if (m_toolBtn[i] == sender())
             which = i;
     }
-    const qint64 scrnID = m_pScrnData->getCurScrnID();
     switch (which) {
     case e_set_wh_ratio:
         OnSetWndWHRatio();
@@ -452,23 +451,23 @@ void CScrnToolWidget::onToolBtnClicked()
     const qint64 wndID = shownWndStillThere();
     if (wndID == 0)
         return;
+    using EMove = CScrnWidgetData::ELayerMove;
     switch (which) {
     case e_move_up:
-        LOG_OUTPUT(2, "Wnd_MoveUp: Layer is %d", m_pScrnData->wndMoveUp(scrnID, wndID));
+        emit wndLayerMoveAsked(wndID, EMove::Up);
         break;
     case e_move_down:
-        LOG_OUTPUT(2, "Wnd_MoveDown: Layer is %d", m_pScrnData->wndMoveDown(scrnID, wndID));
+        emit wndLayerMoveAsked(wndID, EMove::Down);
         break;
     case e_move_bottom:
-        LOG_OUTPUT(2, "Wnd_MoveBottom: Layer is %d", m_pScrnData->wndMoveBottom(scrnID, wndID));
+        emit wndLayerMoveAsked(wndID, EMove::Bottom);
         break;
     case e_move_top:
-        LOG_OUTPUT(2, "Wnd_MoveTop: Layer is %d", m_pScrnData->wndMoveTop(scrnID, wndID));
+        emit wndLayerMoveAsked(wndID, EMove::Top);
         break;
     default:
         return;
     }
-    emit wndPropertyChanged(e_wnd_layer, wndID);
     updatePosLayerRight();
 }
 

@@ -12,6 +12,8 @@
 // shows (by its id), whichever read of the wall came meanwhile; when that
 // window has left the wall the operator is told, and nothing is sent.
 
+#include "core/cscrnwidgetdata.h"
+
 #include <QFrame>
 
 #include <memory>
@@ -72,6 +74,9 @@ public:
 signals:
     // `wndID`: the window the bar shows and changed.
     void wndPropertyChanged(int property, qint64 wndID);
+    // A layer button pressed for the window the bar shows: the canvas
+    // moves it and sends the wall's layers.
+    void wndLayerMoveAsked(qint64 wndID, CScrnWidgetData::ELayerMove move);
     void sigUpdateSplitLine();
     void sigCurScrnOSDChanged();
     void sigCurScrnBgpicChanged();

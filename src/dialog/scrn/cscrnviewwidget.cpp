@@ -6,6 +6,7 @@
 #include "core/cscrnwidgetdata.h"
 #include "core/csignalsource.h"
 #include "core/dragpayload.h"
+#include "dialog/customUI/cnotsenttip.h"
 #include "dialog/customUI/creplacesignaltips.h"
 #include "dialog/customUI/cunansweredtip.h"
 #include "dialog/customUI/toastdialog.h"
@@ -23,6 +24,8 @@
 #include "observer/ccommonobserver.h"
 #include "player/crenderthread.h"
 #include "player/playutils.h"
+#include "sender/copenrequests.h"
+#include "sender/csender.h"
 #include "ui/multiiconwidget.h"
 #include "ui/windowfill.h"
 #include "utils.h"
@@ -48,8 +51,6 @@ bool previewOn()
 {
     return CConfig::getInstance()->isScrnPreveiewOpen();
 }
-
-enum ELayerMove { e_up, e_down, e_top, e_bottom };
 
 // Whether an item showing `before` shows `after` alike: what the item draws
 // of its window (its place is set apart).
@@ -83,6 +84,16 @@ CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     m_pTimer = new QTimer(this);
     m_pTimer->setInterval(kHoverTickMs);
     connect(m_pTimer, &QTimer::timeout, this, &CScrnViewWidget::onDragTimerOut);
+
+    m_pHeldWaitTimer = new QTimer(this);
+    m_pHeldWaitTimer->setSingleShot(true);
+    connect(m_pHeldWaitTimer, &QTimer::timeout, this, [this] {
+        if (!m_heldPresses.empty())
+            CUnansweredTip::show();
+    });
+    m_pHeldWithdrawTimer = new QTimer(this);
+    m_pHeldWithdrawTimer->setSingleShot(true);
+    connect(m_pHeldWithdrawTimer, &QTimer::timeout, this, &CScrnViewWidget::withdrawHeldPresses);
 
     _volumeSlider = new WndVolumeSlider(this);
     _volumeSlider->setFixedSize(kVolumeWidth, VOLUME_HEIGHT);
@@ -131,6 +142,7 @@ void CScrnViewWidget::scrnChanged(int64_t scrnID)
     // banner and background stay until their own reads refresh them.
     const bool sameWall = scrnID != 0 && scrnID == m_shownScrnID;
     if (!sameWall) {
+        withdrawHeldPresses();
         onCurWndChanged(0);
         deleteAllScrnWnd();
     }
@@ -156,6 +168,7 @@ void CScrnViewWidget::scrnChanged(int64_t scrnID)
         show();
         if (linesChanged)
             update();
+        carryOutHeldPresses();
         return;
     }
     initSpliteline();
@@ -168,6 +181,7 @@ void CScrnViewWidget::scrnChanged(int64_t scrnID)
 
 void CScrnViewWidget::clearWall()
 {
+    withdrawHeldPresses();
     onCurWndChanged(0);
     deleteAllScrnWnd();
     m_shownScrnID = 0;
@@ -383,7 +397,7 @@ void CScrnViewWidget::addScrnWnd(int64_t signalID, QRect rtWall)
     int layer = m_pScrnData->getScrnMaxLayer(scrnID) + 1;
     if (layer > kMaxWndLayer) {
         layer = m_pScrnData->resetWndLayer(scrnID);
-        m_pScrnWidgetJob->setWndLayer();
+        sendLayers();
     }
     const int64_t wndID = NextId();
     sScrnWnd wnd(wndID, signalID, rtWall, rtWall, index, layer);
@@ -517,7 +531,7 @@ void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
         onCurWndChanged(0);
     takeItem(item);
     m_pScrnData->deleteScrnWnd(m_pScrnData->getCurScrnID(), wndID);
-    m_pScrnWidgetJob->setWndLayer();
+    sendLayers();
     // The windows above moved down a layer: the current one may now be topmost.
     if (!wasCurrent && m_pScrnData->getCurWndID() != 0)
         emit curWndChanged(false);
@@ -526,6 +540,8 @@ void CScrnViewWidget::deleteScrnWnd(int64_t wndID)
 void CScrnViewWidget::sceneOpened(int64_t sceneID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
+    // The preset lays the wall out anew: a press held for its windows is void.
+    withdrawHeldPresses();
     onCurWndChanged(0);
     deleteAllScrnWnd();
     m_pScrnData->deleteAllScrnWnd(scrnID);
@@ -644,10 +660,81 @@ void CScrnViewWidget::wndLayerChanged(bool sendLayer)
         raiseBanner();
         return;
     }
-    if (sendLayer && !m_pScrnWidgetJob->setWndLayer())
+    if (sendLayer && !sendLayers())
         return;
     stackItems(true);
     emit curWndChanged(false);
+}
+
+bool CScrnViewWidget::sendLayers()
+{
+    if (mustHoldPresses()) {
+        holdPress(HeldPress{HeldPress::EKind::Layers, m_pScrnData->getCurScrnID(), 0, {}});
+        return true;
+    }
+    return m_pScrnWidgetJob->setWndLayer();
+}
+
+bool CScrnViewWidget::mustHoldPresses() const
+{
+    // Presses go out in the order pressed: one held keeps those after it.
+    return !m_heldPresses.empty() || m_pScrnData->awaitsPushedRead(m_pScrnData->getCurScrnID());
+}
+
+void CScrnViewWidget::holdPress(const HeldPress& press)
+{
+    if (m_heldPresses.empty()) {
+        m_pHeldWaitTimer->start(CSender::getInstance().replyTimeoutMs());
+        m_pHeldWithdrawTimer->start(COpenRequests::getInstance().withdrawAfterMs());
+    }
+    m_heldPresses.push_back(press);
+}
+
+void CScrnViewWidget::carryOutHeldPresses()
+{
+    const qint64 scrnID = m_shownScrnID;
+    if (m_heldPresses.empty() || m_pScrnData->awaitsPushedRead(scrnID))
+        return;
+    m_pHeldWaitTimer->stop();
+    m_pHeldWithdrawTimer->stop();
+    const std::vector<HeldPress> presses = std::move(m_heldPresses);
+    m_heldPresses.clear();
+    bool layers = false;
+    bool gone = false;
+    for (const HeldPress& press : presses) {
+        if (press.kind == HeldPress::EKind::Layers) {
+            layers = true;
+            continue;
+        }
+        // Another client closed it meanwhile: told, and nothing is sent for it.
+        if (press.scrnID != scrnID || !m_pScrnData->getScrnWnd(scrnID, press.wndID)) {
+            gone = true;
+            continue;
+        }
+        m_pScrnData->moveWndLayer(scrnID, press.wndID, press.move);
+        layers = true;
+    }
+    if (gone)
+        CWndGoneTip::show();
+    // Sent as they are now, even should another push come meanwhile: the
+    // moves were carried out on the wall as read.
+    if (layers && m_pWndList.size() >= 2)
+        m_pScrnWidgetJob->setWndLayer();
+    stackItems(true);
+    // The tool bar shows the figures and layer buttons of the wall as read.
+    emit curWndChanged(true);
+    emit curWndChanged(false);
+}
+
+void CScrnViewWidget::withdrawHeldPresses()
+{
+    m_pHeldWaitTimer->stop();
+    m_pHeldWithdrawTimer->stop();
+    if (m_heldPresses.empty())
+        return;
+    m_heldPresses.clear();
+    // Never sent: the operator may have done anything since.
+    CNotSentTip::show(host_set_wndlayer, QJsonObject());
 }
 
 bool CScrnViewWidget::stackItems(bool force)
@@ -984,17 +1071,17 @@ QMenu* CScrnViewWidget::buildWndMenu(int64_t wndID, int edition)
         const char* icon;
         QString text;
         bool enabled;
-        int which;
+        CScrnWidgetData::ELayerMove which;
     } layers[] = {
-        {":/res/res/image/menu/menu_up.svg", tr("上一层"), !locked && !top, e_up},
-        {":/res/res/image/menu/menu_down.svg", tr("下一层"), !locked && !bottom, e_down},
-        {":/res/res/image/menu/menu_top.svg", tr("置顶"), !locked && !top, e_top},
-        {":/res/res/image/menu/menu_bottom.svg", tr("置底"), !locked && !bottom, e_bottom},
+        {":/res/res/image/menu/menu_up.svg", tr("上一层"), !locked && !top, CScrnWidgetData::ELayerMove::Up},
+        {":/res/res/image/menu/menu_down.svg", tr("下一层"), !locked && !bottom, CScrnWidgetData::ELayerMove::Down},
+        {":/res/res/image/menu/menu_top.svg", tr("置顶"), !locked && !top, CScrnWidgetData::ELayerMove::Top},
+        {":/res/res/image/menu/menu_bottom.svg", tr("置底"), !locked && !bottom, CScrnWidgetData::ELayerMove::Bottom},
     };
     for (const auto& entry : layers) {
         QAction* action = menu->addAction(QIcon(QString::fromLatin1(entry.icon)), entry.text);
         action->setEnabled(entry.enabled);
-        const int which = entry.which;
+        const CScrnWidgetData::ELayerMove which = entry.which;
         connect(action, &QAction::triggered, this, forWnd([wndID, which](CScrnViewWidget* w) { w->moveLayer(wndID, which); }));
     }
 
@@ -1062,31 +1149,20 @@ void CScrnViewWidget::onWndMenu(int64_t wndID)
         guard->deleteLater();
 }
 
-void CScrnViewWidget::moveLayer(int64_t wndID, int which)
+void CScrnViewWidget::moveLayer(int64_t wndID, CScrnWidgetData::ELayerMove move)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
-    int layer = 0;
-    const char* name = "";
-    switch (which) {
-    case e_up:
-        layer = m_pScrnData->wndMoveUp(scrnID, wndID);
-        name = "Wnd_MoveUp";
-        break;
-    case e_down:
-        layer = m_pScrnData->wndMoveDown(scrnID, wndID);
-        name = "Wnd_MoveDown";
-        break;
-    case e_top:
-        layer = m_pScrnData->wndMoveTop(scrnID, wndID);
-        name = "Wnd_MoveTop";
-        break;
-    default:
-        layer = m_pScrnData->wndMoveBottom(scrnID, wndID);
-        name = "Wnd_MoveBottom";
-        break;
-    }
-    wndLayerChanged(true);
-    LOG_OUTPUT(2, "%s: ScrnID: %lld, WndID: %lld, Layer: %d", name, (long long)scrnID, (long long)wndID, layer);
+    // A layer list carries every window's layer: while the wall's picture is
+    // old the press is drawn as pressed and kept, and carried out again on
+    // the wall as read (carryOutHeldPresses).
+    const bool held = mustHoldPresses();
+    if (held)
+        holdPress(HeldPress{HeldPress::EKind::Layer, scrnID, wndID, move});
+    const int layer = m_pScrnData->moveWndLayer(scrnID, wndID, move);
+    wndLayerChanged(!held);
+    static const char* const kNames[] = {"Wnd_MoveUp", "Wnd_MoveDown", "Wnd_MoveTop", "Wnd_MoveBottom"};
+    LOG_OUTPUT(2, "%s%s: ScrnID: %lld, WndID: %lld, Layer: %d", kNames[int(move)], held ? " (held)" : "",
+               (long long)scrnID, (long long)wndID, layer);
 }
 
 void CScrnViewWidget::openWndPropertyDlg(int64_t wndID)

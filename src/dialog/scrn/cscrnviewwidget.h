@@ -100,6 +100,11 @@ public:
     // window-property dialog, which show that window: it is sent.
     void wndPosChanged(int64_t wndID);
     void wndLayerChanged(bool sendLayer);
+    // Moves the window in the stacking order (the window menu's and the tool
+    // bar's layer entries) and sends the wall's layers.
+    void moveLayer(int64_t wndID, CScrnWidgetData::ELayerMove move);
+    // Presses kept until the read a push brought is applied (tests).
+    int heldPressCount() const { return int(m_heldPresses.size()); }
     void setPreview(bool on);
     void updateCurOSD();
     void updateCurBgpic();
@@ -197,7 +202,37 @@ private:
     void openClipDlg(int64_t signalID);
     void setAudioOutput(int64_t wndID);
     void setVideoSvep(int64_t wndID, bool toggleSvep);
-    void moveLayer(int64_t wndID, int which);
+
+    // A press that builds a layer list, made while what the canvas shows of
+    // the wall is old: another client's change was pushed, and the read it
+    // brings is not applied yet (CScrnWidgetData::awaitsPushedRead). A
+    // layer list names every window of the wall, so one built then could
+    // name a window closed meanwhile and reorder windows the operator never
+    // touched. Such a press is drawn as asked and kept, and carried out once
+    // that read is applied, on the wall as read: a window it no longer holds
+    // is told gone, and nothing is sent for it. Told "not answered yet" past
+    // the wait of a request; withdrawn, told not sent, when the wall is left
+    // or laid out anew, or after a command's withdrawal time.
+    struct HeldPress
+    {
+        enum class EKind
+        {
+            Layer,  // the window moved in the stacking order
+            Layers, // the wall's layers as the model holds them (after a close)
+        };
+        EKind kind = EKind::Layers;
+        int64_t scrnID = 0;
+        int64_t wndID = 0;
+        CScrnWidgetData::ELayerMove move = CScrnWidgetData::ELayerMove::Up;
+    };
+    bool mustHoldPresses() const;
+    void holdPress(const HeldPress& press);
+    // Once the read is applied: the presses held, in order, then the wall's
+    // layers once.
+    void carryOutHeldPresses();
+    void withdrawHeldPresses();
+    // Sends the wall's layers as the model holds them, or holds them.
+    bool sendLayers();
 
     QList<CScrnWndWidget*> m_pWndList; // in the model's order of the windows
     QHash<int64_t, CScrnWndWidget*> m_itemByWnd;
@@ -269,6 +304,9 @@ private:
     BackgroundDrawn m_backgroundDrawn;
     int m_picturesMade = 0;
     QTimer* m_pTimer = nullptr;
+    std::vector<HeldPress> m_heldPresses; // in the order pressed
+    QTimer* m_pHeldWaitTimer = nullptr;     // "not answered yet"
+    QTimer* m_pHeldWithdrawTimer = nullptr; // withdrawn, told not sent
     int m_count = 0;
     int64_t m_dragWndID = 0;
     int _dragPicWidth = 0;

@@ -6,6 +6,7 @@
 #include "dialog/scrn/cscrnswitchwidget.h"
 #include "dialog/scrn/cscrnviewwidget.h"
 #include "dialog/scrn/cscrntoolwidget.h"
+#include "dialog/scrn/cscrnviewwidget.h"
 #include "job/cscrnwidgetjob.h"
 
 #include <QTimer>
@@ -46,6 +47,8 @@ CScrnWidget::CScrnWidget(CScrnWidgetData* pScrnData, QWidget* parent)
             &CScrnMainWidget::onPreviewChanged);
     connect(m_pScrnToolWidget, &CScrnToolWidget::sigPreviewChanged, this, &CScrnWidget::sigPreviewChanged);
     connect(m_pScrnToolWidget, &CScrnToolWidget::wndPropertyChanged, this, &CScrnWidget::onWndPropertyChanged);
+    connect(m_pScrnToolWidget, &CScrnToolWidget::wndLayerMoveAsked, m_pScrnMainWidget->canvas(),
+            &CScrnViewWidget::moveLayer);
     connect(m_pScrnSwitchWidget, &CScrnSwitchWidget::switchScrn, this, &CScrnWidget::onSwitchScrn);
     connect(m_pScrnToolWidget, &CScrnToolWidget::signalPreviewGroupChanged, this,
             &CScrnWidget::signalPreviewGroupChanged);

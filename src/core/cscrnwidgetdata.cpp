@@ -1960,6 +1960,13 @@ std::vector<CScrnWidgetData::sWndNotHeld> CScrnWidgetData::overlayWndAsks(qint64
                 if (held)
                     undone = EWndChange::Close;
                 break;
+            case EWndAsk::Layer:
+            case EWndAsk::Look:
+            case EWndAsk::Lines:
+            case EWndAsk::Wall:
+                // What the read holds is drawn, as for another client's
+                // change: these are not told one by one.
+                break;
             }
             if (undone)
                 notHeld.push_back(sWndNotHeld{scrnID, wndID, ask->requestSerial, *undone});

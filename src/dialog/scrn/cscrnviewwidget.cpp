@@ -1377,7 +1377,9 @@ void CScrnViewWidget::ReplaceSignalTips(bool isShow)
     m_dragWndID = 0;
     _dragPicWidth = 0;
     _dragMoveCount = 0;
-    replaceSignalTip()->hide();
+    // A tip gone with its window is not made again only to be hidden.
+    if (_replaceSignalTips)
+        _replaceSignalTips->hide();
 }
 
 void CScrnViewWidget::dragEnterEvent(QDragEnterEvent* event)

@@ -1785,6 +1785,17 @@ void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestS
     m_wndAsks.push_back(ask);
 }
 
+void CScrnWidgetData::forgetUnsentMove(qint64 scrnID, qint64 wndID)
+{
+    Lock lock(m_mutex);
+    m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
+                                   [&](const sWndAsk& ask) {
+                                       return ask.kind == EWndAsk::Move && ask.scrnID == scrnID
+                                              && ask.wnd.wndID == wndID && ask.requestSerial == 0;
+                                   }),
+                    m_wndAsks.end());
+}
+
 void CScrnWidgetData::noteWndClosed(qint64 scrnID, qint64 wndID, quint64 requestSerial)
 {
     Lock lock(m_mutex);

@@ -215,6 +215,9 @@ public:
     // A move (or resize) to the position the model holds, or a close, was
     // sent as `requestSerial` (0: not known, settled by no read).
     void noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestSerial);
+    // A move noted with no request (kept by the canvas, not sent) is taken
+    // back: the next read draws the window where the manager holds it.
+    void forgetUnsentMove(qint64 scrnID, qint64 wndID);
     void noteWndClosed(qint64 scrnID, qint64 wndID, quint64 requestSerial);
     // The wall's other changes, noted before they go out (so that no
     // description applied meanwhile draws the old state back) and bound to

@@ -498,6 +498,9 @@ private slots:
     void actionOnAWindowThatLeftIsTold_data();
     void actionOnAWindowThatLeftIsTold();
     void pressBeforeAPushsReadWaitsForIt();
+    void moveBeforeAPushsReadWaitsForIt_data();
+    void moveBeforeAPushsReadWaitsForIt();
+    void heldMoveWithdrawnGoesBack();
 
 private:
     // Drags the window's item by `by` canvas pixels from the middle of its
@@ -5935,19 +5938,22 @@ void tst_WallPage::slowMoveAndCloseStayAsAsked()
     // nothing is out any more.
     QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 1, kStateWaitMs);
     using Record = PageTestFixture::Record;
-    QVERIFY(m_fixture.settle(Record::Kept));
+    // Open requests are kept: the read the change's patience brings may be
+    // on its way at any of these points, and its answer settles the change.
+    const auto kept = LinkSettle::Open::Kept;
+    QVERIFY(m_fixture.settle(Record::Kept, kept));
     QVERIFY(readsSettled());
     // A read made now does not settle the change yet (no answer of it
     // comes: only its code's patience does)...
     (void)CScrnWidgetJob(data()).getSingleScrnInfo(kNorth, false);
     QTRY_VERIFY_WITH_TIMEOUT(descriptions.count() >= 2, kStateWaitMs);
-    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(m_fixture.settle(Record::Kept, kept));
     QVERIFY(readsSettled());
     QVERIFY(asAsked());
     // ...the read made once it passed (the wall is read again then) shows
     // the change the manager holds.
     QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
-    QVERIFY(m_fixture.settle(Record::Kept));
+    QVERIFY(m_fixture.settle(Record::Kept, kept));
     QVERIFY(readsSettled());
     watch.stop();
     QCOMPARE(undoneSeen, 0);
@@ -7578,6 +7584,138 @@ void tst_WallPage::pressBeforeAPushsReadWaitsForIt()
     QCOMPARE(m_manager.frameCount(1525), 1);
     QCOMPARE(told.told(unanswered), 1);
     QCOMPARE(managerWindowIds(m_manager, kNorth), (QSet<qint64>{1101, 1103}));
+}
+
+// As above, another client closes 1102 and the read its push brings comes
+// late. Before that read is applied the operator types X 300 for a window
+// in the tool bar, or gives it in "Window properties": nothing goes out
+// while the canvas is old. On the wall as read, the closed window is told
+// gone and no move is sent; the kept one is moved once, as typed.
+void tst_WallPage::moveBeforeAPushsReadWaitsForIt_data()
+{
+    QTest::addColumn<qint64>("wndID");
+    QTest::addColumn<bool>("dialog"); // else the tool bar
+    QTest::newRow("tool bar, closed window") << qint64(1102) << false;
+    QTest::newRow("tool bar, kept window") << qint64(1101) << false;
+    QTest::newRow("dialog, closed window") << qint64(1102) << true;
+    QTest::newRow("dialog, kept window") << qint64(1101) << true;
+}
+
+void tst_WallPage::moveBeforeAPushsReadWaitsForIt()
+{
+    QFETCH(qint64, wndID);
+    QFETCH(bool, dialog);
+    const bool closed = wndID == 1102;
+    QVERIFY(m_manager.ok(QStringLiteral("putRecord"), {{"kind", "screens"}, {"record", northWithThirdWindow()}}));
+    QVERIFY(enterSettled());
+    QVERIFY(selectWindow(wndID));
+    const ToastLog told;
+    QVERIFY(m_manager.setReplyDelay(3000));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(northWrittenElsewhere({window(1101, kSignalA, QRect(0, 0, 960, 540), 1),
+                                   window(1103, kSignalA, QRect(0, 540, 960, 540), 2)},
+                                  1523));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1554) >= 1, kStateWaitMs);
+    if (dialog) {
+        QVERIFY(answerPropertyDialog(wndID, [&](CWndPropertyDlg* dlg) {
+            QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason);
+            QApplication::sendEvent(dlg->xEdit(), &focus);
+            dlg->xEdit()->selectAll();
+            QTest::keyClicks(dlg->xEdit(), QStringLiteral("300"));
+            QCOMPARE(dlg->getWndRect().x(), 300.0);
+            pressOk(dlg);
+        }));
+    } else {
+        CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+        QVERIFY(x->isEnabled());
+        x->selectAll();
+        QTest::keyClicks(x, QStringLiteral("300"));
+    }
+    // Asked on the wall as it was before the push's read: drawn as typed.
+    QVERIFY(canvas()->findWnd(1102));
+    QCOMPARE(qRound(data()->getScrnWndPos(kNorth, wndID).x()), 300);
+
+    bool sentEarly = false;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        [&] {
+            if (!canvas()->findWnd(1102))
+                return true;
+            sentEarly = sentEarly || m_manager.frameCount(1524) > 0;
+            return false;
+        }(),
+        kStateWaitMs);
+    QVERIFY(!sentEarly);
+    const QString goneText = CWndGoneTip::tr("该窗口已不在屏组上，操作未发送");
+    if (closed) {
+        QTRY_COMPARE_WITH_TIMEOUT(told.told(goneText), 1, kStateWaitMs);
+    } else {
+        const QList<QJsonObject> sent = waitForBodies(1524);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent[0].value("wndID").toVariant().toLongLong(), wndID);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (const QJsonObject& wnd : managerWindows(m_manager, kNorth))
+                    if (wnd.value("wndID").toVariant().toLongLong() == wndID)
+                        return wnd.value("x").toInt() == 300;
+                return false;
+            }(),
+            kStateWaitMs);
+    }
+    // Kept open: the read the move's patience brings settles it.
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept, LinkSettle::Open::Kept));
+    QCOMPARE(canvas()->heldPressCount(), 0);
+    QCOMPARE(m_manager.frameCount(1524), closed ? 0 : 1);
+    QCOMPARE(told.told(goneText), closed ? 1 : 0);
+    QCOMPARE(managerWindowIds(m_manager, kNorth), (QSet<qint64>{1101, 1103}));
+    if (!closed) {
+        QTRY_COMPARE_WITH_TIMEOUT(data()->wndAskCount(kNorth), 0, kStateWaitMs);
+        QCOMPARE(qRound(data()->getScrnWndPos(kNorth, wndID).x()), 300);
+    }
+}
+
+// Another client changed north and the manager holds the read that push
+// brought. A position typed for 1101 meanwhile is held, and withdrawn once
+// its withdrawal time passed: told not sent, nothing goes out, and once the
+// read comes the window is drawn where the manager holds it, not where the
+// withdrawn press put it.
+void tst_WallPage::heldMoveWithdrawnGoesBack()
+{
+    QVERIFY(enterSettled());
+    QVERIFY(selectWindow(1101));
+    const qint64 managerX = qRound(data()->getScrnWndPos(kNorth, 1101).x());
+    QVERIFY(managerX != 300);
+    const ToastLog told;
+    COpenRequests::getInstance().setWithdrawAfterMs(kShortPatienceMs);
+    const auto restore = qScopeGuard([this] {
+        COpenRequests::getInstance().setWithdrawAfterMs(-1);
+        m_manager.clearReply(1502);
+        m_manager.release(1502);
+    });
+    QVERIFY(m_manager.setReply(1502, QJsonObject{{"installation", true}, {"hold", true}}));
+    QVERIFY(m_manager.clearFrames());
+    QVERIFY(m_manager.sendFrame(
+        21000, QJsonObject{{"res", 0}, {"data", QJsonObject{{"syncType", 1524}, {"scrnID", kNorth}}}}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_manager.frameCount(1502) >= 1, kStateWaitMs);
+    CLineEdit* x = toolBar()->edit(CScrnToolWidget::e_edit_x);
+    x->selectAll();
+    QTest::keyClicks(x, QStringLiteral("300"));
+    QVERIFY(canvas()->heldPressCount() >= 1); // one per figure typed
+    QCOMPARE(qRound(data()->getScrnWndPos(kNorth, 1101).x()), 300);
+
+    const QString notSent = CNotSentTip::textFor(host_set_wndpos, QJsonObject(), QString());
+    QTRY_COMPARE_WITH_TIMEOUT(told.told(notSent), 1, kStateWaitMs);
+    QCOMPARE(canvas()->heldPressCount(), 0);
+    QVERIFY(m_manager.clearReply(1502));
+    QVERIFY(m_manager.release(1502) >= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!data()->awaitsPushedRead(kNorth), kStateWaitMs);
+    QVERIFY(m_fixture.settle(PageTestFixture::Record::Kept));
+    QVERIFY(readsSettled());
+    QCOMPARE(qRound(data()->getScrnWndPos(kNorth, 1101).x()), managerX);
+    const CScrnWndWidget* item = canvas()->findWnd(1101);
+    QVERIFY(item);
+    QVERIFY(qAbs(item->geometry().x() - qRound(managerX * data()->getCurScrnScale())) <= 1);
+    QCOMPARE(m_manager.frameCount(1524), 0);
+    QCOMPARE(told.told(notSent), 1);
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

@@ -93,7 +93,15 @@ CScrnViewWidget::CScrnViewWidget(CScrnWidgetData* pScrnData, QWidget* parent)
     });
     m_pHeldWithdrawTimer = new QTimer(this);
     m_pHeldWithdrawTimer->setSingleShot(true);
-    connect(m_pHeldWithdrawTimer, &QTimer::timeout, this, &CScrnViewWidget::withdrawHeldPresses);
+    connect(m_pHeldWithdrawTimer, &QTimer::timeout, this, [this] {
+        if (m_heldPresses.empty())
+            return;
+        withdrawHeldPresses();
+        // What was drawn as pressed was never sent: the wall is drawn again
+        // as the manager holds it.
+        if (m_shownScrnID != 0)
+            (void)m_pScrnWidgetJob->getSingleScrnInfo(m_shownScrnID, false);
+    });
 
     _volumeSlider = new WndVolumeSlider(this);
     _volumeSlider->setFixedSize(kVolumeWidth, VOLUME_HEIGHT);
@@ -642,8 +650,16 @@ void CScrnViewWidget::wndPosChanged(int64_t wndID)
 {
     const qint64 scrnID = m_pScrnData->getCurScrnID();
     CScrnWndWidget* item = findWnd(wndID);
-    if (!item || !sendMove(wndID))
+    if (!item)
         return;
+    // A figure typed or a dialog's OK on a window another client may have
+    // closed meanwhile: drawn as asked, sent once the wall is read.
+    if (mustHoldPresses()) {
+        m_pScrnData->noteWndMoved(scrnID, wndID, 0);
+        holdPress(HeldPress{HeldPress::EKind::Move, scrnID, wndID, {}});
+    } else if (!sendMove(wndID)) {
+        return;
+    }
     const QRectF wall = m_pScrnData->getScrnWndPos(scrnID, wndID);
     if (!item->isHeld())
         item->setGeometry(viewRect(wall).toRect());
@@ -701,17 +717,28 @@ void CScrnViewWidget::carryOutHeldPresses()
     m_heldPresses.clear();
     bool layers = false;
     bool gone = false;
-    for (const HeldPress& press : presses) {
-        if (press.kind == HeldPress::EKind::Layers) {
+    for (auto press = presses.cbegin(); press != presses.cend(); ++press) {
+        if (press->kind == HeldPress::EKind::Layers) {
             layers = true;
             continue;
         }
         // Another client closed it meanwhile: told, and nothing is sent for it.
-        if (press.scrnID != scrnID || !m_pScrnData->getScrnWnd(scrnID, press.wndID)) {
+        if (press->scrnID != scrnID || !m_pScrnData->getScrnWnd(scrnID, press->wndID)) {
+            if (press->kind == HeldPress::EKind::Move)
+                m_pScrnData->forgetUnsentMove(press->scrnID, press->wndID);
             gone = true;
             continue;
         }
-        m_pScrnData->moveWndLayer(scrnID, press.wndID, press.move);
+        if (press->kind == HeldPress::EKind::Move) {
+            // The window's last position asked goes out once.
+            const bool movedAgain = std::any_of(press + 1, presses.cend(), [&](const HeldPress& later) {
+                return later.kind == HeldPress::EKind::Move && later.wndID == press->wndID;
+            });
+            if (!movedAgain)
+                sendMove(press->wndID);
+            continue;
+        }
+        m_pScrnData->moveWndLayer(scrnID, press->wndID, press->move);
         layers = true;
     }
     if (gone)
@@ -732,9 +759,23 @@ void CScrnViewWidget::withdrawHeldPresses()
     m_pHeldWithdrawTimer->stop();
     if (m_heldPresses.empty())
         return;
+    const std::vector<HeldPress> presses = std::move(m_heldPresses);
     m_heldPresses.clear();
+    bool layers = false;
+    bool moves = false;
+    for (const HeldPress& press : presses) {
+        if (press.kind == HeldPress::EKind::Move) {
+            m_pScrnData->forgetUnsentMove(press.scrnID, press.wndID);
+            moves = true;
+        } else {
+            layers = true;
+        }
+    }
     // Never sent: the operator may have done anything since.
-    CNotSentTip::show(host_set_wndlayer, QJsonObject());
+    if (layers)
+        CNotSentTip::show(host_set_wndlayer, QJsonObject());
+    if (moves)
+        CNotSentTip::show(host_set_wndpos, QJsonObject());
 }
 
 bool CScrnViewWidget::stackItems(bool force)

@@ -208,8 +208,10 @@ private:
     // brings is not applied yet (CScrnWidgetData::awaitsPushedRead). A
     // layer list names every window of the wall, so one built then could
     // name a window closed meanwhile and reorder windows the operator never
-    // touched. Such a press is drawn as asked and kept, and carried out once
-    // that read is applied, on the wall as read: a window it no longer holds
+    // touched; a figure typed or a dialog's OK could move a window closed
+    // meanwhile. Such a press is drawn as asked and kept (a move laid over
+    // every read as unsent), and carried out once that read is applied, on
+    // the wall as read: a window it no longer holds
     // is told gone, and nothing is sent for it. Told "not answered yet" past
     // the wait of a request; withdrawn, told not sent, when the wall is left
     // or laid out anew, or after a command's withdrawal time.
@@ -219,6 +221,7 @@ private:
         {
             Layer,  // the window moved in the stacking order
             Layers, // the wall's layers as the model holds them (after a close)
+            Move,   // the window's position as the model holds it (a typed figure, a dialog's OK)
         };
         EKind kind = EKind::Layers;
         int64_t scrnID = 0;

@@ -11,7 +11,7 @@ stamp="${1:-}"
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5opengl5-dev
+    qtbase5-dev qttools5-dev qttools5-dev-tools libqt5svg5-dev libqt5opengl5-dev libqt5x11extras5-dev libx11-dev
     qttranslations5-l10n
     libspdlog-dev libfmt-dev
     libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
@@ -19,6 +19,8 @@ packages=(
     fonts-wqy-microhei unicode-data
     fonts-liberation2
     xvfb xauth libgl1-mesa-dri
+    # A test reads the screen over its own X connection.
+    libxcb1-dev
     iproute2 util-linux python3
     # Camera workbooks: written with libxlsxwriter, read with minizip and freexl.
     libxlsxwriter-dev libminizip-dev libfreexl-dev

@@ -39,6 +39,7 @@
 #include "job/csignallistwidgetjob.h"
 #include "logcapture.h"
 #include "modalanswer.h"
+#include "screengrab.h"
 #include "observer/cmultidevsyncobserver.h"
 #include "observer/cobservercontainer.h"
 #include "observer/iobserver.h"
@@ -71,6 +72,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QStandardPaths>
 #include <QWindow>
@@ -85,6 +87,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -501,6 +504,7 @@ private slots:
     void moveBeforeAPushsReadWaitsForIt_data();
     void moveBeforeAPushsReadWaitsForIt();
     void heldMoveWithdrawnGoesBack();
+    void confirmedQuestionLeavesNoBoxDuringTheWait();
 
 private:
     // Drags the window's item by `by` canvas pixels from the middle of its
@@ -7716,6 +7720,91 @@ void tst_WallPage::heldMoveWithdrawnGoesBack()
     QVERIFY(qAbs(item->geometry().x() - qRound(managerX * data()->getCurScrnScale())) <= 1);
     QCOMPARE(m_manager.frameCount(1524), 0);
     QCOMPARE(told.told(notSent), 1);
+}
+
+// The operator confirms a preset's delete and the manager holds its answer.
+// Looked at on the screen while the client waits for it, the part of the
+// main window the question covered shows what it showed before the question
+// opened, not an empty box.
+void tst_WallPage::confirmedQuestionLeavesNoBoxDuringTheWait()
+{
+    QVERIFY(enterDemoHall());
+    QVERIFY(readsSettled());
+    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    closeToasts();
+    // Refused once let go: the preset stays for the next attempt.
+    QVERIFY(m_manager.setReply(1508, QJsonObject{{"reply", QJsonObject{{"res", 3}}}, {"hold", true}}));
+    const auto restore = qScopeGuard([this] {
+        m_manager.clearReply(1508);
+        m_manager.release(1508);
+    });
+    const QRect screen = m_main->screen()->geometry();
+    // A grab is known taken during the wait only when it ended before the
+    // GUI thread came back: an attempt whose grabs all ended later is made again.
+    for (int attempt = 0;; ++attempt) {
+        QVERIFY2(attempt < 5, "no grab of the screen ended while the client waited");
+        QVERIFY(m_fixture.settle());
+        const QImage before = grabScreen(screen);
+        QVERIFY(!before.isNull());
+        std::mutex mutex;
+        QRect covered;   // screen coordinates
+        QImage during;   // the last grab of `covered` ended in the wait
+        std::atomic<bool> resumed{false};
+        const quint64 waitsBefore = CAutoSync::getInstance().waitCount();
+        std::thread grabber([&] {
+            while (CAutoSync::getInstance().waitCount() == waitsBefore) {
+                if (resumed)
+                    return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            const QRect area = [&] {
+                std::lock_guard<std::mutex> lock(mutex);
+                return covered;
+            }();
+            while (!resumed) {
+                const QImage shot = grabScreen(area);
+                if (resumed)
+                    break;
+                std::lock_guard<std::mutex> lock(mutex);
+                during = shot;
+            }
+        });
+        const auto joined = qScopeGuard([&] {
+            resumed = true;
+            if (grabber.joinable())
+                grabber.join();
+        });
+        answerNext<CDeleteConfirmDlg>([&](CDeleteConfirmDlg* dialog) {
+            const QRect shown = dialog->frameGeometry().intersected(screen);
+            // Asked on the screen: the question is drawn there.
+            QTRY_VERIFY_WITH_TIMEOUT(grabScreen(shown) != before.copy(shown), kStateWaitMs);
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                covered = shown;
+            }
+            dialog->accept();
+        });
+        const bool ran = runPresetEntry(QStringLiteral("日常值守"), QStringLiteral("删除"));
+        resumed = true;
+        grabber.join();
+        QVERIFY(ran);
+        QTRY_COMPARE_WITH_TIMEOUT(m_manager.frameCount(1508), 1, kStateWaitMs);
+        QVERIFY(m_manager.release(1508) >= 1);
+        QVERIFY(m_manager.clearFrames());
+        if (during.isNull())
+            continue;
+        const QImage expected = before.copy(covered);
+        int same = 0;
+        for (int y = 0; y < expected.height(); ++y) {
+            const QRgb* want = reinterpret_cast<const QRgb*>(expected.constScanLine(y));
+            const QRgb* got = reinterpret_cast<const QRgb*>(during.constScanLine(y));
+            for (int x = 0; x < expected.width(); ++x)
+                same += (want[x] & 0xffffff) == (got[x] & 0xffffff) ? 1 : 0;
+        }
+        const int total = expected.width() * expected.height();
+        QVERIFY2(same >= total * 95 / 100, qPrintable(QStringLiteral("%1 of %2 pixels as before").arg(same).arg(total)));
+        break;
+    }
 }
 
 KORVANE_XVFB_TEST_MAIN_WITH(tst_WallPage, "1920x1080x24", [] {})

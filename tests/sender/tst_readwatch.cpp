@@ -203,7 +203,7 @@ void tst_ReadWatch::unansweredReadIsMadeAgainAtASteadyPace()
             QTest::qWait(5);
         }
         QCOMPARE(due.count(), attempt);
-        QVERIFY(clock.elapsed() >= kPaceMs - 20); // timers may fire a little early
+        QVERIFY(clock.elapsed() >= kPaceMs * 95 / 100 - 20); // timers of the default kind may fire up to 5 % early
         QCOMPARE(due.last().at(1).toLongLong(), qint64(5));
     }
     QCOMPARE(m_log.warnings(what) - warningsBefore, 1);
@@ -229,7 +229,7 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     QCOMPARE(refusals.count(), 2);
     QVERIFY(m_watch->isRetryPending(kWall, 7));
     QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
-    QVERIFY(clock.elapsed() >= CReadWatch::kRetryFirstMs - 20);
+    QVERIFY(clock.elapsed() >= CReadWatch::kRetryFirstMs * 95 / 100 - 20); // up to 5 % early
     QCOMPARE(due.first().at(0).toInt(), kWall);
     QCOMPARE(due.first().at(1).toLongLong(), qint64(7));
     QVERIFY(!m_watch->isRetryPending(kWall, 7));
@@ -239,7 +239,7 @@ void tst_ReadWatch::refusedReadIsReadAgainAfterABackOff()
     clock.restart();
     answer(server_send2host_onescrn, nullptr, -1);
     QTRY_COMPARE_WITH_TIMEOUT(due.count(), 2, kWaitMs);
-    QVERIFY(clock.elapsed() >= 2 * CReadWatch::kRetryFirstMs - 20);
+    QVERIFY(clock.elapsed() >= 2 * CReadWatch::kRetryFirstMs * 95 / 100 - 20);
 
     // Refused once more, then answered before the attempt: none is made.
     read(kWall, 7);
@@ -331,7 +331,9 @@ void tst_ReadWatch::endedOutagesAttemptNeverComesInTheNext()
     clock.start();
     read(kWall, 4, kShortWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(due.count(), 1, kWaitMs);
-    QVERIFY2(clock.elapsed() >= kPaceMs - 20, "the ended outage's back-off asked for the attempt");
+    // A timer of the default kind may fire up to 5 % early: still far
+    // above the back-off.
+    QVERIFY2(clock.elapsed() >= kPaceMs * 95 / 100 - 20, "the ended outage's back-off asked for the attempt");
     // Made and answered (with the unanswered one before it): the outage ends.
     read(kWall, 4);
     QCOMPARE(answer(server_send2host_onescrn, &own, 0), std::optional<qint64>(4));

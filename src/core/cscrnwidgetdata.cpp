@@ -1766,12 +1766,7 @@ void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestS
         return;
     // The last position asked is the one shown: an earlier move of the
     // window is settled by whatever settles this one.
-    m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
-                                   [&](const sWndAsk& ask) {
-                                       return ask.kind == EWndAsk::Move && ask.scrnID == scrnID
-                                              && ask.wnd.wndID == wndID;
-                                   }),
-                    m_wndAsks.end());
+    eraseMovesLocked(scrnID, wndID, false);
     for (sWndAsk& create : m_wndAsks) {
         // A creation laid over a description shows where the window is now.
         if (create.kind == EWndAsk::Create && create.scrnID == scrnID && create.wnd.wndID == wndID)
@@ -1788,10 +1783,16 @@ void CScrnWidgetData::noteWndMoved(qint64 scrnID, qint64 wndID, quint64 requestS
 void CScrnWidgetData::forgetUnsentMove(qint64 scrnID, qint64 wndID)
 {
     Lock lock(m_mutex);
+    eraseMovesLocked(scrnID, wndID, true);
+}
+
+void CScrnWidgetData::eraseMovesLocked(qint64 scrnID, qint64 wndID, bool unsentOnly)
+{
     m_wndAsks.erase(std::remove_if(m_wndAsks.begin(), m_wndAsks.end(),
                                    [&](const sWndAsk& ask) {
                                        return ask.kind == EWndAsk::Move && ask.scrnID == scrnID
-                                              && ask.wnd.wndID == wndID && ask.requestSerial == 0;
+                                              && ask.wnd.wndID == wndID
+                                              && (!unsentOnly || ask.requestSerial == 0);
                                    }),
                     m_wndAsks.end());
 }

@@ -618,6 +618,8 @@ private:
     quint64 m_nextWndAskNote = 1;
     // Under the lock: notes `ask` (serial 0 until bound); returns its id.
     quint64 noteWndAskLocked(sWndAsk ask);
+    // Under the lock: the window's moves kept, or only those not sent (serial 0).
+    void eraseMovesLocked(qint64 scrnID, qint64 wndID, bool unsentOnly);
     // Creations answered before they were bound (serial, result), the latest few.
     std::deque<std::pair<quint64, int>> m_answeredWndCreates;
     // Changes shown not held (overlayWndAsks), the latest few.
